@@ -1,0 +1,40 @@
+# Shared build helpers.
+
+# Precompiled headers for the heavy Qt and library headers every target includes.
+function(trellon_pch target)
+    target_precompile_headers(${target} PRIVATE
+        <QObject> <QString> <QByteArray> <QVariant> <QPointer> <QTimer> <QDateTime>
+        <nlohmann/json.hpp> <QCoro/QCoroTask>
+        <memory> <optional> <functional> <string> <vector>)
+endfunction()
+
+# A static library made of every source below a folder. Each subsystem keeps its sources in its own tree,
+# so adding a file needs no edit here.
+function(trellon_glob_library target dir)
+    file(GLOB_RECURSE _srcs CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
+    if(NOT _srcs)
+        # An empty subsystem still yields a target so that dependants link.
+        set(_stub ${CMAKE_CURRENT_BINARY_DIR}/${target}_empty.cpp)
+        file(WRITE ${_stub} "namespace { [[maybe_unused]] int unused_${target} = 0; }\n")
+        set(_srcs ${_stub})
+    endif()
+    add_library(${target} STATIC ${_srcs})
+    target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
+    trellon_pch(${target})
+endfunction()
+
+# One test executable per folder of tests/. Label it with the subsystem and any extra labels.
+function(trellon_test_folder dir label)
+    file(GLOB _srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
+    if(NOT _srcs)
+        return()
+    endif()
+    file(RELATIVE_PATH _rel ${CMAKE_SOURCE_DIR}/tests ${dir})
+    string(REPLACE "/" "_" _name "test_${_rel}")
+    add_executable(${_name} ${_srcs})
+    target_link_libraries(${_name} PRIVATE trellon_test_support ${ARGN})
+    trellon_pch(${_name})
+    add_test(NAME ${_name} COMMAND ${_name})
+    set_tests_properties(${_name} PROPERTIES LABELS "${label}" TIMEOUT 600
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TRELLON_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+endfunction()

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <QString>
+
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+// A failure of the operating system's secure storage.
+class SecureStorageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The operating system's secure key-value storage of text entries. Operations fail with SecureStorageError.
+class SecureStorage {
+public:
+    virtual ~SecureStorage() = default;
+
+    virtual QCoro::Task<std::optional<QString>> read(QString key) = 0;
+    // Writing an absent value deletes the entry.
+    virtual QCoro::Task<void> write(QString key, std::optional<QString> value) = 0;
+    virtual QCoro::Task<void> remove(QString key) = 0;
+
+    // The process's installed implementation: the platform's plug-in in the application, a fake in tests.
+    static std::shared_ptr<SecureStorage> installed();
+    static void install(std::shared_ptr<SecureStorage> storage);
+};

@@ -1,0 +1,10 @@
+# Runs a command inside a private D-Bus session whose gnome-keyring is unlocked with a throwaway password,
+# so that nothing touches the user's own keyring and headless machines have a Secret Service.
+with_private_keyring() {
+    dbus-run-session -- bash -c '
+        set -e
+        export XDG_DATA_HOME="$(mktemp -d)"
+        echo -n "throwaway-$RANDOM-$RANDOM" | gnome-keyring-daemon --unlock --components=secrets >/dev/null 2>&1
+        export TRELLON_SECRET_SERVICE=1
+        "$@"' bash "$@"
+}
