@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QStringList>
+
+#include <functional>
+
+class QWidget;
+
+// What the application library needs of the program that hosts it: somewhere to show its root view, and a way
+// to tell the host that the held-back first frame may be drawn. The engine fills these in before it calls the
+// application's entry; tests fill them with recorders.
+struct AppHostHooks {
+    std::function<void(QWidget*)> showRootView;
+    std::function<void()> firstFrameReleased;
+    // The host program's "ProductVersion" ("1.1.2+2"); empty when the host has none.
+    QString productVersion;
+};
+
+AppHostHooks& appHostHooks();
+
+// Holds back the first frame until releaseFirstFrame; the release reaches the host exactly once.
+void holdFirstFrame();
+void releaseFirstFrame();
+bool isFirstFrameReleased();
