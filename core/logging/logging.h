@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/logging/app_logger.h"
+#include "core/logging/crash_reporter.h"
+
 #include <QCoro/QCoroTask>
 #include <QString>
 
@@ -9,6 +12,9 @@
 
 void logInfo(const QString& message);
 void logWarning(const QString& message, std::exception_ptr error = nullptr);
+// A warning that carries only an error.
+void logWarning(std::exception_ptr error);
+void logError(const QString& message, std::exception_ptr error = nullptr);
 
 // Records a failure: logs it at error level and, for failures of kind server or unknown, hands it to the crash
 // reporter. Never throws.

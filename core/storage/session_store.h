@@ -3,11 +3,18 @@
 #include <QCoro/QCoroTask>
 #include <QString>
 
+#include <coroutine>
 #include <map>
 #include <optional>
+#include <vector>
 
 // The signed-in session in secure storage, with a memory copy of the values every request needs. One instance
-// for the process; its secure storage is the one installed at first use.
+// for the process; each operation works on the secure storage installed when it starts, and fails with
+// SecureStorageError when none is (only warmUp catches, and reports).
+//
+// The memory copy changes before the matching write completes, so readers see a new value at once. While
+// clearSession runs, writes wait for its deletions to end, so a sign-in right after a sign-out never has its new
+// entries deleted by the old session's clear.
 class SessionStore {
 public:
     static SessionStore& instance();
@@ -58,5 +65,12 @@ public:
     void resetMemoryForTesting() { m_memory = {}; }
 
 private:
+    struct ClearWait;
+    // Resumes at once, or when the running clearSession has ended.
+    ClearWait afterRunningClear();
+    QCoro::Task<void> put(const char* key, std::optional<QString> value);
+
     MemoryCopy m_memory;
+    int m_clearsRunning = 0;
+    std::vector<std::coroutine_handle<>> m_waitingForClear;
 };

@@ -1,0 +1,151 @@
+#include "core/network/api_client.h"
+
+#include "core/logging/logging.h"
+#include "core/network/api_failure.h"
+#include "core/network/auth_interceptor.h"
+#include "core/network/certificate_pin.h"
+#include "core/network/http_transport.h"
+#include "core/network/request_logger.h"
+#include "core/settings/app_settings.h"
+
+namespace {
+
+TransportOptions mainTransportOptions(const ApiClientOptions& options) {
+    TransportOptions transport;
+    transport.connectTimeout = options.connectTimeout;
+    transport.sendTimeout = options.sendTimeout;
+    transport.receiveTimeout = options.receiveTimeout;
+    transport.maxReplyBytes = options.maxReplyBytes;
+    const QString pin = options.pinnedCertificateDigest;
+    transport.acceptRejectedCertificate = [pin](const QSslCertificate& certificate, const QString& host, int port) {
+        return verifyServerCertificate(certificate, host, port, pin);
+    };
+    return transport;
+}
+
+// The interceptor's own client: shorter limits, no send limit, and the system's certificate validation only.
+TransportOptions refreshTransportOptions(const ApiClientOptions& options) {
+    TransportOptions transport;
+    transport.connectTimeout = options.refreshConnectTimeout;
+    transport.sendTimeout = std::chrono::milliseconds{0};
+    transport.receiveTimeout = options.refreshReceiveTimeout;
+    transport.maxReplyBytes = options.maxReplyBytes;
+    return transport;
+}
+
+QString encodedQuery(const QUrlQuery& query) {
+    QStringList items;
+    // QUrlQuery leaves "+" as it is, which servers read as a space; every item is encoded here instead.
+    for (const auto& [key, value] : query.queryItems(QUrl::FullyDecoded))
+        items << QString::fromLatin1(QUrl::toPercentEncoding(key)) + QLatin1Char('=') +
+                     QString::fromLatin1(QUrl::toPercentEncoding(value));
+    return items.join(QLatin1Char('&'));
+}
+
+}  // namespace
+
+ApiClient::ApiClient(ApiClientOptions options, QObject* parent)
+    : QObject(parent),
+      m_options(std::move(options)),
+      m_transport(new HttpTransport(mainTransportOptions(m_options), this)),
+      m_interceptor(
+          std::make_unique<AuthInterceptor>(baseUrl(), m_options.signingSecret, refreshTransportOptions(m_options))) {}
+
+ApiClient::~ApiClient() = default;
+
+QUrl ApiClient::baseUrl() const {
+    QString origin = m_options.serverOrigin.trimmed();
+    while (origin.endsWith(QLatin1Char('/'))) origin.chop(1);
+    return QUrl(origin + QStringLiteral("/api/"));
+}
+
+QUrl ApiClient::resolve(const QString& path, const QUrlQuery& query) const {
+    QString relative = path;
+    while (relative.startsWith(QLatin1Char('/'))) relative.remove(0, 1);
+    QString inlineQuery;
+    if (const qsizetype mark = relative.indexOf(QLatin1Char('?')); mark >= 0) {
+        inlineQuery = relative.mid(mark + 1);
+        relative.truncate(mark);
+    }
+    QUrl url(baseUrl().toString() + relative);
+    QString full = inlineQuery;
+    const QString extra = encodedQuery(query);
+    if (!extra.isEmpty()) full += (full.isEmpty() ? QString() : QStringLiteral("&")) + extra;
+    if (!full.isEmpty()) url.setQuery(full, QUrl::TolerantMode);
+    return url;
+}
+
+QCoro::Task<ApiReply> ApiClient::get(QString path, QUrlQuery query) {
+    return request(std::move(path), ApiBody(), QByteArrayLiteral("GET"), std::move(query));
+}
+
+QCoro::Task<ApiReply> ApiClient::post(QString path, ApiBody body) {
+    return request(std::move(path), std::move(body), QByteArrayLiteral("POST"));
+}
+
+QCoro::Task<ApiReply> ApiClient::put(QString path, ApiBody body) {
+    return request(std::move(path), std::move(body), QByteArrayLiteral("PUT"));
+}
+
+QCoro::Task<ApiReply> ApiClient::patch(QString path, ApiBody body) {
+    return request(std::move(path), std::move(body), QByteArrayLiteral("PATCH"));
+}
+
+QCoro::Task<ApiReply> ApiClient::del(QString path, ApiBody body) {
+    return request(std::move(path), std::move(body), QByteArrayLiteral("DELETE"));
+}
+
+QCoro::Task<ApiReply> ApiClient::request(QString path, ApiBody body, QByteArray method, QUrlQuery query) {
+    SentRequest outgoing;
+    outgoing.method = method.toUpper();
+    outgoing.url = resolve(path, query);
+    outgoing.relativePath = path;
+    outgoing.setHeader("Accept", "application/json");
+    // A multipart body brings its own content type with the boundary.
+    if (!body.isMultipart()) outgoing.setHeader("Content-Type", "application/json");
+    outgoing.payload = body.encoded();
+    outgoing.body = std::move(body);
+
+    std::optional<SentRequest> prepared;
+    std::exception_ptr preparation;
+    try {
+        prepared = co_await m_interceptor->onRequest(outgoing);
+    } catch (...) {
+        preparation = std::current_exception();
+    }
+    if (preparation) {
+        // The session could not be read: the request fails before it leaves.
+        TransportError error(TransportErrorKind::Unknown, std::move(outgoing),
+                             QStringLiteral("The request could not be prepared."), errorText(preparation));
+        logHttpLine(requestLog::errorLine(error));
+        throw error;
+    }
+
+    logHttpLine(requestLog::requestLine(*prepared));
+    std::optional<TransportError> failure;
+    try {
+        ApiReply reply = co_await m_transport->send(*prepared);
+        logHttpLine(requestLog::responseLine(*prepared, reply));
+        co_return reply;
+    } catch (const TransportError& error) {
+        logHttpLine(requestLog::errorLine(error));
+        failure = error;
+    }
+    // Throws the failure on unless a token refresh made a re-send succeed.
+    ApiReply resent = co_await m_interceptor->onError(std::move(*failure));
+    logHttpLine(requestLog::responseLine(*prepared, resent));
+    co_return resent;
+}
+
+std::shared_ptr<ApiClient> createApiClient() {
+    const AppSettings& settings = AppSettings::instance();
+    ApiClientOptions options;
+    options.serverOrigin = settings.serverOrigin();
+    options.signingSecret = settings.signingSecret();
+    options.pinnedCertificateDigest = settings.pinnedCertificateDigest();
+    auto client = std::make_shared<ApiClient>(std::move(options));
+    logInfo(QStringLiteral("Initializing HTTP Client with BaseURL: ") + client->baseUrl().toString());
+    if (client->options().signingSecret.isEmpty())
+        logWarning(QStringLiteral("No request-signing secret is configured; signed requests will be refused."));
+    return client;
+}

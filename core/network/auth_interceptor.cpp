@@ -1,0 +1,135 @@
+#include "core/network/auth_interceptor.h"
+
+#include "core/logging/logging.h"
+#include "core/network/request_signer.h"
+#include "core/startup/app_version.h"
+#include "core/storage/session_store.h"
+
+#include <QUuid>
+
+namespace {
+
+QByteArray newUuid() { return QUuid::createUuid().toByteArray(QUuid::WithoutBraces); }
+
+bool present(const std::optional<QString>& value) { return value.has_value() && !value->isEmpty(); }
+
+bool isNetworkTrouble(TransportErrorKind kind) {
+    return kind == TransportErrorKind::ConnectionTimeout || kind == TransportErrorKind::SendTimeout ||
+           kind == TransportErrorKind::ReceiveTimeout || kind == TransportErrorKind::ConnectionError;
+}
+
+}  // namespace
+
+AuthInterceptor::AuthInterceptor(QUrl baseUrl, QString signingSecret, TransportOptions refreshOptions)
+    : m_baseUrl(std::move(baseUrl)),
+      m_signingSecret(signingSecret.toUtf8()),
+      m_refreshClient(std::make_unique<HttpTransport>(std::move(refreshOptions))) {}
+
+AuthInterceptor::~AuthInterceptor() = default;
+
+QCoro::Task<SentRequest> AuthInterceptor::onRequest(SentRequest request) {
+    auto turn = co_await m_requests.acquire();
+
+    SessionStore& session = SessionStore::instance();
+    const std::optional<QString> accessToken = co_await session.readAccessToken();
+    const std::optional<QString> tenantId = co_await session.readTenantId();
+    const std::optional<QString> orgId = co_await session.readOrgId();
+    const std::optional<QString> clinicId = co_await session.readClinicId();
+    std::optional<QString> deviceId = co_await session.readDeviceId();
+    if (!present(deviceId)) {
+        deviceId = QString::fromLatin1(newUuid());
+        co_await session.saveDeviceId(deviceId);
+    }
+
+    const QByteArray correlationId = newUuid();
+    const QByteArray timestamp = requestTimestamp();
+
+    request.setHeader("X-Correlation-ID", correlationId);
+    request.setHeader("X-App-Version", appVersionText().toUtf8());
+    request.setHeader("X-Device-ID", deviceId->toUtf8());
+    if (present(accessToken)) request.setHeader("Authorization", "Bearer " + accessToken->toUtf8());
+    if (present(tenantId)) request.setHeader("X-Tenant-ID", tenantId->toUtf8());
+    if (present(orgId)) request.setHeader("X-Organization-ID", orgId->toUtf8());
+    if (present(clinicId)) request.setHeader("X-Clinic-ID", clinicId->toUtf8());
+
+    if (request.method != "GET") {
+        QByteArray payload;
+        switch (request.body.kind()) {
+            case ApiBody::Kind::None:
+                break;
+            case ApiBody::Kind::Multipart:
+                request.setHeader("X-Is-Multipart", "true");
+                break;
+            case ApiBody::Kind::Json:
+            case ApiBody::Kind::Text:
+                // What goes on the wire is exactly what was signed.
+                payload = request.body.encoded();
+                request.payload = payload;
+                request.setHeader("Content-Type", "application/json");
+                break;
+        }
+        request.setHeader("X-Request-Signature", signRequest(timestamp, payload, m_signingSecret));
+        request.setHeader("X-Timestamp", timestamp);
+    }
+    co_return request;
+}
+
+QCoro::Task<ApiReply> AuthInterceptor::onError(TransportError error) {
+    auto turn = co_await m_failures.acquire();
+
+    if (isNetworkTrouble(error.kind())) {
+        logWarning(QStringLiteral("Network/Timeout detected on ") + error.request().path() +
+                   QStringLiteral(". Session preserved."));
+        throw error;
+    }
+    const std::optional<int> status = error.statusCode();
+    if (status == 402) {
+        logWarning(QStringLiteral("Payment required (402) on ") + error.request().path());
+        throw error;
+    }
+    if (status != 401 || error.request().url.path().contains(QStringLiteral("token/refresh/"))) throw error;
+
+    SessionStore& session = SessionStore::instance();
+    (void)co_await session.readAccessToken();
+    const std::optional<QString> refreshToken = co_await session.readRefreshToken();
+    if (!present(refreshToken)) throw error;
+
+    m_refreshing = true;
+    std::optional<ApiReply> resent;
+    try {
+        SentRequest refresh;
+        refresh.method = "POST";
+        refresh.url = m_baseUrl.resolved(QUrl(QStringLiteral("token/refresh/")));
+        refresh.relativePath = QStringLiteral("token/refresh/");
+        refresh.headers = {{"Accept", "application/json"}, {"Content-Type", "application/json"}};
+        refresh.body = nlohmann::ordered_json{{"refresh", refreshToken->toStdString()}};
+        refresh.payload = refresh.body.encoded();
+        const ApiReply answer = co_await m_refreshClient->send(std::move(refresh));
+
+        if (answer.statusCode == 200 && answer.hasBody()) {
+            nlohmann::ordered_json tokens = answer.body;
+            if (tokens.is_object() && tokens.contains("data") && !tokens["data"].is_null()) tokens = tokens["data"];
+            if (!tokens.is_object() || !tokens.contains("access") || !tokens["access"].is_string())
+                throw std::runtime_error("the refresh reply holds no access token");
+            const QString newAccess = QString::fromStdString(tokens["access"].get<std::string>());
+            QString newRefresh = *refreshToken;
+            if (tokens.contains("refresh") && !tokens["refresh"].is_null()) {
+                if (!tokens["refresh"].is_string())
+                    throw std::runtime_error("the refresh reply's refresh token is no text");
+                newRefresh = QString::fromStdString(tokens["refresh"].get<std::string>());
+            }
+            co_await session.saveTokens(newAccess, newRefresh);
+
+            SentRequest again = error.request();
+            again.setHeader("Authorization", "Bearer " + newAccess.toUtf8());
+            resent = co_await m_refreshClient->send(std::move(again));
+        }
+    } catch (...) {
+        logWarning(QStringLiteral("Token refresh failed for ") + error.request().path() +
+                       QStringLiteral("; passing the 401 on."),
+                   std::current_exception());
+    }
+    m_refreshing = false;
+    if (resent) co_return std::move(*resent);
+    throw error;
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "core/network/api_body.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QUrl>
+
+#include <exception>
+#include <optional>
+#include <string>
+#include <utility>
+
+// The kind of a failed exchange with the server.
+enum class TransportErrorKind {
+    ConnectionTimeout,
+    SendTimeout,
+    ReceiveTimeout,
+    BadCertificate,
+    // The server answered with a status outside 200 to 299; the reply is attached.
+    BadResponse,
+    Cancelled,
+    // The server could not be reached.
+    ConnectionError,
+    Unknown,
+};
+
+// The request as it went out: enough to send it again.
+struct SentRequest {
+    QByteArray method;
+    QUrl url;
+    // The path as the caller gave it, relative to the base URL ("marketing/leads/").
+    QString relativePath;
+    QList<std::pair<QByteArray, QByteArray>> headers;
+    // The signed bytes for JSON and text bodies; empty for multipart (kept in `body`).
+    QByteArray payload;
+    ApiBody body;
+
+    QByteArray header(const QByteArray& name) const;
+    void setHeader(const QByteArray& name, const QByteArray& value);
+    void removeHeader(const QByteArray& name);
+    // The caller's relative path, or the URL's path when there is none.
+    QString path() const { return relativePath.isEmpty() ? url.path() : relativePath; }
+};
+
+// What ApiClient throws. Its what() names the kind, the method and the URL, never headers or bodies.
+class TransportError : public std::exception {
+  public:
+    TransportError(TransportErrorKind kind, SentRequest request, QString message = {}, QString underlying = {},
+                   std::optional<ApiReply> response = std::nullopt);
+
+    TransportErrorKind kind() const { return m_kind; }
+    const SentRequest& request() const { return m_request; }
+    const std::optional<ApiReply>& response() const { return m_response; }
+    // The transport's own description, and the error underneath it (for the kind Unknown).
+    const QString& message() const { return m_message; }
+    const QString& underlying() const { return m_underlying; }
+    std::optional<int> statusCode() const;
+
+    const char* what() const noexcept override { return m_what.c_str(); }
+
+  private:
+    TransportErrorKind m_kind;
+    SentRequest m_request;
+    QString m_message;
+    QString m_underlying;
+    std::optional<ApiReply> m_response;
+    std::string m_what;
+};
+
+QString transportErrorKindName(TransportErrorKind kind);

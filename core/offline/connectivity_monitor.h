@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+// One kind of connection the device has; `none` alone means no connection at all.
+enum class ConnectivityResult { bluetooth, wifi, ethernet, mobile, none, vpn, other };
+
+// True unless the list contains `none`.
+bool hasConnection(const QList<ConnectivityResult>& results);
+// "ConnectivityResult.wifi", ...
+QString connectivityResultText(ConnectivityResult result);
+
+// The device's connectivity service: the current kinds of connection, and a signal on every change. The
+// application installs the platform's implementation; tests install a switch.
+class ConnectivityMonitor : public QObject {
+    Q_OBJECT
+public:
+    virtual QCoro::Task<QList<ConnectivityResult>> checkConnectivity() = 0;
+
+    // The installed monitor; without one, a monitor that always reports a connection and never changes, so that
+    // requests are tried and fail on their own.
+    static std::shared_ptr<ConnectivityMonitor> installed();
+    static void install(std::shared_ptr<ConnectivityMonitor> monitor);
+
+signals:
+    void connectivityChanged(const QList<ConnectivityResult>& results);
+};

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "core/offline/sync_status.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+
+// One request queued while offline, kept in the box "sync_queue" until the server confirms it.
+struct SyncAction {
+    QString id;
+    // Relative to the API base URL, such as "leads/".
+    QString endpoint;
+    QString method = QStringLiteral("POST");
+    // JSON text: {"_is_multipart": false, "data": body} or {"_is_multipart": true, "data": fields, "files": ...}.
+    QString payload;
+    QDateTime createdAt;
+    int retryCount = 0;
+    int maxRetries = 5;
+    // Higher is sent first.
+    int priority = 2;
+    SyncStatus status = SyncStatus::pending;
+
+    // Fields 9 to 14 of the stored layout. Nothing writes them; they are kept as read so that a record passes
+    // through unchanged.
+    std::optional<QDateTime> reserved9;
+    std::optional<QString> reserved10;
+    std::optional<QDateTime> reserved11;
+    std::optional<QString> reserved12;
+    std::optional<QString> reserved13;
+    std::optional<QString> reserved14;
+
+    // "SyncAction(\n id: ..., ...\n)\n"
+    QString toString() const;
+};
+
+// The queue order: higher priority first, then earlier creation first.
+bool compareSyncActions(const SyncAction& a, const SyncAction& b);

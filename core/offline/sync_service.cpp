@@ -1,0 +1,367 @@
+#include "core/offline/sync_service.h"
+
+#include "core/logging/logging.h"
+#include "core/network/api_client.h"
+#include "core/network/api_failure.h"
+#include "core/offline/clock.h"
+#include "core/offline/sync_record_adapters.h"
+#include "core/startup/detached_task.h"
+#include "core/storage/secure_storage.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <set>
+#include <stdexcept>
+
+namespace {
+
+using json = nlohmann::ordered_json;
+
+// Ids and buffer names carry the time in microseconds; two writes within one tick still get distinct values.
+qint64 uniqueMicroseconds() {
+    static qint64 last = 0;
+    qint64 now = Clock::installed()->microsecondsSinceEpoch();
+    if (now <= last) now = last + 1;
+    last = now;
+    return now;
+}
+
+// FNV-1a over the endpoint's UTF-8 bytes: stable across runs, unlike a seeded hash.
+quint32 endpointHash(const QString& endpoint) {
+    quint32 hash = 2166136261u;
+    for (const char byte : endpoint.toUtf8()) {
+        hash ^= static_cast<quint8>(byte);
+        hash *= 16777619u;
+    }
+    return hash;
+}
+
+std::string utf8(const QString& text) { return text.toStdString(); }
+
+QString fromUtf8(const json& value) { return QString::fromStdString(value.get<std::string>()); }
+
+// Copies a file durably: the copy is on disk before the queue entry that names it commits.
+void copyDurably(const QString& from, const QString& to) {
+    QFile source(from);
+    if (!source.open(QIODevice::ReadOnly))
+        throw std::runtime_error("cannot read the file to queue: " + source.errorString().toStdString());
+    QSaveFile target(to);
+    if (!target.open(QIODevice::WriteOnly))
+        throw std::runtime_error("cannot write the queued copy: " + target.errorString().toStdString());
+    while (!source.atEnd()) {
+        const QByteArray chunk = source.read(1 << 20);
+        if (chunk.isEmpty() && source.error() != QFileDevice::NoError)
+            throw std::runtime_error("cannot read the file to queue: " + source.errorString().toStdString());
+        if (target.write(chunk) != chunk.size())
+            throw std::runtime_error("cannot write the queued copy: " + target.errorString().toStdString());
+    }
+    if (!target.commit()) throw std::runtime_error("cannot write the queued copy: " + target.errorString().toStdString());
+}
+
+struct QueuedEntry {
+    BoxKey key;
+    SyncAction action;
+};
+
+std::vector<QueuedEntry> queuedActions(LocalBox& box) {
+    std::vector<QueuedEntry> out;
+    for (auto& [key, value] : box.entries()) {
+        if (const SyncAction* action = value.as<SyncAction>()) out.push_back({key, *action});
+    }
+    return out;
+}
+
+json decodePayload(const SyncAction& action) {
+    json payload = json::parse(utf8(action.payload));
+    if (!payload.is_object()) throw std::runtime_error("queued payload is not an object");
+    return payload;
+}
+
+bool isMultipart(const json& payload) {
+    const auto it = payload.find("_is_multipart");
+    return it != payload.end() && it->is_boolean() && it->get<bool>();
+}
+
+}  // namespace
+
+std::shared_ptr<SyncService> SyncService::create(std::shared_ptr<ApiClient> client,
+                                                 std::shared_ptr<ConnectivityMonitor> connectivity, LocalStore* store) {
+    if (!connectivity) connectivity = ConnectivityMonitor::installed();
+    return std::shared_ptr<SyncService>(
+        new SyncService(std::move(client), std::move(connectivity), store ? *store : LocalStore::instance()));
+}
+
+SyncService::SyncService(std::shared_ptr<ApiClient> client, std::shared_ptr<ConnectivityMonitor> connectivity,
+                         LocalStore& store)
+    : m_client(std::move(client)), m_connectivity(std::move(connectivity)), m_store(store) {}
+
+SyncService::~SyncService() = default;
+
+QString SyncService::bufferFolder() const { return QDir(m_store.directory()).filePath(bufferFolderName()); }
+
+QCoro::Task<bool> SyncService::isOnline() {
+    const QList<ConnectivityResult> results = co_await m_connectivity->checkConnectivity();
+    co_return hasConnection(results);
+}
+
+QCoro::Task<QString> SyncService::queueJson(QString endpoint, nlohmann::ordered_json body) {
+    SyncAction action;
+    std::exception_ptr failure;
+    try {
+        action.id = QString::number(uniqueMicroseconds()) + QLatin1Char('_') + QString::number(endpointHash(endpoint));
+        action.endpoint = endpoint;
+        action.payload = QString::fromStdString(json{{"_is_multipart", false}, {"data", std::move(body)}}.dump());
+        action.createdAt = Clock::installed()->now();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        co_await reportError(failure);
+        std::rethrow_exception(failure);
+    }
+    const QString line = QStringLiteral("⏳ Offline JSON queued [P%1]: %2").arg(action.priority).arg(endpoint);
+    co_return co_await queueAction(std::move(action), line, QStringList());
+}
+
+QCoro::Task<QString> SyncService::queueMultipart(QString endpoint, nlohmann::ordered_json fields,
+                                                 std::map<QString, QString> files) {
+    SyncAction action;
+    QStringList copies;
+    std::exception_ptr failure;
+    try {
+        const QString folder = bufferFolder();
+        if (!QDir().mkpath(folder)) throw std::runtime_error("cannot make the folder of queued files");
+        json copied = json::object();
+        for (const auto& [field, path] : files) {
+            const QFileInfo source(path);
+            if (!source.isFile()) continue;
+            const QString target =
+                QDir(folder).filePath(QString::number(uniqueMicroseconds()) + QLatin1Char('_') + source.fileName());
+            copyDurably(path, target);
+            copies << target;
+            copied[utf8(field)] = utf8(target);
+        }
+        action.id = QString::number(uniqueMicroseconds()) + QStringLiteral("_MULTIPART");
+        action.endpoint = endpoint;
+        action.payload = QString::fromStdString(
+            json{{"_is_multipart", true}, {"data", std::move(fields)}, {"files", std::move(copied)}}.dump());
+        action.createdAt = Clock::installed()->now();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        for (const QString& copy : copies) QFile::remove(copy);
+        co_await reportError(failure);
+        std::rethrow_exception(failure);
+    }
+    const QString line = QStringLiteral("⏳ Offline MULTIPART queued [P%1]: %2").arg(action.priority).arg(endpoint);
+    co_return co_await queueAction(std::move(action), line, copies);
+}
+
+QCoro::Task<QString> SyncService::queueAction(SyncAction action, QString logLine, QStringList copies) {
+    std::exception_ptr failure;
+    try {
+        m_store.box(queueBoxName())->add(StoreValue::record(action));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        for (const QString& copy : copies) QFile::remove(copy);
+        co_await reportError(failure);
+        std::rethrow_exception(failure);
+    }
+    logWarning(logLine);
+    // Queued actions go out without waiting for the connection to change.
+    startDetached(flushIfOnline(shared_from_this()));
+    co_return action.id;
+}
+
+QCoro::Task<void> SyncService::flushIfOnline(std::shared_ptr<SyncService> self) {
+    bool online = false;
+    try {
+        online = co_await self->isOnline();
+    } catch (...) {
+        // Without an answer the next connectivity change flushes instead.
+    }
+    if (online) co_await self->flush();
+}
+
+QCoro::Task<void> SyncService::flush() {
+    if (m_syncing) co_return;
+    m_syncing = true;
+    m_retryCount = 0;
+    // The flush outlives its caller's interest: hold the service until it ends.
+    const std::shared_ptr<SyncService> self = shared_from_this();
+    for (;;) {
+        std::exception_ptr failure;
+        try {
+            co_await flushOnce();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (!failure) break;
+        ++m_retryCount;
+        logWarning(QStringLiteral("Offline queue flush failed (run %1 of %2)").arg(m_retryCount).arg(flushRuns),
+                   failure);
+        if (m_retryCount >= flushRuns) break;
+        // The flag stays set through the wait, so a flush asked for meanwhile returns at once.
+        co_await Clock::installed()->sleepFor(std::chrono::seconds(2 * m_retryCount));
+    }
+    m_syncing = false;
+}
+
+QCoro::Task<void> SyncService::flushOnce() {
+    if (!co_await isOnline()) co_return;
+    const std::shared_ptr<LocalBox> box = m_store.box(queueBoxName());
+    std::vector<QueuedEntry> queued = queuedActions(*box);
+    if (queued.empty()) co_return;
+
+    // Entries come in key order, which is queue order, so equal actions keep it.
+    std::stable_sort(queued.begin(), queued.end(),
+                     [](const QueuedEntry& a, const QueuedEntry& b) { return compareSyncActions(a.action, b.action); });
+    logInfo(QStringLiteral("🔄 Flushing %1 offline actions...").arg(queued.size()));
+
+    json batch = json::array();
+    std::vector<const SyncAction*> multipart;
+    for (const QueuedEntry& entry : queued) {
+        const json payload = decodePayload(entry.action);
+        if (isMultipart(payload)) {
+            multipart.push_back(&entry.action);
+            continue;
+        }
+        const auto data = payload.find("data");
+        batch.push_back(json{{"id", utf8(entry.action.id)},
+                             {"endpoint", utf8(entry.action.endpoint)},
+                             {"method", utf8(entry.action.method)},
+                             {"payload", data == payload.end() ? json() : *data}});
+    }
+
+    std::set<QString> confirmed;
+    if (!batch.empty()) {
+        json body = json::object();
+        body["actions"] = std::move(batch);
+        const ApiReply reply = co_await m_client->post(QStringLiteral("mobile/sync/"), std::move(body));
+        if (reply.statusCode == 200) {
+            const json* results = nullptr;
+            if (reply.body.is_object()) {
+                const auto it = reply.body.find("data");
+                if (it != reply.body.end() && !it->is_null()) results = &*it;
+            }
+            if (results && !results->is_array()) throw std::runtime_error("the sync reply's data is not a list");
+            if (results) {
+                for (const json& result : *results) {
+                    if (!result.is_object()) continue;
+                    const auto success = result.find("success");
+                    if (success == result.end() || !success->is_boolean() || !success->get<bool>()) continue;
+                    const auto id = result.find("id");
+                    if (id == result.end() || !id->is_string())
+                        throw std::runtime_error("the sync reply confirms an id that is not a text");
+                    confirmed.insert(fromUtf8(*id));
+                }
+            }
+        }
+    }
+
+    QStringList sentFiles;
+    for (const SyncAction* action : multipart) {
+        std::exception_ptr failure;
+        try {
+            const json payload = decodePayload(*action);
+            MultipartBody form;
+            if (const auto data = payload.find("data"); data != payload.end() && data->is_object()) {
+                for (const auto& [name, value] : data->items()) form.addValue(QString::fromStdString(name), value);
+            }
+            QStringList files;
+            if (const auto list = payload.find("files"); list != payload.end() && list->is_object()) {
+                for (const auto& [field, path] : list->items()) {
+                    if (!path.is_string()) continue;
+                    const QString file = fromUtf8(path);
+                    files << file;
+                    // A buffered file that has gone is left out; the rest of the action still goes.
+                    if (QFileInfo(file).isFile()) form.addFileFromPath(QString::fromStdString(field), file);
+                }
+            }
+            const ApiReply reply =
+                co_await m_client->request(action->endpoint, ApiBody(std::move(form)), action->method.toLatin1());
+            if (reply.statusCode == 200 || reply.statusCode == 201) {
+                confirmed.insert(action->id);
+                sentFiles << files;
+            }
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (failure) {
+            logWarning(QStringLiteral("Multipart Sync Failed for %1: %2").arg(action->endpoint, errorText(failure)),
+                       failure);
+        }
+    }
+
+    std::vector<BoxKey> done;
+    for (const QueuedEntry& entry : queuedActions(*box)) {
+        if (confirmed.count(entry.action.id)) done.push_back(entry.key);
+    }
+    box->removeAll(done);
+    // The files go only after their actions have left the queue: a crash in between leaves a stray file rather
+    // than an action that would be sent again without its files.
+    for (const QString& file : sentFiles) {
+        if (QFileInfo::exists(file)) QFile::remove(file);
+    }
+    logInfo(QStringLiteral("✅ Sync complete: %1 items flushed.").arg(confirmed.size()));
+}
+
+QCoro::Task<void> SyncService::pull() {
+    try {
+        const std::shared_ptr<SecureStorage> storage = SecureStorage::installed();
+        if (!storage) co_return;
+        std::optional<QString> since = co_await storage->read(lastSyncEntry());
+        if (!since) {
+            since = Clock::installed()->now().toLocalTime().addDays(-7).toString(
+                QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
+        }
+        QUrlQuery query;
+        query.addQueryItem(QStringLiteral("last_sync"), *since);
+        const ApiReply reply = co_await m_client->get(QStringLiteral("mobile/sync/pull/"), query);
+        if (reply.statusCode != 200 || !reply.body.is_object()) co_return;
+        const auto status = reply.body.find("status");
+        if (status == reply.body.end() || *status != "success") co_return;
+        const auto data = reply.body.find("data");
+        if (data == reply.body.end() || !data->is_object()) co_return;
+
+        // The cache opens only with the store key: without it nothing is kept, and the timestamp stays so that
+        // the next pull asks again.
+        const std::shared_ptr<LocalBox> cache = m_store.box(cacheBoxName());
+        static const std::string kinds[] = {"patients", "appointments"};
+        for (const std::string& name : kinds) {
+            const auto value = data->find(name);
+            if (value != data->end() && !value->is_null()) cache->put(QString::fromStdString(name), StoreValue(*value));
+        }
+        std::optional<QString> stamp;
+        if (const auto it = data->find("server_timestamp"); it != data->end() && !it->is_null())
+            stamp = it->is_string() ? fromUtf8(*it) : QString::fromStdString(it->dump());
+        co_await storage->write(lastSyncEntry(), stamp);
+    } catch (...) {
+        // A failed pull leaves the cache and the timestamp as they were.
+    }
+}
+
+void SyncService::startConnectivityWatch(WatchStart start) {
+    if (m_watch) return;
+    m_watch = std::make_unique<QObject>();
+    const std::weak_ptr<SyncService> weak = weak_from_this();
+    QObject::connect(m_connectivity.get(), &ConnectivityMonitor::connectivityChanged, m_watch.get(),
+                     [weak](const QList<ConnectivityResult>& results) {
+                         if (!hasConnection(results)) return;
+                         if (const auto self = weak.lock()) startDetached(connectionReturned(self));
+                     });
+    if (start == WatchStart::flushWhenOnline) startDetached(flushIfOnline(shared_from_this()));
+}
+
+QCoro::Task<void> SyncService::connectionReturned(std::shared_ptr<SyncService> self) {
+    logInfo(QStringLiteral("Connection restored: pulling fresh records and sending the offline queue"));
+    co_await self->pull();
+    co_await self->flush();
+}

@@ -1,0 +1,21 @@
+#include "core/startup/app_main.h"
+
+#include "core/startup/app_host.h"
+#include "core/startup/start_up_sequence.h"
+#include "core/theme/root_app.h"
+
+QCoro::Task<void> appMain() {
+    // The native splash stays on the window until the session restore lets the first frame through.
+    holdFirstFrame();
+    co_await runStartUpSequence();
+    launchApp();
+}
+
+void launchApp() {
+    auto* root = new RootApp;
+    if (appHostHooks().showRootView) {
+        appHostHooks().showRootView(root);
+    } else {
+        root->show();
+    }
+}

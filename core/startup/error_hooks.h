@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QApplication>
+#include <QCoro/QCoroTask>
+
+#include <exception>
+
+// From now on an exception that escapes an event handler is shown on the console and reported through
+// reportError, and a failure of a task started without waiting goes to reportFatal. Neither ends the app.
+QCoro::Task<void> installErrorHooks();
+bool errorHooksInstalled();
+
+// What the UI hook does with an exception that escaped an event handler. Before the hooks are installed the
+// exception is only shown on the console.
+void handleUiException(std::exception_ptr error);
+
+// Delivers one event the way QApplication does; an exception thrown while handling it goes to
+// handleUiException and the event counts as not handled.
+bool deliverGuarded(QApplication& app, QObject* receiver, QEvent* event);
+
+// The application object the host creates, so that no exception from an event handler unwinds into the event
+// loop.
+class GuardedApplication : public QApplication {
+public:
+    GuardedApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+    bool notify(QObject* receiver, QEvent* event) override { return deliverGuarded(*this, receiver, event); }
+};

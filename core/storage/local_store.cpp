@@ -1,0 +1,501 @@
+#include "core/storage/local_store.h"
+
+#include "core/async/timeout_error.h"
+#include "core/logging/logging.h"
+#include "core/offline/clock.h"
+#include "core/storage/secure_storage.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <coroutine>
+
+namespace {
+
+const QByteArray kKeyCheck = QByteArrayLiteral("trellon-box-key-check-v1");
+
+void reportInBackground(std::exception_ptr error) {
+    // reportError never throws; its task finishes on its own.
+    [[maybe_unused]] auto task = reportError(std::move(error));
+}
+
+// The outcome of an operation raced against a time limit.
+struct Race {
+    bool settled = false;
+    std::exception_ptr error;
+    std::coroutine_handle<> waiter;
+
+    void settle() {
+        settled = true;
+        if (waiter) std::exchange(waiter, {}).resume();
+    }
+};
+
+struct RaceAwaiter {
+    explicit RaceAwaiter(std::shared_ptr<Race> settledBy) : race(std::move(settledBy)) {}
+    std::shared_ptr<Race> race;
+    bool await_ready() const noexcept { return race->settled; }
+    void await_suspend(std::coroutine_handle<> waiter) { race->waiter = waiter; }
+    void await_resume() const noexcept {}
+};
+
+QCoro::Task<void> expireRace(std::shared_ptr<Race> race, std::chrono::milliseconds limit) {
+    const std::shared_ptr<Clock> clock = Clock::installed();
+    co_await clock->sleepFor(limit);
+    if (race->settled) co_return;
+    race->error = std::make_exception_ptr(TimeoutError("secure storage did not answer in time"));
+    race->settle();
+}
+
+template <class T>
+QCoro::Task<void> driveRace(QCoro::Task<T> task, std::shared_ptr<Race> race, std::shared_ptr<std::optional<T>> out) {
+    std::exception_ptr error;
+    try {
+        *out = co_await std::move(task);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (race->settled) co_return;
+    race->error = error;
+    race->settle();
+}
+
+QCoro::Task<void> driveVoidRace(QCoro::Task<void> task, std::shared_ptr<Race> race) {
+    std::exception_ptr error;
+    try {
+        co_await std::move(task);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (race->settled) co_return;
+    race->error = error;
+    race->settle();
+}
+
+// Lets the driver run on its own and, unless it settled at once, starts the clock against it.
+void startRace(QCoro::Task<void> driver, const std::shared_ptr<Race>& race, std::chrono::milliseconds limit) {
+    { auto running = std::move(driver); }
+    if (race->settled) return;
+    auto timer = expireRace(race, limit);
+}
+
+// A keyring that does not answer must not hold up start-up: each operation gets the limit and fails with
+// TimeoutError when it passes. The operation itself may still finish later.
+QCoro::Task<std::optional<QString>> readWithin(SecureStorage& storage, QString key, std::chrono::milliseconds limit) {
+    auto race = std::make_shared<Race>();
+    auto out = std::make_shared<std::optional<std::optional<QString>>>();
+    startRace(driveRace(storage.read(std::move(key)), race, out), race, limit);
+    // A named awaiter: a braced temporary in a co_await expression is miscompiled by GCC 12.
+    RaceAwaiter settled(race);
+    co_await settled;
+    if (race->error) std::rethrow_exception(race->error);
+    co_return out->value_or(std::nullopt);
+}
+
+QCoro::Task<void> changeWithin(QCoro::Task<void> change, std::chrono::milliseconds limit) {
+    auto race = std::make_shared<Race>();
+    startRace(driveVoidRace(std::move(change), race), race, limit);
+    RaceAwaiter settled(race);
+    co_await settled;
+    if (race->error) std::rethrow_exception(race->error);
+}
+
+void bindKey(StoreDatabase::Statement& stmt, int index, const BoxKey& key) {
+    if (const auto* number = std::get_if<qint64>(&key)) {
+        stmt.bind(index, *number);
+    } else {
+        stmt.bind(index, std::get<QString>(key));
+    }
+}
+
+BoxKey keyAt(const StoreDatabase::Statement& stmt, int column) {
+    if (stmt.isInteger(column)) return stmt.integer(column);
+    return stmt.text(column);
+}
+
+}  // namespace
+
+QString boxKeyText(const BoxKey& key) {
+    if (const auto* number = std::get_if<qint64>(&key)) return QString::number(*number);
+    return std::get<QString>(key);
+}
+
+LocalBox::LocalBox(LocalStore& store, QString name, std::unique_ptr<BoxCipher> cipher)
+    : m_store(store), m_name(std::move(name)), m_cipher(std::move(cipher)) {}
+
+StoreDatabase& LocalBox::db() {
+    if (!m_open) throw LocalStoreError(QStringLiteral("box \"%1\" is closed").arg(m_name));
+    return m_store.database();
+}
+
+QByteArray LocalBox::associatedData(const BoxKey& key) const {
+    QByteArray data = m_name.toUtf8();
+    data.append('\0');
+    if (const auto* number = std::get_if<qint64>(&key)) {
+        data.append('i').append(QByteArray::number(*number));
+    } else {
+        data.append('s').append(std::get<QString>(key).toUtf8());
+    }
+    return data;
+}
+
+QByteArray LocalBox::seal(const BoxKey& key, const StoreValue& value) {
+    QByteArray bytes = m_store.adapters().encode(value);
+    if (!m_cipher) return bytes;
+    return m_cipher->seal(bytes, associatedData(key));
+}
+
+std::optional<StoreValue> LocalBox::unseal(const BoxKey& key, const QByteArray& stored, QString* why) {
+    QByteArray bytes = stored;
+    if (m_cipher) {
+        std::optional<QByteArray> opened = m_cipher->open(stored, associatedData(key));
+        if (!opened) {
+            *why = QStringLiteral("its authentication tag does not match");
+            return std::nullopt;
+        }
+        bytes = std::move(*opened);
+    }
+    try {
+        return m_store.adapters().decode(bytes);
+    } catch (const LocalStoreError& error) {
+        *why = QString::fromUtf8(error.what());
+        return std::nullopt;
+    }
+}
+
+void LocalBox::dropUnreadable(const BoxKey& key, const QByteArray& stored, const QString& why) {
+    // Only the bytes that failed are deleted: another process may have written the entry again meanwhile.
+    try {
+        auto stmt = db().prepare("DELETE FROM entries WHERE box = ?1 AND key = ?2 AND CAST(value AS BLOB) = ?3");
+        stmt.bind(1, m_name);
+        bindKey(stmt, 2, key);
+        stmt.bindBlob(3, stored);
+        stmt.run();
+    } catch (...) {
+        reportInBackground(std::current_exception());
+    }
+    reportInBackground(std::make_exception_ptr(LocalStoreError(
+        QStringLiteral("a value of box \"%1\" could not be read and was dropped: %2").arg(m_name, why))));
+}
+
+qint64 LocalBox::add(const StoreValue& value) {
+    StoreDatabase& database = db();
+    StoreDatabase::Transaction tx(database);
+    qint64 key = 0;
+    {
+        auto stmt = database.prepare("SELECT next_key FROM boxes WHERE name = ?1");
+        stmt.bind(1, m_name);
+        if (!stmt.step()) throw LocalStoreError(QStringLiteral("box \"%1\" is not in the store").arg(m_name));
+        key = stmt.integer(0);
+    }
+    {
+        auto stmt = database.prepare("INSERT INTO entries (box, key, value) VALUES (?1, ?2, ?3)");
+        stmt.bind(1, m_name).bind(2, key).bindBlob(3, seal(key, value));
+        stmt.run();
+    }
+    {
+        auto stmt = database.prepare("UPDATE boxes SET next_key = ?1 WHERE name = ?2");
+        stmt.bind(1, key + 1).bind(2, m_name);
+        stmt.run();
+    }
+    tx.commit();
+    return key;
+}
+
+void LocalBox::put(const BoxKey& key, const StoreValue& value) {
+    StoreDatabase& database = db();
+    const QByteArray sealed = seal(key, value);
+    StoreDatabase::Transaction tx(database);
+    {
+        auto stmt = database.prepare("INSERT OR REPLACE INTO entries (box, key, value) VALUES (?1, ?2, ?3)");
+        stmt.bind(1, m_name);
+        bindKey(stmt, 2, key);
+        stmt.bindBlob(3, sealed);
+        stmt.run();
+    }
+    if (const auto* number = std::get_if<qint64>(&key)) {
+        // Keys the box assigns later stay above every integer key in it.
+        auto stmt = database.prepare("UPDATE boxes SET next_key = max(next_key, ?1) WHERE name = ?2");
+        stmt.bind(1, *number + 1).bind(2, m_name);
+        stmt.run();
+    }
+    tx.commit();
+}
+
+std::optional<StoreValue> LocalBox::get(const BoxKey& key) {
+    QByteArray stored;
+    {
+        auto stmt = db().prepare("SELECT value FROM entries WHERE box = ?1 AND key = ?2");
+        stmt.bind(1, m_name);
+        bindKey(stmt, 2, key);
+        if (!stmt.step()) return std::nullopt;
+        stored = stmt.blob(0);
+    }
+    QString why;
+    std::optional<StoreValue> value = unseal(key, stored, &why);
+    if (!value) dropUnreadable(key, stored, why);
+    return value;
+}
+
+bool LocalBox::contains(const BoxKey& key) {
+    auto stmt = db().prepare("SELECT 1 FROM entries WHERE box = ?1 AND key = ?2");
+    stmt.bind(1, m_name);
+    bindKey(stmt, 2, key);
+    return stmt.step();
+}
+
+bool LocalBox::remove(const BoxKey& key) {
+    StoreDatabase& database = db();
+    auto stmt = database.prepare("DELETE FROM entries WHERE box = ?1 AND key = ?2");
+    stmt.bind(1, m_name);
+    bindKey(stmt, 2, key);
+    stmt.run();
+    return database.changes() > 0;
+}
+
+int LocalBox::removeAll(const std::vector<BoxKey>& keys) {
+    if (keys.empty()) return 0;
+    StoreDatabase& database = db();
+    StoreDatabase::Transaction tx(database);
+    int removed = 0;
+    for (const BoxKey& key : keys) {
+        auto stmt = database.prepare("DELETE FROM entries WHERE box = ?1 AND key = ?2");
+        stmt.bind(1, m_name);
+        bindKey(stmt, 2, key);
+        stmt.run();
+        removed += static_cast<int>(database.changes());
+    }
+    tx.commit();
+    return removed;
+}
+
+void LocalBox::clear() {
+    auto stmt = db().prepare("DELETE FROM entries WHERE box = ?1");
+    stmt.bind(1, m_name);
+    stmt.run();
+}
+
+std::vector<std::pair<BoxKey, StoreValue>> LocalBox::entries() {
+    std::vector<std::pair<BoxKey, QByteArray>> rows;
+    {
+        auto stmt = db().prepare("SELECT key, value FROM entries WHERE box = ?1 ORDER BY key");
+        stmt.bind(1, m_name);
+        while (stmt.step()) rows.emplace_back(keyAt(stmt, 0), stmt.blob(1));
+    }
+    std::vector<std::pair<BoxKey, StoreValue>> out;
+    out.reserve(rows.size());
+    for (auto& [key, stored] : rows) {
+        QString why;
+        std::optional<StoreValue> value = unseal(key, stored, &why);
+        if (value) {
+            out.emplace_back(std::move(key), std::move(*value));
+        } else {
+            dropUnreadable(key, stored, why);
+        }
+    }
+    return out;
+}
+
+std::vector<BoxKey> LocalBox::keys() {
+    std::vector<BoxKey> out;
+    auto stmt = db().prepare("SELECT key FROM entries WHERE box = ?1 ORDER BY key");
+    stmt.bind(1, m_name);
+    while (stmt.step()) out.push_back(keyAt(stmt, 0));
+    return out;
+}
+
+int LocalBox::count() {
+    auto stmt = db().prepare("SELECT count(*) FROM entries WHERE box = ?1");
+    stmt.bind(1, m_name);
+    stmt.step();
+    return static_cast<int>(stmt.integer(0));
+}
+
+const QStringList& LocalStore::secureBoxNames() {
+    static const QStringList names{QStringLiteral("settings"), QStringLiteral("user_profiles"),
+                                   QStringLiteral("emr_offline_cache"), QStringLiteral("sync_queue")};
+    return names;
+}
+
+LocalStore& LocalStore::instance() {
+    static LocalStore store;
+    return store;
+}
+
+LocalStore::LocalStore(QString directory) : m_directory(std::move(directory)) {}
+
+LocalStore::~LocalStore() { close(); }
+
+QString LocalStore::directory() const {
+    if (!m_directory.isEmpty()) return m_directory;
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
+
+QString LocalStore::databasePath() const { return QDir(directory()).filePath(fileName()); }
+
+StoreDatabase& LocalStore::database() {
+    if (!m_db) throw LocalStoreError(QStringLiteral("the local store is not initialised"));
+    return *m_db;
+}
+
+QString LocalStore::moveAside(const QString& path) {
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString target = path + QStringLiteral(".unreadable-") + stamp;
+    for (int n = 2; QFile::exists(target); ++n) target = path + QStringLiteral(".unreadable-%1-%2").arg(stamp).arg(n);
+    if (!QFile::rename(path, target))
+        throw LocalStoreError(QStringLiteral("the unreadable local store file could not be moved aside"));
+    // The journal belongs to the old file; the shared-memory index is rebuilt from nothing.
+    const QString wal = path + QStringLiteral("-wal");
+    if (QFile::exists(wal) && !QFile::rename(wal, target + QStringLiteral("-wal"))) QFile::remove(wal);
+    QFile::remove(path + QStringLiteral("-shm"));
+    return target;
+}
+
+QCoro::Task<void> LocalStore::init() {
+    if (m_db) co_return;
+    const QString folder = directory();
+    if (folder.isEmpty() || !QDir().mkpath(folder))
+        throw LocalStoreError(QStringLiteral("the folder of the local store cannot be made"));
+    const QString path = databasePath();
+    QString failure;
+    try {
+        m_db = StoreDatabase::open(path);
+        co_return;
+    } catch (const StoreFileUnreadable& error) {
+        failure = QString::fromUtf8(error.what());
+    }
+    const QString movedTo = moveAside(path);
+    m_db = StoreDatabase::open(path);
+    co_await reportError(std::make_exception_ptr(LocalStoreError(
+        QStringLiteral("the local store file could not be read (%1); it was moved to %2 and an empty store opened")
+            .arg(failure, QFileInfo(movedTo).fileName()))));
+}
+
+QCoro::Task<void> LocalStore::openSecureBoxes() {
+    if (m_secureBoxesOpened) co_return;
+    co_await init();
+    const std::shared_ptr<SecureStorage> storage = SecureStorage::installed();
+    if (!storage) throw SecureStorageError("no secure storage is installed");
+
+    std::optional<QString> text;
+    std::exception_ptr readFailure;
+    try {
+        text = co_await readWithin(*storage, QString::fromLatin1(keyEntry), keyStorageLimit);
+    } catch (...) {
+        readFailure = std::current_exception();
+    }
+    if (readFailure) {
+        logWarning(QStringLiteral("The store key could not be read; a new key replaces it"), readFailure);
+        std::exception_ptr removeFailure;
+        try {
+            co_await changeWithin(storage->remove(QString::fromLatin1(keyEntry)), keyStorageLimit);
+        } catch (...) {
+            removeFailure = std::current_exception();
+        }
+        // The write below replaces the entry anyway.
+        if (removeFailure) logWarning(QStringLiteral("The unreadable store key could not be deleted"), removeFailure);
+        text.reset();
+    }
+    if (!text) {
+        const QByteArray fresh = BoxCipher::randomBytes(BoxCipher::keySize);
+        text = QString::fromLatin1(fresh.toBase64(QByteArray::Base64UrlEncoding));
+        co_await changeWithin(storage->write(QString::fromLatin1(keyEntry), *text), keyStorageLimit);
+    }
+
+    const auto decoded = QByteArray::fromBase64Encoding(
+        text->toLatin1(), QByteArray::Base64UrlEncoding | QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded || decoded.decoded.size() != BoxCipher::keySize)
+        throw LocalStoreError(QStringLiteral("the store key is not a 32-byte key in base64"));
+
+    for (const QString& name : secureBoxNames()) {
+        // The queue box is opened without a cipher before this point, so that a process without the key can
+        // flush it; it stays that way.
+        if (name == QLatin1String("sync_queue")) {
+            openBox(name);
+            continue;
+        }
+        co_await openEncryptedBox(name, decoded.decoded);
+    }
+    m_secureBoxesOpened = true;
+}
+
+QCoro::Task<void> LocalStore::openEncryptedBox(QString name, QByteArray key) {
+    if (m_boxes.count(name)) co_return;
+    auto cipher = std::make_unique<BoxCipher>(key);
+    StoreDatabase& db = database();
+    const QByteArray checkData = name.toUtf8() + QByteArrayLiteral("\0#key-check");
+    bool dropped = false;
+    {
+        StoreDatabase::Transaction tx(db);
+        std::optional<bool> encrypted;
+        QByteArray check;
+        {
+            auto stmt = db.prepare("SELECT encrypted, key_check FROM boxes WHERE name = ?1");
+            stmt.bind(1, name);
+            if (stmt.step()) {
+                encrypted = stmt.integer(0) != 0;
+                check = stmt.blob(1);
+            }
+        }
+        if (encrypted && !*encrypted)
+            throw LocalStoreError(QStringLiteral("box \"%1\" is stored without encryption").arg(name));
+        if (!encrypted) {
+            auto stmt = db.prepare("INSERT INTO boxes (name, encrypted, key_check, next_key) VALUES (?1, 1, ?2, 0)");
+            stmt.bind(1, name).bindBlob(2, cipher->seal(kKeyCheck, checkData));
+            stmt.run();
+        } else if (cipher->open(check, checkData) != kKeyCheck) {
+            // Sealed under another key: nothing in the box can be read with this one.
+            auto clear = db.prepare("DELETE FROM entries WHERE box = ?1");
+            clear.bind(1, name);
+            clear.run();
+            auto stmt = db.prepare("UPDATE boxes SET key_check = ?1 WHERE name = ?2");
+            stmt.bindBlob(1, cipher->seal(kKeyCheck, checkData)).bind(2, name);
+            stmt.run();
+            dropped = true;
+        }
+        tx.commit();
+    }
+    if (dropped)
+        logWarning(QStringLiteral("Box \"%1\" was written under another key; its records were dropped").arg(name));
+    m_boxes.emplace(name, std::shared_ptr<LocalBox>(new LocalBox(*this, name, std::move(cipher))));
+}
+
+std::shared_ptr<LocalBox> LocalStore::openBox(const QString& name) {
+    if (const auto it = m_boxes.find(name); it != m_boxes.end()) return it->second;
+    StoreDatabase& db = database();
+    StoreDatabase::Transaction tx(db);
+    {
+        auto stmt = db.prepare("SELECT encrypted FROM boxes WHERE name = ?1");
+        stmt.bind(1, name);
+        if (stmt.step()) {
+            if (stmt.integer(0) != 0)
+                throw LocalStoreError(QStringLiteral("box \"%1\" is encrypted and opens only with its key").arg(name));
+        } else {
+            auto insert = db.prepare("INSERT INTO boxes (name, encrypted, key_check, next_key) VALUES (?1, 0, NULL, 0)");
+            insert.bind(1, name);
+            insert.run();
+        }
+    }
+    tx.commit();
+    auto box = std::shared_ptr<LocalBox>(new LocalBox(*this, name, nullptr));
+    m_boxes.emplace(name, box);
+    return box;
+}
+
+std::shared_ptr<LocalBox> LocalStore::box(const QString& name) const {
+    const auto it = m_boxes.find(name);
+    if (it == m_boxes.end()) throw LocalStoreError(QStringLiteral("box \"%1\" is not open").arg(name));
+    return it->second;
+}
+
+QStringList LocalStore::integrityCheck() { return database().integrityCheck(); }
+
+void LocalStore::close() {
+    for (auto& [name, box] : m_boxes) box->m_open = false;
+    m_boxes.clear();
+    m_db.reset();
+    m_secureBoxesOpened = false;
+}

@@ -1,0 +1,130 @@
+#pragma once
+
+#include "core/storage/local_store_cipher.h"
+#include "core/storage/local_store_codec.h"
+#include "core/storage/local_store_database.h"
+
+#include <QCoro/QCoroTask>
+#include <QString>
+#include <QStringList>
+
+#include <chrono>
+#include <map>
+#include <memory>
+#include <optional>
+#include <variant>
+#include <vector>
+
+// The key of a box entry: an integer the box assigned (in increasing order) or a text.
+using BoxKey = std::variant<qint64, QString>;
+QString boxKeyText(const BoxKey& key);
+
+class LocalStore;
+
+// One named box of the store: a map from keys to values. Every write has committed to the database file before
+// it returns; every operation throws LocalStoreError on failure. A value that cannot be read any more (its tag
+// does not match, or its bytes are no value) is dropped alone and reported; the rest of the box stays.
+class LocalBox {
+public:
+    const QString& name() const { return m_name; }
+    bool isEncrypted() const { return m_cipher != nullptr; }
+    // False once the store has been closed.
+    bool isOpen() const { return m_open; }
+
+    // Stores a value under the next key of the box and returns that key.
+    qint64 add(const StoreValue& value);
+    void put(const BoxKey& key, const StoreValue& value);
+    std::optional<StoreValue> get(const BoxKey& key);
+    bool contains(const BoxKey& key);
+    // True when there was an entry to delete.
+    bool remove(const BoxKey& key);
+    // Deletes the entries in one commit; returns how many there were.
+    int removeAll(const std::vector<BoxKey>& keys);
+    void clear();
+
+    // In key order: integer keys ascending, then text keys.
+    std::vector<std::pair<BoxKey, StoreValue>> entries();
+    std::vector<BoxKey> keys();
+    int count();
+    bool isEmpty() { return count() == 0; }
+
+private:
+    friend class LocalStore;
+    LocalBox(LocalStore& store, QString name, std::unique_ptr<BoxCipher> cipher);
+
+    StoreDatabase& db();
+    QByteArray associatedData(const BoxKey& key) const;
+    QByteArray seal(const BoxKey& key, const StoreValue& value);
+    std::optional<StoreValue> unseal(const BoxKey& key, const QByteArray& stored, QString* why);
+    void dropUnreadable(const BoxKey& key, const QByteArray& stored, const QString& why);
+
+    LocalStore& m_store;
+    QString m_name;
+    std::unique_ptr<BoxCipher> m_cipher;
+    bool m_open = true;
+};
+
+// The application's on-disk key-value store: one SQLite file in the user's documents folder holding the boxes
+// "settings", "user_profiles" and "emr_offline_cache" (values sealed with AES-256-GCM under the key kept in
+// secure storage) and "sync_queue" (stored without encryption, so a process without the key still flushes it).
+class LocalStore {
+public:
+    static constexpr const char* keyEntry = "vantora_store_key";
+    static constexpr std::chrono::milliseconds keyStorageLimit{3000};
+    static const QStringList& secureBoxNames();
+    static QString fileName() { return QStringLiteral("trellon_local_store.sqlite3"); }
+
+    // The process's store, in the documents folder.
+    static LocalStore& instance();
+
+    // A store in the given folder; an empty folder means the user's documents folder.
+    explicit LocalStore(QString directory = {});
+    ~LocalStore();
+    LocalStore(const LocalStore&) = delete;
+    LocalStore& operator=(const LocalStore&) = delete;
+
+    // Takes effect at the next init.
+    void setDirectory(QString directory) { m_directory = std::move(directory); }
+    QString directory() const;
+    QString databasePath() const;
+
+    // Opens the database file, creating the folder and the file as needed. A file that cannot be read as a store
+    // is moved aside under a dated name, the failure is reported, and an empty store opens. Does nothing when open.
+    QCoro::Task<void> init();
+    bool isInitialised() const { return m_db != nullptr; }
+
+    // Makes sure the key exists in secure storage and opens the encrypted boxes; once per process (per store).
+    QCoro::Task<void> openSecureBoxes();
+    bool secureBoxesOpened() const { return m_secureBoxesOpened; }
+
+    // Opens the named box with the AES cipher made from the key unless a box of that name is open. Records that
+    // the box holds under another key cannot be read any more: they are dropped and the box opens empty.
+    QCoro::Task<void> openEncryptedBox(QString name, QByteArray key);
+    // Opens a box without a cipher unless one of that name is open. A box that was made encrypted never opens
+    // without its key.
+    std::shared_ptr<LocalBox> openBox(const QString& name);
+    bool isBoxOpen(const QString& name) const { return m_boxes.count(name) > 0; }
+    // An open box; throws LocalStoreError for a box that is not open.
+    std::shared_ptr<LocalBox> box(const QString& name) const;
+
+    void registerAdapter(std::shared_ptr<RecordAdapter> adapter) { m_adapters.add(std::move(adapter)); }
+    bool isAdapterRegistered(int typeId) const { return m_adapters.has(typeId); }
+    const AdapterRegistry& adapters() const { return m_adapters; }
+
+    // PRAGMA integrity_check: "ok" alone for a sound file.
+    QStringList integrityCheck();
+
+    // Closes the file and every box; the adapters stay. The next init opens the file again.
+    void close();
+
+private:
+    friend class LocalBox;
+    StoreDatabase& database();
+    QString moveAside(const QString& path);
+
+    QString m_directory;
+    std::unique_ptr<StoreDatabase> m_db;
+    std::map<QString, std::shared_ptr<LocalBox>> m_boxes;
+    AdapterRegistry m_adapters;
+    bool m_secureBoxesOpened = false;
+};

@@ -1,0 +1,244 @@
+#include "core/storage/session_store.h"
+
+#include "core/logging/crash_reporter.h"
+#include "core/logging/logging.h"
+#include "core/storage/secure_storage.h"
+
+#include <array>
+#include <exception>
+
+namespace {
+
+constexpr const char* kAccessToken = "access_token";
+constexpr const char* kRefreshToken = "refresh_token";
+constexpr const char* kTenantId = "tenant_id";
+constexpr const char* kOrgId = "tenant_org_id";
+constexpr const char* kOrgName = "tenant_org_name";
+constexpr const char* kClinicId = "tenant_clinic_id";
+constexpr const char* kClinicName = "tenant_clinic_name";
+constexpr const char* kRole = "user_role";
+constexpr const char* kUserId = "user_id";
+constexpr const char* kDeviceId = "device_id";
+constexpr const char* kSavedUsername = "saved_username";
+constexpr const char* kSavedPassword = "saved_password";
+constexpr const char* kBiometricEnabled = "biometric_enabled";
+
+// What sign-out removes; the device id, the remembered credentials and the biometric flag stay.
+constexpr std::array<const char*, 9> kSessionKeys = {kAccessToken, kRefreshToken, kTenantId, kOrgId, kOrgName,
+                                                     kClinicId,    kClinicName,   kRole,     kUserId};
+
+std::shared_ptr<SecureStorage> storage() {
+    auto installed = SecureStorage::installed();
+    if (!installed) throw SecureStorageError("no secure storage is installed");
+    return installed;
+}
+
+QCoro::Task<std::optional<QString>> get(const char* key) {
+    const auto s = storage();
+    co_return co_await s->read(QString::fromLatin1(key));
+}
+
+}  // namespace
+
+struct SessionStore::ClearWait {
+    SessionStore* store;
+    bool await_ready() const noexcept { return store->m_clearsRunning == 0; }
+    void await_suspend(std::coroutine_handle<> waiter) { store->m_waitingForClear.push_back(waiter); }
+    void await_resume() const noexcept {}
+};
+
+SessionStore::ClearWait SessionStore::afterRunningClear() { return ClearWait{this}; }
+
+SessionStore& SessionStore::instance() {
+    static SessionStore store;
+    return store;
+}
+
+QCoro::Task<void> SessionStore::put(const char* key, std::optional<QString> value) {
+    co_await afterRunningClear();
+    const auto s = storage();
+    co_await s->write(QString::fromLatin1(key), std::move(value));
+}
+
+QCoro::Task<void> SessionStore::warmUp() {
+    std::exception_ptr failure;
+    try {
+        co_await afterRunningClear();
+        // Each field is kept as soon as it is read, so a failure part-way leaves the earlier ones filled.
+        m_memory.accessToken = co_await get(kAccessToken);
+        m_memory.tenantId = co_await get(kTenantId);
+        m_memory.orgId = co_await get(kOrgId);
+        m_memory.orgName = co_await get(kOrgName);
+        m_memory.clinicId = co_await get(kClinicId);
+        m_memory.clinicName = co_await get(kClinicName);
+        m_memory.role = co_await get(kRole);
+        if (m_memory.accessToken) {
+            const std::optional<QString> userId = co_await get(kUserId);
+            if (const auto reporter = CrashReporter::installed()) {
+                reporter->tagUser(userId.value_or(QStringLiteral("anonymous")));
+            }
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) co_await reportError(failure);
+}
+
+QCoro::Task<void> SessionStore::saveTokens(std::optional<QString> accessToken, std::optional<QString> refreshToken) {
+    m_memory.accessToken = accessToken;
+    co_await put(kAccessToken, std::move(accessToken));
+    co_await put(kRefreshToken, std::move(refreshToken));
+}
+
+// Reads return a const copy of what they keep: QCoro's co_return moves from a non-const lvalue.
+QCoro::Task<std::optional<QString>> SessionStore::readAccessToken() {
+    co_await afterRunningClear();
+    const std::optional<QString> value = co_await get(kAccessToken);
+    m_memory.accessToken = value;
+    co_return value;
+}
+
+QCoro::Task<std::optional<QString>> SessionStore::readRefreshToken() {
+    co_await afterRunningClear();
+    co_return co_await get(kRefreshToken);
+}
+
+QCoro::Task<void> SessionStore::saveTenantId(std::optional<QString> id) {
+    m_memory.tenantId = id;
+    co_await put(kTenantId, std::move(id));
+}
+
+QCoro::Task<std::optional<QString>> SessionStore::readTenantId() {
+    co_await afterRunningClear();
+    const std::optional<QString> value = co_await get(kTenantId);
+    m_memory.tenantId = value;
+    co_return value;
+}
+
+QCoro::Task<void> SessionStore::saveOrganization(std::optional<QString> id, std::optional<QString> name) {
+    m_memory.orgId = id;
+    m_memory.orgName = name;
+    co_await put(kOrgId, id);
+    co_await put(kOrgName, std::move(name));
+    // An organisation is always the tenant.
+    co_await saveTenantId(std::move(id));
+}
+
+QCoro::Task<void> SessionStore::saveClinic(std::optional<QString> id, std::optional<QString> name) {
+    m_memory.clinicId = id;
+    m_memory.clinicName = name;
+    co_await put(kClinicId, id);
+    co_await put(kClinicName, std::move(name));
+    // The clinic is the tenant only for users without an organisation.
+    if (!m_memory.orgId) co_await saveTenantId(std::move(id));
+}
+
+QCoro::Task<std::optional<QString>> SessionStore::readOrgId() {
+    co_await afterRunningClear();
+    const std::optional<QString> value = co_await get(kOrgId);
+    m_memory.orgId = value;
+    co_return value;
+}
+
+QCoro::Task<std::optional<QString>> SessionStore::readOrgName() {
+    co_await afterRunningClear();
+    const std::optional<QString> value = co_await get(kOrgName);
+    m_memory.orgName = value;
+    co_return value;
+}
+
+QCoro::Task<std::optional<QString>> SessionStore::readClinicId() {
+    co_await afterRunningClear();
+    const std::optional<QString> value = co_await get(kClinicId);
+    m_memory.clinicId = value;
+    co_return value;
+}
+
+QCoro::Task<std::optional<QString>> SessionStore::readClinicName() {
+    co_await afterRunningClear();
+    const std::optional<QString> value = co_await get(kClinicName);
+    m_memory.clinicName = value;
+    co_return value;
+}
+
+QCoro::Task<void> SessionStore::saveRole(std::optional<QString> role) {
+    m_memory.role = role;
+    co_await put(kRole, std::move(role));
+}
+
+QCoro::Task<std::optional<QString>> SessionStore::readRole() {
+    co_await afterRunningClear();
+    const std::optional<QString> value = co_await get(kRole);
+    m_memory.role = value;
+    co_return value;
+}
+
+QCoro::Task<void> SessionStore::saveUserId(std::optional<QString> id) { co_await put(kUserId, std::move(id)); }
+
+QCoro::Task<std::optional<QString>> SessionStore::readUserId() {
+    co_await afterRunningClear();
+    co_return co_await get(kUserId);
+}
+
+QCoro::Task<void> SessionStore::saveDeviceId(std::optional<QString> id) { co_await put(kDeviceId, std::move(id)); }
+
+QCoro::Task<std::optional<QString>> SessionStore::readDeviceId() { co_return co_await get(kDeviceId); }
+
+QCoro::Task<void> SessionStore::clearSession() {
+    m_memory = {};
+    ++m_clearsRunning;
+    struct EndOfClear {
+        SessionStore* store;
+        ~EndOfClear() {
+            if (--store->m_clearsRunning > 0) return;
+            const auto waiting = std::move(store->m_waitingForClear);
+            store->m_waitingForClear.clear();
+            for (const auto waiter : waiting) waiter.resume();
+        }
+    } endOfClear{this};
+
+    const auto s = storage();
+    // All deletions start together; the first failure is raised once every one of them has ended.
+    std::vector<QCoro::Task<void>> deletions;
+    deletions.reserve(kSessionKeys.size());
+    for (const char* key : kSessionKeys) deletions.push_back(s->remove(QString::fromLatin1(key)));
+    std::exception_ptr firstFailure;
+    for (auto& deletion : deletions) {
+        try {
+            co_await deletion;
+        } catch (...) {
+            if (!firstFailure) firstFailure = std::current_exception();
+        }
+    }
+    if (firstFailure) std::rethrow_exception(firstFailure);
+}
+
+QCoro::Task<void> SessionStore::saveCredentials(QString username, QString password) {
+    const auto s = storage();
+    co_await s->write(QString::fromLatin1(kSavedUsername), std::move(username));
+    co_await s->write(QString::fromLatin1(kSavedPassword), std::move(password));
+}
+
+QCoro::Task<std::optional<std::map<QString, QString>>> SessionStore::readSavedCredentials() {
+    const std::optional<QString> username = co_await get(kSavedUsername);
+    const std::optional<QString> password = co_await get(kSavedPassword);
+    if (!username || !password) co_return std::nullopt;
+    co_return std::map<QString, QString>{{QStringLiteral("username"), *username},
+                                         {QStringLiteral("password"), *password}};
+}
+
+QCoro::Task<void> SessionStore::clearSavedCredentials() {
+    const auto s = storage();
+    co_await s->remove(QString::fromLatin1(kSavedUsername));
+    co_await s->remove(QString::fromLatin1(kSavedPassword));
+}
+
+QCoro::Task<void> SessionStore::enableBiometric() {
+    const auto s = storage();
+    co_await s->write(QString::fromLatin1(kBiometricEnabled), QStringLiteral("true"));
+}
+
+QCoro::Task<bool> SessionStore::isBiometricEnabled() {
+    const std::optional<QString> value = co_await get(kBiometricEnabled);
+    co_return value == QStringLiteral("true");
+}

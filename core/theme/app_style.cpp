@@ -1,0 +1,99 @@
+#include "core/theme/app_style.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QStyleFactory>
+#include <QStyleOption>
+
+AppStyle::AppStyle(ColorScheme colors)
+    : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))), m_colors(std::move(colors)) {}
+
+int AppStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                        QStyleHintReturn* returnData) const {
+    switch (hint) {
+        case SH_ToolTip_WakeUpDelay: return 500;
+        case SH_ToolTip_FallAsleepDelay: return 2000;
+        case SH_ScrollBar_Transient: return 0;
+        case SH_DialogButtonBox_ButtonsHaveIcons: return 0;
+        default: return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+}
+
+int AppStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const {
+    switch (metric) {
+        case PM_ScrollBarExtent: return 8;
+        case PM_IndicatorWidth:
+        case PM_IndicatorHeight:
+        case PM_ExclusiveIndicatorWidth:
+        case PM_ExclusiveIndicatorHeight: return 18;
+        case PM_CheckBoxLabelSpacing:
+        case PM_RadioButtonLabelSpacing: return 8;
+        default: return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+}
+
+void AppStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                             const QWidget* widget) const {
+    const bool enabled = option->state & State_Enabled;
+    const bool hovered = option->state & State_MouseOver;
+    if (element == PE_IndicatorCheckBox) {
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        const QRectF box = QRectF(option->rect).adjusted(1, 1, -1, -1);
+        const bool on = option->state & State_On;
+        const bool partial = option->state & State_NoChange;
+        if (hovered && enabled) {
+            painter->setPen(Qt::NoPen);
+            painter->setBrush(withOpacity(m_colors.primary, 0.08));
+            painter->drawRoundedRect(QRectF(option->rect).adjusted(-3, -3, 3, 3), 8, 8);
+        }
+        QColor fill = (on || partial) ? m_colors.primary : QColor(Qt::transparent);
+        QColor border = (on || partial) ? m_colors.primary : m_colors.outline;
+        if (!enabled) {
+            fill = (on || partial) ? withOpacity(m_colors.onSurface, 0.38) : QColor(Qt::transparent);
+            border = withOpacity(m_colors.onSurface, 0.38);
+        }
+        painter->setPen(QPen(border, 1.5));
+        painter->setBrush(fill);
+        painter->drawRoundedRect(box, 6, 6);
+        if (on || partial) {
+            painter->setPen(QPen(m_colors.onPrimary, 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            if (partial) {
+                painter->drawLine(QPointF(box.left() + 4, box.center().y()), QPointF(box.right() - 4, box.center().y()));
+            } else {
+                QPainterPath tick;
+                tick.moveTo(box.left() + box.width() * 0.24, box.top() + box.height() * 0.52);
+                tick.lineTo(box.left() + box.width() * 0.43, box.top() + box.height() * 0.70);
+                tick.lineTo(box.left() + box.width() * 0.77, box.top() + box.height() * 0.32);
+                painter->setBrush(Qt::NoBrush);
+                painter->drawPath(tick);
+            }
+        }
+        painter->restore();
+        return;
+    }
+    if (element == PE_IndicatorRadioButton) {
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        const QRectF ring = QRectF(option->rect).adjusted(1.5, 1.5, -1.5, -1.5);
+        const bool on = option->state & State_On;
+        if (hovered && enabled) {
+            painter->setPen(Qt::NoPen);
+            painter->setBrush(withOpacity(m_colors.primary, 0.08));
+            painter->drawEllipse(QRectF(option->rect).adjusted(-3, -3, 3, 3));
+        }
+        QColor color = on ? m_colors.primary : m_colors.onSurfaceVariant;
+        if (!enabled) color = withOpacity(m_colors.onSurface, 0.38);
+        painter->setPen(QPen(color, 2.0));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawEllipse(ring);
+        if (on) {
+            painter->setPen(Qt::NoPen);
+            painter->setBrush(color);
+            painter->drawEllipse(ring.center(), ring.width() * 0.25, ring.height() * 0.25);
+        }
+        painter->restore();
+        return;
+    }
+    QProxyStyle::drawPrimitive(element, option, painter, widget);
+}

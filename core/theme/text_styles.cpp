@@ -1,0 +1,65 @@
+#include "core/theme/text_styles.h"
+
+#include "core/logging/logging.h"
+#include "core/theme/asset_paths.h"
+
+#include <QFontDatabase>
+#include <QWidget>
+
+TextStyleSpec textStyleSpec(TextStyle style) {
+    switch (style) {
+        case TextStyle::displayLarge: return {57, 700, -0.5, 1.12};
+        case TextStyle::displayMedium: return {45, 700, -0.25, 1.16};
+        case TextStyle::displaySmall: return {36, 600, 0, 1.22};
+        case TextStyle::headlineLarge: return {32, 700, -0.25, 1.25};
+        case TextStyle::headlineMedium: return {26, 700, 0, 1.29};
+        case TextStyle::headlineSmall: return {22, 600, 0, 1.32};
+        case TextStyle::titleLarge: return {18, 700, 0, 1.38};
+        case TextStyle::titleMedium: return {16, 600, 0.1, 1.44};
+        case TextStyle::titleSmall: return {14, 600, 0.1, 1.43};
+        case TextStyle::bodyLarge: return {16, 400, 0.15, 1.5};
+        case TextStyle::bodyMedium: return {14, 400, 0.25, 1.43};
+        case TextStyle::bodySmall: return {12, 400, 0.4, 1.33};
+        case TextStyle::labelLarge: return {14, 600, 0.1, 1.43};
+        case TextStyle::labelMedium: return {12, 600, 0.5, 1.33};
+        case TextStyle::labelSmall: return {11, 500, 0.5, 1.45};
+    }
+    return {14, 400, 0.25, 1.43};
+}
+
+QFont appFont(int pixelSize, int weight) {
+    QFont font(QString::fromLatin1(kAppFontFamily));
+    font.setPixelSize(pixelSize);
+    font.setWeight(static_cast<QFont::Weight>(weight));
+    // Arabic joins break when letters are spaced apart, so the spacing of the type scale is not applied here.
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return font;
+}
+
+QFont textStyleFont(TextStyle style) {
+    const TextStyleSpec spec = textStyleSpec(style);
+    return appFont(spec.pixelSize, spec.weight);
+}
+
+void setTextStyle(QWidget* widget, TextStyle style, int weight) {
+    QFont font = textStyleFont(style);
+    if (weight > 0) font.setWeight(static_cast<QFont::Weight>(weight));
+    widget->setFont(font);
+}
+
+bool loadAppFonts() {
+    static const bool loaded = [] {
+        int count = 0;
+        for (const char* face : {"Cairo_400Regular.ttf", "Cairo_500Medium.ttf", "Cairo_600SemiBold.ttf",
+                                 "Cairo_700Bold.ttf"}) {
+            const QString path = assetPath(QStringLiteral("fonts/") + QString::fromLatin1(face));
+            if (QFontDatabase::addApplicationFont(path) >= 0) {
+                ++count;
+            } else {
+                logWarning(QStringLiteral("Font face could not be loaded: ") + path);
+            }
+        }
+        return count > 0;
+    }();
+    return loaded;
+}

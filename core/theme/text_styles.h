@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QFont>
+#include <QString>
+
+class QWidget;
+
+// The app's type scale, all in "Cairo". Pick one for a label with setTextStyle(label, TextStyle::titleLarge).
+enum class TextStyle {
+    displayLarge,
+    displayMedium,
+    displaySmall,
+    headlineLarge,
+    headlineMedium,
+    headlineSmall,
+    titleLarge,
+    titleMedium,
+    titleSmall,
+    bodyLarge,
+    bodyMedium,
+    bodySmall,
+    labelLarge,
+    labelMedium,
+    labelSmall,
+};
+
+struct TextStyleSpec {
+    int pixelSize;
+    int weight;            // CSS weight: 400 regular .. 700 bold
+    double letterSpacing;  // logical pixels
+    double lineHeight;     // multiple of the size
+};
+
+// The family every text of the app uses.
+inline constexpr const char* kAppFontFamily = "Cairo";
+
+TextStyleSpec textStyleSpec(TextStyle style);
+// A Cairo font of the given pixel size and CSS weight (400, 500, 600, 700, 900).
+QFont appFont(int pixelSize, int weight = 400);
+QFont textStyleFont(TextStyle style);
+
+// Sets the widget's font to a text style; optionally overrides the weight (e.g. a bold title large).
+void setTextStyle(QWidget* widget, TextStyle style, int weight = 0);
+
+// Loads the Cairo faces from the asset folder once; false when none could be loaded.
+bool loadAppFonts();
