@@ -10,8 +10,12 @@ LocaleController::LocaleController(std::shared_ptr<SecureStorage> storage, QObje
 }
 
 LocaleController& LocaleController::instance() {
-    static LocaleController controller(SecureStorage::installed());
+    static LocaleController controller(nullptr);
     return controller;
+}
+
+std::shared_ptr<SecureStorage> LocaleController::storage() const {
+    return m_storage ? m_storage : SecureStorage::installed();
 }
 
 void LocaleController::publish(const QString& language) {
@@ -25,7 +29,7 @@ QCoro::Task<void> LocaleController::setLanguage(QString code) {
     if (code == m_language || !AppLocalizations::Delegate::isSupported(code)) co_return;
     ++m_choices;
     publish(code);
-    const std::shared_ptr<SecureStorage> storage = m_storage;
+    const std::shared_ptr<SecureStorage> storage = this->storage();
     if (!storage) co_return;
     try {
         co_await storage->write(QString::fromLatin1(kStorageKey), code);
@@ -35,7 +39,7 @@ QCoro::Task<void> LocaleController::setLanguage(QString code) {
 }
 
 QCoro::Task<void> LocaleController::loadSavedLanguage() {
-    const std::shared_ptr<SecureStorage> storage = m_storage;
+    const std::shared_ptr<SecureStorage> storage = this->storage();
     if (!storage) co_return;
     QPointer<LocaleController> self(this);
     const quint64 choicesBefore = m_choices;

@@ -18,10 +18,12 @@ class LocaleController : public QObject {
 public:
     static constexpr const char* kStorageKey = "enterprise_app_language";
 
-    // Sets English and starts reading the stored choice without waiting for it.
+    // Sets English and starts reading the stored choice without waiting for it. Without a storage of its own the
+    // controller uses the one installed at each operation.
     explicit LocaleController(std::shared_ptr<SecureStorage> storage, QObject* parent = nullptr);
 
-    // The app-wide controller, created on first use over the installed secure storage and kept for the run.
+    // The app-wide controller, created on first use and kept for the run; it keeps the choice in the installed
+    // secure storage.
     static LocaleController& instance();
 
     const QString& language() const { return m_language; }
@@ -41,6 +43,7 @@ signals:
 
 private:
     void publish(const QString& language);
+    std::shared_ptr<SecureStorage> storage() const;
 
     std::shared_ptr<SecureStorage> m_storage;
     QString m_language = QStringLiteral("en");

@@ -10,7 +10,9 @@ FakeConnectivity::FakeConnectivity(bool online) : m_results(resultsFor(online)) 
 
 QCoro::Task<QList<ConnectivityResult>> FakeConnectivity::checkConnectivity() {
     ++m_checks;
-    co_return m_results;
+    // A copy: co_return of a member lvalue would move the member out (QCoro's return_value takes it by U&&).
+    const QList<ConnectivityResult> current = m_results;
+    co_return current;
 }
 
 void FakeConnectivity::setOnline(bool online) {

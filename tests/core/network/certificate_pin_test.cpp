@@ -1,0 +1,80 @@
+#include "network_fixture.h"
+
+#include "core/network/certificate_pin.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QSslSocket>
+#include <QTemporaryDir>
+
+namespace {
+
+// A self-signed certificate for 127.0.0.1, made once per run with the openssl tool.
+struct SelfSigned {
+    QSslCertificate certificate;
+    QSslKey key;
+};
+
+const SelfSigned& selfSigned() {
+    static const SelfSigned made = [] {
+        SelfSigned out;
+        QTemporaryDir dir;
+        QProcess openssl;
+        openssl.start("openssl", {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
+                                  "-keyout", dir.filePath("key.pem"), "-out", dir.filePath("cert.pem"), "-days", "2",
+                                  "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1"});
+        if (!openssl.waitForFinished(30000) || openssl.exitCode() != 0) return out;
+        QFile cert(dir.filePath("cert.pem"));
+        QFile key(dir.filePath("key.pem"));
+        if (!cert.open(QIODevice::ReadOnly) || !key.open(QIODevice::ReadOnly)) return out;
+        out.certificate = QSslCertificate(cert.readAll(), QSsl::Pem);
+        out.key = QSslKey(key.readAll(), QSsl::Ec, QSsl::Pem);
+        return out;
+    }();
+    return made;
+}
+
+class CertificatePinTest : public NetworkTest {
+  protected:
+    void SetUp() override {
+        NetworkTest::SetUp();
+        if (!QSslSocket::supportsSsl()) GTEST_SKIP() << "no TLS backend";
+        ASSERT_FALSE(selfSigned().certificate.isNull()) << "openssl could not make a certificate";
+        ASSERT_FALSE(selfSigned().key.isNull());
+        tls = std::make_unique<FakeRestService>(selfSigned().certificate, selfSigned().key);
+        tls->route("GET", "secure/", FakeResponse::json(200, {{"ok", true}}));
+    }
+
+    std::unique_ptr<FakeRestService> tls;
+};
+
+TEST_F(CertificatePinTest, RejectedCertificateIsAcceptedOnlyWhenItsDigestIsThePin) {
+    const QString pin = certificateDigest(selfSigned().certificate);
+    ASSERT_EQ(pin.size(), 44);
+
+    auto pinned = makeClient(tls->origin(), pin);
+    EXPECT_EQ(run(pinned->get("secure/")).statusCode, 200);
+
+    QByteArray otherDigest = QByteArray::fromBase64(pin.toLatin1());
+    otherDigest[0] = static_cast<char>(otherDigest[0] ^ 0x01);
+    for (const QString& wrong : {QString::fromLatin1(otherDigest.toBase64()), QString()}) {
+        auto mispinned = makeClient(tls->origin(), wrong);
+        const ApiFailure failure = failureOf(mispinned->get("secure/"));
+        EXPECT_EQ(failure.kind(), ErrorType::network);
+        EXPECT_EQ(failure.message(), "Secure SSL connection failed.");
+    }
+    EXPECT_EQ(tls->requestsTo("GET", "secure/").size(), 1u);
+}
+
+TEST(VerifyServerCertificate, ComparesTheDerDigest) {
+    const QSslCertificate& certificate = selfSigned().certificate;
+    if (certificate.isNull()) GTEST_SKIP() << "no certificate";
+    const QString pin = certificateDigest(certificate);
+    EXPECT_TRUE(verifyServerCertificate(certificate, "127.0.0.1", 443, pin));
+    // Unpadded base64 names the same bytes.
+    EXPECT_TRUE(verifyServerCertificate(certificate, "127.0.0.1", 443, QString(pin).remove('=')));
+    EXPECT_FALSE(verifyServerCertificate(certificate, "127.0.0.1", 443, "AAAA"));
+    EXPECT_FALSE(verifyServerCertificate(QSslCertificate(), "127.0.0.1", 443, pin));
+}
+
+}  // namespace
