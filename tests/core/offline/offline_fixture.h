@@ -1,0 +1,116 @@
+#pragma once
+
+#include "core/network/api_client.h"
+#include "core/offline/sync_record_adapters.h"
+#include "core/offline/sync_service.h"
+#include "core/storage/local_store.h"
+#include "core/storage/session_store.h"
+#include "tests/support/fake_clock.h"
+#include "tests/support/fake_connectivity.h"
+#include "tests/support/fake_rest_service.h"
+#include "tests/support/in_memory_secure_storage.h"
+#include "tests/support/log_capture.h"
+
+#include <QCoro/QCoroTask>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using json = nlohmann::ordered_json;
+
+// The failure a task ends with; waitFor alone never returns from a task that throws.
+struct Outcome {
+    std::exception_ptr failure;
+};
+
+inline QCoro::Task<Outcome> catching(QCoro::Task<QString> task) {
+    Outcome outcome;
+    try {
+        co_await std::move(task);
+    } catch (...) {
+        outcome.failure = std::current_exception();
+    }
+    co_return outcome;
+}
+
+// A store in a temporary folder with the queue box open, a fake service, a connectivity switch and a fake
+// clock; the sync service is made on first use.
+class OfflineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_dir.isValid());
+        SecureStorage::install(keyring);
+        SessionStore::instance().resetMemoryForTesting();
+        clock = FakeClock::install();
+        store = std::make_unique<LocalStore>(m_dir.path());
+        QCoro::waitFor(store->init());
+        registerSyncRecordAdapters(*store);
+        store->openBox("sync_queue");
+        server = std::make_unique<FakeRestService>();
+        ApiClientOptions options;
+        options.serverOrigin = server->origin();
+        options.signingSecret = QStringLiteral("offline-test-secret");
+        client = std::make_shared<ApiClient>(std::move(options));
+    }
+
+    void TearDown() override {
+        service.reset();
+        client.reset();
+        server.reset();
+        store.reset();
+        FakeClock::uninstall();
+        SecureStorage::install(nullptr);
+    }
+
+    SyncService& sync() {
+        if (!service) service = SyncService::create(client, connectivity, store.get());
+        return *service;
+    }
+    LocalBox& queue() { return *store->box("sync_queue"); }
+
+    std::vector<SyncAction> queued() {
+        std::vector<SyncAction> out;
+        for (const auto& [key, value] : queue().entries()) out.push_back(*value.as<SyncAction>());
+        return out;
+    }
+    std::vector<QString> queuedIds() {
+        std::vector<QString> ids;
+        for (const SyncAction& action : queued()) ids.push_back(action.id);
+        return ids;
+    }
+
+    // Puts an action straight into the queue, as an earlier run would have left it.
+    QString addAction(const QString& id, int priority, qint64 createdSecs, const json& data = json::object()) {
+        SyncAction action;
+        action.id = id;
+        action.endpoint = "leads/";
+        action.payload = QString::fromStdString(json{{"_is_multipart", false}, {"data", data}}.dump());
+        action.createdAt = QDateTime::fromSecsSinceEpoch(1714550400 + createdSecs);
+        action.priority = priority;
+        queue().add(StoreValue::record(action));
+        return id;
+    }
+
+    // A batch route that confirms every action it receives.
+    void confirmEveryAction() {
+        server->route("POST", "mobile/sync/", [](const RecordedRequest& request) {
+            json results = json::array();
+            const json body = request.json();
+            for (const json& action : body["actions"]) results.push_back({{"id", action["id"]}, {"success", true}});
+            return FakeResponse::json(200, {{"status", "success"}, {"data", results}});
+        });
+    }
+
+    void flush() { QCoro::waitFor(sync().flush()); }
+
+    QTemporaryDir m_dir;
+    std::shared_ptr<InMemorySecureStorage> keyring = std::make_shared<InMemorySecureStorage>();
+    std::shared_ptr<FakeConnectivity> connectivity = std::make_shared<FakeConnectivity>(true);
+    std::shared_ptr<FakeClock> clock;
+    std::unique_ptr<LocalStore> store;
+    std::unique_ptr<FakeRestService> server;
+    std::shared_ptr<ApiClient> client;
+    std::shared_ptr<SyncService> service;
+};

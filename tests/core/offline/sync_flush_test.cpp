@@ -1,0 +1,247 @@
+#include "tests/core/offline/offline_fixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+class SyncFlushTest : public OfflineTest {
+protected:
+    QString makeFile(const QString& name, const QByteArray& bytes) {
+        const QString path = QDir(m_dir.path()).filePath("picked/" + name);
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path;
+    }
+
+    std::vector<QString> batchIds(std::size_t request = 0) {
+        std::vector<QString> ids;
+        const auto posts = server->requestsTo("POST", "mobile/sync/");
+        if (posts.size() <= request) return ids;
+        const json body = posts[request].json();
+        for (const json& action : body["actions"]) ids.push_back(QString::fromStdString(action["id"]));
+        return ids;
+    }
+};
+
+TEST_F(SyncFlushTest, SendsJsonActionsInOneBatchInQueueOrderAndDeletesTheConfirmed) {
+    addAction("low-late", 2, 30, {{"facility_name", "Late"}});
+    addAction("high", 5, 20);
+    addAction("low-early", 2, 10);
+    confirmEveryAction();
+    LogCapture log;
+
+    flush();
+
+    EXPECT_EQ(batchIds(), (std::vector<QString>{"high", "low-early", "low-late"}));
+    const json sent = server->requestsTo("POST", "mobile/sync/")[0].json()["actions"][2];
+    EXPECT_EQ(sent, (json{{"id", "low-late"}, {"endpoint", "leads/"}, {"method", "POST"},
+                          {"payload", {{"facility_name", "Late"}}}}));
+    EXPECT_TRUE(queue().isEmpty());
+    EXPECT_TRUE(log.contains("🔄 Flushing 3 offline actions..."));
+    EXPECT_TRUE(log.contains("✅ Sync complete: 3 items flushed."));
+    EXPECT_FALSE(sync().isSyncing());
+}
+
+TEST_F(SyncFlushTest, OnlyActionsTheBatchReplyConfirmsAreDeleted) {
+    const struct {
+        const char* name;
+        FakeResponse reply;
+        std::vector<QString> left;
+    } cases[] = {
+        {"partial confirmation",
+         FakeResponse::json(200, {{"data", {{{"id", "a"}, {"success", true}}, {{"id", "b"}, {"success", false}}}}}),
+         {"b", "c"}},
+        {"status 201 confirms nothing",
+         FakeResponse::json(201, {{"data", {{{"id", "a"}, {"success", true}}, {{"id", "b"}, {"success", true}}}}}),
+         {"a", "b", "c"}},
+        {"no data", FakeResponse::json(200, {{"status", "success"}, {"data", nullptr}}), {"a", "b", "c"}},
+        {"success only for the JSON true", FakeResponse::json(200, {{"data", {{{"id", "c"}, {"success", "true"}}}}}),
+         {"a", "b", "c"}},
+        {"an unknown id", FakeResponse::json(200, {{"data", {{{"id", "zzz"}, {"success", true}}}}}), {"a", "b", "c"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        queue().clear();
+        server->clearRequests();
+        for (const char* id : {"a", "b", "c"}) addAction(id, 2, 0);
+        server->route("POST", "mobile/sync/", c.reply);
+        flush();
+        EXPECT_EQ(queuedIds(), c.left);
+        // None of these is a failure: one run, no retry.
+        EXPECT_EQ(server->requestsTo("POST", "mobile/sync/").size(), 1u);
+    }
+}
+
+// A failed run is tried again 2 s and then 4 s later: three runs, and the queue is kept.
+TEST_F(SyncFlushTest, AFailingBatchRunsThreeTimesWithWaitsOfTwoAndFourSeconds) {
+    const struct {
+        const char* name;
+        FakeResponse reply;
+    } cases[] = {
+        {"server error", FakeResponse::json(500, {{"message", "boom"}})},
+        {"data that is no list", FakeResponse::json(200, {{"data", {{"id", "a"}}}})},
+        {"a confirmed id that is no text", FakeResponse::json(200, {{"data", {{{"id", 7}, {"success", true}}}}})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        queue().clear();
+        server->clearRequests();
+        service.reset();
+        clock = FakeClock::install();
+        addAction("a", 2, 0);
+        addAction("b", 2, 1);
+        std::vector<qint64> sentAt;
+        server->route("POST", "mobile/sync/", [&, reply = c.reply](const RecordedRequest&) {
+            sentAt.push_back(clock->microsecondsSinceEpoch() / 1000000);
+            return reply;
+        });
+
+        auto running = sync().flush();
+        EXPECT_TRUE(sync().isSyncing());
+        // A flush asked for meanwhile returns at once and sends nothing of its own.
+        QCoro::waitFor(sync().flush());
+        QCoro::waitFor(std::move(running));
+
+        ASSERT_EQ(sentAt.size(), 3u);
+        EXPECT_EQ(sentAt[1] - sentAt[0], 2);
+        EXPECT_EQ(sentAt[2] - sentAt[1], 4);
+        EXPECT_EQ(clock->waits(), (std::vector<std::chrono::milliseconds>{std::chrono::seconds(2),
+                                                                           std::chrono::seconds(4)}));
+        EXPECT_EQ(queuedIds(), (std::vector<QString>{"a", "b"}));
+        EXPECT_FALSE(sync().isSyncing());
+    }
+}
+
+TEST_F(SyncFlushTest, WhileOfflineTheQueueIsLeftAlone) {
+    addAction("a", 2, 0);
+    connectivity->setOnline(false);
+    confirmEveryAction();
+    flush();
+    EXPECT_TRUE(server->requests().empty());
+    EXPECT_EQ(queuedIds(), std::vector<QString>{"a"});
+    EXPECT_FALSE(sync().isSyncing());
+}
+
+TEST_F(SyncFlushTest, MultipartActionsGoOneByOneAndOnlyA200Or201ConfirmsOne) {
+    connectivity->setOnline(false);
+    const QString photo = makeFile("photo.jpg", "jpeg-bytes");
+    const QString signature = makeFile("signature.png", "png-bytes");
+    const QString visit = QCoro::waitFor(sync().queueMultipart(
+        "leads/7/check_in/", {{"notes", "Met the head nurse"}, {"visit_id", 12}},
+        {{"photo_proof", photo}, {"doctor_signature", signature}, {"missing", m_dir.path() + "/nope.jpg"}}));
+    const QString sample = QCoro::waitFor(sync().queueMultipart("samples/", {{"qty", 3}}, {}));
+    const QString rejected = QCoro::waitFor(sync().queueMultipart("returns/", {{"qty", 1}}, {}));
+    addAction("json-1", 2, 0);
+    EXPECT_TRUE(visit.endsWith("_MULTIPART"));
+
+    // The payload names the copies in the buffer folder, not the picked files.
+    const json payload = json::parse(queued()[0].payload.toStdString());
+    ASSERT_EQ(payload["files"].size(), 2u);
+    const QString photoCopy = QString::fromStdString(payload["files"]["photo_proof"]);
+    const QString signatureCopy = QString::fromStdString(payload["files"]["doctor_signature"]);
+    EXPECT_EQ(QFileInfo(photoCopy).path(), sync().bufferFolder());
+    EXPECT_TRUE(photoCopy.endsWith("_photo.jpg"));
+    ASSERT_TRUE(QFile::remove(signatureCopy));
+
+    server->route("POST", "leads/7/check_in/", FakeResponse::json(201, {{"status", "success"}}));
+    server->route("POST", "samples/", FakeResponse::empty(204));
+    server->route("POST", "returns/", FakeResponse::json(500, {{"message", "no"}}));
+    confirmEveryAction();
+    LogCapture log;
+    connectivity->setOnline(true);
+    flush();
+
+    const auto sent = server->requestsTo("POST", "leads/7/check_in/");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_TRUE(sent[0].header("Content-Type").startsWith("multipart/form-data"));
+    EXPECT_TRUE(sent[0].body.contains("Met the head nurse"));
+    EXPECT_TRUE(sent[0].body.contains("filename=\"" + QFileInfo(photoCopy).fileName().toUtf8() + "\""));
+    EXPECT_TRUE(sent[0].body.contains("jpeg-bytes"));
+    EXPECT_FALSE(sent[0].body.contains("png-bytes"));
+    EXPECT_EQ(server->requestsTo("POST", "samples/").size(), 1u);
+    EXPECT_EQ(server->requestsTo("POST", "returns/").size(), 1u);
+    EXPECT_EQ(batchIds(), std::vector<QString>{"json-1"});
+
+    EXPECT_EQ(queuedIds(), (std::vector<QString>{sample, rejected}));
+    EXPECT_FALSE(QFile::exists(photoCopy));
+    EXPECT_TRUE(QFile::exists(photo));
+    EXPECT_TRUE(log.contains("Multipart Sync Failed for returns/: "));
+    EXPECT_TRUE(log.contains("✅ Sync complete: 2 items flushed."));
+}
+
+// A queue writer that cannot write says so to its caller, besides reporting it, and leaves no copies behind.
+TEST_F(SyncFlushTest, AFailedQueueWriteIsReportedAndThrown) {
+    const QString photo = makeFile("photo.jpg", "jpeg");
+    for (const bool multipart : {false, true}) {
+        SCOPED_TRACE(multipart ? "multipart" : "json");
+        LocalStore closed(m_dir.path() + "/other");
+        service = SyncService::create(client, connectivity, &closed);
+        LogCapture log;
+        const Outcome outcome = QCoro::waitFor(catching(
+            multipart ? sync().queueMultipart("leads/1/check_in/", {{"notes", "x"}}, {{"photo_proof", photo}})
+                      : sync().queueJson("leads/", {{"facility_name", "Al-Noor"}})));
+        EXPECT_TRUE(outcome.failure);
+        EXPECT_EQ(log.eventsAt(LogLevel::error).size(), 1u);
+        EXPECT_FALSE(log.contains("Offline"));
+        EXPECT_TRUE(QDir(sync().bufferFolder()).entryList(QDir::Files).isEmpty());
+        service.reset();
+    }
+}
+
+TEST_F(SyncFlushTest, AQueueWriteWhileOnlineStartsAFlushAndOfflineDoesNot) {
+    confirmEveryAction();
+    connectivity->setOnline(false);
+    LogCapture log;
+    const QString offlineId = QCoro::waitFor(sync().queueJson("leads/", {{"facility_name", "Offline clinic"}}));
+    EXPECT_FALSE(sync().isSyncing());
+    EXPECT_EQ(queuedIds(), std::vector<QString>{offlineId});
+    EXPECT_TRUE(log.contains("⏳ Offline JSON queued [P2]: leads/"));
+    const SyncAction stored = queued()[0];
+    EXPECT_EQ(stored.method, "POST");
+    EXPECT_EQ(stored.priority, 2);
+    EXPECT_EQ(stored.maxRetries, 5);
+    EXPECT_EQ(json::parse(stored.payload.toStdString()),
+              (json{{"_is_multipart", false}, {"data", {{"facility_name", "Offline clinic"}}}}));
+
+    connectivity->setResults({ConnectivityResult::wifi}, false);
+    const QString onlineId = QCoro::waitFor(sync().queueJson("leads/", {{"facility_name", "Online clinic"}}));
+    EXPECT_NE(onlineId, offlineId);
+    // The flush was started, not awaited.
+    EXPECT_TRUE(sync().isSyncing());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return queue().isEmpty() && !sync().isSyncing(); }, 5000));
+    EXPECT_EQ(batchIds(), (std::vector<QString>{offlineId, onlineId}));
+}
+
+TEST_F(SyncFlushTest, TheWatchFlushesAtItsStartWhenOnlineAndPullsThenFlushesOnEveryReturn) {
+    confirmEveryAction();
+    server->route("GET", "mobile/sync/pull/", FakeResponse::json(200, {{"status", "success"}, {"data", json::object()}}));
+    addAction("left-from-last-run", 2, 0);
+
+    connectivity->setOnline(false);
+    sync().startConnectivityWatch();
+    EXPECT_FALSE(sync().isSyncing());
+    EXPECT_TRUE(server->requests().empty());
+
+    // A change that still has no connection does nothing.
+    connectivity->setResults({ConnectivityResult::none});
+    EXPECT_TRUE(server->requests().empty());
+
+    connectivity->setOnline(true);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return queue().isEmpty() && !sync().isSyncing(); }, 5000));
+    ASSERT_EQ(server->requests().size(), 2u);
+    EXPECT_EQ(server->requests()[0].method, "GET");
+    EXPECT_EQ(server->requests()[1].method, "POST");
+
+    // A service whose watch starts while online sends what is queued without waiting for a change.
+    addAction("queued-later", 2, 1);
+    service.reset();
+    sync().startConnectivityWatch();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return queue().isEmpty() && !sync().isSyncing(); }, 5000));
+    EXPECT_EQ(batchIds(1), std::vector<QString>{"queued-later"});
+}
+
+}  // namespace

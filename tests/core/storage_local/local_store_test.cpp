@@ -1,0 +1,269 @@
+#include "core/offline/sync_record_adapters.h"
+#include "core/storage/local_store.h"
+#include "tests/support/fake_clock.h"
+#include "tests/support/in_memory_secure_storage.h"
+#include "tests/support/log_capture.h"
+
+#include <QCoro/QCoroTask>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <memory>
+
+namespace {
+
+using json = nlohmann::ordered_json;
+
+const QString kKeyEntry = QStringLiteral("vantora_store_key");
+
+// The failure a task ends with, or null; waitFor alone never returns from a task that throws.
+struct Outcome {
+    std::exception_ptr failure;
+};
+
+QCoro::Task<Outcome> catching(QCoro::Task<void> task) {
+    Outcome outcome;
+    try {
+        co_await std::move(task);
+    } catch (...) {
+        outcome.failure = std::current_exception();
+    }
+    co_return outcome;
+}
+
+bool failsWithStoreError(QCoro::Task<void> task) {
+    const std::exception_ptr failure = QCoro::waitFor(catching(std::move(task))).failure;
+    try {
+        if (failure) std::rethrow_exception(failure);
+    } catch (const LocalStoreError&) {
+        return true;
+    } catch (...) {
+    }
+    return false;
+}
+
+class LocalStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_dir.isValid());
+        SecureStorage::install(m_keyring);
+    }
+    void TearDown() override {
+        SecureStorage::install(nullptr);
+        FakeClock::uninstall();
+    }
+
+    // A store in the test's folder with the queue box open, as start-up leaves it.
+    std::unique_ptr<LocalStore> openStore() {
+        auto store = std::make_unique<LocalStore>(m_dir.path());
+        QCoro::waitFor(store->init());
+        registerSyncRecordAdapters(*store);
+        store->openBox("sync_queue");
+        return store;
+    }
+
+    static SyncAction action(const QString& id) {
+        SyncAction made;
+        made.id = id;
+        made.endpoint = "leads/";
+        made.payload = R"({"_is_multipart":false,"data":{"facility_name":"Al-Noor"}})";
+        made.createdAt = QDateTime::currentDateTime();
+        return made;
+    }
+
+    // Runs SQL straight on the store's file, as something outside the store would.
+    void rawSql(const char* sql) {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(QDir(m_dir.path()).filePath(LocalStore::fileName()).toUtf8(), &db), SQLITE_OK);
+        char* error = nullptr;
+        EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+        sqlite3_free(error);
+        sqlite3_close(db);
+    }
+
+    QByteArray fileBytes() {
+        QByteArray all;
+        for (const QString& name : {LocalStore::fileName(), LocalStore::fileName() + "-wal"}) {
+            QFile file(QDir(m_dir.path()).filePath(name));
+            if (file.open(QIODevice::ReadOnly)) all += file.readAll();
+        }
+        return all;
+    }
+
+    QTemporaryDir m_dir;
+    std::shared_ptr<InMemorySecureStorage> m_keyring = std::make_shared<InMemorySecureStorage>();
+};
+
+TEST_F(LocalStoreTest, FirstRunMakesTheKeyAndLaterRunsReuseIt) {
+    {
+        auto store = openStore();
+        QCoro::waitFor(store->openSecureBoxes());
+        const std::optional<QString> key = m_keyring->value(kKeyEntry);
+        ASSERT_TRUE(key);
+        EXPECT_EQ(key->size(), 44);
+        EXPECT_TRUE(QRegularExpression("^[A-Za-z0-9_-]{43}=$").match(*key).hasMatch()) << key->toStdString();
+        for (const char* name : {"settings", "user_profiles", "emr_offline_cache"})
+            EXPECT_TRUE(store->box(name)->isEncrypted()) << name;
+        EXPECT_FALSE(store->box("sync_queue")->isEncrypted());
+        store->box("emr_offline_cache")->put(QString("patients"), json::array({{{"id", 7}, {"name", "Huda"}}}));
+
+        // A second call in the same process does nothing.
+        m_keyring->clearCalls();
+        QCoro::waitFor(store->openSecureBoxes());
+        EXPECT_TRUE(m_keyring->calls().empty());
+    }
+    const QString firstKey = *m_keyring->value(kKeyEntry);
+    auto store = openStore();
+    QCoro::waitFor(store->openSecureBoxes());
+    EXPECT_EQ(m_keyring->value(kKeyEntry), firstKey);
+    EXPECT_TRUE(m_keyring->keysOf(InMemorySecureStorage::Op::write).empty());
+    const auto patients = store->box("emr_offline_cache")->get(QString("patients"));
+    ASSERT_TRUE(patients);
+    EXPECT_EQ(patients->plain(), json::array({{{"id", 7}, {"name", "Huda"}}}));
+}
+
+// A keyring that does not answer, or fails, gets a new key: the encrypted boxes open empty and the queue keeps
+// its actions.
+TEST_F(LocalStoreTest, AnUnreadableKeyIsReplacedAndOnlyTheEncryptedBoxesEmpty) {
+    for (const bool hang : {true, false}) {
+        SCOPED_TRACE(hang ? "keyring hangs" : "keyring fails");
+        QTemporaryDir dir;
+        m_keyring = std::make_shared<InMemorySecureStorage>();
+        SecureStorage::install(m_keyring);
+        {
+            LocalStore store(dir.path());
+            QCoro::waitFor(store.init());
+            registerSyncRecordAdapters(store);
+            store.openBox("sync_queue")->add(StoreValue::record(action("1_queued")));
+            QCoro::waitFor(store.openSecureBoxes());
+            store.box("emr_offline_cache")->put(QString("patients"), json::array({1, 2}));
+            store.box("settings")->put(QString("theme"), json("light"));
+        }
+        const QString oldKey = *m_keyring->value(kKeyEntry);
+        const auto clock = FakeClock::install();
+        if (hang) {
+            m_keyring->setHangReads(true);
+        } else {
+            m_keyring->setFailReads(true);
+        }
+        LogCapture log;
+
+        LocalStore store(dir.path());
+        QCoro::waitFor(store.init());
+        registerSyncRecordAdapters(store);
+        store.openBox("sync_queue");
+        QCoro::waitFor(store.openSecureBoxes());
+
+        if (hang) {
+            ASSERT_FALSE(clock->waits().empty());
+            EXPECT_EQ(clock->waits().front(), std::chrono::milliseconds(3000));
+        }
+        const std::optional<QString> newKey = m_keyring->value(kKeyEntry);
+        ASSERT_TRUE(newKey);
+        EXPECT_NE(*newKey, oldKey);
+        EXPECT_EQ(newKey->size(), 44);
+        EXPECT_EQ(m_keyring->keysOf(InMemorySecureStorage::Op::remove), std::vector<QString>{kKeyEntry});
+        EXPECT_FALSE(log.eventsAt(LogLevel::warning).empty());
+        EXPECT_TRUE(store.secureBoxesOpened());
+        EXPECT_TRUE(store.box("emr_offline_cache")->isEmpty());
+        EXPECT_TRUE(store.box("settings")->isEmpty());
+        const auto queued = store.box("sync_queue")->entries();
+        ASSERT_EQ(queued.size(), 1u);
+        EXPECT_EQ(queued[0].second.as<SyncAction>()->id, "1_queued");
+        m_keyring->setHangReads(false);
+        m_keyring->releaseHung();
+        FakeClock::uninstall();
+    }
+}
+
+TEST_F(LocalStoreTest, TheQueueIsReadableWithoutTheKeyAndTheCacheIsNot) {
+    {
+        auto store = openStore();
+        QCoro::waitFor(store->openSecureBoxes());
+        store->box("sync_queue")->add(StoreValue::record(action("42_queue-marker")));
+        store->box("emr_offline_cache")->put(QString("patients"), json("cache-marker-Huda"));
+    }
+    const QByteArray onDisk = fileBytes();
+    EXPECT_TRUE(onDisk.contains("queue-marker"));
+    EXPECT_FALSE(onDisk.contains("cache-marker-Huda"));
+
+    SecureStorage::install(nullptr);
+    auto store = openStore();
+    const auto queued = store->box("sync_queue")->entries();
+    ASSERT_EQ(queued.size(), 1u);
+    EXPECT_EQ(queued[0].second.as<SyncAction>()->id, "42_queue-marker");
+    // Opening the cache without its cipher would mix plain values into it.
+    EXPECT_THROW(store->openBox("emr_offline_cache"), LocalStoreError);
+}
+
+TEST_F(LocalStoreTest, AValueThatFailsItsTagIsDroppedAloneAndReported) {
+    const struct {
+        const char* name;
+        const char* sql;
+    } cases[] = {
+        {"altered byte", "UPDATE entries SET value = CAST(substr(value, 1, 20) || x'00' || substr(value, 22) AS BLOB) "
+                         "WHERE box = 'emr_offline_cache' AND key = 'patients'"},
+        {"value moved from another key", "UPDATE entries SET value = (SELECT value FROM entries WHERE "
+                                         "box = 'emr_offline_cache' AND key = 'archive') WHERE "
+                                         "box = 'emr_offline_cache' AND key = 'patients'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            auto store = openStore();
+            QCoro::waitFor(store->openSecureBoxes());
+            const auto cache = store->box("emr_offline_cache");
+            cache->clear();
+            cache->put(QString("patients"), json::array({{{"id", 1}, {"name", "Ahmed Saleh"}}}));
+            cache->put(QString("appointments"), json::array({"today"}));
+            cache->put(QString("archive"), json("older records"));
+        }
+        rawSql(c.sql);
+        LogCapture log;
+        auto store = openStore();
+        QCoro::waitFor(store->openSecureBoxes());
+        const auto cache = store->box("emr_offline_cache");
+        EXPECT_FALSE(cache->get(QString("patients")));
+        EXPECT_EQ(log.eventsAt(LogLevel::error).size(), 1u);
+        EXPECT_FALSE(cache->contains(QString("patients")));
+        ASSERT_TRUE(cache->get(QString("appointments")));
+        EXPECT_EQ(cache->get(QString("appointments"))->plain(), json::array({"today"}));
+        EXPECT_EQ(cache->entries().size(), 2u);
+    }
+}
+
+TEST_F(LocalStoreTest, AKeyEntryThatIsNoKeyFailsAndLeavesTheBoxesClosed) {
+    for (const QString& text : {QString("not base64 at all!"), QString(QByteArray(16, 'k').toBase64())}) {
+        SCOPED_TRACE(text.toStdString());
+        m_keyring->set(kKeyEntry, text);
+        auto store = openStore();
+        EXPECT_TRUE(failsWithStoreError(store->openSecureBoxes()));
+        EXPECT_FALSE(store->secureBoxesOpened());
+        EXPECT_FALSE(store->isBoxOpen("emr_offline_cache"));
+        EXPECT_EQ(m_keyring->value(kKeyEntry), text);
+    }
+}
+
+TEST_F(LocalStoreTest, AssignedKeysIncreaseAndAreNotReused) {
+    {
+        auto store = openStore();
+        const auto queue = store->box("sync_queue");
+        EXPECT_EQ(queue->add(json("a")), 0);
+        EXPECT_EQ(queue->add(json("b")), 1);
+        EXPECT_EQ(queue->add(json("c")), 2);
+        EXPECT_TRUE(queue->remove(qint64(2)));
+        EXPECT_FALSE(queue->remove(qint64(2)));
+    }
+    auto store = openStore();
+    const auto queue = store->box("sync_queue");
+    EXPECT_EQ(queue->add(json("d")), 3);
+    std::vector<json> values;
+    for (const auto& [key, value] : queue->entries()) values.push_back(value.plain());
+    EXPECT_EQ(values, (std::vector<json>{"a", "b", "d"}));
+}
+
+}  // namespace
