@@ -13,7 +13,9 @@ QDateTime Clock::now() const { return QDateTime::fromMSecsSinceEpoch(microsecond
 
 std::shared_ptr<Clock> Clock::installed() { return slot(); }
 
-void Clock::install(std::shared_ptr<Clock> clock) { slot() = clock ? std::move(clock) : std::make_shared<SystemClock>(); }
+void Clock::install(std::shared_ptr<Clock> clock) {
+    slot() = clock ? std::move(clock) : std::make_shared<SystemClock>();
+}
 
 qint64 SystemClock::microsecondsSinceEpoch() const {
     using namespace std::chrono;

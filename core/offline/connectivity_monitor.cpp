@@ -18,13 +18,20 @@ bool hasConnection(const QList<ConnectivityResult>& results) { return !results.c
 
 QString connectivityResultText(ConnectivityResult result) {
     switch (result) {
-        case ConnectivityResult::bluetooth: return QStringLiteral("ConnectivityResult.bluetooth");
-        case ConnectivityResult::wifi: return QStringLiteral("ConnectivityResult.wifi");
-        case ConnectivityResult::ethernet: return QStringLiteral("ConnectivityResult.ethernet");
-        case ConnectivityResult::mobile: return QStringLiteral("ConnectivityResult.mobile");
-        case ConnectivityResult::none: return QStringLiteral("ConnectivityResult.none");
-        case ConnectivityResult::vpn: return QStringLiteral("ConnectivityResult.vpn");
-        case ConnectivityResult::other: return QStringLiteral("ConnectivityResult.other");
+        case ConnectivityResult::bluetooth:
+            return QStringLiteral("ConnectivityResult.bluetooth");
+        case ConnectivityResult::wifi:
+            return QStringLiteral("ConnectivityResult.wifi");
+        case ConnectivityResult::ethernet:
+            return QStringLiteral("ConnectivityResult.ethernet");
+        case ConnectivityResult::mobile:
+            return QStringLiteral("ConnectivityResult.mobile");
+        case ConnectivityResult::none:
+            return QStringLiteral("ConnectivityResult.none");
+        case ConnectivityResult::vpn:
+            return QStringLiteral("ConnectivityResult.vpn");
+        case ConnectivityResult::other:
+            return QStringLiteral("ConnectivityResult.other");
     }
     return QStringLiteral("ConnectivityResult.other");
 }

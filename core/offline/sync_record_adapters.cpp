@@ -83,27 +83,56 @@ SyncAction SyncActionAdapter::readRecord(ValueReader& reader) const {
         if (index <= 8 && value.isNull())
             throw LocalStoreError(QStringLiteral("sync action field %1 is null").arg(index));
         switch (index) {
-            case 0: action.id = textOf(value, index); break;
-            case 1: action.endpoint = textOf(value, index); break;
-            case 2: action.method = textOf(value, index); break;
-            case 3: action.payload = textOf(value, index); break;
-            case 4: action.createdAt = dateTimeOf(value, index); break;
-            case 5: action.retryCount = static_cast<int>(integerOf(value, index)); break;
-            case 6: action.maxRetries = static_cast<int>(integerOf(value, index)); break;
-            case 7: action.priority = static_cast<int>(integerOf(value, index)); break;
+            case 0:
+                action.id = textOf(value, index);
+                break;
+            case 1:
+                action.endpoint = textOf(value, index);
+                break;
+            case 2:
+                action.method = textOf(value, index);
+                break;
+            case 3:
+                action.payload = textOf(value, index);
+                break;
+            case 4:
+                action.createdAt = dateTimeOf(value, index);
+                break;
+            case 5:
+                action.retryCount = static_cast<int>(integerOf(value, index));
+                break;
+            case 6:
+                action.maxRetries = static_cast<int>(integerOf(value, index));
+                break;
+            case 7:
+                action.priority = static_cast<int>(integerOf(value, index));
+                break;
             case 8: {
                 const SyncStatus* status = value.as<SyncStatus>();
                 if (!status) throw LocalStoreError(QStringLiteral("sync action field 8 is not a status"));
                 action.status = *status;
                 break;
             }
-            case 9: action.reserved9 = optionalDateTimeOf(value, index); break;
-            case 10: action.reserved10 = optionalTextOf(value, index); break;
-            case 11: action.reserved11 = optionalDateTimeOf(value, index); break;
-            case 12: action.reserved12 = optionalTextOf(value, index); break;
-            case 13: action.reserved13 = optionalTextOf(value, index); break;
-            case 14: action.reserved14 = optionalTextOf(value, index); break;
-            default: break;
+            case 9:
+                action.reserved9 = optionalDateTimeOf(value, index);
+                break;
+            case 10:
+                action.reserved10 = optionalTextOf(value, index);
+                break;
+            case 11:
+                action.reserved11 = optionalDateTimeOf(value, index);
+                break;
+            case 12:
+                action.reserved12 = optionalTextOf(value, index);
+                break;
+            case 13:
+                action.reserved13 = optionalTextOf(value, index);
+                break;
+            case 14:
+                action.reserved14 = optionalTextOf(value, index);
+                break;
+            default:
+                break;
         }
         if (index <= 8) seen.set(static_cast<std::size_t>(index));
     }

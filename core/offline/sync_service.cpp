@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <set>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -59,7 +60,8 @@ void copyDurably(const QString& from, const QString& to) {
         if (target.write(chunk) != chunk.size())
             throw std::runtime_error("cannot write the queued copy: " + target.errorString().toStdString());
     }
-    if (!target.commit()) throw std::runtime_error("cannot write the queued copy: " + target.errorString().toStdString());
+    if (!target.commit())
+        throw std::runtime_error("cannot write the queued copy: " + target.errorString().toStdString());
 }
 
 struct QueuedEntry {
@@ -187,7 +189,13 @@ QCoro::Task<void> SyncService::flushIfOnline(std::shared_ptr<SyncService> self) 
     } catch (...) {
         // Without an answer the next connectivity change flushes instead.
     }
-    if (online) co_await self->flush();
+    if (!online) co_return;
+    if (self->m_syncing) {
+        // The running flush has read the queue already; the new action goes out with the next one.
+        self->m_flushAgain = true;
+        co_return;
+    }
+    co_await self->flush();
 }
 
 QCoro::Task<void> SyncService::flush() {
@@ -196,6 +204,7 @@ QCoro::Task<void> SyncService::flush() {
     m_retryCount = 0;
     // The flush outlives its caller's interest: hold the service until it ends.
     const std::shared_ptr<SyncService> self = shared_from_this();
+    bool sent = false;
     for (;;) {
         std::exception_ptr failure;
         try {
@@ -203,7 +212,10 @@ QCoro::Task<void> SyncService::flush() {
         } catch (...) {
             failure = std::current_exception();
         }
-        if (!failure) break;
+        if (!failure) {
+            sent = true;
+            break;
+        }
         ++m_retryCount;
         logWarning(QStringLiteral("Offline queue flush failed (run %1 of %2)").arg(m_retryCount).arg(flushRuns),
                    failure);
@@ -212,6 +224,7 @@ QCoro::Task<void> SyncService::flush() {
         co_await Clock::installed()->sleepFor(std::chrono::seconds(2 * m_retryCount));
     }
     m_syncing = false;
+    if (std::exchange(m_flushAgain, false) && sent) startDetached(flushIfOnline(self));
 }
 
 QCoro::Task<void> SyncService::flushOnce() {
@@ -319,8 +332,8 @@ QCoro::Task<void> SyncService::pull() {
         if (!storage) co_return;
         std::optional<QString> since = co_await storage->read(lastSyncEntry());
         if (!since) {
-            since = Clock::installed()->now().toLocalTime().addDays(-7).toString(
-                QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
+            since =
+                Clock::installed()->now().toLocalTime().addDays(-7).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
         }
         QUrlQuery query;
         query.addQueryItem(QStringLiteral("last_sync"), *since);

@@ -39,7 +39,7 @@ public:
 
     // Queues a JSON action and gives its id. The action has committed to disk when this returns. A failure is
     // reported and then thrown: nothing was queued, and the caller must not say it was. While online, a
-    // successful write starts a flush without waiting for it.
+    // successful write starts a flush without waiting for it; when one is running, another follows it.
     QCoro::Task<QString> queueJson(QString endpoint, nlohmann::ordered_json body);
     // Copies each existing file into the buffer folder and queues a multipart action with the copies; gives its
     // id. Failures as for queueJson; the copies made for a failed write are removed again.
@@ -63,7 +63,8 @@ public:
     QString bufferFolder() const;
 
 private:
-    SyncService(std::shared_ptr<ApiClient> client, std::shared_ptr<ConnectivityMonitor> connectivity, LocalStore& store);
+    SyncService(std::shared_ptr<ApiClient> client, std::shared_ptr<ConnectivityMonitor> connectivity,
+                LocalStore& store);
 
     QCoro::Task<void> flushOnce();
     QCoro::Task<QString> queueAction(SyncAction action, QString logLine, QStringList copies);
@@ -76,4 +77,6 @@ private:
     std::unique_ptr<QObject> m_watch;
     bool m_syncing = false;
     int m_retryCount = 0;
+    // A queue write arrived while a flush ran, after that flush had read the queue.
+    bool m_flushAgain = false;
 };

@@ -8,7 +8,8 @@ std::shared_ptr<FileOpenDialog>& slot() {
 }  // namespace
 
 FileOpenRequest imageFileRequest(QString title) {
-    return FileOpenRequest{std::move(title), QStringLiteral("Images"),
+    return FileOpenRequest{std::move(title),
+                           QStringLiteral("Images"),
                            {QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("gif"),
                             QStringLiteral("bmp"), QStringLiteral("webp")}};
 }

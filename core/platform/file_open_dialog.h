@@ -20,7 +20,7 @@ FileOpenRequest imageFileRequest(QString title = {});
 
 // The platform's file-open dialog, one file at a time.
 class FileOpenDialog {
-public:
+  public:
     virtual ~FileOpenDialog() = default;
 
     // The absolute path of the file the user chose, or none when the dialog was cancelled.

@@ -27,13 +27,13 @@ struct GeoPosition {
 
 // A failure of the location service other than a time-out (no source, source error, access refused).
 class GeolocationError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 // The device's location service. Positions are read at high accuracy, without a distance filter.
 class Geolocation {
-public:
+  public:
     virtual ~Geolocation() = default;
 
     // Whether the device's location service is switched on (and a position source exists at all).

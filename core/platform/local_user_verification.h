@@ -8,7 +8,7 @@
 
 // A failure of the platform's user verification, with the platform's code.
 class LocalUserVerificationError : public std::runtime_error {
-public:
+  public:
     // The codes callers tell apart; others may occur.
     static constexpr const char* notAvailable = "NotAvailable";
     static constexpr const char* notEnrolled = "NotEnrolled";
@@ -17,20 +17,20 @@ public:
         : std::runtime_error(message.toStdString()), m_code(std::move(code)) {}
     const QString& code() const { return m_code; }
 
-private:
+  private:
     QString m_code;
 };
 
 struct VerificationOptions {
-    bool useErrorDialogs = true;       // the platform may show its own error dialogs
-    bool stickyAuth = true;            // the prompt survives the application being paused
+    bool useErrorDialogs = true;  // the platform may show its own error dialogs
+    bool stickyAuth = true;       // the prompt survives the application being paused
     bool sensitiveTransaction = true;
-    bool biometricOnly = false;        // false: the device PIN or password is accepted too
+    bool biometricOnly = false;  // false: the device PIN or password is accepted too
 };
 
 // The operating system's local user verification (Windows Hello on Windows), behind biometric re-login.
 class LocalUserVerification {
-public:
+  public:
     virtual ~LocalUserVerification() = default;
 
     // Whether the device can verify its user at all.

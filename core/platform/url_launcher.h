@@ -8,13 +8,13 @@
 
 // A failure of the platform's URL launcher (as opposed to a link that no application takes, which is false).
 class UrlLaunchError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 // Hands links to the system's handler for their scheme, outside the application (browser, telephone, mail).
 class UrlLauncher {
-public:
+  public:
     virtual ~UrlLauncher() = default;
 
     // True when the link was handed to an application. Only the schemes that isLaunchableUrl accepts are

@@ -5,7 +5,7 @@
 // Control of the application's top-level window for the caption strip that the sign-in, registration and wide
 // home pages draw themselves: drag area, minimise, maximise or restore, and close.
 class WindowControl {
-public:
+  public:
     // Height of the caption strip, in logical pixels.
     static constexpr int captionHeight = 32;
 

@@ -1,10 +1,12 @@
 #include "core/startup/app_main.h"
 
+#include "core/settings/app_settings.h"
 #include "core/startup/app_host.h"
 #include "core/startup/start_up_sequence.h"
 #include "core/theme/root_app.h"
 
-QCoro::Task<void> appMain() {
+QCoro::Task<void> appMain(QStringList arguments) {
+    AppSettings::instance().load(arguments);
     // The native splash stays on the window until the session restore lets the first frame through.
     holdFirstFrame();
     co_await runStartUpSequence();

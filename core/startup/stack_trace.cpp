@@ -17,7 +17,8 @@ QString currentStackTrace() {
     if (!symbols) return {};
     QStringList lines;
     // Frame 0 is this function.
-    for (int i = 1; i < count; ++i) lines << QStringLiteral("#%1 %2").arg(i - 1).arg(QString::fromLocal8Bit(symbols[i]));
+    for (int i = 1; i < count; ++i)
+        lines << QStringLiteral("#%1 %2").arg(i - 1).arg(QString::fromLocal8Bit(symbols[i]));
     std::free(symbols);
     return lines.join(QLatin1Char('\n'));
 #else

@@ -160,6 +160,8 @@ std::optional<StoreValue> LocalBox::unseal(const BoxKey& key, const QByteArray& 
     }
     try {
         return m_store.adapters().decode(bytes);
+    } catch (const UnknownRecordType&) {
+        throw;
     } catch (const LocalStoreError& error) {
         *why = QString::fromUtf8(error.what());
         return std::nullopt;
@@ -474,7 +476,8 @@ std::shared_ptr<LocalBox> LocalStore::openBox(const QString& name) {
             if (stmt.integer(0) != 0)
                 throw LocalStoreError(QStringLiteral("box \"%1\" is encrypted and opens only with its key").arg(name));
         } else {
-            auto insert = db.prepare("INSERT INTO boxes (name, encrypted, key_check, next_key) VALUES (?1, 0, NULL, 0)");
+            auto insert =
+                db.prepare("INSERT INTO boxes (name, encrypted, key_check, next_key) VALUES (?1, 0, NULL, 0)");
             insert.bind(1, name);
             insert.run();
         }

@@ -23,7 +23,8 @@ class LocalStore;
 
 // One named box of the store: a map from keys to values. Every write has committed to the database file before
 // it returns; every operation throws LocalStoreError on failure. A value that cannot be read any more (its tag
-// does not match, or its bytes are no value) is dropped alone and reported; the rest of the box stays.
+// does not match, or its bytes are no value) is dropped alone and reported; the rest of the box stays. Reading a
+// record whose adapter is not registered throws UnknownRecordType and drops nothing.
 class LocalBox {
 public:
     const QString& name() const { return m_name; }

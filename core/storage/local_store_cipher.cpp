@@ -44,7 +44,8 @@ QByteArray BoxCipher::seal(QByteArrayView plaintext, QByteArrayView associatedDa
         EVP_EncryptUpdate(m_encrypt, nullptr, &length, bytesOf(associatedData), int(associatedData.size())) != 1)
         cipherFailure("associated data");
     auto* body = nonce + nonceSize;
-    if (!plaintext.isEmpty() && EVP_EncryptUpdate(m_encrypt, body, &length, bytesOf(plaintext), int(plaintext.size())) != 1)
+    if (!plaintext.isEmpty() &&
+        EVP_EncryptUpdate(m_encrypt, body, &length, bytesOf(plaintext), int(plaintext.size())) != 1)
         cipherFailure("encrypt");
     if (EVP_EncryptFinal_ex(m_encrypt, body + plaintext.size(), &length) != 1) cipherFailure("encrypt final");
     if (EVP_CIPHER_CTX_ctrl(m_encrypt, EVP_CTRL_GCM_GET_TAG, tagSize, body + plaintext.size()) != 1)

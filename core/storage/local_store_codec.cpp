@@ -59,10 +59,11 @@ StoreValue ValueReader::readValue() {
         }
     }
     const RecordAdapter* adapter = m_registry.byId(typeId);
-    if (!adapter) throw LocalStoreError(QStringLiteral("no adapter registered for stored type id %1").arg(typeId));
+    if (!adapter) throw UnknownRecordType(QStringLiteral("no adapter registered for stored type id %1").arg(typeId));
     ValueReader inner(m_registry, body);
     StoreValue record = adapter->read(inner);
-    if (!inner.atEnd()) throw LocalStoreError(QStringLiteral("stored record of type id %1 has extra bytes").arg(typeId));
+    if (!inner.atEnd())
+        throw LocalStoreError(QStringLiteral("stored record of type id %1 has extra bytes").arg(typeId));
     return record;
 }
 

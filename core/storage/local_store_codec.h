@@ -36,8 +36,7 @@ public:
     // The record when it is of type T, else null.
     template <class T>
     const T* as() const {
-        return m_record && m_recordType == std::type_index(typeid(T)) ? static_cast<const T*>(m_record.get())
-                                                                      : nullptr;
+        return m_record && m_recordType == std::type_index(typeid(T)) ? static_cast<const T*>(m_record.get()) : nullptr;
     }
 
 private:

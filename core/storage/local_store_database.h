@@ -26,6 +26,13 @@ public:
     using LocalStoreError::LocalStoreError;
 };
 
+// A stored record whose type has no adapter in this process. The value itself may be sound, so it is never
+// dropped for this.
+class UnknownRecordType : public LocalStoreError {
+public:
+    using LocalStoreError::LocalStoreError;
+};
+
 // One connection to the store's SQLite file, in WAL mode with full synchronous commits, with its prepared
 // statements kept for reuse. All SQL is constant; every value goes in as a bound parameter.
 class StoreDatabase {
@@ -40,7 +47,7 @@ public:
 
     // A prepared statement of the cache; it is reset and its bindings cleared when the handle goes.
     class Statement {
-    public:
+      public:
         Statement(StoreDatabase* db, sqlite3_stmt* stmt) : m_db(db), m_stmt(stmt) {}
         Statement(Statement&& other) noexcept : m_db(other.m_db), m_stmt(other.m_stmt) { other.m_stmt = nullptr; }
         Statement(const Statement&) = delete;
@@ -63,7 +70,7 @@ public:
         QString text(int column) const;
         QByteArray blob(int column) const;
 
-    private:
+      private:
         StoreDatabase* m_db;
         sqlite3_stmt* m_stmt;
     };
@@ -74,12 +81,12 @@ public:
     // BEGIN IMMEDIATE, so that a second process waits for the write lock up front instead of failing half-way.
     // Rolls back unless committed.
     class Transaction {
-    public:
+      public:
         explicit Transaction(StoreDatabase& db);
         ~Transaction();
         void commit();
 
-    private:
+      private:
         StoreDatabase& m_db;
         bool m_done = false;
     };

@@ -27,9 +27,9 @@ QString findAssetRoot() {
 
     const QString code = codeFolder();
     const QStringList candidates = {
-        code + QStringLiteral("/flutter_assets"),
+        code + QStringLiteral("/kestrel_assets"),
         code + QStringLiteral("/assets"),
-        code + QStringLiteral("/data/flutter_assets"),
+        code + QStringLiteral("/data/kestrel_assets"),
         code + QStringLiteral("/data/assets"),
     };
     for (const QString& dir : candidates) {

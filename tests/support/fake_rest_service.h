@@ -85,7 +85,8 @@ class FakeRestService : public QAbstractHttpServer {
     const std::vector<RecordedRequest>& requests() const { return m_requests; }
     // The requests to one method and path (path as given to route).
     std::vector<RecordedRequest> requestsTo(const QByteArray& method, const QString& path) const;
-    const RecordedRequest& lastRequest() const { return m_requests.back(); }
+    // A copy: later requests may move the recorded ones.
+    RecordedRequest lastRequest() const { return m_requests.back(); }
     void clearRequests() { m_requests.clear(); }
 
   protected:

@@ -3,6 +3,7 @@
 #include "core/network/api_failure.h"
 
 #include <gtest/gtest.h>
+#include <QLineEdit>
 #include <QTimer>
 
 #include <vector>
@@ -50,14 +51,15 @@ TEST(SerialQueue, ATurnIsPassedOnWhenItsHolderThrows) {
 }
 
 TEST(SignalWithin, GivesTheSignalOrATimeout) {
-    QTimer timer;
-    timer.setSingleShot(true);
-    timer.start(5ms);
-    EXPECT_NO_THROW(async::waitFor(async::signalWithin(&timer, &QTimer::timeout, 2000ms)));
+    // A public signal with an argument: the tag of a private signal is not a value a waiter may hold.
+    QLineEdit source;
+    QTimer::singleShot(5ms, &source, [&source] { source.setText(QStringLiteral("ready")); });
+    EXPECT_EQ(async::waitFor(async::signalWithin(&source, &QLineEdit::textChanged, 2000ms)),
+              QStringLiteral("ready"));
 
-    QTimer idle;
+    QLineEdit idle;
     try {
-        async::waitFor(async::signalWithin(&idle, &QTimer::timeout, 20ms));
+        async::waitFor(async::signalWithin(&idle, &QLineEdit::textChanged, 20ms));
         FAIL() << "no signal, so the wait must time out";
     } catch (const TimeoutError&) {
         EXPECT_EQ(mapApiFailure(std::current_exception()).message(), "The request timed out.");

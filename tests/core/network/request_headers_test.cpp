@@ -40,7 +40,7 @@ TEST_F(RequestHeadersTest, GetCarriesSessionHeadersAndNoSignature) {
     setAppVersionText("1.1.2+2");
 
     run(client->get("items/"));
-    const RecordedRequest& sent = service->lastRequest();
+    const RecordedRequest sent = service->lastRequest();
     EXPECT_EQ(sent.header("Authorization"), "Bearer access-1");
     EXPECT_EQ(sent.header("X-Tenant-ID"), "t-9");
     EXPECT_EQ(sent.header("X-Organization-ID"), "org-3");

@@ -11,10 +11,10 @@
 #include "tests/support/in_memory_secure_storage.h"
 #include "tests/support/log_capture.h"
 
+#include <gtest/gtest.h>
 #include <QCoro/QCoroTask>
 #include <QTemporaryDir>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include <memory>
 

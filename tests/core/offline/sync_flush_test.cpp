@@ -38,8 +38,10 @@ TEST_F(SyncFlushTest, SendsJsonActionsInOneBatchInQueueOrderAndDeletesTheConfirm
 
     EXPECT_EQ(batchIds(), (std::vector<QString>{"high", "low-early", "low-late"}));
     const json sent = server->requestsTo("POST", "mobile/sync/")[0].json()["actions"][2];
-    EXPECT_EQ(sent, (json{{"id", "low-late"}, {"endpoint", "leads/"}, {"method", "POST"},
-                          {"payload", {{"facility_name", "Late"}}}}));
+    EXPECT_EQ(
+        sent,
+        (json{
+            {"id", "low-late"}, {"endpoint", "leads/"}, {"method", "POST"}, {"payload", {{"facility_name", "Late"}}}}));
     EXPECT_TRUE(queue().isEmpty());
     EXPECT_TRUE(log.contains("🔄 Flushing 3 offline actions..."));
     EXPECT_TRUE(log.contains("✅ Sync complete: 3 items flushed."));
@@ -59,7 +61,8 @@ TEST_F(SyncFlushTest, OnlyActionsTheBatchReplyConfirmsAreDeleted) {
          FakeResponse::json(201, {{"data", {{{"id", "a"}, {"success", true}}, {{"id", "b"}, {"success", true}}}}}),
          {"a", "b", "c"}},
         {"no data", FakeResponse::json(200, {{"status", "success"}, {"data", nullptr}}), {"a", "b", "c"}},
-        {"success only for the JSON true", FakeResponse::json(200, {{"data", {{{"id", "c"}, {"success", "true"}}}}}),
+        {"success only for the JSON true",
+         FakeResponse::json(200, {{"data", {{{"id", "c"}, {"success", "true"}}}}}),
          {"a", "b", "c"}},
         {"an unknown id", FakeResponse::json(200, {{"data", {{{"id", "zzz"}, {"success", true}}}}}), {"a", "b", "c"}},
     };
@@ -109,8 +112,8 @@ TEST_F(SyncFlushTest, AFailingBatchRunsThreeTimesWithWaitsOfTwoAndFourSeconds) {
         ASSERT_EQ(sentAt.size(), 3u);
         EXPECT_EQ(sentAt[1] - sentAt[0], 2);
         EXPECT_EQ(sentAt[2] - sentAt[1], 4);
-        EXPECT_EQ(clock->waits(), (std::vector<std::chrono::milliseconds>{std::chrono::seconds(2),
-                                                                           std::chrono::seconds(4)}));
+        EXPECT_EQ(clock->waits(),
+                  (std::vector<std::chrono::milliseconds>{std::chrono::seconds(2), std::chrono::seconds(4)}));
         EXPECT_EQ(queuedIds(), (std::vector<QString>{"a", "b"}));
         EXPECT_FALSE(sync().isSyncing());
     }
@@ -181,9 +184,9 @@ TEST_F(SyncFlushTest, AFailedQueueWriteIsReportedAndThrown) {
         LocalStore closed(m_dir.path() + "/other");
         service = SyncService::create(client, connectivity, &closed);
         LogCapture log;
-        const Outcome outcome = QCoro::waitFor(catching(
-            multipart ? sync().queueMultipart("leads/1/check_in/", {{"notes", "x"}}, {{"photo_proof", photo}})
-                      : sync().queueJson("leads/", {{"facility_name", "Al-Noor"}})));
+        const Outcome outcome = QCoro::waitFor(
+            catching(multipart ? sync().queueMultipart("leads/1/check_in/", {{"notes", "x"}}, {{"photo_proof", photo}})
+                               : sync().queueJson("leads/", {{"facility_name", "Al-Noor"}})));
         EXPECT_TRUE(outcome.failure);
         EXPECT_EQ(log.eventsAt(LogLevel::error).size(), 1u);
         EXPECT_FALSE(log.contains("Offline"));
@@ -214,11 +217,20 @@ TEST_F(SyncFlushTest, AQueueWriteWhileOnlineStartsAFlushAndOfflineDoesNot) {
     EXPECT_TRUE(sync().isSyncing());
     EXPECT_TRUE(QTest::qWaitFor([&] { return queue().isEmpty() && !sync().isSyncing(); }, 5000));
     EXPECT_EQ(batchIds(), (std::vector<QString>{offlineId, onlineId}));
+
+    // A write while a flush is on its way is not left for a connectivity change: another flush follows.
+    const QString first = QCoro::waitFor(sync().queueJson("leads/", {{"facility_name", "First"}}));
+    ASSERT_TRUE(sync().isSyncing());
+    const QString second = QCoro::waitFor(sync().queueJson("leads/", {{"facility_name", "Second"}}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return queue().isEmpty() && !sync().isSyncing(); }, 5000));
+    EXPECT_EQ(batchIds(1), std::vector<QString>{first});
+    EXPECT_EQ(batchIds(2), std::vector<QString>{second});
 }
 
 TEST_F(SyncFlushTest, TheWatchFlushesAtItsStartWhenOnlineAndPullsThenFlushesOnEveryReturn) {
     confirmEveryAction();
-    server->route("GET", "mobile/sync/pull/", FakeResponse::json(200, {{"status", "success"}, {"data", json::object()}}));
+    server->route("GET", "mobile/sync/pull/",
+                  FakeResponse::json(200, {{"status", "success"}, {"data", json::object()}}));
     addAction("left-from-last-run", 2, 0);
 
     connectivity->setOnline(false);

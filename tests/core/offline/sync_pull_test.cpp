@@ -9,7 +9,11 @@ protected:
         QCoro::waitFor(store->openSecureBoxes());
     }
     LocalBox& cache() { return *store->box("emr_offline_cache"); }
-    QString lastSyncAsked() { return server->requestsTo("GET", "mobile/sync/pull/").back().query.queryItemValue("last_sync", QUrl::FullyDecoded); }
+    QString lastSyncAsked() {
+        return server->requestsTo("GET", "mobile/sync/pull/")
+            .back()
+            .query.queryItemValue("last_sync", QUrl::FullyDecoded);
+    }
 };
 
 TEST_F(SyncPullTest, TheTimestampDecidesWhatIsAskedForAndTheReplyDecidesWhatIsKept) {
@@ -24,9 +28,11 @@ TEST_F(SyncPullTest, TheTimestampDecidesWhatIsAskedForAndTheReplyDecidesWhatIsKe
         bool keepsPatients;
     } cases[] = {
         {"first pull asks for seven days and keeps the server's time", std::nullopt,
-         FakeResponse::json(200, {{"status", "success"},
-                                  {"data", {{"patients", patients}, {"appointments", nullptr},
-                                            {"server_timestamp", "2024-05-01T09:00:00Z"}}}}),
+         FakeResponse::json(
+             200,
+             {{"status", "success"},
+              {"data",
+               {{"patients", patients}, {"appointments", nullptr}, {"server_timestamp", "2024-05-01T09:00:00Z"}}}}),
          weekAgo, QString("2024-05-01T09:00:00Z"), true},
         {"a reply without a server time deletes the entry", QString("2024-04-30T00:00:00Z"),
          FakeResponse::json(200, {{"status", "success"}, {"data", {{"patients", patients}}}}), "2024-04-30T00:00:00Z",

@@ -1,7 +1,7 @@
 #include "core/offline/sync_record_adapters.h"
 
-#include <QtEndian>
 #include <gtest/gtest.h>
+#include <QtEndian>
 
 namespace {
 
@@ -61,8 +61,9 @@ TEST_F(SyncRecordsTest, AnActionReadsBackAsItWasWritten) {
     EXPECT_EQ(action->status, SyncStatus::failed);
     EXPECT_FALSE(action->reserved9);
     EXPECT_EQ(action->reserved10, QString("kept"));
-    EXPECT_EQ(action->toString(), "SyncAction(\n id: 1714550400000000_123,\n endpoint: leads/,\n method: POST,\n "
-                                  "priority: 5,\n retryCount: 0,\n status: SyncStatus.failed\n)\n");
+    EXPECT_EQ(action->toString(),
+              "SyncAction(\n id: 1714550400000000_123,\n endpoint: leads/,\n method: POST,\n "
+              "priority: 5,\n retryCount: 0,\n status: SyncStatus.failed\n)\n");
 
     // The count byte, then index 0 with the id.
     const QByteArray bytes = registry.encode(StoreValue::record(written));
@@ -73,13 +74,21 @@ TEST_F(SyncRecordsTest, AnActionReadsBackAsItWasWritten) {
 TEST_F(SyncRecordsTest, FieldsReadInAnyOrderAndTheFirstNineMustBeThere) {
     const auto text = [](const char* s) { return StoreValue(json(s)); };
     std::vector<QByteArray> fields = {
-        field(8, StoreValue::record(SyncStatus::syncing)), field(7, json(3)), field(6, json(5)), field(5, json(1)),
-        field(4, json(qint64(1714550400) * 1000000)), field(3, text("{}")), field(2, text("PATCH")),
-        field(1, text("visits/")), field(0, text("x_1")), field(40, text("from a later version")),
+        field(8, StoreValue::record(SyncStatus::syncing)),
+        field(7, json(3)),
+        field(6, json(5)),
+        field(5, json(1)),
+        field(4, json(qint64(1714550400) * 1000000)),
+        field(3, text("{}")),
+        field(2, text("PATCH")),
+        field(1, text("visits/")),
+        field(0, text("x_1")),
+        field(40, text("from a later version")),
     };
     QByteArray all(1, char(fields.size()));
     for (const QByteArray& f : fields) all += f;
-    const SyncAction* action = registry.decode(asRecord(all)).as<SyncAction>();
+    const StoreValue read = registry.decode(asRecord(all));
+    const SyncAction* action = read.as<SyncAction>();
     ASSERT_TRUE(action);
     EXPECT_EQ(action->id, "x_1");
     EXPECT_EQ(action->method, "PATCH");
@@ -98,7 +107,7 @@ TEST_F(SyncRecordsTest, AStatusIsOneByteAndUnknownBytesReadAsPending) {
     const struct {
         quint8 byte;
         SyncStatus status;
-    } cases[] = {{0, SyncStatus::pending},  {1, SyncStatus::syncing}, {2, SyncStatus::completed},
+    } cases[] = {{0, SyncStatus::pending},  {1, SyncStatus::syncing},    {2, SyncStatus::completed},
                  {3, SyncStatus::failed},   {4, SyncStatus::conflicted}, {5, SyncStatus::pending},
                  {255, SyncStatus::pending}};
     for (const auto& c : cases) {

@@ -18,12 +18,12 @@
 #include "tests/support/in_memory_secure_storage.h"
 #include "tests/support/log_capture.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QCoro/QCoroTask>
 #include <QCoro/QCoroTimer>
 #include <QTemporaryDir>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include <memory>
 
@@ -76,7 +76,8 @@ TEST_F(StartUpTest, AnUnreadableKeyringIsReportedAndTheUiStillStarts) {
     EXPECT_TRUE(LocalStore::instance().isBoxOpen("sync_queue"));
     EXPECT_FALSE(SessionStore::instance().memory().accessToken);
     bool keyringReported = false;
-    for (const LogEvent& event : log.eventsAt(LogLevel::error)) keyringReported |= event.error.contains("in-memory storage");
+    for (const LogEvent& event : log.eventsAt(LogLevel::error))
+        keyringReported |= event.error.contains("in-memory storage");
     EXPECT_TRUE(keyringReported) << log.lines().join("\n").toStdString();
     EXPECT_TRUE(log.contains("App version loaded: 1.1.2+2"));
     EXPECT_TRUE(ServiceLocator::instance().isRegistered<ApiClient>());
@@ -110,7 +111,8 @@ TEST_F(StartUpTest, TheQueueIsFlushedFromTheFirstRequestForTheSyncServiceOn) {
         action.createdAt = QDateTime::currentDateTime();
         earlier.openBox("sync_queue")->add(StoreValue::record(action));
     }
-    server.route("POST", "mobile/sync/", FakeResponse::json(200, {{"data", {{{"id", "left-over"}, {"success", true}}}}}));
+    server.route("POST", "mobile/sync/",
+                 FakeResponse::json(200, {{"data", {{{"id", "left-over"}, {"success", true}}}}}));
 
     QCoro::waitFor(appMain());
     QTest::qWait(0);

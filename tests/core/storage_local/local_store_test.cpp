@@ -1,16 +1,16 @@
-#include "core/offline/sync_record_adapters.h"
 #include "core/storage/local_store.h"
+#include "core/offline/sync_record_adapters.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/in_memory_secure_storage.h"
 #include "tests/support/log_capture.h"
 
+#include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <QCoro/QCoroTask>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <memory>
 
@@ -192,6 +192,12 @@ TEST_F(LocalStoreTest, TheQueueIsReadableWithoutTheKeyAndTheCacheIsNot) {
     EXPECT_FALSE(onDisk.contains("cache-marker-Huda"));
 
     SecureStorage::install(nullptr);
+    {
+        // A process that forgot its adapters cannot read the actions, and must not drop them for that.
+        LocalStore bare(m_dir.path());
+        QCoro::waitFor(bare.init());
+        EXPECT_THROW(bare.openBox("sync_queue")->entries(), UnknownRecordType);
+    }
     auto store = openStore();
     const auto queued = store->box("sync_queue")->entries();
     ASSERT_EQ(queued.size(), 1u);
@@ -205,11 +211,13 @@ TEST_F(LocalStoreTest, AValueThatFailsItsTagIsDroppedAloneAndReported) {
         const char* name;
         const char* sql;
     } cases[] = {
-        {"altered byte", "UPDATE entries SET value = CAST(substr(value, 1, 20) || x'00' || substr(value, 22) AS BLOB) "
-                         "WHERE box = 'emr_offline_cache' AND key = 'patients'"},
-        {"value moved from another key", "UPDATE entries SET value = (SELECT value FROM entries WHERE "
-                                         "box = 'emr_offline_cache' AND key = 'archive') WHERE "
-                                         "box = 'emr_offline_cache' AND key = 'patients'"},
+        {"altered byte",
+         "UPDATE entries SET value = CAST(substr(value, 1, 20) || x'00' || substr(value, 22) AS BLOB) "
+         "WHERE box = 'emr_offline_cache' AND key = 'patients'"},
+        {"value moved from another key",
+         "UPDATE entries SET value = (SELECT value FROM entries WHERE "
+         "box = 'emr_offline_cache' AND key = 'archive') WHERE "
+         "box = 'emr_offline_cache' AND key = 'patients'"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

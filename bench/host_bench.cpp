@@ -1,0 +1,67 @@
+// Start-up cost of the Linux host: from process start to its first frame with the real app.so, beside the same
+// measure for the smallest Qt window program, in one run.
+#include <benchmark/benchmark.h>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+
+namespace {
+
+QString buildFolder() {
+    // This program lives in <build>/bench.
+    return QFileInfo(QCoreApplication::applicationDirPath()).absolutePath();
+}
+
+// Starts the program and waits for its "first frame" line; the time is the wall time to that line.
+void measureFirstFrame(benchmark::State& state, const QString& program) {
+    if (!QFileInfo::exists(program)) {
+        state.SkipWithError("program not built");
+        return;
+    }
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("TRELLON_HOST_REPORT_FRAMES"), QStringLiteral("1"));
+    env.insert(QStringLiteral("TRELLON_HOST_CLOSE_AFTER_FIRST_FRAME"), QStringLiteral("1"));
+    for (auto _ : state) {
+        QProcess process;
+        process.setProcessEnvironment(env);
+        QElapsedTimer clock;
+        clock.start();
+        process.start(program, {});
+        QByteArray out;
+        bool seen = false;
+        while (!seen && process.waitForReadyRead(30000)) {
+            out += process.readAllStandardOutput();
+            seen = out.contains("first frame");
+        }
+        const double seconds = clock.nsecsElapsed() / 1e9;
+        process.waitForFinished(30000);
+        if (!seen) {
+            state.SkipWithError("no first frame (the application may not release one yet)");
+            return;
+        }
+        state.SetIterationTime(seconds);
+    }
+}
+
+void BM_HostFirstFrame(benchmark::State& state) {
+    measureFirstFrame(state, buildFolder() + QStringLiteral("/bundle/vantora_field_app"));
+}
+
+void BM_MinimalWindowFirstFrame(benchmark::State& state) {
+    measureFirstFrame(state, buildFolder() + QStringLiteral("/bench/minimal_window_probe"));
+}
+
+BENCHMARK(BM_HostFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_MinimalWindowFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
