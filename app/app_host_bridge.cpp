@@ -1,0 +1,29 @@
+// The engine hands the application the host's hooks through this function, before the entry runs.
+#include "core/startup/app_host.h"
+#include "platform/engine/kestrel_app.h"
+
+#include <QString>
+#include <QWidget>
+
+namespace {
+
+template <class Hooks>
+void setAssetsPath(Hooks& hooks, const QString& path) {
+    if constexpr (requires(Hooks & h) { h.assetsPath = path; }) hooks.assetsPath = path;
+}
+
+}  // namespace
+
+extern "C" KESTREL_APP_API void kestrelAppSetHost(const KestrelAppHost* host) {
+    if (!host) return;
+    const KestrelAppHost copy = *host;
+    AppHostHooks& hooks = appHostHooks();
+    hooks.showRootView = [copy](QWidget* root) {
+        if (copy.showRootView) copy.showRootView(copy.userData, root);
+    };
+    hooks.firstFrameReleased = [copy] {
+        if (copy.firstFrameReleased) copy.firstFrameReleased(copy.userData);
+    };
+    hooks.productVersion = QString::fromUtf8(copy.productVersion ? copy.productVersion : "");
+    setAssetsPath(hooks, QString::fromUtf8(copy.assetsPath ? copy.assetsPath : ""));
+}

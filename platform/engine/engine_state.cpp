@@ -1,0 +1,97 @@
+#include "platform/engine/engine_state.h"
+
+#include "platform/engine/engine_view.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QPixmap>
+#include <QTimer>
+
+#include <cstdio>
+#include <vector>
+
+QString resolveAgainstProgramFolder(const QString& path) {
+    QString normalised = path;
+    normalised.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (QDir::isAbsolutePath(normalised)) return QDir::cleanPath(normalised);
+    return QDir::cleanPath(QCoreApplication::applicationDirPath() + QLatin1Char('/') + normalised);
+}
+
+namespace {
+
+void onShowRootView(void* userData, void* rootView) {
+    auto* engine = static_cast<KestrelEngine*>(userData);
+    if (!engine->controller || !engine->controller->view.widget) return;
+    engine->controller->view.widget->setRootView(static_cast<QWidget*>(rootView));
+}
+
+void onFirstFrameReleased(void* userData) {
+    auto* engine = static_cast<KestrelEngine*>(userData);
+    engine->firstFrameReleased = true;
+    engine->requestFrame();
+}
+
+}  // namespace
+
+bool KestrelEngine::loadApplication() {
+    appLibrary = std::make_unique<QLibrary>(appLibraryPath);
+    if (!appLibrary->load()) {
+        std::fprintf(stderr, "kestrel: cannot load the application library: %s\n",
+                     qPrintable(appLibrary->errorString()));
+        return false;
+    }
+    const QByteArray entryName = entrypoint.isEmpty() ? QByteArray(KESTREL_APP_DEFAULT_ENTRY) : entrypoint;
+    if (!appLibrary->resolve(entryName.constData()) || !appLibrary->resolve(KESTREL_APP_SET_HOST)) {
+        std::fprintf(stderr, "kestrel: the application library has no entry %s\n", entryName.constData());
+        return false;
+    }
+    return true;
+}
+
+void KestrelEngine::startApplication() {
+    host.userData = this;
+    host.showRootView = &onShowRootView;
+    host.firstFrameReleased = &onFirstFrameReleased;
+    host.productVersion = productVersion.constData();
+    host.assetsPath = assetsPathUtf8.constData();
+    auto setHost = reinterpret_cast<KestrelAppSetHostFunction>(appLibrary->resolve(KESTREL_APP_SET_HOST));
+    setHost(&host);
+
+    const QByteArray entryName = entrypoint.isEmpty() ? QByteArray(KESTREL_APP_DEFAULT_ENTRY) : entrypoint;
+    auto entry = reinterpret_cast<KestrelAppEntryFunction>(appLibrary->resolve(entryName.constData()));
+    std::vector<const char*> argv;
+    for (const QByteArray& argument : arguments) argv.push_back(argument.constData());
+    argv.push_back(nullptr);
+    if (entry(static_cast<int>(arguments.size()), argv.data()) == KESTREL_APP_NOTHING_TO_RUN) {
+        std::fprintf(stderr, "kestrel: the application library has nothing to run\n");
+    }
+}
+
+void KestrelEngine::requestFrame() {
+    framePending = true;
+    if (frameScheduled || !firstFrameReleased || !nextFrame) return;
+    EngineView* view = controller ? controller->view.widget.data() : nullptr;
+    if (!view) return;
+    frameScheduled = true;
+    // Frames are produced on the event loop, never inside the call that asked for one; the view going away
+    // cancels a frame still due.
+    QTimer::singleShot(0, view, [this] { deliverFrame(); });
+}
+
+void KestrelEngine::deliverFrame() {
+    frameScheduled = false;
+    if (!framePending || !nextFrame) return;
+    EngineView* view = controller ? controller->view.widget.data() : nullptr;
+    if (!view) return;
+    // A hidden view paints into a pixmap, so the application's first screen is laid out and drawn before the
+    // host shows its window.
+    if (view->isVisible()) {
+        view->repaint();
+    } else {
+        view->grab();
+    }
+    framePending = false;
+    KestrelNextFrameCallback callback = nextFrame;
+    nextFrame = nullptr;
+    callback(nextFrameUser);
+}

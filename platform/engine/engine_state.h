@@ -1,0 +1,63 @@
+#pragma once
+
+#include "platform/engine/kestrel_app.h"
+#include "platform/engine/kestrel_engine.h"
+
+#include <QByteArray>
+#include <QLibrary>
+#include <QList>
+#include <QPointer>
+#include <QString>
+
+#include <map>
+#include <memory>
+#include <string>
+
+class EngineView;
+
+struct KestrelPluginRegistrar {
+    std::string name;
+    KestrelEngine* engine = nullptr;
+};
+
+struct KestrelView {
+    QPointer<EngineView> widget;
+};
+
+// One engine: the resolved project, the application library once started, and the first-frame hand-over.
+struct KestrelEngine {
+    QString assetsPath;
+    QString icuDataPath;
+    QString appLibraryPath;
+    QByteArray entrypoint;
+    QList<QByteArray> arguments;
+    QByteArray productVersion;
+    QByteArray assetsPathUtf8;
+
+    std::unique_ptr<QLibrary> appLibrary;
+    KestrelAppHost host{};
+    std::map<std::string, std::unique_ptr<KestrelPluginRegistrar>> registrars;
+    KestrelViewController* controller = nullptr;
+
+    KestrelNextFrameCallback nextFrame = nullptr;
+    void* nextFrameUser = nullptr;
+    bool firstFrameReleased = false;
+    bool framePending = false;
+    bool frameScheduled = false;
+
+    // Loads the application library and resolves its two functions; false (with a line on standard error) when
+    // that fails. The entry itself runs later, on the event loop.
+    bool loadApplication();
+    void startApplication();
+    // A frame is due: delivered once the application released its first frame.
+    void requestFrame();
+    void deliverFrame();
+};
+
+struct KestrelViewController {
+    KestrelEngine* engine = nullptr;
+    KestrelView view;
+};
+
+// A relative project path against the folder of the running program; backslashes read as separators.
+QString resolveAgainstProgramFolder(const QString& path);

@@ -1,0 +1,35 @@
+#include "platform/plugins/connectivity/qt_connectivity_monitor.h"
+
+QtConnectivityMonitor::QtConnectivityMonitor() {
+    if (!QNetworkInformation::instance()) QNetworkInformation::loadDefaultBackend();
+    if (QNetworkInformation* info = QNetworkInformation::instance()) {
+        auto notify = [this] { emit connectivityChanged(current()); };
+        connect(info, &QNetworkInformation::reachabilityChanged, this, notify);
+        connect(info, &QNetworkInformation::transportMediumChanged, this, notify);
+    }
+}
+
+QCoro::Task<QList<ConnectivityResult>> QtConnectivityMonitor::checkConnectivity() { co_return current(); }
+
+QList<ConnectivityResult> QtConnectivityMonitor::current() const {
+    const QNetworkInformation* info = QNetworkInformation::instance();
+    if (!info) return {ConnectivityResult::other};
+    return fromNetworkState(info->reachability(), info->transportMedium());
+}
+
+QList<ConnectivityResult> QtConnectivityMonitor::fromNetworkState(QNetworkInformation::Reachability reachability,
+                                                                  QNetworkInformation::TransportMedium medium) {
+    if (reachability == QNetworkInformation::Reachability::Disconnected) return {ConnectivityResult::none};
+    switch (medium) {
+        case QNetworkInformation::TransportMedium::Ethernet:
+            return {ConnectivityResult::ethernet};
+        case QNetworkInformation::TransportMedium::WiFi:
+            return {ConnectivityResult::wifi};
+        case QNetworkInformation::TransportMedium::Cellular:
+            return {ConnectivityResult::mobile};
+        case QNetworkInformation::TransportMedium::Bluetooth:
+            return {ConnectivityResult::bluetooth};
+        default:
+            return {ConnectivityResult::other};
+    }
+}

@@ -1,0 +1,11 @@
+#include "platform/plugins/file_open_dialog/qt_file_open_dialog.h"
+#include "platform/plugins/native_plugins.h"
+#include "platform/plugins/registrar_window.h"
+
+#include <memory>
+
+void registerFileOpenDialogPlugin(KestrelPluginRegistrarRef registrar) {
+    QPointer<QWidget> view = viewWidgetOf(registrar);
+    FileOpenDialog::install(
+        std::make_shared<QtFileOpenDialog>([view]() -> QWidget* { return view ? view->window() : nullptr; }));
+}

@@ -1,0 +1,94 @@
+// The Linux host program as a whole: started as its own process from a bundle, with the stand-in application
+// library or the real app.so, on the offscreen platform.
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+
+struct HostRun {
+    int exitCode = -1;
+    bool finished = false;
+    QString out;
+    QString err;
+};
+
+// The program and its two libraries copied into a folder, with data/ beside them; copies, not links, because
+// the program finds its folder through its own resolved path.
+bool layOutBundle(const QString& folder, const QString& appLibrary, bool withIcuData) {
+    const QDir bundle(QStringLiteral(TRELLON_BUNDLE_DIR));
+    for (const char* name : {"vantora_field_app", "libkestrel_linux.so", "libtrellon_plugins.so"}) {
+        const QString target = folder + QLatin1Char('/') + QLatin1String(name);
+        if (!QFile::copy(bundle.filePath(QLatin1String(name)), target)) return false;
+        QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::ExeOwner);
+    }
+    QDir(folder).mkpath(QStringLiteral("data/kestrel_assets"));
+    if (!QFile::copy(appLibrary, folder + QStringLiteral("/data/app.so"))) return false;
+    if (withIcuData) {
+        QFile icu(folder + QStringLiteral("/data/icudtl.dat"));
+        if (!icu.open(QIODevice::WriteOnly)) return false;
+    }
+    return true;
+}
+
+HostRun runHost(const QString& program, const QStringList& arguments, const QString& workingDirectory,
+                int timeoutMs = 60000) {
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("TRELLON_HOST_REPORT_FRAMES"), QStringLiteral("1"));
+    env.insert(QStringLiteral("TRELLON_HOST_CLOSE_AFTER_FIRST_FRAME"), QStringLiteral("1"));
+    process.setProcessEnvironment(env);
+    process.setWorkingDirectory(workingDirectory);
+    process.start(program, arguments);
+    HostRun run;
+    run.finished = process.waitForFinished(timeoutMs);
+    if (!run.finished) process.kill(), process.waitForFinished();
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+TEST(LinuxHost, ShowsOnTheFirstFrameTheApplicationReleasesAndExitsWithZero) {
+    QTemporaryDir bundle;
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(layOutBundle(bundle.path(), QStringLiteral(TRELLON_FAKE_APP), true));
+    // Started from another folder: the project is found beside the program, not in the working directory.
+    const HostRun run = runHost(bundle.filePath(QStringLiteral("vantora_field_app")),
+                                {QStringLiteral("a"), QStringLiteral("مرحبا")}, elsewhere.path());
+    ASSERT_TRUE(run.finished) << run.err.toStdString();
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+
+    const QStringList lines = run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    EXPECT_TRUE(lines.contains(QStringLiteral("app: version 1.1.2+2"))) << run.out.toStdString();
+    EXPECT_EQ(lines.filter(QStringLiteral("app: arg")), (QStringList{"app: arg a", "app: arg مرحبا"}));
+    const qsizetype released = lines.indexOf(QStringLiteral("app: releasing the first frame, window visible 0"));
+    const qsizetype shown = lines.indexOf(QStringLiteral("first frame: visible before 0, after 1"));
+    ASSERT_NE(released, -1) << run.out.toStdString();
+    EXPECT_GT(shown, released) << run.out.toStdString();
+}
+
+TEST(LinuxHost, ExitsWithOneWhenTheViewCannotBeCreated) {
+    QTemporaryDir bundle;
+    ASSERT_TRUE(layOutBundle(bundle.path(), QStringLiteral(TRELLON_FAKE_APP), false));
+    const HostRun run = runHost(bundle.filePath(QStringLiteral("vantora_field_app")), {}, bundle.path());
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_FALSE(run.out.contains(QStringLiteral("first frame")));
+}
+
+TEST(LinuxHost, RunsTheRealApplicationToItsFirstFrame) {
+    const QString program = QStringLiteral(TRELLON_BUNDLE_DIR "/vantora_field_app");
+    const HostRun run = runHost(program, {}, QDir::tempPath(), 120000);
+    if (run.err.contains(QStringLiteral("has nothing to run"))) {
+        GTEST_SKIP() << "app.so holds no application yet";
+    }
+    ASSERT_TRUE(run.finished) << "no first frame: " << run.err.toStdString();
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("first frame: visible before 0, after 1"))) << run.out.toStdString();
+}
+
+}  // namespace
