@@ -1,0 +1,112 @@
+#include "shell/router/app_router.h"
+
+#include "shell/router/router_entry.h"
+#include "shell/router/unknown_route_page.h"
+
+#include <QKeySequence>
+#include <QShortcut>
+#include <QTimer>
+
+RouterView::RouterView(AppRouter* router) : m_router(router) {
+    setObjectName(QStringLiteral("RouterView"));
+    auto* back = new QShortcut(QKeySequence::Back, this);
+    back->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(back, &QShortcut::activated, this, [this] {
+        if (m_router) m_router->pop();
+    });
+}
+
+AppRouter::AppRouter(RouteTable table, QString initialLocation, QObject* parent)
+    : QObject(parent), m_table(std::move(table)), m_view(new RouterView(this)) {
+    if (!initialLocation.isEmpty()) go(initialLocation);
+}
+
+AppRouter::~AppRouter() {
+    // An embedded view belongs to its parent; a free one is ours.
+    if (m_view && !m_view->parent()) delete m_view.data();
+}
+
+void AppRouter::go(const QString& location, const QVariant& extra) { navigate(location, extra, true); }
+
+void AppRouter::push(const QString& location, const QVariant& extra) { navigate(location, extra, false); }
+
+bool AppRouter::pop() {
+    if (m_building) {
+        QTimer::singleShot(0, this, [this] { pop(); });
+        return canPop();
+    }
+    if (!canPop()) return false;
+    Entry top = m_entries.back();
+    m_entries.pop_back();
+    if (m_view && m_entries.back().widget) m_view->setCurrentWidget(m_entries.back().widget);
+    discard(top);
+    emit locationChanged(location());
+    return true;
+}
+
+QString AppRouter::location() const { return m_entries.empty() ? QString() : m_entries.back().location; }
+
+QStringList AppRouter::locations() const {
+    QStringList out;
+    for (const Entry& e : m_entries) out << e.location;
+    return out;
+}
+
+QWidget* AppRouter::currentPage() const { return m_entries.empty() ? nullptr : m_entries.back().page.data(); }
+
+AppRouter* AppRouter::of(const QWidget* widget) {
+    for (const QWidget* w = widget; w; w = w->parentWidget()) {
+        if (const auto* view = qobject_cast<const RouterView*>(w)) {
+            if (view->router()) return view->router();
+        }
+    }
+    return &routerEntry();
+}
+
+AppRouter::Entry AppRouter::build(const QString& location, const QVariant& extra) {
+    Entry entry;
+    entry.location = location;
+    if (const auto found = m_table.match(location, extra)) {
+        entry.page = found->row->build(found->args);
+        if (entry.page && found->row->frame == RouteFrame::shell) {
+            const ShellFrameFactory frame = m_frame ? m_frame : installedShellFrame();
+            entry.widget = frame(entry.page, location);
+        } else {
+            entry.widget = entry.page;
+        }
+    }
+    if (!entry.widget) {
+        entry.page = new UnknownRoutePage(this, location);
+        entry.widget = entry.page;
+    }
+    return entry;
+}
+
+void AppRouter::navigate(const QString& location, const QVariant& extra, bool replace) {
+    if (m_building) {
+        // A page asked to leave while it was being built; finish this navigation first.
+        QTimer::singleShot(0, this, [this, location, extra, replace] { navigate(location, extra, replace); });
+        return;
+    }
+    m_building = true;
+    Entry entry = build(location, extra);
+    m_building = false;
+
+    std::vector<Entry> old;
+    if (replace) old.swap(m_entries);
+    m_entries.push_back(entry);
+    if (m_view) {
+        m_view->addWidget(entry.widget);
+        m_view->setCurrentWidget(entry.widget);
+    }
+    for (Entry& e : old) discard(e);
+    emit locationChanged(location);
+}
+
+void AppRouter::discard(Entry& entry) {
+    if (!entry.widget) return;
+    if (m_view) m_view->removeWidget(entry.widget);
+    entry.widget->hide();
+    // Navigation is often started from inside the page that goes away.
+    entry.widget->deleteLater();
+}

@@ -1,0 +1,28 @@
+#include "shell/router/shell_frame.h"
+
+#include <QVBoxLayout>
+#include <QWidget>
+
+namespace {
+
+ShellFrameFactory& slot() {
+    static ShellFrameFactory factory;
+    return factory;
+}
+
+}  // namespace
+
+void installShellFrame(ShellFrameFactory factory) { slot() = std::move(factory); }
+
+ShellFrameFactory installedShellFrame() { return slot() ? slot() : ShellFrameFactory(&plainShellFrame); }
+
+QWidget* plainShellFrame(QWidget* page, const QString& location) {
+    auto* frame = new QWidget;
+    frame->setObjectName(QStringLiteral("ShellFrame"));
+    frame->setProperty("location", location);
+    auto* layout = new QVBoxLayout(frame);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(page);
+    return frame;
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+// Wraps a page of the shell route in the home shell's frame. The frame takes ownership of the page; location
+// is the full location (path and query) the page was opened with.
+using ShellFrameFactory = std::function<QWidget*(QWidget* page, const QString& location)>;
+
+// The frame the router puts around every shell page. Until the home shell installs its own, a plain frame that
+// only holds the page.
+void installShellFrame(ShellFrameFactory factory);
+ShellFrameFactory installedShellFrame();
+
+// The plain frame: the page filling a borderless box (object name "ShellFrame").
+QWidget* plainShellFrame(QWidget* page, const QString& location);

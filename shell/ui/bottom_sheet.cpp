@@ -1,0 +1,129 @@
+#include "shell/ui/bottom_sheet.h"
+
+#include "core/theme/app_theme.h"
+
+#include <QCoro/QCoroSignal>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QShortcut>
+#include <QVariantAnimation>
+
+namespace {
+constexpr int kRadius = 28;
+constexpr int kHandleArea = 22;  // handle 4 px high with space above and below
+constexpr int kTopGap = 48;      // the page stays visible above a sheet that is not full height
+}  // namespace
+
+BottomSheet* BottomSheet::open(QWidget* anchor, QWidget* content, Options options) {
+    auto* sheet = new BottomSheet(anchor, content, options);
+    sheet->show();
+    sheet->raise();
+    sheet->m_content->setFocus(Qt::PopupFocusReason);
+    sheet->m_rise->start();
+    return sheet;
+}
+
+BottomSheet* BottomSheet::of(const QWidget* widget) {
+    for (const QWidget* w = widget; w; w = w->parentWidget()) {
+        if (auto* sheet = qobject_cast<const BottomSheet*>(w)) return const_cast<BottomSheet*>(sheet);
+    }
+    return nullptr;
+}
+
+BottomSheet::BottomSheet(QWidget* anchor, QWidget* content, Options options)
+    : WindowOverlay(anchor), m_content(content), m_options(options), m_rise(new QVariantAnimation(this)) {
+    setObjectName(QStringLiteral("BottomSheet"));
+    setFocusPolicy(Qt::StrongFocus);
+    m_content->setParent(this);
+    m_content->setFocusPolicy(m_content->focusPolicy() == Qt::NoFocus ? Qt::ClickFocus : m_content->focusPolicy());
+    m_rise->setStartValue(1.0);
+    m_rise->setEndValue(0.0);
+    m_rise->setDuration(250);
+    m_rise->setEasingCurve(QEasingCurve::OutCubic);
+    connect(m_rise, &QVariantAnimation::valueChanged, this, [this] { layoutPanel(); });
+
+    // Esc closes from anywhere inside the sheet, also while a field of the content has the focus.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(escape, &QShortcut::activated, this, [this] {
+        if (m_options.dismissible) close();
+    });
+    layoutPanel();
+}
+
+QRect BottomSheet::panelRect() const {
+    const int maxHeight = m_options.fullHeight ? height() : height() - kTopGap;
+    const int handle = m_options.transparent ? 0 : kHandleArea;
+    int wanted = m_options.fullHeight && !m_options.transparent ? maxHeight : m_content->sizeHint().height() + handle;
+    if (m_content->hasHeightForWidth()) wanted = std::max(wanted, m_content->heightForWidth(width()) + handle);
+    if (m_options.fullHeight && m_options.transparent) wanted = m_content->sizeHint().height();
+    const int h = std::clamp(wanted, std::min(120, maxHeight), maxHeight);
+    const double offset = m_rise->state() == QAbstractAnimation::Running ? m_rise->currentValue().toDouble() : 0.0;
+    return QRect(0, height() - h + static_cast<int>(h * offset), width(), h);
+}
+
+void BottomSheet::layoutPanel() {
+    const QRect panel = panelRect();
+    const int handle = m_options.transparent ? 0 : kHandleArea;
+    m_content->setGeometry(panel.adjusted(0, handle, 0, 0));
+    update();
+}
+
+void BottomSheet::resizeEvent(QResizeEvent* event) {
+    WindowOverlay::resizeEvent(event);
+    layoutPanel();
+}
+
+void BottomSheet::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double shown = 1.0 - (m_rise->state() == QAbstractAnimation::Running ? m_rise->currentValue().toDouble() : 0.0);
+    p.fillRect(rect(), QColor(0, 0, 0, static_cast<int>(82 * shown)));
+    if (m_options.transparent) return;
+    const AppTheme& theme = appTheme();
+    const QRectF panel = panelRect();
+    QPainterPath shape;
+    shape.addRoundedRect(panel.adjusted(0, 0, 0, kRadius), kRadius, kRadius);
+    for (int i = 1; i <= 6; ++i) {
+        p.setPen(QPen(QColor(0, 0, 0, 10), i * 2));
+        p.drawPath(shape);
+    }
+    p.setPen(Qt::NoPen);
+    p.setBrush(theme.colors.surface);
+    p.drawPath(shape);
+    p.setBrush(theme.colors.outlineVariant);
+    p.drawRoundedRect(QRectF(panel.center().x() - 16, panel.top() + 9, 32, 4), 2, 2);
+}
+
+void BottomSheet::mousePressEvent(QMouseEvent* event) {
+    if (!panelRect().contains(event->position().toPoint()) && m_options.dismissible) {
+        close();
+        return;
+    }
+    event->accept();
+}
+
+void BottomSheet::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && m_options.dismissible) {
+        close();
+        return;
+    }
+    WindowOverlay::keyPressEvent(event);
+}
+
+void BottomSheet::close(QVariant result) {
+    if (m_finished) return;
+    m_finished = true;
+    m_result = std::move(result);
+    hide();
+    emit finished(m_result);
+    deleteLater();
+}
+
+QCoro::Task<QVariant> BottomSheet::result() {
+    if (m_finished) co_return m_result;
+    const QVariant value = co_await qCoro(this, &BottomSheet::finished);
+    co_return value;
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "shell/ui/window_overlay.h"
+
+#include <QCoro/QCoroTask>
+#include <QVariant>
+
+class QVariantAnimation;
+
+// The modal sheet that rises from the bottom of the window over a dimmed page: top corners of 28, a drag
+// handle, the content below it. Esc, a click on the dimmed page or close() without a value end it with no
+// result (an invalid QVariant). The content ends it with a value through BottomSheet::of(this)->close(value).
+//
+//   auto* sheet = BottomSheet::open(this, new CountryPickerList);
+//   QVariant picked = co_await sheet->result();      // or connect to finished()
+class BottomSheet : public WindowOverlay {
+    Q_OBJECT
+public:
+    struct Options {
+        // The panel may take the whole height (up to the top of the window) instead of fitting its content.
+        bool fullHeight = false;
+        // No panel, handle or corners of its own: the content paints itself (it still sits at the bottom).
+        bool transparent = false;
+        // Esc and a click outside close it.
+        bool dismissible = true;
+    };
+
+    static BottomSheet* open(QWidget* anchor, QWidget* content, Options options);
+    static BottomSheet* open(QWidget* anchor, QWidget* content) { return open(anchor, content, Options{}); }
+    // The sheet that holds widget, or nullptr.
+    static BottomSheet* of(const QWidget* widget);
+
+    QWidget* content() const { return m_content; }
+    bool isFinished() const { return m_finished; }
+
+    // Ends the sheet with a result (none when invalid); the sheet goes away.
+    void close(QVariant result = {});
+    // The result once the sheet has ended.
+    QCoro::Task<QVariant> result();
+
+signals:
+    void finished(QVariant result);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    BottomSheet(QWidget* anchor, QWidget* content, Options options);
+    QRect panelRect() const;
+    void layoutPanel();
+
+    QWidget* m_content;
+    Options m_options;
+    bool m_finished = false;
+    QVariant m_result;
+    QVariantAnimation* m_rise;
+};

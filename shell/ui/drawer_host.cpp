@@ -1,0 +1,122 @@
+#include "shell/ui/drawer_host.h"
+
+#include "core/theme/app_theme.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QShortcut>
+#include <QVariantAnimation>
+
+namespace {
+constexpr int kRadius = 20;
+}
+
+DrawerHost* DrawerHost::open(QWidget* anchor, QWidget* drawer) {
+    auto* host = new DrawerHost(anchor, drawer);
+    host->show();
+    host->raise();
+    host->m_drawer->setFocus(Qt::PopupFocusReason);
+    host->m_slide->start();
+    return host;
+}
+
+DrawerHost* DrawerHost::of(const QWidget* widget) {
+    for (const QWidget* w = widget; w; w = w->parentWidget()) {
+        if (auto* host = qobject_cast<const DrawerHost*>(w)) return const_cast<DrawerHost*>(host);
+    }
+    return nullptr;
+}
+
+DrawerHost::DrawerHost(QWidget* anchor, QWidget* drawer)
+    : WindowOverlay(anchor), m_drawer(drawer), m_slide(new QVariantAnimation(this)) {
+    setObjectName(QStringLiteral("DrawerHost"));
+    m_drawer->setParent(this);
+    if (m_drawer->focusPolicy() == Qt::NoFocus) m_drawer->setFocusPolicy(Qt::ClickFocus);
+    m_slide->setStartValue(0.0);
+    m_slide->setEndValue(1.0);
+    m_slide->setDuration(250);
+    m_slide->setEasingCurve(QEasingCurve::OutCubic);
+    connect(m_slide, &QVariantAnimation::valueChanged, this, [this] { layoutPanel(); });
+    connect(m_slide, &QVariantAnimation::finished, this, [this] {
+        if (!m_closing) return;
+        hide();
+        emit closed();
+        deleteLater();
+    });
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(escape, &QShortcut::activated, this, &DrawerHost::close);
+    layoutPanel();
+}
+
+QRect DrawerHost::panelRect() const {
+    const int w = std::min(kWidth, width());
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    return QRect(rtl ? width() - w : 0, 0, w, height());
+}
+
+QRect DrawerHost::currentPanelRect() const {
+    const double shown = m_slide->state() == QAbstractAnimation::Running ? m_slide->currentValue().toDouble()
+                                                                         : (m_closing ? 0.0 : 1.0);
+    const QRect full = panelRect();
+    const int hidden = static_cast<int>(full.width() * (1.0 - shown));
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    return full.translated(rtl ? hidden : -hidden, 0);
+}
+
+void DrawerHost::layoutPanel() {
+    m_drawer->setGeometry(currentPanelRect());
+    update();
+}
+
+void DrawerHost::resizeEvent(QResizeEvent* event) {
+    WindowOverlay::resizeEvent(event);
+    layoutPanel();
+}
+
+void DrawerHost::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LayoutDirectionChange) layoutPanel();
+    WindowOverlay::changeEvent(event);
+}
+
+void DrawerHost::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double shown = m_slide->state() == QAbstractAnimation::Running ? m_slide->currentValue().toDouble()
+                                                                         : (m_closing ? 0.0 : 1.0);
+    p.fillRect(rect(), QColor(0, 0, 0, static_cast<int>(82 * shown)));
+    const QRectF panel = currentPanelRect();
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    // Square on the window's edge, rounded on the side that faces the page.
+    QPainterPath shape;
+    shape.addRoundedRect(panel.adjusted(rtl ? 0 : -kRadius, 0, rtl ? kRadius : 0, 0), kRadius, kRadius);
+    QPainterPath clip;
+    clip.addRect(panel);
+    shape = shape.intersected(clip);
+    for (int i = 1; i <= 6; ++i) {
+        p.setPen(QPen(QColor(0, 0, 0, 10), i * 2));
+        p.drawPath(shape);
+    }
+    p.setPen(Qt::NoPen);
+    p.setBrush(appTheme().colors.surface);
+    p.drawPath(shape);
+}
+
+void DrawerHost::mousePressEvent(QMouseEvent* event) {
+    if (!currentPanelRect().contains(event->position().toPoint())) {
+        close();
+        return;
+    }
+    event->accept();
+}
+
+void DrawerHost::close() {
+    if (m_closing) return;
+    m_closing = true;
+    m_slide->stop();
+    m_slide->setStartValue(1.0);
+    m_slide->setEndValue(0.0);
+    m_slide->setDuration(200);
+    m_slide->start();
+}

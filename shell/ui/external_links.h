@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <QString>
+#include <QUrl>
+
+#include <optional>
+
+// Opens a link in the system's handler for its scheme (browser, telephone, mail), outside the app. Only http,
+// https, tel and mailto links leave the app; any other answers false without launching. True when the link was
+// handed to an application. A failure of the platform launcher is not caught: it reaches the caller.
+//   co_await launchExternalUrl(QUrl(QStringLiteral("tel:") + phone));
+QCoro::Task<bool> launchExternalUrl(QUrl url);
+
+// The click-to-chat link of a phone (only its digits and "+" kept) with an optional prefilled text.
+QUrl whatsAppLink(const QString& phone, const std::optional<QString>& text = std::nullopt);
+
+// Opens a WhatsApp chat with the phone, prefilled with text when given. Never throws: a failure is logged and
+// answers false.
+//   co_await openWhatsApp(lead.phone, tr2("Hello", "مرحباً"));
+QCoro::Task<bool> openWhatsApp(QString phone, std::optional<QString> text = std::nullopt);

@@ -1,0 +1,122 @@
+#include "shell/ui/network_image.h"
+
+#include "core/logging/logging.h"
+#include "core/settings/app_settings.h"
+#include "core/theme/app_theme.h"
+#include "shell/ui/icons.h"
+
+#include <QCoro/QCoroNetworkReply>
+#include <QDir>
+#include <QNetworkAccessManager>
+#include <QNetworkDiskCache>
+#include <QNetworkReply>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QStandardPaths>
+
+namespace {
+constexpr qint64 kMaxImageBytes = 16LL * 1024 * 1024;
+}
+
+QNetworkAccessManager& NetworkImage::network() {
+    static QNetworkAccessManager* manager = [] {
+        auto* m = new QNetworkAccessManager;
+        auto* cache = new QNetworkDiskCache(m);
+        cache->setCacheDirectory(QStandardPaths::writableLocation(QStandardPaths::CacheLocation) +
+                                 QStringLiteral("/images"));
+        cache->setMaximumCacheSize(100LL * 1024 * 1024);
+        m->setCache(cache);
+        m->setTransferTimeout(30000);
+        return m;
+    }();
+    return *manager;
+}
+
+QUrl NetworkImage::resolve(const QString& urlOrPath) {
+    const QString text = urlOrPath.trimmed();
+    if (text.isEmpty()) return {};
+    const QUrl direct(text);
+    if (!direct.scheme().isEmpty()) return direct;
+    QString origin = AppSettings::instance().serverOrigin();
+    if (origin.endsWith(QLatin1Char('/'))) origin.chop(1);
+    return QUrl(origin + (text.startsWith(QLatin1Char('/')) ? text : QStringLiteral("/") + text));
+}
+
+NetworkImage::NetworkImage(QSize size, QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("NetworkImage"));
+    setFixedSize(size);
+}
+
+void NetworkImage::setSource(const QString& urlOrPath) {
+    const QUrl url = resolve(urlOrPath);
+    if (url == m_url && (hasImage() || url.isEmpty())) return;
+    m_url = url;
+    m_image = QImage();
+    update();
+    const quint64 generation = ++m_generation;
+    const QString scheme = url.scheme();
+    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
+        emit loaded(false);
+        return;
+    }
+    fetch(url, generation);
+}
+
+QCoro::Task<void> NetworkImage::fetch(QUrl url, quint64 generation) {
+    QPointer<NetworkImage> self(this);
+    QNetworkRequest request(url);
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferCache);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    QNetworkReply* reply = network().get(request);
+    co_await reply;
+    reply->deleteLater();
+    // A newer source replaced this one, or the widget is gone: the answer belongs to no one.
+    if (!self || generation != m_generation) co_return;
+    QImage image;
+    if (reply->error() == QNetworkReply::NoError) {
+        const QByteArray bytes = reply->read(kMaxImageBytes);
+        image = QImage::fromData(bytes);
+    }
+    if (image.isNull()) {
+        logWarning(QStringLiteral("Image could not be loaded: ") + url.toDisplayString(QUrl::RemoveQuery));
+        emit loaded(false);
+        co_return;
+    }
+    m_image = std::move(image);
+    update();
+    emit loaded(true);
+}
+
+void NetworkImage::setRadius(double radius) {
+    m_radius = radius;
+    update();
+}
+
+void NetworkImage::setCircle(bool circle) {
+    m_circle = circle;
+    update();
+}
+
+void NetworkImage::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    QPainterPath clip;
+    if (m_circle) clip.addEllipse(QRectF(rect()));
+    else clip.addRoundedRect(QRectF(rect()), m_radius, m_radius);
+    p.setClipPath(clip);
+    if (m_image.isNull()) {
+        const ColorScheme& c = appTheme().colors;
+        p.fillRect(rect(), c.surfaceContainerHigh);
+        const int glyph = std::max(12, std::min(width(), height()) / 2);
+        const QPixmap icon = kitPixmap(KitIcon::image, c.onSurfaceVariant, glyph);
+        p.drawPixmap(QPoint((width() - glyph) / 2, (height() - glyph) / 2), icon);
+        return;
+    }
+    // Cover: fill the widget, cropping the longer side.
+    const QSizeF scaled = QSizeF(m_image.size()).scaled(QSizeF(size()), Qt::KeepAspectRatioByExpanding);
+    const QRectF target((width() - scaled.width()) / 2, (height() - scaled.height()) / 2, scaled.width(),
+                        scaled.height());
+    p.drawImage(target, m_image);
+}

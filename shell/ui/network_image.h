@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <QImage>
+#include <QUrl>
+#include <QWidget>
+
+class QNetworkAccessManager;
+
+// A picture from the server (avatars, proof photos, logos), kept in a disk cache so that it loads once. A path
+// without a scheme ("/media/avatars/7.jpg") is joined to the server origin. Until the picture arrives, and when
+// it fails, a grey tile with a picture glyph shows. Cover-scaled into the widget, with optional round corners.
+//   auto* avatar = new NetworkImage(QSize(48, 48), this); avatar->setCircle(true); avatar->setSource(user.avatar);
+class NetworkImage : public QWidget {
+    Q_OBJECT
+public:
+    explicit NetworkImage(QSize size, QWidget* parent = nullptr);
+
+    void setSource(const QString& urlOrPath);
+    QUrl url() const { return m_url; }
+    void setRadius(double radius);
+    void setCircle(bool circle);
+    bool hasImage() const { return !m_image.isNull(); }
+    const QImage& image() const { return m_image; }
+
+    // The resolved address of a source: absolute links unchanged, paths joined to the server origin.
+    static QUrl resolve(const QString& urlOrPath);
+    // The one network client of all images, with the disk cache in the user's cache folder.
+    static QNetworkAccessManager& network();
+
+signals:
+    void loaded(bool ok);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QCoro::Task<void> fetch(QUrl url, quint64 generation);
+
+    QUrl m_url;
+    QImage m_image;
+    double m_radius = 8;
+    bool m_circle = false;
+    quint64 m_generation = 0;
+};

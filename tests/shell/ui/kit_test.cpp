@@ -1,0 +1,112 @@
+#include "shell/ui/bottom_sheet.h"
+#include "shell/ui/country_picker_list.h"
+#include "shell/ui/snack_bar.h"
+#include "shell/ui/specialty_picker_sheet.h"
+#include "shell/ui/staggered_list.h"
+#include "tests/support/ui/ui_test_env.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class Kit : public ::testing::Test {
+protected:
+    void SetUp() override {
+        useAppLookForTests();
+        window.resize(900, 700);
+        window.show();
+        QApplication::processEvents();
+    }
+    QWidget window;
+};
+
+TEST_F(Kit, SnackBarColoursAndFourSecondLife) {
+    EXPECT_EQ(SnackBar::colorOf(SnackBar::Kind::error), QColor(0xD6, 0x3B, 0x3B));
+    EXPECT_EQ(SnackBar::colorOf(SnackBar::Kind::success), QColor(0x16, 0xC6, 0x0C));
+    EXPECT_EQ(SnackBar::colorOf(SnackBar::Kind::info), QColor(0x00, 0x2B, 0x6B));
+
+    SnackBar::showSuccess(&window, QStringLiteral("Target Lead Created Successfully!"));
+    SnackBar* error = SnackBar::showError(&window, QStringLiteral("Failed to create lead target."));
+    EXPECT_EQ(SnackBar::current(&window), error) << "a new message replaces the old one";
+    EXPECT_EQ(error->background(), QColor(0xD6, 0x3B, 0x3B));
+    EXPECT_TRUE(error->isVisible());
+    EXPECT_LE(error->geometry().bottom(), window.height());
+
+    auto* timer = error->findChild<QTimer*>(QStringLiteral("snackBarTimer"));
+    ASSERT_NE(timer, nullptr);
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_TRUE(timer->isSingleShot());
+    EXPECT_EQ(timer->interval(), 4000);
+    // Run the clock out without waiting four seconds.
+    timer->start(1);
+    QTest::qWait(20);
+    EXPECT_EQ(SnackBar::current(&window), nullptr);
+}
+
+TEST_F(Kit, SheetClosesOnEscapeWithoutResultAndWithTheRowPicked) {
+    auto* field = new QLineEdit;
+    auto* sheet = BottomSheet::open(&window, field);
+    QPointer<BottomSheet> guard(sheet);
+    QVariant result = QStringLiteral("untouched");
+    QObject::connect(sheet, &BottomSheet::finished, [&](const QVariant& r) { result = r; });
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_Escape);
+    EXPECT_TRUE(sheet->isFinished());
+    EXPECT_FALSE(result.isValid());
+
+    auto* countries = new CountryPickerList;
+    auto* picker = BottomSheet::open(&window, countries);
+    auto rows = countries->findChildren<CountryPickerRow*>();
+    ASSERT_EQ(rows.size(), 6);
+    EXPECT_EQ(rows.front()->country().code, QStringLiteral("+967"));
+    auto task = picker->result();
+    QTest::mouseClick(rows[3], Qt::LeftButton);
+    const auto picked = countryFromVariant(QCoro::waitFor(task));
+    ASSERT_TRUE(picked.has_value());
+    EXPECT_EQ(picked->name, QStringLiteral("Egypt (مصر)"));
+    EXPECT_EQ(picked->code, QStringLiteral("+20"));
+}
+
+TEST_F(Kit, SpecialtySearchMatchesLabelsIgnoringCaseButNotKeys) {
+    const SpecialtyMap all = {{"cardiology", "Cardiology / أمراض القلب"},
+                              {"family_medicine", "Family Medicine / طب الأسرة"},
+                              {"pediatrics", "Pediatrics / طب الأطفال"}};
+    struct Case {
+        const char* search;
+        std::vector<QString> keys;
+    } cases[] = {
+        {"CARDIO", {"cardiology"}},
+        {"family_medicine", {}},
+        {"طب", {"family_medicine", "pediatrics"}},
+        {"", {"cardiology", "family_medicine", "pediatrics"}},
+    };
+    SpecialtyPickerSheet sheet(all, false, QStringLiteral("Search specialties..."));
+    EXPECT_EQ(sheet.searchField()->placeholderText(), QStringLiteral("Search specialties..."));
+    for (const Case& c : cases) {
+        sheet.searchField()->setText(QString::fromUtf8(c.search));
+        std::vector<QString> keys;
+        for (const auto& e : sheet.model()->shown()) keys.push_back(e.key);
+        EXPECT_EQ(keys, c.keys) << c.search;
+    }
+    EXPECT_EQ(SpecialtyPickerSheet(all, true, QStringLiteral("x")).searchField()->placeholderText(),
+              QStringLiteral("البحث في التخصصات..."));
+}
+
+TEST_F(Kit, StaggeredRowsEnterOneAfterAnother) {
+    StaggeredList list(10, [](int i) { return new QLabel(QString::number(i)); });
+    EXPECT_EQ(StaggeredList::entranceDelayMs(9), 558);
+    list.show();
+    EXPECT_TRUE(list.isAnimating());
+    QTest::qWait(StaggeredList::entranceDelayMs(9) + StaggeredList::kEntranceMs + 100);
+    EXPECT_FALSE(list.isAnimating());
+    list.appendItem(new QLabel(QStringLiteral("late")));
+    EXPECT_EQ(list.item(10)->graphicsEffect(), nullptr) << "a row added after the first frame shows at once";
+}
+
+}  // namespace

@@ -1,0 +1,76 @@
+#include "core/l10n/bilingual.h"
+#include "core/theme/root_app.h"
+#include "core/theme/root_content.h"
+#include "shell/router/app_router.h"
+#include "shell/ui/page.h"
+#include "tests/support/ui/screenshot.h"
+#include "tests/support/ui/ui_test_env.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class FormPage : public Page {
+public:
+    FormPage() {
+        auto* layout = new QVBoxLayout(this);
+        m_title = new QLabel(this);
+        m_name = new QLineEdit(this);
+        layout->addWidget(m_title);
+        layout->addWidget(m_name);
+        retranslate();
+    }
+    QLabel* m_title;
+    QLineEdit* m_name;
+    int m_retranslations = 0;
+
+protected:
+    void retranslate() override {
+        ++m_retranslations;
+        m_title->setText(tr2("New Lead", "عميل جديد"));
+        m_name->setPlaceholderText(tr2("Facility name", "اسم المنشأة"));
+    }
+};
+
+TEST(LanguageSwitch, KeepsThePageAndItsInputWhileTextsAndDirectionFlip) {
+    useAppLookForTests();
+    switchLanguageForTests(QStringLiteral("en"));
+    RouteTable table;
+    table.add(QStringLiteral("/marketing/leads/create"), RouteFrame::shell, [](const RouteArgs&) { return new FormPage; });
+    AppRouter router(std::move(table), QStringLiteral("/marketing/leads/create"));
+    installRootContent([&](QWidget*) { return router.view(); });
+    RootApp root;
+    root.resize(800, 500);
+    root.show();
+
+    auto* page = dynamic_cast<FormPage*>(router.currentPage());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), QStringLiteral("ترلون | Trellon CRM"));
+    page->m_name->setText(QStringLiteral("Al Amal Pharmacy"));
+    EXPECT_EQ(page->m_title->text(), QStringLiteral("New Lead"));
+    EXPECT_EQ(page->layoutDirection(), Qt::LeftToRight);
+
+    switchLanguageForTests(QStringLiteral("ar"));
+    EXPECT_EQ(router.currentPage(), page) << "the same page object stays";
+    EXPECT_EQ(page->m_title->text(), QStringLiteral("عميل جديد"));
+    EXPECT_EQ(page->m_name->placeholderText(), QStringLiteral("اسم المنشأة"));
+    EXPECT_EQ(page->m_name->text(), QStringLiteral("Al Amal Pharmacy"));
+    EXPECT_EQ(page->layoutDirection(), Qt::RightToLeft);
+    EXPECT_EQ(root.layoutDirection(), Qt::RightToLeft);
+    saveScreenshot(&root, QStringLiteral("language_switch_ar"));
+
+    switchLanguageForTests(QStringLiteral("en"));
+    EXPECT_EQ(page->m_title->text(), QStringLiteral("New Lead"));
+    EXPECT_EQ(page->layoutDirection(), Qt::LeftToRight);
+    EXPECT_EQ(page->m_retranslations, 3);
+    installRootContent({});
+    root.layout()->removeWidget(router.view());
+    router.view()->setParent(nullptr);
+}
+
+}  // namespace
