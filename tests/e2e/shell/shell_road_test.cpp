@@ -1,0 +1,215 @@
+// A signed-in user's road through the shell against the development backend: the navigation bar, the bell and
+// the notifications centre, Arabic, the profile page, and signing out to the login page.
+#include "core/offline/connectivity_monitor.h"
+#include "core/l10n/locale_controller.h"
+#include "core/settings/app_settings.h"
+#include "core/startup/register_services.h"
+#include "core/startup/service_locator.h"
+#include "core/storage/session_store.h"
+#include "core/theme/root_app.h"
+#include "shell/auth/auth_controller.h"
+#include "shell/auth/auth_services.h"
+#include "shell/auth/ui/login_screen.h"
+#include "shell/home/home_shell.h"
+#include "shell/home/language_switch.h"
+#include "shell/home/nav_bars.h"
+#include "shell/home/primary_app_bar.h"
+#include "shell/home/shell_drawer.h"
+#include "shell/notifications/notification_bell.h"
+#include "shell/notifications/notifications_center_screen.h"
+#include "shell/notifications/notifications_controller.h"
+#include "shell/notifications/notifications_list.h"
+#include "shell/profile/profile_screen.h"
+#include "shell/router/app_router.h"
+#include "shell/router/app_routes.h"
+#include "shell/router/router_entry.h"
+#include "shell/ui/snack_bar.h"
+#include "tests/support/fake_connectivity.h"
+#include "tests/support/in_memory_secure_storage.h"
+#include "tests/support/ui/screenshot.h"
+#include "tools/dev-backend/dev_backend.h"
+#include "tools/dev-backend/dev_backend_server.h"
+#include "tools/dev-backend/route_registry.h"
+#include "tools/dev-backend/shell_routes.h"
+
+#include <QApplication>
+#include <QCoro/QCoroTask>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kSecret = QStringLiteral("e2e-shell-signing-secret");
+const QString kPassword = QStringLiteral("e2e-shell-password");
+
+void settle(int rounds = 8) {
+    for (int i = 0; i < rounds; ++i) QApplication::processEvents();
+}
+
+bool waitFor(const std::function<bool()>& done, int milliseconds = 8000) {
+    return QTest::qWaitFor(done, milliseconds);
+}
+
+HomeShell* shellOf(AppRouter& router) {
+    QWidget* page = router.currentPage();
+    return page ? qobject_cast<HomeShell*>(page->parentWidget()) : nullptr;
+}
+
+TEST(ShellRoad, ARepresentativeWorksThroughTheShellAndSignsOut) {
+    // Pages of other areas that this program may not link stand in as plain pages.
+    for (const char* path : {"/marketing/dashboard", "/marketing/pipeline", "/marketing/users/follow-up",
+                             "/marketing/routing", "/marketing/inventory"}) {
+        const QString name = QString::fromLatin1(path);
+        registerPageRoute(path, [name](const RouteArgs&) { return new QLabel(name); });
+    }
+    auto storage = std::make_shared<InMemorySecureStorage>();
+    SecureStorage::install(storage);
+    auto connectivity = FakeConnectivity::install(true);
+    DevBackendSettings settings;
+    settings.signingSecret = kSecret;
+    settings.accountPassword = kPassword;
+    DevBackend backend(settings);
+    seedAccounts(backend);
+    registerDevBackendRoutes(backend);
+    if (!backend.hasRoute("GET", QStringLiteral("marketing/notifications/"))) registerShellRoutes(backend);
+    DevBackendServer server(backend);
+    AppSettings::instance().setForTesting(AppSettings::Key::serverOrigin, server.origin());
+    AppSettings::instance().setForTesting(AppSettings::Key::signingSecret, kSecret);
+
+    resetAuthEntryForTesting();
+    SessionStore::instance().resetMemoryForTesting();
+    ServiceLocator::instance().resetForTesting();
+    QCoro::waitFor(registerServices());
+    registerAuthServices(ServiceLocator::instance());
+    installHomeShellFrame();
+    installRouterAsRootContent();
+    auto root = std::make_unique<RootApp>();
+    root->resize(1280, 800);
+    root->show();
+    AppRouter& router = routerEntry();
+    ASSERT_TRUE(waitFor([&] { return router.location() == QStringLiteral("/login"); }));
+
+    // Sign in through the login page's own fields.
+    auto* login = qobject_cast<LoginScreen*>(router.currentPage());
+    ASSERT_NE(login, nullptr);
+    QSignalSpy loaded(login, &LoginScreen::savedCredentialsLoaded);
+    loaded.wait(500);
+    login->identifierField()->clear();
+    QTest::keyClicks(login->identifierField(), QStringLiteral("med_rep"));
+    login->passwordField()->clear();
+    QTest::keyClicks(login->passwordField(), kPassword);
+    QTest::mouseClick(login->signInButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return router.location() == QStringLiteral("/marketing/dashboard"); }));
+    settle();
+
+    // The shell's bar moves between the representative's pages.
+    HomeShell* shell = shellOf(router);
+    ASSERT_NE(shell, nullptr);
+    ASSERT_TRUE(shell->isWide());
+    QTest::mouseClick(shell->topBar()->chips()[2], Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return router.location() == QStringLiteral("/marketing/pipeline"); }));
+    settle();
+    QTest::mouseClick(shellOf(router)->topBar()->chips()[0], Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return router.location() == QStringLiteral("/marketing/dashboard"); }));
+    settle();
+
+    // The bell (the dashboard's own, or one placed in the stand-in page) opens the centre.
+    auto* bell = router.currentPage()->findChild<NotificationBell*>();
+    if (!bell) {
+        bell = new NotificationBell(router.currentPage());
+        bell->show();
+    }
+    ASSERT_TRUE(waitFor([&] { return bell->shownCount() > 0; }));
+    const qint64 unreadBefore = bell->shownCount();
+    QTest::mouseClick(bell, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return router.location() == QStringLiteral("/notifications"); }));
+    auto* centre = qobject_cast<NotificationsCenterScreen*>(router.currentPage());
+    ASSERT_NE(centre, nullptr);
+    ASSERT_TRUE(waitFor([&] { return centre->content() == NotificationsCenterScreen::Content::list; }));
+    settle();
+
+    // Mark one unread notification without a link read: the count drops by one and the user stays here.
+    auto* model = centre->listModel();
+    int row = -1;
+    for (int i = 0; i < model->rowCount(); ++i) {
+        const AppNotification* n = model->notificationAt(i);
+        if (n && !n->isRead && !n->link) {
+            row = i;
+            break;
+        }
+    }
+    ASSERT_GE(row, 0);
+    const qint64 markedId = model->notificationAt(row)->id;
+    centre->listView()->scrollTo(model->index(row, 0));
+    settle();
+    const QRect rect = centre->listView()->visualRect(model->index(row, 0));
+    QTest::mouseClick(centre->listView()->viewport(), Qt::LeftButton, {}, rect.center());
+    auto controller = notificationsEntry();
+    ASSERT_TRUE(waitFor([&] { return controller->state().unreadCount == unreadBefore - 1; }));
+    EXPECT_EQ(router.location(), QStringLiteral("/notifications"));
+    for (const auto& n : controller->state().notifications) {
+        if (n.id == markedId) {
+            EXPECT_TRUE(n.isRead);
+        }
+    }
+    saveScreenshot(root.get(), "e2e_notifications_centre_en");
+
+    // Back on the dashboard, the drawer switches to Arabic: the layout flips and the page stays.
+    QTest::mouseClick(centre->appBar()->leadingButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return router.location() == QStringLiteral("/marketing/dashboard"); }));
+    auto* drawer = ShellDrawer::open(router.currentPage());
+    settle();
+    QTest::mouseClick(drawer->languageSwitch()->arabicChip(), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([] { return QApplication::layoutDirection() == Qt::RightToLeft; }));
+    settle();
+    EXPECT_EQ(router.location(), QStringLiteral("/marketing/dashboard"));
+    EXPECT_EQ(shellOf(router)->topBar()->chips()[0]->text(), QStringLiteral("الرئيسية"));
+    EXPECT_EQ(drawer->signOutButton()->text(), QStringLiteral("تسجيل الخروج"));
+    QTest::qWait(400);  // the drawer slides over to the right-hand edge
+    saveScreenshot(root.get(), "e2e_drawer_ar");
+
+    // The avatar opens the profile page over the dashboard; a save reaches the server and the session.
+    QTest::mouseClick(drawer->avatar(), Qt::LeftButton, {}, QPoint(20, 20));
+    ASSERT_TRUE(waitFor([&] { return router.location() == QStringLiteral("/profile/edit"); }));
+    EXPECT_EQ(router.locations(), QStringList({"/marketing/dashboard", "/profile/edit"}));
+    auto* profile = qobject_cast<ProfileScreen*>(router.currentPage());
+    ASSERT_NE(profile, nullptr);
+    settle();
+    profile->field(QStringLiteral("City"))->setText(QStringLiteral("Aden"));
+    QTest::mouseClick(profile->saveButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] {
+        return SnackBar::current(profile) &&
+               SnackBar::current(profile)->text() == QStringLiteral("✅ Profile and settings saved successfully!");
+    }));
+    EXPECT_EQ(authEntry()->state().user->city, QStringLiteral("Aden"));
+    saveScreenshot(root.get(), "e2e_profile_ar");
+
+    // Signing out from the profile page's drawer lands on the login page and clears the session.
+    drawer = ShellDrawer::open(profile);
+    settle();
+    QTest::mouseClick(drawer->signOutButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return router.location() == QStringLiteral("/login"); }));
+    EXPECT_EQ(router.locations(), QStringList({"/login"}));
+    ASSERT_TRUE(waitFor([] { return !authEntry()->state().isAuthenticated && !authEntry()->state().user; }));
+    ASSERT_TRUE(waitFor([&] { return !storage->value(QStringLiteral("access_token")).has_value(); }));
+    EXPECT_EQ(existingNotificationsController(), nullptr);
+    EXPECT_EQ(QCoro::waitFor(SessionStore::instance().readAccessToken()), std::nullopt);
+    EXPECT_NE(qobject_cast<LoginScreen*>(router.currentPage()), nullptr);
+
+    QCoro::waitFor(LocaleController::instance().setLanguage(QStringLiteral("en")));
+    root.reset();
+    resetNotificationsEntry();
+    resetAuthEntryForTesting();
+    ServiceLocator::instance().resetForTesting();
+    AppSettings::instance().resetForTesting();
+    FakeConnectivity::uninstall();
+}
+
+}  // namespace

@@ -1,0 +1,111 @@
+// The splash waits for the session restore and leaves exactly once.
+#include "auth_test_support.h"
+
+#include "core/startup/app_host.h"
+#include "shell/auth/ui/splash_view.h"
+
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+class SplashTest : public AuthTest {
+protected:
+    // Waits until the router has left "/splash" (or the time is up).
+    QString locationAfter(int milliseconds) {
+        QSignalSpy moved(router.get(), &AppRouter::locationChanged);
+        if (router->location() == QStringLiteral("/splash")) moved.wait(milliseconds);
+        settle();
+        return router->location();
+    }
+};
+
+TEST_F(SplashTest, LeavesAsSoonAsTheRestoreDecidesAndOnlyOnce) {
+    // The profile answers slowly, so the restore is still running while the sequence shows its first step.
+    storeSession(QStringLiteral("t1"), QStringLiteral("supplier"));
+    service.route("GET", "profile/", FakeResponse::json(200, envelope({{"id", 2}, {"role", "supplier"}})).after(600));
+    startRouter(QStringLiteral("/splash"));
+    auto* splash = current<SplashScreen>();
+    ASSERT_NE(splash, nullptr);
+    // English user, first frames: the status text is the Arabic one until step 1 replaces it.
+    EXPECT_EQ(splash->statusText(), QStringLiteral("جاري التهيئة والاتصال بالسحابة..."));
+    EXPECT_DOUBLE_EQ(splash->progress(), 0.15);
+
+    QSignalSpy moves(router.get(), &AppRouter::locationChanged);
+    EXPECT_EQ(locationAfter(3000), QStringLiteral("/supplier/dashboard"));
+    EXPECT_TRUE(isFirstFrameReleased());
+    // The sequence's own end would navigate too; the page is gone and nothing moves again.
+    QTest::qWait(2200);
+    EXPECT_EQ(moves.count(), 1);
+    EXPECT_EQ(router->location(), QStringLiteral("/supplier/dashboard"));
+}
+
+TEST_F(SplashTest, SignedOutGoesToLoginBeforeTheSequenceEnds) {
+    startRouter(QStringLiteral("/splash"));
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(locationAfter(3000), QStringLiteral("/login"));
+    EXPECT_LT(clock.elapsed(), 1000);
+}
+
+TEST_F(SplashTest, ALaterVisitRunsTheWholeSequenceThenLeaves) {
+    storeSession(QStringLiteral("t1"), QStringLiteral("SYSTEM_ADMIN"));
+    service.route("GET", "profile/", FakeResponse::json(503, {{"detail", "down"}}));
+    restoredController();
+    connectivity->setOnline(false);
+    startRouter(QStringLiteral("/splash"));
+    auto* splash = current<SplashScreen>();
+    QSignalSpy finished(splash, &SplashScreen::sequenceFinished);
+    QTest::qWait(1100);
+    EXPECT_EQ(splash->statusText(), QStringLiteral("Offline Mode: Restoring local cache..."));
+    EXPECT_EQ(router->location(), QStringLiteral("/splash"));
+    EXPECT_EQ(locationAfter(3000), QStringLiteral("/marketing/dashboard"));
+}
+
+TEST_F(SplashTest, AFailedConnectivityCheckShowsTheErrorCardAndRetryStartsAgain) {
+    // The restore never ends here: the keyring hangs, so only the sequence is seen.
+    storage->setHangReads(true);
+    connectivity.reset();
+    class BrokenConnectivity : public ConnectivityMonitor {
+    public:
+        int checks = 0;
+        QCoro::Task<QList<ConnectivityResult>> checkConnectivity() override {
+            ++checks;
+            throw std::runtime_error("connectivity service unavailable");
+            co_return {};
+        }
+    };
+    auto broken = std::make_shared<BrokenConnectivity>();
+    ConnectivityMonitor::install(broken);
+    startRouter(QStringLiteral("/splash"));
+    auto* splash = current<SplashScreen>();
+    QSignalSpy finished(splash, &SplashScreen::sequenceFinished);
+    ASSERT_TRUE(finished.wait(2000));
+    EXPECT_TRUE(splash->hasError());
+    EXPECT_TRUE(splash->errorText().contains(QStringLiteral("connectivity service unavailable")));
+    EXPECT_FALSE(splash->view()->retryButton()->isHidden());
+    EXPECT_EQ(splash->view()->errorTitle()->text(), QStringLiteral("Connection Interrupted"));
+
+    QTest::mouseClick(splash->view()->retryButton(), Qt::LeftButton);
+    EXPECT_FALSE(splash->hasError());
+    EXPECT_DOUBLE_EQ(splash->progress(), 0.15);
+    ASSERT_TRUE(finished.wait(2000));
+    EXPECT_EQ(broken->checks, 2);
+    storage->setHangReads(false);
+    storage->releaseHung();
+    settle();
+}
+
+TEST(SplashViewTest, DrawnBackdropSpeaksTheLanguageInForce) {
+    SplashView view;
+    if (!view.drawsBackdrop()) GTEST_SKIP() << "a splash picture is shipped";
+    EXPECT_EQ(view.backdropTagline(), QStringLiteral("Unified Healthcare CRM & Field OS"));
+    view.setArabic(true);
+    EXPECT_EQ(view.backdropTagline(), QStringLiteral("المنظومة السحابية الموحدة للمبيعات والتسويق الطبي"));
+    EXPECT_EQ(view.errorTitle()->text(), QStringLiteral("تعذر الاتصال بالبوابة السحابية"));
+    EXPECT_EQ(view.retryButton()->text(), QStringLiteral("إعادة المحاولة"));
+}
+
+}  // namespace

@@ -1,0 +1,45 @@
+#include "tools/dev-backend/route_registry.h"
+
+#include "tools/dev-backend/auth_routes.h"
+#include "tools/dev-backend/dev_backend.h"
+
+// One line per area. An area whose routes are still being written joins as soon as its header exists.
+#if __has_include("tools/dev-backend/shell_routes.h")
+#include "tools/dev-backend/shell_routes.h"
+#define TRELLON_DEV_SHELL_ROUTES 1
+#endif
+#if __has_include("tools/dev-backend/marketing_routes.h")
+#include "tools/dev-backend/marketing_routes.h"
+#define TRELLON_DEV_MARKETING_ROUTES 1
+#endif
+#if __has_include("tools/dev-backend/supervision_routes.h")
+#include "tools/dev-backend/supervision_routes.h"
+#define TRELLON_DEV_SUPERVISION_ROUTES 1
+#endif
+#if __has_include("tools/dev-backend/distribution_routes.h")
+#include "tools/dev-backend/distribution_routes.h"
+#define TRELLON_DEV_DISTRIBUTION_ROUTES 1
+#endif
+#if __has_include("tools/dev-backend/partners_routes.h")
+#include "tools/dev-backend/partners_routes.h"
+#define TRELLON_DEV_PARTNERS_ROUTES 1
+#endif
+
+void registerDevBackendRoutes(DevBackend& backend) {
+    registerAuthRoutes(backend);
+#ifdef TRELLON_DEV_SHELL_ROUTES
+    registerShellRoutes(backend);
+#endif
+#ifdef TRELLON_DEV_MARKETING_ROUTES
+    registerMarketingRoutes(backend);
+#endif
+#ifdef TRELLON_DEV_SUPERVISION_ROUTES
+    registerSupervisionRoutes(backend);
+#endif
+#ifdef TRELLON_DEV_DISTRIBUTION_ROUTES
+    registerDistributionRoutes(backend);
+#endif
+#ifdef TRELLON_DEV_PARTNERS_ROUTES
+    registerPartnersRoutes(backend);
+#endif
+}
