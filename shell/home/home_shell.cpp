@@ -1,0 +1,90 @@
+#include "shell/home/home_shell.h"
+
+#include "core/l10n/bilingual.h"
+#include "core/theme/app_theme.h"
+#include "shell/auth/auth_controller.h"
+#include "shell/home/nav_bars.h"
+#include "shell/home/nav_item.h"
+#include "shell/home/tenant_workspace_badge.h"
+#include "shell/router/app_router.h"
+#include "shell/router/shell_frame.h"
+#include "shell/ui/caption_strip.h"
+#include "shell/ui/page.h"
+
+#include <QResizeEvent>
+#include <QVBoxLayout>
+
+HomeShell::HomeShell(QWidget* page, QString location, QWidget* parent)
+    : QWidget(parent), m_page(page), m_location(std::move(location)) {
+    setObjectName(QStringLiteral("HomeShell"));
+    const AppTheme& theme = appTheme();
+    const bool light = theme.brightness == Brightness::light;
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_caption = new CaptionStrip(this);
+    m_caption->setDark(true);
+    m_badge = new TenantWorkspaceBadge(this);
+    m_topBar = new ShellTopBar(theme.colors, light, this);
+    m_strip = new NavItemStrip(theme.colors, light, this);
+    layout->addWidget(m_caption);
+    layout->addWidget(m_badge);
+    layout->addWidget(m_topBar);
+    if (page) {
+        page->setParent(this);
+        layout->addWidget(page, 1);
+    } else {
+        layout->addStretch(1);
+    }
+    layout->addWidget(m_strip);
+
+    connect(m_topBar, &ShellTopBar::itemSelected, this, &HomeShell::select);
+    connect(m_strip, &NavItemStrip::itemSelected, this, &HomeShell::select);
+    connect(&currentRoleEntry(), &CurrentRoleEntry::changed, this, [this] { rebuildItems(); });
+    bindRetranslate(this, [this] {
+        m_topBar->setTitle(tr2("Trellon CRM", "منظومة ترلون"));
+        rebuildItems();
+    });
+    applyWidth(width());
+}
+
+void HomeShell::rebuildItems() {
+    const auto items = navItemsForRole(currentRoleEntry().value(), isArabic());
+    const int selected = selectedNavIndex(items, m_location);
+    m_topBar->setItems(items, selected);
+    m_strip->setItems(items, selected);
+}
+
+void HomeShell::select(int index) {
+    const auto items = navItemsForRole(currentRoleEntry().value(), isArabic());
+    if (index < 0 || index >= static_cast<int>(items.size())) return;
+    // "go" even to the selected item: it drops the query and any pages pushed on top.
+    if (auto* router = AppRouter::of(this)) router->go(items[index].route);
+}
+
+void HomeShell::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    applyWidth(event->size().width());
+}
+
+void HomeShell::applyWidth(int width) {
+    m_wide = width >= kWideBreakpoint;
+    m_caption->setVisible(m_wide);
+    m_topBar->setVisible(m_wide);
+    m_strip->setVisible(!m_wide);
+}
+
+void HomeShell::signOut(AppRouter* router) {
+    // The logout finishes behind the login page; a sign-in there waits for it to clear the stored session.
+    authEntry()->logout();
+    if (router) router->go(QStringLiteral("/login"));
+}
+
+void installHomeShellFrame() {
+    installShellFrame([](QWidget* page, const QString& location) -> QWidget* { return new HomeShell(page, location); });
+}
+
+namespace {
+[[maybe_unused]] const bool homeShellFrameInstalled = (installHomeShellFrame(), true);
+}  // namespace

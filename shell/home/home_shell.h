@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+class AppRouter;
+class CaptionStrip;
+class NavItemStrip;
+class ShellTopBar;
+class TenantWorkspaceBadge;
+
+// The frame of every page inside the shell: the role's navigation (a header bar on a wide frame, a bottom bar
+// on a narrow one) with the item of the current location selected, and the workspace badge above the page.
+// The wide layout also carries the window's caption strip. Rebuilt from the role, the language and the width;
+// it keeps no state of its own.
+class HomeShell : public QWidget {
+    Q_OBJECT
+public:
+    // 800 logical pixels and more is the wide layout.
+    static constexpr int kWideBreakpoint = 800;
+
+    HomeShell(QWidget* page, QString location, QWidget* parent = nullptr);
+
+    QWidget* page() const { return m_page; }
+    const QString& location() const { return m_location; }
+    bool isWide() const { return m_wide; }
+    CaptionStrip* captionStrip() const { return m_caption; }
+    TenantWorkspaceBadge* badge() const { return m_badge; }
+    ShellTopBar* topBar() const { return m_topBar; }
+    NavItemStrip* bottomBar() const { return m_strip; }
+
+    // The drawer's "Sign Out": starts the logout without waiting and goes to "/login" at once.
+    static void signOut(AppRouter* router);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void rebuildItems();
+    void applyWidth(int width);
+    void select(int index);
+
+    QPointer<QWidget> m_page;
+    QString m_location;
+    bool m_wide = true;
+    CaptionStrip* m_caption = nullptr;
+    TenantWorkspaceBadge* m_badge = nullptr;
+    ShellTopBar* m_topBar = nullptr;
+    NavItemStrip* m_strip = nullptr;
+};
+
+// Makes HomeShell the router's frame around shell pages. Runs by itself when the shell's object file is
+// linked into the app; tests that build a router call it first.
+void installHomeShellFrame();

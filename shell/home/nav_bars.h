@@ -1,0 +1,95 @@
+#pragma once
+
+#include "core/theme/color_scheme.h"
+#include "shell/home/nav_item.h"
+
+#include <QAbstractButton>
+#include <QWidget>
+
+#include <vector>
+
+class QHBoxLayout;
+class QLabel;
+
+// One chip of the wide header bar: icon and label, filled when selected.
+class NavChip : public QAbstractButton {
+    Q_OBJECT
+public:
+    NavChip(const NavItem& item, bool selected, const ColorScheme& colors, QWidget* parent = nullptr);
+    bool isSelectedItem() const { return m_selected; }
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    NavItem m_item;
+    bool m_selected;
+    ColorScheme m_colors;
+};
+
+// The wide layout's header bar (64 px): hub mark, product title and the items as a scrolling row.
+class ShellTopBar : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int height = 64;
+
+    ShellTopBar(const ColorScheme& colors, bool light, QWidget* parent = nullptr);
+    void setItems(const std::vector<NavItem>& items, int selectedIndex);
+    void setTitle(const QString& title);
+    const std::vector<NavChip*>& chips() const { return m_chips; }
+
+signals:
+    void itemSelected(int index);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    ColorScheme m_colors;
+    bool m_light;
+    QLabel* m_title = nullptr;
+    QWidget* m_row = nullptr;
+    QHBoxLayout* m_rowLayout = nullptr;
+    std::vector<NavChip*> m_chips;
+};
+
+// One column of the narrow layout's bottom bar: a pill with the icon over a one-line label.
+class NavStripButton : public QAbstractButton {
+    Q_OBJECT
+public:
+    NavStripButton(const NavItem& item, bool selected, const ColorScheme& colors, QWidget* parent = nullptr);
+    bool isSelectedItem() const { return m_selected; }
+    QSize sizeHint() const override { return {64, 62}; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    NavItem m_item;
+    bool m_selected;
+    ColorScheme m_colors;
+};
+
+// The narrow layout's bottom bar (62 px); the items share its width equally.
+class NavItemStrip : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int height = 62;
+
+    NavItemStrip(const ColorScheme& colors, bool light, QWidget* parent = nullptr);
+    void setItems(const std::vector<NavItem>& items, int selectedIndex);
+    const std::vector<NavStripButton*>& buttons() const { return m_buttons; }
+
+signals:
+    void itemSelected(int index);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    ColorScheme m_colors;
+    bool m_light;
+    QHBoxLayout* m_layout = nullptr;
+    std::vector<NavStripButton*> m_buttons;
+};

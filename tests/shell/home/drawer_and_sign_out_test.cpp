@@ -1,0 +1,176 @@
+// The drawer's rows, the sign-out and what it leaves behind, and the quick actions panel.
+#include "shell/home/language_switch.h"
+#include "shell/home/quick_actions_button.h"
+#include "shell/home/shell_drawer.h"
+#include "shell/ui/bottom_sheet.h"
+#include "shell/ui/drawer_host.h"
+#include "shell/ui/snack_bar.h"
+#include "tests/shell/home/shell_fixture.h"
+#include "tests/support/ui/screenshot.h"
+
+#include <QPushButton>
+
+namespace {
+
+class DrawerTest : public ShellFixture {
+protected:
+    ShellDrawer* openDrawer() {
+        ShellDrawer* drawer = ShellDrawer::open(router->currentPage());
+        settle();
+        QTest::qWait(350);  // the slide-in
+        return drawer;
+    }
+};
+
+QStringList rowTexts(const ShellDrawer* drawer) {
+    QStringList texts;
+    for (auto* row : drawer->rows()) texts << row->text();
+    return texts;
+}
+
+TEST_F(DrawerTest, HeaderAndMenuFollowTheSignedInUser) {
+    signIn("superuser", {{"id", 3}, {"role", "superuser"}, {"full_name", "Huda Al-Maqtari"}});
+    router->go("/marketing/pipeline");
+    auto* drawer = openDrawer();
+    EXPECT_EQ(drawer->displayName(), QStringLiteral("Huda Al-Maqtari"));
+    EXPECT_EQ(drawer->roleChipText(), QStringLiteral("SUPERUSER"));
+    EXPECT_EQ(rowTexts(drawer), QStringList({"New Users Outreach", "Quick Add Lead", "Dashboard", "Pipeline", "Routing",
+                                             "Inventory", "Performance"}));
+    saveScreenshot(window.get(), "shell_drawer_en");
+    switchLanguageForTests("ar");
+    settle();
+    EXPECT_EQ(drawer->rows()[0]->text(), QStringLiteral("متابعة المسجلين"));
+    EXPECT_TRUE(drawer->languageSwitch()->arabicChip()->property("selected").toBool());
+    {
+        DrawerHost::of(drawer)->close();
+        settle();
+        auto* arabicDrawer = openDrawer();
+        QTest::qWait(400);  // the slide-in
+        saveScreenshot(window.get(), "shell_drawer_ar");
+        DrawerHost::of(arabicDrawer)->close();
+        settle();
+        drawer = openDrawer();
+    }
+    QTest::mouseClick(drawer->languageSwitch()->englishChip(), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(drawer->rows()[0]->text(), QStringLiteral("New Users Outreach"));
+}
+
+TEST_F(DrawerTest, AvatarPushesTheProfileAndRoleRowsReplaceThePage) {
+    signIn("MED_REP");
+    router->go("/marketing/pipeline");
+    auto* drawer = openDrawer();
+    QTest::mouseClick(drawer->avatar(), Qt::LeftButton, {}, QPoint(20, 20));
+    settle();
+    EXPECT_EQ(router->locations(), QStringList({"/marketing/pipeline", "/profile/edit"}));
+
+    router->go("/marketing/pipeline");
+    drawer = openDrawer();
+    QTest::mouseClick(drawer->rows()[0], Qt::LeftButton);  // outreach: pushed
+    settle();
+    EXPECT_EQ(router->locations(), QStringList({"/marketing/pipeline", "/marketing/users/follow-up"}));
+    drawer = openDrawer();
+    QTest::mouseClick(drawer->rows()[4], Qt::LeftButton);  // "Routing": replaces
+    settle();
+    EXPECT_EQ(router->locations(), QStringList({"/marketing/routing"}));
+}
+
+TEST_F(DrawerTest, SignOutLandsOnLoginAndClearsEveryHolderAndTheSession) {
+    signIn("MED_REP");
+    router->go("/marketing/dashboard");
+    auto notifications = notificationsEntry();
+    auto badge = workspaceBadgeEntry();
+    ASSERT_TRUE(lastTimer && lastTimer->isActive());
+    ManualPollTimer* poll = lastTimer;
+    storage->setHangWrites(true);  // the logout stays in flight while we look
+
+    auto* drawer = openDrawer();
+    QTest::mouseClick(drawer->signOutButton(), Qt::LeftButton);
+    // On the login page at once, with the logout still running.
+    EXPECT_EQ(router->locations(), QStringList({"/login"}));
+    EXPECT_EQ(existingNotificationsController(), nullptr);
+    EXPECT_TRUE(notifications->isDisposed());
+    EXPECT_FALSE(poll->isActive());
+    EXPECT_EQ(existingWorkspaceBadgeController(), nullptr);
+
+    // A quick sign-in during the logout keeps its own tokens.
+    auto signInAgain = authEntry()->completeLogin(QStringLiteral("access-2"), QStringLiteral("SALES_REP"), std::nullopt,
+                                                  QStringLiteral("refresh-2"));
+    storage->setHangWrites(false);
+    storage->releaseHung();
+    QCoro::waitFor(std::move(signInAgain));
+    settle();
+    EXPECT_EQ(QCoro::waitFor(SessionStore::instance().readAccessToken()), QStringLiteral("access-2"));
+    EXPECT_EQ(QCoro::waitFor(SessionStore::instance().readRefreshToken()), QStringLiteral("refresh-2"));
+    EXPECT_EQ(authEntry()->state().role, QStringLiteral("SALES_REP"));
+}
+
+TEST_F(DrawerTest, SignOutAloneLeavesNoStoredSession) {
+    storage->set("tenant_org_name", "Old Org");
+    signIn("MED_REP");
+    router->go("/marketing/dashboard");
+    auto* drawer = openDrawer();
+    QTest::mouseClick(drawer->signOutButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([] { return !authEntry()->state().user; }, 3000));
+    EXPECT_EQ(QCoro::waitFor(SessionStore::instance().readAccessToken()), std::nullopt);
+    EXPECT_EQ(QCoro::waitFor(SessionStore::instance().readOrgName()), std::nullopt);
+    EXPECT_EQ(authEntry()->state().role, QStringLiteral("Unknown"));
+}
+
+class QuickActionsTest : public ShellFixture {
+protected:
+    CommandCenterPanel* press(QuickActionsButton* button) {
+        QTest::mouseClick(button, Qt::LeftButton);
+        settle();
+        QTest::qWait(400);  // the sheet's rise
+        return button->openPanel();
+    }
+
+    // Where a page puts its floating button: the bottom end corner.
+    QuickActionsButton* placeButton() {
+        QWidget* page = router->currentPage();
+        auto* button = new QuickActionsButton(page);
+        button->adjustSize();
+        button->move(page->width() - button->width() - 24, page->height() - button->height() - 24);
+        button->show();
+        return button;
+    }
+};
+
+TEST_F(QuickActionsTest, TilesByRoleAndWhatTheyDo) {
+    signIn("LABORATORY");
+    router->go("/partner/laboratory");
+    settle();
+    auto* button = placeButton();
+    auto* panel = press(button);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_EQ(panel->tiles().size(), 1u);
+    QTest::mouseClick(panel->tiles()[0], Qt::LeftButton);
+    settle();
+    EXPECT_EQ(router->locations(), QStringList({"/partner/laboratory", "/marketing/users/follow-up"}));
+
+    signIn("DISTRIBUTOR");
+    router->go("/partner/laboratory");
+    settle();
+    button = placeButton();
+    panel = press(button);
+    ASSERT_EQ(panel->tiles().size(), 6u);
+    EXPECT_EQ(panel->columns(), 4);
+    saveScreenshot(window.get(), "quick_actions_en");
+    // "Payout" only tells where to go.
+    QTest::mouseClick(panel->tiles()[5], Qt::LeftButton);
+    settle();
+    ASSERT_NE(SnackBar::current(window.get()), nullptr);
+    EXPECT_EQ(SnackBar::current(window.get())->text(), QStringLiteral("Navigate to your dashboard to request a payout."));
+    EXPECT_EQ(router->locations(), QStringList({"/partner/laboratory"}));
+
+    switchLanguageForTests("ar");
+    window->resize(600, 760);
+    settle();
+    panel = press(button);
+    EXPECT_EQ(panel->columns(), 2);
+    EXPECT_EQ(panel->headingText(), QStringLiteral("مركز العمليات"));
+    saveScreenshot(window.get(), "quick_actions_ar_narrow");
+}
+
+}  // namespace
