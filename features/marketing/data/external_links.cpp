@@ -1,0 +1,41 @@
+#include "features/marketing/data/external_links.h"
+
+#include "core/logging/logging.h"
+#include "core/platform/url_launcher.h"
+#include "shell/ui/external_links.h"
+
+#include <QUrl>
+
+#include <stdexcept>
+
+namespace {
+
+QCoro::Task<bool> launch(QUrl url) {
+    try {
+        if (!url.isValid()) throw std::invalid_argument("not a valid link");
+        if (!isLaunchableUrl(url)) co_return false;
+        co_return co_await launchExternalUrl(std::move(url));
+    } catch (...) {
+        reportError(std::current_exception());
+    }
+    co_return false;
+}
+
+}  // namespace
+
+QCoro::Task<bool> launchPhoneCall(QString phone) {
+    QString dialable;
+    for (const QChar c : phone) {
+        if (c.isDigit() && c.unicode() < 128)
+            dialable.append(c);
+        else if (c == QLatin1Char('+'))
+            dialable.append(c);
+    }
+    return launch(QUrl(QStringLiteral("tel:") + dialable, QUrl::StrictMode));
+}
+
+QCoro::Task<bool> launchWebUrl(QString link) {
+    const QString trimmed = link.trimmed();
+    if (trimmed.isEmpty()) return []() -> QCoro::Task<bool> { co_return false; }();
+    return launch(QUrl(trimmed, QUrl::StrictMode));
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <QString>
+
+// Openers of a lead's telephone and web links in the system's own applications. Both answer whether a link
+// was handed over; a failure of the launcher is reported and answers false. Only http, https, tel and mailto
+// links are ever handed over.
+
+// "tel:" followed by the phone's digits and "+" signs.
+QCoro::Task<bool> launchPhoneCall(QString phone);
+// The trimmed link; an empty one answers false at once.
+QCoro::Task<bool> launchWebUrl(QString link);

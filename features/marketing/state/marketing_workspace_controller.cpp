@@ -1,0 +1,193 @@
+#include "features/marketing/state/marketing_workspace_controller.h"
+
+#include "core/logging/logging.h"
+#include "core/models/json_io.h"
+#include "core/network/api_failure.h"
+
+const QString MarketingWorkspaceController::kCampaignLaunched = QStringLiteral("Campaign launched successfully!");
+const QString MarketingWorkspaceController::kCampaignDeleted = QStringLiteral("Campaign deleted.");
+const QString MarketingWorkspaceController::kLeadCreated = QStringLiteral("Target Lead Created Successfully!");
+const QString MarketingWorkspaceController::kLeadSavedOffline = QStringLiteral("Offline Mode: Lead saved locally.");
+const QString MarketingWorkspaceController::kLeadDeleted = QStringLiteral("Target Lead deleted.");
+const QString MarketingWorkspaceController::kVisitRecordDeleted = QStringLiteral("Visit record deleted.");
+const QString MarketingWorkspaceController::kTargetsMapped = QStringLiteral("Targets mapped successfully!");
+const QString MarketingWorkspaceController::kSampleRequestQueued = QStringLiteral("Sample request queued!");
+const QString MarketingWorkspaceController::kDirectiveBroadcast = QStringLiteral("Mission directive broadcasted!");
+const QString MarketingWorkspaceController::kAmbassadorApplicationSubmitted =
+    QStringLiteral("Application submitted! Regional manager will review soon.");
+
+MarketingWorkspaceController::MarketingWorkspaceController(std::shared_ptr<MarketingRepository> repository,
+                                                           MarketingWorkspaceState initial)
+    : m_repository(std::move(repository)),
+      m_initial(std::move(initial)),
+      m_state(std::make_shared<const MarketingWorkspaceState>(m_initial)) {}
+
+MarketingWorkspaceController::~MarketingWorkspaceController() = default;
+
+MarketingWorkspaceController::Op MarketingWorkspaceController::begin() { return Op{weak_from_this().lock(), m_epoch}; }
+
+void MarketingWorkspaceController::publish(Changes changes) {
+    auto next = std::make_shared<const MarketingWorkspaceState>(m_state->copyWith(std::move(changes)));
+    // Both records stay alive for the whole emission, also when a watcher publishes again from its slot.
+    const auto previous = std::exchange(m_state, next);
+    emit stateChanged(*previous, *next);
+}
+
+void MarketingWorkspaceController::publishFailure(std::exception_ptr error, bool report, Changes changes) {
+    if (report) reportError(error);
+    changes.errorMessage = mapApiFailure(error).message();
+    publish(std::move(changes));
+}
+
+MarketingWorkspaceState MarketingWorkspaceController::clearMessages() {
+    publish({.clearError = true, .clearSuccess = true, .clearCredentials = true});
+    return *m_state;
+}
+
+void MarketingWorkspaceController::clearProvisionedCredentials() { publish({.clearCredentials = true}); }
+
+void MarketingWorkspaceController::resetForSignOut() {
+    ++m_epoch;
+    m_commentsActivity.reset();
+    auto next = std::make_shared<const MarketingWorkspaceState>(m_initial);
+    const auto previous = std::exchange(m_state, next);
+    emit stateChanged(*previous, *next);
+}
+
+QCoro::Task<void> MarketingWorkspaceController::loadDashboard() {
+    const Op op = begin();
+    publish({.isLoading = true, .clearError = true});
+    try {
+        Json dashboard = co_await m_repository->fetchDashboard();
+        if (!live(op)) co_return;
+        publish({.isLoading = false, .dashboard = std::move(dashboard)});
+    } catch (...) {
+        if (live(op)) publishFailure(std::current_exception(), true, {.isLoading = false});
+    }
+}
+
+QCoro::Task<void> MarketingWorkspaceController::loadCampaigns() {
+    const Op op = begin();
+    const quint64 load = startLoad(LoadKind::Campaigns);
+    publish({.isLoading = true, .clearError = true});
+    try {
+        QList<Campaign> campaigns = co_await m_repository->fetchCampaigns();
+        if (!live(op)) co_return;
+        if (load != generation(LoadKind::Campaigns)) {
+            publish({.isLoading = false});
+        } else {
+            publish({.isLoading = false, .campaigns = std::move(campaigns)});
+        }
+    } catch (...) {
+        if (!live(op)) co_return;
+        if (load != generation(LoadKind::Campaigns)) {
+            reportError(std::current_exception());
+            publish({.isLoading = false});
+        } else {
+            publishFailure(std::current_exception(), true, {.isLoading = false});
+        }
+    }
+}
+
+QCoro::Task<void> MarketingWorkspaceController::loadCampaignAnalytics(qint64 campaignId) {
+    const Op op = begin();
+    const quint64 load = startLoad(LoadKind::CampaignAnalytics);
+    publish({.isLoading = true, .clearError = true});
+    try {
+        Json analytics = co_await m_repository->fetchCampaignAnalytics(campaignId);
+        if (!live(op)) co_return;
+        if (load != generation(LoadKind::CampaignAnalytics)) {
+            publish({.isLoading = false});
+        } else {
+            publish({.isLoading = false, .campaignAnalytics = std::move(analytics)});
+        }
+    } catch (...) {
+        if (!live(op)) co_return;
+        if (load != generation(LoadKind::CampaignAnalytics)) {
+            reportError(std::current_exception());
+            publish({.isLoading = false});
+        } else {
+            publishFailure(std::current_exception(), true, {.isLoading = false});
+        }
+    }
+}
+
+QCoro::Task<bool> MarketingWorkspaceController::createCampaign(Json fields) {
+    const Op op = begin();
+    // An earlier success text stays: the campaign form reads only the result.
+    publish({.isLoading = true, .clearError = true});
+    try {
+        co_await m_repository->createCampaign(std::move(fields));
+    } catch (...) {
+        if (live(op)) publishFailure(std::current_exception(), true, {.isLoading = false});
+        co_return false;
+    }
+    if (!live(op)) co_return true;
+    co_await loadCampaigns();
+    if (live(op)) publish({.isLoading = false, .successMessage = kCampaignLaunched});
+    co_return true;
+}
+
+QCoro::Task<bool> MarketingWorkspaceController::deleteCampaign(qint64 campaignId) {
+    const Op op = begin();
+    publish({.isLoading = true, .clearError = true, .clearSuccess = true});
+    try {
+        co_await m_repository->deleteCampaign(campaignId);
+    } catch (...) {
+        if (live(op)) publishFailure(std::current_exception(), true, {.isLoading = false});
+        co_return false;
+    }
+    if (!live(op)) co_return true;
+    publish({.isLoading = false, .successMessage = kCampaignDeleted});
+    co_await loadCampaigns();
+    co_return true;
+}
+
+QCoro::Task<void> MarketingWorkspaceController::loadAvailableSuppliers() {
+    const Op op = begin();
+    const quint64 load = startLoad(LoadKind::Suppliers);
+    try {
+        QList<Json> suppliers = co_await m_repository->fetchAvailableSuppliers();
+        if (live(op) && load == generation(LoadKind::Suppliers)) publish({.availableSuppliers = std::move(suppliers)});
+    } catch (...) {
+        reportError(std::current_exception());
+    }
+}
+
+QCoro::Task<bool> MarketingWorkspaceController::mapTargetsToCampaign(qint64 campaignId, Json filters) {
+    const Op op = begin();
+    publish({.isLoading = true, .clearError = true});
+    bool mapped = false;
+    try {
+        mapped = co_await m_repository->importTargetsToCampaign(campaignId, std::move(filters));
+    } catch (...) {
+        if (live(op)) publishFailure(std::current_exception(), true, {.isLoading = false});
+        co_return false;
+    }
+    if (!live(op)) co_return mapped;
+    // The success text only when the server confirms the import.
+    if (mapped) {
+        publish({.isLoading = false, .successMessage = kTargetsMapped});
+    } else {
+        publish({.isLoading = false});
+    }
+    co_await loadLeads();
+    co_return mapped;
+}
+
+QCoro::Task<MarketingWorkspaceController::Json> MarketingWorkspaceController::previewMatchCount(Json filters) {
+    const Op op = begin();
+    const Json none{{"count", 0}, {"hot_leads_count", 0}};
+    try {
+        Json preview = co_await m_repository->fetchLeadCountPreview(std::move(filters));
+        // The builder shows these two as whole numbers; the rest of the reply passes as it is.
+        const auto count = jsonio::optInteger(preview, "count");
+        const auto hot = jsonio::optInteger(preview, "hot_leads_count");
+        if ((preview.contains("count") && !count) || (preview.contains("hot_leads_count") && !hot)) co_return none;
+        preview["count"] = count.value_or(0);
+        preview["hot_leads_count"] = hot.value_or(0);
+        co_return preview;
+    } catch (...) {
+        co_return none;
+    }
+}

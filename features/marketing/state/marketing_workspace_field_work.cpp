@@ -1,0 +1,136 @@
+// The representative's field work in the workspace: visit check-ins and sample requests (always through the
+// offline queue), the smart route, the car inventory and the audience drilldown.
+#include "features/marketing/state/marketing_workspace_controller.h"
+
+#include "core/logging/logging.h"
+#include "core/network/api_failure.h"
+#include "core/offline/sync_service.h"
+#include "core/startup/service_locator.h"
+#include "features/marketing/data/marketing_paths.h"
+
+QCoro::Task<bool> MarketingWorkspaceController::submitVisitCheckIn(QString leadId, QString notes, QString position,
+                                                                   std::optional<QString> photoPath,
+                                                                   std::optional<QString> signature) {
+    const Op op = begin();
+    publish({.isLoading = true});
+    try {
+        if (leadId.isEmpty()) throw ApiFailure(ErrorType::validation, QStringLiteral("Invalid lead id."));
+        const QString endpoint = checkInEndpoint(leadId);
+        Json fields = Json::object();
+        fields["notes"] = notes.toStdString();
+        fields["gps_location"] = position.toStdString();
+        if (signature && !signature->isEmpty()) fields["signature_b64"] = signature->toStdString();
+
+        // Queued also while online: the check-in and its photo survive a lost connection or a restart.
+        auto sync = ServiceLocator::instance().get<SyncService>();
+        if (photoPath && !photoPath->isEmpty()) {
+            std::map<QString, QString> files;
+            files.emplace(QStringLiteral("photo_proof"), *photoPath);
+            co_await sync->queueMultipart(endpoint, std::move(fields), std::move(files));
+        } else {
+            co_await sync->queueJson(endpoint, std::move(fields));
+        }
+    } catch (...) {
+        // Not stored: the screen keeps the report and shows why instead of its "logged" text.
+        if (live(op)) publishFailure(std::current_exception(), true, {.isLoading = false});
+        co_return false;
+    }
+    if (!live(op)) co_return true;
+    publish({.isLoading = false});
+    co_await loadDashboard();
+    if (live(op)) co_await loadLeads();
+    co_return true;
+}
+
+QCoro::Task<void> MarketingWorkspaceController::optimizeRoute(Json filters) {
+    const Op op = begin();
+    const quint64 load = startLoad(LoadKind::Route);
+    publish({.isLoading = true, .clearError = true});
+    try {
+        QList<Lead> stops = co_await m_repository->optimizeRoute(std::move(filters));
+        if (!live(op)) co_return;
+        if (load != generation(LoadKind::Route)) {
+            publish({.isLoading = false});
+        } else {
+            publish({.isLoading = false, .routeStops = std::move(stops)});
+        }
+    } catch (...) {
+        if (!live(op)) co_return;
+        if (load != generation(LoadKind::Route)) {
+            reportError(std::current_exception());
+            publish({.isLoading = false});
+        } else {
+            publishFailure(std::current_exception(), true, {.isLoading = false});
+        }
+    }
+}
+
+QCoro::Task<void> MarketingWorkspaceController::loadInventory() {
+    const Op op = begin();
+    const quint64 load = startLoad(LoadKind::Inventory);
+    publish({.isLoading = true, .clearError = true});
+    try {
+        // Stock first; a failed stock load asks nothing further.
+        QList<InventoryItem> inventory = co_await m_repository->fetchInventory();
+        if (!live(op)) co_return;
+        QList<SampleRequest> requests = co_await m_repository->fetchSampleRequests();
+        if (!live(op)) co_return;
+        if (load != generation(LoadKind::Inventory)) {
+            publish({.isLoading = false});
+        } else {
+            publish({.isLoading = false, .inventory = std::move(inventory), .sampleRequests = std::move(requests)});
+        }
+    } catch (...) {
+        if (!live(op)) co_return;
+        if (load != generation(LoadKind::Inventory)) {
+            reportError(std::current_exception());
+            publish({.isLoading = false});
+        } else {
+            publishFailure(std::current_exception(), true, {.isLoading = false});
+        }
+    }
+}
+
+QCoro::Task<bool> MarketingWorkspaceController::requestSample(qint64 itemId, qint64 quantity) {
+    const Op op = begin();
+    publish({.isLoading = true, .clearError = true, .clearSuccess = true});
+    try {
+        Json payload = Json::object();
+        payload["collateral"] = itemId;
+        payload["requested_qty"] = quantity;
+        // No online attempt: the queue delivers it with the next sync.
+        auto sync = ServiceLocator::instance().get<SyncService>();
+        co_await sync->queueJson(QStringLiteral("marketing/sample-requests/"), std::move(payload));
+    } catch (...) {
+        if (live(op)) publishFailure(std::current_exception(), true, {.isLoading = false});
+        co_return false;
+    }
+    if (!live(op)) co_return true;
+    publish({.isLoading = false, .successMessage = kSampleRequestQueued});
+    co_await loadInventory();
+    co_return true;
+}
+
+QCoro::Task<void> MarketingWorkspaceController::loadAudienceDrilldown(QString sector, std::optional<QString> search) {
+    const Op op = begin();
+    // Every keystroke of the sheet's search starts a load; only the newest one fills the list.
+    const quint64 load = startLoad(LoadKind::Audience);
+    publish({.isLoading = true, .audienceFacilities = QList<FacilitySummary>{}, .clearError = true});
+    try {
+        QList<FacilitySummary> rows =
+            co_await m_repository->fetchAudienceDrilldown(std::move(sector), std::move(search));
+        if (!live(op)) co_return;
+        if (load != generation(LoadKind::Audience)) {
+            publish({.isLoading = false});
+        } else {
+            publish({.isLoading = false, .audienceFacilities = std::move(rows)});
+        }
+    } catch (...) {
+        if (!live(op)) co_return;
+        if (load != generation(LoadKind::Audience)) {
+            publish({.isLoading = false});
+        } else {
+            publishFailure(std::current_exception(), false, {.isLoading = false});
+        }
+    }
+}

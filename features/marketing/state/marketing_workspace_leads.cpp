@@ -1,0 +1,174 @@
+// The lead operations of the workspace: paging, filters, creation online or through the offline queue, stage
+// moves, deletions and the conversion into a tenant.
+#include "features/marketing/state/marketing_workspace_controller.h"
+
+#include "core/logging/logging.h"
+#include "core/models/json_io.h"
+#include "core/network/api_failure.h"
+#include "core/offline/sync_service.h"
+#include "core/startup/service_locator.h"
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+bool isBlank(const Json& value) {
+    return value.is_null() || (value.is_string() && value.get_ref<const std::string&>().empty());
+}
+
+}  // namespace
+
+QCoro::Task<void> MarketingWorkspaceController::loadLeads(bool loadMore) {
+    if (loadMore && (!m_state->hasMoreLeads || m_state->isLoadingMore)) co_return;
+    const Op op = begin();
+    // A first page supersedes every lead load before it; a next page belongs to the list that is current.
+    const quint64 load = loadMore ? generation(LoadKind::Leads) : startLoad(LoadKind::Leads);
+    const int page = loadMore ? m_state->leadsPage + 1 : 1;
+    if (loadMore) {
+        publish({.isLoadingMore = true});
+    } else {
+        publish({.isLoading = true, .leads = QList<Lead>{}});
+    }
+
+    // "page" first; a filter of that name would replace it in place.
+    Json query = Json::object();
+    query["page"] = page;
+    for (const auto& [key, value] : m_state->leadFilters.items()) query[key] = value;
+
+    const Changes ownFlagOnly = loadMore ? Changes{.isLoadingMore = false} : Changes{.isLoading = false};
+    try {
+        QList<Lead> fetched = co_await m_repository->fetchLeads(std::move(query));
+        if (!live(op)) co_return;
+        if (load != generation(LoadKind::Leads)) {
+            publish(ownFlagOnly);
+            co_return;
+        }
+        const bool more = !fetched.isEmpty();
+        Changes changes{.isLoading = false, .isLoadingMore = false, .leadsPage = page, .hasMoreLeads = more};
+        if (!loadMore) {
+            changes.leads = std::move(fetched);
+        } else if (more) {
+            QList<Lead> leads = m_state->leads;
+            leads.append(std::move(fetched));
+            changes.leads = std::move(leads);
+        }
+        publish(std::move(changes));
+    } catch (...) {
+        if (!live(op)) co_return;
+        if (load != generation(LoadKind::Leads)) {
+            reportError(std::current_exception());
+            publish(ownFlagOnly);
+        } else {
+            publishFailure(std::current_exception(), true, {.isLoading = false, .isLoadingMore = false});
+        }
+    }
+}
+
+QCoro::Task<bool> MarketingWorkspaceController::createLead(Json fields) {
+    const Op op = begin();
+    publish({.isLoading = true, .clearError = true, .clearSuccess = true});
+    bool queued = false;
+    try {
+        auto sync = ServiceLocator::instance().get<SyncService>();
+        const bool online = co_await sync->isOnline();
+        // Signed out meanwhile: the lead belongs to the account that left, so it goes nowhere.
+        if (!live(op)) co_return false;
+        if (online) {
+            co_await m_repository->createLead(std::move(fields));
+        } else {
+            co_await sync->queueJson(QStringLiteral("leads/"), std::move(fields));
+            queued = true;
+        }
+    } catch (...) {
+        if (live(op)) publishFailure(std::current_exception(), true, {.isLoading = false});
+        co_return false;
+    }
+    if (!live(op)) co_return true;
+    if (queued) {
+        publish({.isLoading = false, .successMessage = kLeadSavedOffline});
+        co_return true;
+    }
+    publish({.isLoading = false, .successMessage = kLeadCreated});
+    co_await loadLeads();
+    co_return true;
+}
+
+QCoro::Task<void> MarketingWorkspaceController::updateLeadStage(QString leadId, QString stage) {
+    const Op op = begin();
+    try {
+        co_await m_repository->updateLeadStage(std::move(leadId), std::move(stage));
+    } catch (...) {
+        if (live(op)) publishFailure(std::current_exception(), true);
+        co_return;
+    }
+    if (live(op)) co_await loadLeads();
+}
+
+QCoro::Task<bool> MarketingWorkspaceController::deleteLead(QString leadId) {
+    const Op op = begin();
+    publish({.isLoading = true, .clearError = true, .clearSuccess = true});
+    try {
+        co_await m_repository->deleteLead(std::move(leadId));
+    } catch (...) {
+        if (live(op)) publishFailure(std::current_exception(), true, {.isLoading = false});
+        co_return false;
+    }
+    if (!live(op)) co_return true;
+    publish({.isLoading = false, .successMessage = kLeadDeleted});
+    co_await loadLeads();
+    co_return true;
+}
+
+QCoro::Task<bool> MarketingWorkspaceController::deleteVisitRecord(qint64 activityId) {
+    const Op op = begin();
+    publish({.isLoading = true, .clearError = true, .clearSuccess = true});
+    try {
+        co_await m_repository->deleteActivity(activityId);
+    } catch (...) {
+        if (live(op)) publishFailure(std::current_exception(), true, {.isLoading = false});
+        co_return false;
+    }
+    if (!live(op)) co_return true;
+    publish({.isLoading = false, .successMessage = kVisitRecordDeleted});
+    co_await loadLeads();
+    co_return true;
+}
+
+QCoro::Task<void> MarketingWorkspaceController::applyLeadFilters(const Json& filters) {
+    Json merged = m_state->leadFilters.is_object() ? m_state->leadFilters : Json::object();
+    if (filters.is_object()) {
+        for (const auto& [key, value] : filters.items()) merged[key] = value;
+    }
+    Json kept = Json::object();
+    for (const auto& [key, value] : merged.items()) {
+        if (!isBlank(value)) kept[key] = value;
+    }
+    publish({.leadsPage = 1, .leadFilters = std::move(kept)});
+    return loadLeads();
+}
+
+QCoro::Task<void> MarketingWorkspaceController::clearLeadFilters() {
+    publish({.leadsPage = 1, .leadFilters = Json::object()});
+    return loadLeads();
+}
+
+QCoro::Task<bool> MarketingWorkspaceController::convertLeadToTenant(QString leadId, Json fields) {
+    const Op op = begin();
+    publish({.isLoading = true, .clearError = true, .clearSuccess = true, .clearCredentials = true});
+    Json reply;
+    try {
+        reply = co_await m_repository->convertLeadToNode(std::move(leadId), std::move(fields));
+    } catch (...) {
+        if (live(op)) publishFailure(std::current_exception(), true, {.isLoading = false});
+        co_return false;
+    }
+    if (!live(op)) co_return true;
+    Changes changes{.isLoading = false};
+    changes.successMessage = jsonio::textOf(jsonio::member(reply, "message"));
+    // Shown once by the conversion screen, then dropped with clearProvisionedCredentials.
+    if (const Json* credentials = jsonio::member(reply, "credentials"); credentials && credentials->is_object())
+        changes.provisionedCredentials = *credentials;
+    publish(std::move(changes));
+    co_await loadLeads();
+    co_return true;
+}
