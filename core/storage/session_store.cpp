@@ -60,6 +60,14 @@ QCoro::Task<void> SessionStore::put(const char* key, std::optional<QString> valu
     co_await s->write(QString::fromLatin1(key), std::move(value));
 }
 
+QCoro::Task<std::optional<QString>> SessionStore::readInto(const char* key,
+                                                           std::optional<QString> MemoryCopy::*field) {
+    co_await afterRunningClear();
+    const std::optional<QString> value = co_await get(key);
+    m_memory.*field = value;
+    co_return value;
+}
+
 QCoro::Task<void> SessionStore::warmUp() {
     std::exception_ptr failure;
     try {
@@ -92,10 +100,7 @@ QCoro::Task<void> SessionStore::saveTokens(std::optional<QString> accessToken, s
 
 // Reads return a const copy of what they keep: QCoro's co_return moves from a non-const lvalue.
 QCoro::Task<std::optional<QString>> SessionStore::readAccessToken() {
-    co_await afterRunningClear();
-    const std::optional<QString> value = co_await get(kAccessToken);
-    m_memory.accessToken = value;
-    co_return value;
+    co_return co_await readInto(kAccessToken, &MemoryCopy::accessToken);
 }
 
 QCoro::Task<std::optional<QString>> SessionStore::readRefreshToken() {
@@ -109,10 +114,7 @@ QCoro::Task<void> SessionStore::saveTenantId(std::optional<QString> id) {
 }
 
 QCoro::Task<std::optional<QString>> SessionStore::readTenantId() {
-    co_await afterRunningClear();
-    const std::optional<QString> value = co_await get(kTenantId);
-    m_memory.tenantId = value;
-    co_return value;
+    co_return co_await readInto(kTenantId, &MemoryCopy::tenantId);
 }
 
 QCoro::Task<void> SessionStore::saveOrganization(std::optional<QString> id, std::optional<QString> name) {
@@ -134,31 +136,19 @@ QCoro::Task<void> SessionStore::saveClinic(std::optional<QString> id, std::optio
 }
 
 QCoro::Task<std::optional<QString>> SessionStore::readOrgId() {
-    co_await afterRunningClear();
-    const std::optional<QString> value = co_await get(kOrgId);
-    m_memory.orgId = value;
-    co_return value;
+    co_return co_await readInto(kOrgId, &MemoryCopy::orgId);
 }
 
 QCoro::Task<std::optional<QString>> SessionStore::readOrgName() {
-    co_await afterRunningClear();
-    const std::optional<QString> value = co_await get(kOrgName);
-    m_memory.orgName = value;
-    co_return value;
+    co_return co_await readInto(kOrgName, &MemoryCopy::orgName);
 }
 
 QCoro::Task<std::optional<QString>> SessionStore::readClinicId() {
-    co_await afterRunningClear();
-    const std::optional<QString> value = co_await get(kClinicId);
-    m_memory.clinicId = value;
-    co_return value;
+    co_return co_await readInto(kClinicId, &MemoryCopy::clinicId);
 }
 
 QCoro::Task<std::optional<QString>> SessionStore::readClinicName() {
-    co_await afterRunningClear();
-    const std::optional<QString> value = co_await get(kClinicName);
-    m_memory.clinicName = value;
-    co_return value;
+    co_return co_await readInto(kClinicName, &MemoryCopy::clinicName);
 }
 
 QCoro::Task<void> SessionStore::saveRole(std::optional<QString> role) {
@@ -167,10 +157,7 @@ QCoro::Task<void> SessionStore::saveRole(std::optional<QString> role) {
 }
 
 QCoro::Task<std::optional<QString>> SessionStore::readRole() {
-    co_await afterRunningClear();
-    const std::optional<QString> value = co_await get(kRole);
-    m_memory.role = value;
-    co_return value;
+    co_return co_await readInto(kRole, &MemoryCopy::role);
 }
 
 QCoro::Task<void> SessionStore::saveUserId(std::optional<QString> id) { co_await put(kUserId, std::move(id)); }

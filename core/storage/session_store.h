@@ -69,6 +69,8 @@ private:
     // Resumes at once, or when the running clearSession has ended.
     ClearWait afterRunningClear();
     QCoro::Task<void> put(const char* key, std::optional<QString> value);
+    // Reads one stored value into its field of the memory copy and gives it.
+    QCoro::Task<std::optional<QString>> readInto(const char* key, std::optional<QString> MemoryCopy::*field);
 
     MemoryCopy m_memory;
     int m_clearsRunning = 0;

@@ -1,6 +1,7 @@
 #include "core/theme/app_theme.h"
 
 #include "core/theme/app_style.h"
+#include "core/theme/asset_paths.h"
 #include "core/theme/text_styles.h"
 
 #include <QApplication>
@@ -75,6 +76,8 @@ QDoubleSpinBox:disabled, QDateEdit:disabled { border: 1px solid {outlineVariantH
 QComboBox { padding-right: 36px; }
 QComboBox:focus { padding-right: 35px; }
 QComboBox::drop-down { border: none; width: 32px; subcontrol-origin: padding; subcontrol-position: center right; }
+QComboBox::down-arrow { image: url("{chevronDown}"); width: 18px; height: 18px; }
+QComboBox::down-arrow:disabled { image: none; }
 QComboBox QAbstractItemView { background: {surface}; color: {onSurface}; border: 1px solid {outlineVariant};
     padding: 4px; outline: 0; selection-background-color: {primaryContainer}; selection-color: {primary}; }
 
@@ -115,6 +118,10 @@ QToolButton { background: transparent; color: {onSurfaceVariant}; border: none; 
 QToolButton:hover, QToolButton:focus { background: {variantTint8}; }
 QToolButton:pressed { background: {variantTint12}; }
 QToolButton:disabled { color: {disabledText}; }
+/* A field's icons keep the small box the field centres for them: a tool button's padding and minimum size
+   would grow that box downwards and the icon with it. */
+QLineEdit QToolButton, QLineEdit QToolButton:hover, QLineEdit QToolButton:focus, QLineEdit QToolButton:pressed {
+    background: transparent; padding: 0px; min-width: 0px; min-height: 0px; }
 
 Chip { background: {surfaceContainer}; color: {onSurface}; border: 1px solid {outlineVariant}; border-radius: 16px;
     padding: 6px 12px; min-height: 18px; font-size: 12px; font-weight: 600; }
@@ -222,7 +229,9 @@ QString buildStyleSheet(const ColorScheme& c, Brightness brightness) {
         {QStringLiteral("tooltipText"), light ? QColor(Qt::white) : QColor::fromRgb(0xF9FAFB)},
         {QStringLiteral("appBar"), light ? c.surface : c.surfaceContainer},
     };
-    QString sheet = QString::fromUtf8(kSheet);
+    // A styled drop-down draws no arrow of its own.
+    QString sheet = QString::fromUtf8(kSheet).replace(QStringLiteral("{chevronDown}"),
+                                                      assetPath(QStringLiteral("icons/chevron_down.svg")));
     static const QRegularExpression token(QStringLiteral("\\{([A-Za-z0-9]+)\\}"));
     QString out;
     out.reserve(sheet.size());
