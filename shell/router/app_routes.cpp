@@ -1,6 +1,7 @@
 #include "shell/router/app_routes.h"
 
 #include "core/logging/logging.h"
+#include "shell/router/unavailable_page.h"
 
 #include <map>
 #include <string>
@@ -86,7 +87,11 @@ RouteTable appRouteTable() {
     std::size_t used = 0;
     for (const AppLocation& location : appLocations()) {
         const auto it = pages.find(location.pattern);
-        if (it == pages.end()) continue;
+        if (it == pages.end()) {
+            table.add(QString::fromLatin1(location.pattern), location.frame,
+                      [](const RouteArgs&) -> QWidget* { return new UnavailablePage; });
+            continue;
+        }
         table.add(QString::fromLatin1(location.pattern), location.frame, it->second);
         ++used;
     }

@@ -12,8 +12,8 @@
 //       return new PartnerOnboardingScreen(a.queryValue(QStringLiteral("type"), QStringLiteral("pharmacy")));
 //   });
 //
-// A location without a registered page is unknown to the router (it goes through the route mapper, then to
-// "/splash"). A page's registration runs when its object file is linked: always in app.so; a test that
+// A listed location without a registered page opens an UnavailablePage in its frame; an unlisted location is
+// unknown to the router (it goes through the route mapper, then to "/splash"). A page's registration runs when its object file is linked: always in app.so; a test that
 // navigates by location to a page it never names calls registerPageRoute itself.
 
 #include "shell/router/route_table.h"
@@ -34,7 +34,7 @@ const std::vector<AppLocation>& appLocations();
 // already registered.
 bool registerPageRoute(const char* pattern, PageFactory factory);
 
-// The live table: every listed location whose page has registered, in the listed order.
+// The live table: every listed location in the listed order, with its registered page or an UnavailablePage.
 RouteTable appRouteTable();
 
 #define TRELLON_ROUTE_JOIN2(a, b) a##b
