@@ -5,6 +5,7 @@
 #include <QCryptographicHash>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QUrl>
 
 using nlohmann::ordered_json;
 
@@ -122,14 +123,16 @@ void DevBackend::route(QByteArray method, QString path, Handler handler) {
 }
 
 std::optional<std::map<QString, QString>> DevBackend::match(const Route& route, const QString& path) {
+    // The path comes percent-encoded: it is split first, then each segment is decoded.
     const QStringList segments = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     if (segments.size() != route.segments.size()) return std::nullopt;
     std::map<QString, QString> params;
     for (qsizetype i = 0; i < segments.size(); ++i) {
         const QString& pattern = route.segments[i];
+        const QString segment = QUrl::fromPercentEncoding(segments[i].toUtf8());
         if (pattern.startsWith(QLatin1Char(':'))) {
-            params[pattern.mid(1)] = segments[i];
-        } else if (pattern != segments[i]) {
+            params[pattern.mid(1)] = segment;
+        } else if (pattern != segment) {
             return std::nullopt;
         }
     }

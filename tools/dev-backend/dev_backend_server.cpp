@@ -33,7 +33,8 @@ quint16 DevBackendServer::listenOn(quint16 port) {
 QString DevBackendServer::originOf(quint16 port) const { return QStringLiteral("http://127.0.0.1:") + QString::number(port); }
 
 bool DevBackendServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) {
-    const QString fullPath = request.url().path();
+    // Still encoded, so that an id holding "/" stays one segment; the routes decode each segment.
+    const QString fullPath = request.url().path(QUrl::FullyEncoded);
     const QByteArray method = methodName(request.method());
     if (!fullPath.startsWith(kApiPrefix) || !m_backend.hasRoute(method, fullPath.mid(kApiPrefix.size())))
         return FakeRestService::handleRequest(request, socket);

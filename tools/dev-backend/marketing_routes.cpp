@@ -10,6 +10,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 using nlohmann::ordered_json;
@@ -686,30 +687,29 @@ void registerMarketingRoutes(DevBackend& backend) {
                       }
                       return DevBackend::failure(404, QStringLiteral("Activity not found."));
                   }));
-    backend.route(
-        "POST", "leads/:id/check_in/", guarded([b, data](const DevRequest& request) {
-            ordered_json* lead = data->lead(param(request, "id"));
-            if (!lead) return DevBackend::failure(404, QStringLiteral("Lead not found."));
-            const DevAccount* account = b->requireAccount(request);
-            std::map<QString, QString> fields = request.formFields();
-            if (fields.empty()) {
-                const ordered_json json = request.json();
-                if (json.is_object())
-                    for (const auto& [key, value] : json.items())
-                        fields[QString::fromStdString(key)] = QString::fromStdString(member(json, key.c_str()));
-            }
-            const Rep rep{account->id, "", ""};
-            ordered_json visit = visitJson(data->nextId++, *lead, rep, QDateTime::currentDateTime(), true, "", "");
-            visit["rep_details"] = {
-                {"id", account->id}, {"username", text(account->username)}, {"full_name", text(account->fullName())}};
-            visit["notes"] = text(fields[QStringLiteral("notes")]);
-            visit["gps_location"] = text(fields[QStringLiteral("gps_location")]);
-            if (fields.count(QStringLiteral("signature_b64"))) visit["doctor_signature"] = "signature.png";
-            if (request.header("content-type").startsWith("multipart/"))
-                visit["photo_proof"] = "/media/visits/proof.jpg";
-            (*lead)["activities"].insert((*lead)["activities"].begin(), visit);
-            return DevReply::json(201, {{"status", "success"}, {"message", "Visit logged."}, {"data", visit}});
-        }));
+    auto checkIn = [b, data](const DevRequest& request) {
+        ordered_json* lead = data->lead(param(request, "id"));
+        if (!lead) return DevBackend::failure(404, QStringLiteral("Lead not found."));
+        const DevAccount* account = b->requireAccount(request);
+        std::map<QString, QString> fields = request.formFields();
+        if (fields.empty()) {
+            const ordered_json json = request.json();
+            if (json.is_object())
+                for (const auto& [key, value] : json.items())
+                    fields[QString::fromStdString(key)] = QString::fromStdString(member(json, key.c_str()));
+        }
+        const Rep rep{account->id, "", ""};
+        ordered_json visit = visitJson(data->nextId++, *lead, rep, QDateTime::currentDateTime(), true, "", "");
+        visit["rep_details"] = {
+            {"id", account->id}, {"username", text(account->username)}, {"full_name", text(account->fullName())}};
+        visit["notes"] = text(fields[QStringLiteral("notes")]);
+        visit["gps_location"] = text(fields[QStringLiteral("gps_location")]);
+        if (fields.count(QStringLiteral("signature_b64"))) visit["doctor_signature"] = "signature.png";
+        if (request.header("content-type").startsWith("multipart/")) visit["photo_proof"] = "/media/visits/proof.jpg";
+        (*lead)["activities"].insert((*lead)["activities"].begin(), visit);
+        return DevReply::json(201, {{"status", "success"}, {"message", "Visit logged."}, {"data", visit}});
+    };
+    backend.route("POST", "leads/:id/check_in/", guarded(checkIn));
 
     backend.route("GET", "marketing/routing/optimize/", guarded([data, ok](const DevRequest& request) {
                       return ok(DevBackend::envelope(routeOf(request.query, data->leads)));
@@ -720,24 +720,60 @@ void registerMarketingRoutes(DevBackend& backend) {
     backend.route("GET", "marketing/sample-requests/", guarded([data, ok](const DevRequest&) {
                       return ok(DevBackend::envelope(ordered_json(data->sampleRequests)));
                   }));
-    backend.route("POST", "marketing/sample-requests/", guarded([data](const DevRequest& request) {
-                      const ordered_json fields = request.json();
-                      const qint64 item =
-                          fields.is_object() && fields.contains("collateral") ? fields["collateral"].get<qint64>() : 0;
-                      const auto found = std::find_if(data->collateral.begin(), data->collateral.end(),
-                                                      [item](const ordered_json& c) { return c["id"] == item; });
-                      if (found == data->collateral.end())
-                          return DevBackend::failure(400, QStringLiteral("Unknown item."));
-                      ordered_json made = {{"id", data->nextId++},
-                                           {"collateral", item},
-                                           {"collateral_details", *found},
-                                           {"requested_qty", fields.value("requested_qty", 1)},
-                                           {"status", "pending"},
-                                           {"manager_notes", ""},
-                                           {"created_at", text(iso(QDateTime::currentDateTime()))}};
-                      data->sampleRequests.insert(data->sampleRequests.begin(), made);
-                      return DevReply::json(201, made);
-                  }));
+    auto requestSample = [data](const DevRequest& request) {
+        const ordered_json fields = request.json();
+        const qint64 item =
+            fields.is_object() && fields.contains("collateral") ? fields["collateral"].get<qint64>() : 0;
+        const auto found = std::find_if(data->collateral.begin(), data->collateral.end(),
+                                        [item](const ordered_json& c) { return c["id"] == item; });
+        if (found == data->collateral.end()) return DevBackend::failure(400, QStringLiteral("Unknown item."));
+        ordered_json made = {{"id", data->nextId++},
+                             {"collateral", item},
+                             {"collateral_details", *found},
+                             {"requested_qty", fields.value("requested_qty", 1)},
+                             {"status", "pending"},
+                             {"manager_notes", ""},
+                             {"created_at", text(iso(QDateTime::currentDateTime()))}};
+        data->sampleRequests.insert(data->sampleRequests.begin(), made);
+        return DevReply::json(201, made);
+    };
+    backend.route("POST", "marketing/sample-requests/", guarded(requestSample));
+    // The offline queue sends its JSON actions in one batch; each is answered by the route of its endpoint, for
+    // the account of the batch. An action of another endpoint stays unconfirmed, so its queue keeps it.
+    backend.route(
+        "POST", "mobile/sync/", guarded([createLead, checkIn, requestSample, ok](const DevRequest& request) {
+            const ordered_json body = request.json();
+            ordered_json results = ordered_json::array();
+            const auto actions = body.is_object() ? body.find("actions") : body.end();
+            if (actions == body.end() || !actions->is_array())
+                return DevBackend::failure(400, QStringLiteral("A sync batch needs its \"actions\"."));
+            for (const auto& action : *actions) {
+                if (!action.is_object()) continue;
+                DevRequest one = request;
+                one.method = QByteArray::fromStdString(member(action, "method"));
+                one.path = QString::fromStdString(member(action, "endpoint"));
+                const auto payload = action.find("payload");
+                one.body = payload == action.end() ? QByteArray() : QByteArray::fromStdString(payload->dump());
+                one.headers["content-type"] = "application/json";
+                one.params.clear();
+                const QStringList parts = one.path.split(QLatin1Char('/'));
+                std::optional<DevReply> reply;
+                if (one.method == "POST" && one.path == QLatin1String("leads/")) {
+                    reply = createLead(one);
+                } else if (one.method == "POST" && one.path == QLatin1String("marketing/sample-requests/")) {
+                    reply = requestSample(one);
+                } else if (one.method == "POST" && parts.size() == 4 && parts[0] == QLatin1String("leads") &&
+                           !parts[1].isEmpty() && parts[2] == QLatin1String("check_in") && parts[3].isEmpty()) {
+                    one.params[QStringLiteral("id")] = parts[1];
+                    reply = checkIn(one);
+                }
+                const bool done = reply && reply->status >= 200 && reply->status < 300;
+                ordered_json result = {{"id", member(action, "id")}, {"success", done}};
+                if (!done) result["message"] = reply ? "Refused." : "Unknown endpoint.";
+                results.push_back(std::move(result));
+            }
+            return ok(DevBackend::envelope(results));
+        }));
     backend.route("GET", "marketing/audience/drilldown/", guarded([data, ok](const DevRequest& request) {
                       const QString sector = request.query.queryItemValue(QStringLiteral("type"), QUrl::FullyDecoded);
                       const QString search = request.query.queryItemValue(QStringLiteral("q"), QUrl::FullyDecoded);
@@ -750,26 +786,28 @@ void registerMarketingRoutes(DevBackend& backend) {
     backend.route("GET", "marketing/directives/dispatch/", guarded([data, ok](const DevRequest&) {
                       return ok({{"status", "success"}, {"directives", data->directives}});
                   }));
-    backend.route(
-        "POST", "marketing/directives/dispatch/", guarded([b, data, ok](const DevRequest& request) {
-            const ordered_json fields = request.json();
-            if (member(fields, "title").empty() || member(fields, "instructions").empty())
-                return ok({{"status", "error"}, {"message", "Title and instructions are required."}});
-            const std::string priority = member(fields, "priority").empty() ? "NORMAL" : member(fields, "priority");
-            const std::map<std::string, std::string> labels = {
-                {"NORMAL", "Normal"}, {"HIGH", "High Priority Push"}, {"URGENT", "Urgent / Mandatory"}};
-            data->directives.insert(data->directives.begin(),
-                                    {{"id", data->nextId++},
-                                     {"title", member(fields, "title")},
-                                     {"instructions", member(fields, "instructions")},
-                                     {"priority", priority},
-                                     {"priority_display", labels.count(priority) ? labels.at(priority) : priority},
-                                     {"sender_name", text(b->requireAccount(request)->fullName())},
-                                     {"target_rep_name", "Broadcast"},
-                                     {"is_acknowledged", false},
-                                     {"created_at", text(iso(QDateTime::currentDateTime()))}});
-            return ok({{"status", "success"}, {"message", "Directive dispatched."}});
-        }));
+    backend.route("POST", "marketing/directives/dispatch/", guarded([b, data, ok](const DevRequest& request) {
+                      const ordered_json fields = request.json();
+                      if (member(fields, "title").empty() || member(fields, "instructions").empty())
+                          return ok({{"status", "error"}, {"message", "Title and instructions are required."}});
+                      const std::string priority =
+                          member(fields, "priority").empty() ? "NORMAL" : member(fields, "priority");
+                      const std::map<std::string, std::string> labels = {
+                          {"NORMAL", "Normal"}, {"HIGH", "High Priority Push"}, {"URGENT", "Urgent / Mandatory"}};
+                      // One object: a bare braced list here would insert each of its pairs as an element.
+                      data->directives.insert(
+                          data->directives.begin(),
+                          ordered_json{{"id", data->nextId++},
+                                       {"title", member(fields, "title")},
+                                       {"instructions", member(fields, "instructions")},
+                                       {"priority", priority},
+                                       {"priority_display", labels.count(priority) ? labels.at(priority) : priority},
+                                       {"sender_name", text(b->requireAccount(request)->fullName())},
+                                       {"target_rep_name", "Broadcast"},
+                                       {"is_acknowledged", false},
+                                       {"created_at", text(iso(QDateTime::currentDateTime()))}});
+                      return ok({{"status", "success"}, {"message", "Directive dispatched."}});
+                  }));
     backend.route("POST", "marketing/directives/:id/acknowledge/", guarded([data, ok](const DevRequest& request) {
                       const qint64 id = param(request, "id").toLongLong();
                       for (auto& directive : data->directives) {

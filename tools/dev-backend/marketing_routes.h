@@ -6,5 +6,6 @@ class DevBackend;
 // analytics, a few hundred leads over every stage with visits, the dashboard figures, the smart route, the car
 // inventory and sample requests, the audience drilldown, territory intelligence, directives, activity
 // discussions and the ambassador figures; and the queued endpoints "leads/", "leads/:id/check_in/" and
-// "marketing/sample-requests/" for actions that reach the backend one by one.
+// "marketing/sample-requests/", reached one by one (multipart check-ins) or through the offline queue's batch
+// "mobile/sync/".
 void registerMarketingRoutes(DevBackend& backend);

@@ -1,6 +1,8 @@
 #include "core/network/api_failure.h"
 #include "features/marketing/state/marketing_workspace_entry.h"
+#include "shell/auth/auth_controller.h"
 #include "tests/features/marketing/marketing_fixture.h"
+#include "tests/support/log_capture.h"
 
 #include <functional>
 
@@ -37,6 +39,126 @@ TEST_F(MarketingTest, ClearMessagesPublishesEvenWithNothingToClear) {
     const MarketingWorkspaceState after = controller->clearMessages();
     ASSERT_EQ(published.size(), 1u);
     EXPECT_EQ(after, MarketingWorkspaceState{});
+}
+
+TEST_F(MarketingTest, EveryLoadFillsItsValueAndAFailureKeepsItReportedOrNotAsItsShapeSays) {
+    using Filled = std::function<bool(const MarketingWorkspaceState&)>;
+    struct Case {
+        const char* name;
+        std::vector<std::pair<const char*, Json>> replies;
+        std::function<QCoro::Task<void>(MarketingWorkspaceController&)> op;
+        Filled filled;
+        bool setsLoading = true;
+        bool clearsError = true;
+        // The list is emptied when the load starts, so a failure leaves it empty.
+        bool emptiesFirst = false;
+        bool failureShowsText = true;
+        bool reports = true;
+    };
+    const Json success = {{"status", "success"}};
+    const std::vector<Case> cases = {
+        {"loadCampaigns",
+         {{"marketing/campaigns/", Json{{{"id", 1}, {"name", "Spring"}}}}},
+         [](auto& c) { return c.loadCampaigns(); },
+         [](const auto& s) { return s.campaigns.size() == 1; }},
+        {"loadCampaignAnalytics",
+         {{"marketing/campaigns/5/analytics/", {{"status", "success"}, {"data", {{"id", 5}, {"total_leads", 9}}}}}},
+         [](auto& c) { return c.loadCampaignAnalytics(5); },
+         [](const auto& s) { return s.campaignAnalytics.value("total_leads", 0) == 9; }},
+        {"optimizeRoute",
+         {{"marketing/routing/optimize/", {{"data", {{"optimized_waypoints", {leadJson("R1"), leadJson("R2")}}}}}}},
+         [](auto& c) {
+             return c.optimizeRoute({{"campaign", 2}});
+         },
+         [](const auto& s) {
+             return idsOf(s.routeStops) == QStringList{"R1", "R2"};
+         }},
+        {"loadInventory",
+         {{"marketing/inventory/", Json{{{"id", 1}, {"quantity_on_hand", 5}}}},
+          {"marketing/sample-requests/", {{"status", "success"}, {"data", {{{"id", 2}, {"status", "approved"}}}}}}},
+         [](auto& c) { return c.loadInventory(); },
+         [](const auto& s) { return s.inventory.size() == 1 && s.sampleRequests.size() == 1; }},
+        {"loadAudienceDrilldown",
+         {{"marketing/audience/drilldown/", {{"status", "success"}, {"results", {{{"name", "Al-Noor"}}}}}}},
+         [](auto& c) { return c.loadAudienceDrilldown(QStringLiteral("clinics")); },
+         [](const auto& s) { return s.audienceFacilities.size() == 1; },
+         true,
+         true,
+         true,
+         true,
+         false},
+        {"loadComments",
+         {{"marketing/activity/8/discussion/", {{"status", "success"}, {"comments", {{{"id", 1}}}}}}},
+         [](auto& c) { return c.loadComments(8); },
+         [](const auto& s) { return s.comments.size() == 1; },
+         true,
+         true,
+         true,
+         true,
+         false},
+        {"loadAmbassadorMetrics",
+         {{"marketing/ambassador/metrics/", {{"status", "success"}, {"data", {{"clinics", 12}}}}}},
+         [](auto& c) { return c.loadAmbassadorMetrics(); },
+         [](const auto& s) { return s.ambassadorMetrics.value("clinics", 0) == 12; },
+         true,
+         false,
+         false,
+         false,
+         false},
+        {"loadDirectives",
+         {{"marketing/directives/dispatch/", {{"status", "success"}, {"directives", {{{"id", 3}}}}}}},
+         [](auto& c) { return c.loadDirectives(); },
+         [](const auto& s) { return s.directives.size() == 1; },
+         false,
+         false,
+         false,
+         false,
+         false},
+        {"loadAvailableSuppliers",
+         {{"marketing/campaigns/available_suppliers/",
+           {{"status", "success"}, {"data", {{{"id", 1}, {"name", "A"}}}}}}},
+         [](auto& c) { return c.loadAvailableSuppliers(); },
+         [](const auto& s) { return s.availableSuppliers.size() == 1; },
+         false,
+         false,
+         false,
+         false,
+         true},
+    };
+    MarketingWorkspaceState leftover;
+    leftover.errorMessage = QStringLiteral("old failure");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        service->clearRoutes();
+        for (const auto& [path, reply] : c.replies)
+            service->route("GET", QString::fromLatin1(path), FakeResponse::json(200, reply));
+        useController(leftover);
+        run(c.op(*controller));
+        ASSERT_FALSE(published.empty());
+        EXPECT_EQ(published.front().isLoading, c.setsLoading);
+        EXPECT_EQ(published.front().errorMessage.has_value(), !c.clearsError);
+        EXPECT_FALSE(state().isLoading);
+        EXPECT_TRUE(c.filled(state()));
+
+        service->clearRoutes();
+        for (const auto& [path, reply] : c.replies)
+            service->route("GET", QString::fromLatin1(path), FakeResponse::json(500, {{"message", "down"}}));
+        controller->clearMessages();
+        published.clear();
+        LogCapture log;
+        run(c.op(*controller));
+        EXPECT_FALSE(state().isLoading);
+        if (!c.setsLoading) {
+            for (const auto& each : published) EXPECT_FALSE(each.isLoading);
+        }
+        EXPECT_EQ(c.filled(state()), !c.emptiesFirst);
+        if (c.failureShowsText) {
+            EXPECT_EQ(state().errorMessage, QStringLiteral("[HTTP 500] down"));
+        } else {
+            EXPECT_FALSE(state().errorMessage.has_value());
+        }
+        EXPECT_EQ(!log.eventsAt(LogLevel::error).empty(), c.reports);
+    }
 }
 
 TEST_F(MarketingTest, LoadsFillTheirValueAndAFailedLoadKeepsIt) {
@@ -309,6 +431,23 @@ TEST_F(MarketingTest, ConversionKeepsTheOneTimeCredentialsUntilCleared) {
     EXPECT_FALSE(run(controller->convertLeadToTenant(QStringLiteral("L1"), {{"subdomain", "noor"}})));
     EXPECT_EQ(state().errorMessage, QStringLiteral("[HTTP 400] Taken"));
     EXPECT_FALSE(state().successMessage.has_value());
+}
+
+TEST_F(MarketingTest, SigningOutReturnsTheAppWideWorkspaceToItsInitialState) {
+    resetAuthEntryForTesting();
+    resetMarketingWorkspaceEntryForTesting();
+    auto workspace = marketingWorkspaceEntry();
+    service->route("GET", "marketing/campaigns/", FakeResponse::json(200, Json{{{"id", 1}, {"name", "Mine"}}}));
+    service->route("GET", "marketing/leads/", FakeResponse::json(200, leadsPage({"L1"})));
+    run(workspace->loadCampaigns());
+    run(workspace->applyLeadFilters({{"class", "A"}}));
+    ASSERT_FALSE(workspace->state().campaigns.isEmpty());
+    ASSERT_FALSE(workspace->state().leads.isEmpty());
+
+    run(authEntry()->logout());
+    EXPECT_EQ(workspace->state(), MarketingWorkspaceState{});
+    resetMarketingWorkspaceEntryForTesting();
+    resetAuthEntryForTesting();
 }
 
 TEST_F(MarketingTest, TheEntryServesOneControllerThatOutlivesItsLastHolder) {
