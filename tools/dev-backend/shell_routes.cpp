@@ -101,6 +101,15 @@ struct NotificationStore {
 void registerShellRoutes(DevBackend& backend) {
     auto store = std::make_shared<NotificationStore>();
 
+    // The background pull of the offline cache: this backend keeps no patients or appointments.
+    backend.route("GET", "mobile/sync/pull/", [&backend](const DevRequest& request) {
+        if (!backend.requireAccount(request)) return DevBackend::unauthorized();
+        const QString now = QDateTime::currentDateTime().toString(Qt::ISODateWithMs);
+        return DevReply::json(200, DevBackend::envelope({{"patients", ordered_json::array()},
+                                                         {"appointments", ordered_json::array()},
+                                                         {"server_timestamp", now.toStdString()}}));
+    });
+
     backend.route("GET", "marketing/notifications/unread-count/", [&backend, store](const DevRequest& request) {
         const DevAccount* account = backend.requireAccount(request);
         if (!account) return DevBackend::unauthorized();
