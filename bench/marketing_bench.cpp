@@ -9,7 +9,6 @@
 #include "tests/support/in_memory_secure_storage.h"
 
 #include <benchmark/benchmark.h>
-#include <QCoreApplication>
 
 #include <memory>
 #include <string>
@@ -100,12 +99,3 @@ BENCHMARK(BM_LoadLeadsPage)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PlainGetLeadsPage)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

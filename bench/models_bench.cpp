@@ -84,5 +84,3 @@ void BM_ReadLeadPage(benchmark::State& state) {
 
 BENCHMARK(BM_ParseLeadPageJsonOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadLeadPage)->Unit(benchmark::kMillisecond);
-
-BENCHMARK_MAIN();

@@ -3,7 +3,6 @@
 #include "core/network/request_signer.h"
 
 #include <benchmark/benchmark.h>
-#include <QCoreApplication>
 
 #include <nlohmann/json.hpp>
 
@@ -30,12 +29,3 @@ void BM_SignRequest(benchmark::State& state) {
 BENCHMARK(BM_SignRequest);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

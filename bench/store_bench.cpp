@@ -9,7 +9,6 @@
 #include "tests/support/in_memory_secure_storage.h"
 
 #include <benchmark/benchmark.h>
-#include <QCoreApplication>
 #include <QCoro/QCoroTask>
 #include <QTemporaryDir>
 
@@ -129,12 +128,3 @@ BENCHMARK(BM_CommittedSingleWrite)->Unit(benchmark::kMicrosecond)->UseRealTime()
 BENCHMARK(BM_FlushThousandActions)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
