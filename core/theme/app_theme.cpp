@@ -81,8 +81,10 @@ QComboBox::down-arrow:disabled { image: none; }
 QComboBox QAbstractItemView { background: {surface}; color: {onSurface}; border: 1px solid {outlineVariant};
     padding: 4px; outline: 0; selection-background-color: {primaryContainer}; selection-color: {primary}; }
 
+/* An explicit alignment keeps a button's icon beside its text in the Arabic layout too; without one, a styled
+   button with an icon leaves a right-to-left text at the far left. */
 QPushButton { background: {primary}; color: {onPrimary}; border: none; border-radius: 12px; padding: 14px 24px;
-    min-width: 16px; min-height: 20px; font-size: 14px; font-weight: 600; }
+    min-width: 16px; min-height: 20px; font-size: 14px; font-weight: 600; text-align: center; }
 QPushButton:hover { background: {primaryHover}; }
 QPushButton:focus { background: {primaryFocus}; }
 QPushButton:pressed { background: {primaryPressed}; }

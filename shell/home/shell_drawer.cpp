@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
@@ -56,6 +57,30 @@ protected:
     }
 };
 
+// The drawer's outline: square on the window's edge, its corners on the page side rounded by 20. The header
+// takes only the top corner of it.
+QPainterPath drawerShape(const QRectF& box, bool rtl, bool roundBottom) {
+    constexpr qreal radius = 20;
+    const QRectF grown = box.adjusted(rtl ? 0 : -radius, 0, rtl ? radius : 0, roundBottom ? 0 : radius);
+    QPainterPath rounded;
+    rounded.addRoundedRect(grown, radius, radius);
+    QPainterPath clip;
+    clip.addRect(box);
+    return rounded.intersected(clip);
+}
+
+class DrawerHeader : public QWidget {
+public:
+    explicit DrawerHeader(QWidget* parent) : QWidget(parent) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.fillPath(drawerShape(rect(), layoutDirection() == Qt::RightToLeft, false), kBrandBlue);
+    }
+};
+
 class PencilMark : public QWidget {
 public:
     explicit PencilMark(QWidget* parent) : QWidget(parent) {
@@ -83,10 +108,8 @@ ShellDrawer::ShellDrawer(QWidget* parent) : QWidget(parent) {
     layout->setContentsMargins(0, 0, 0, 12);
     layout->setSpacing(0);
 
-    auto* header = new QWidget(this);
+    auto* header = new DrawerHeader(this);
     header->setObjectName(QStringLiteral("DrawerHeader"));
-    header->setAttribute(Qt::WA_StyledBackground, true);
-    header->setStyleSheet(QStringLiteral("#DrawerHeader { background: #0088FE; }"));
     auto* headerLayout = new QVBoxLayout(header);
     headerLayout->setContentsMargins(20, 28, 20, 18);
     headerLayout->setSpacing(0);
@@ -287,6 +310,8 @@ bool ShellDrawer::eventFilter(QObject* watched, QEvent* event) {
 
 void ShellDrawer::paintEvent(QPaintEvent*) {
     QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
     const AppTheme& theme = appTheme();
-    p.fillRect(rect(), theme.brightness == Brightness::light ? theme.colors.surface : theme.colors.surfaceContainerHigh);
+    p.fillPath(drawerShape(rect(), layoutDirection() == Qt::RightToLeft, true),
+               theme.brightness == Brightness::light ? theme.colors.surface : theme.colors.surfaceContainerHigh);
 }

@@ -156,15 +156,21 @@ void NotificationDelegate::paint(QPainter* p, const QStyleOptionViewItem& option
         p->setPen(QColor(0x9C, 0xA3, 0xAF));
         p->drawText(QRectF(text.left(), text.top(), text.width(), titleMetrics.height()), end | Qt::AlignVCenter, time);
     }
+    // Server texts come in either language: each reads in its own direction (an English sentence keeps its
+    // full stop at the end in the Arabic layout), placed at the start edge of the layout.
+    const auto directionOf = [](const QString& t) { return t.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight; };
     p->setFont(titleFont(unread));
     p->setPen(unread ? kPrimary : QColor(0x11, 0x18, 0x27));
+    p->setLayoutDirection(directionOf(titleOf(*n)));
     p->drawText(titleBox, start | Qt::AlignVCenter, titleMetrics.elidedText(titleOf(*n), Qt::ElideRight, int(titleBox.width())));
 
     p->setFont(messageFont());
     p->setPen(unread ? QColor(0x37, 0x41, 0x51) : QColor(0x6B, 0x72, 0x80));
     const QRectF messageBox(text.left(), titleBox.bottom() + 4, text.width(), text.height());
+    p->setLayoutDirection(directionOf(n->message));
     const QRectF drawn = p->boundingRect(messageBox, start | Qt::TextWordWrap, n->message);
     p->drawText(messageBox, start | Qt::TextWordWrap, n->message);
+    p->setLayoutDirection(option.direction);
 
     // The category chip, then "NEW" for an unread row.
     const QFont chipFont = appFont(10, 700);

@@ -37,7 +37,8 @@ QLineEdit* lineEdit(const char* name, QWidget* parent) {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(QString::fromLatin1(name));
     edit->setFont(appFont(14));
-    edit->setMinimumHeight(40);
+    // No minimum height of its own: the form is taller than the window, and its scroll area lays it out at its
+    // minimum, which would squeeze the fields below the text's height.
     return edit;
 }
 
@@ -303,8 +304,6 @@ void ProfileScreen::buildForm(QWidget* form) {
         return row;
     };
     auto* currentField = new FormField(withEye(current, m_eyeCurrent));
-    // English in both languages, but placed like the other labels.
-    currentField->labelWidget()->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_labels.push_back({currentField, {"Current Password", "Current Password"}});
     auto* freshField = new FormField(withEye(fresh, m_eyeNew));
     m_labels.push_back({freshField, {"Password", "كلمة المرور"}});
@@ -456,6 +455,9 @@ void ProfileScreen::retranslate() {
     if (m_stamp) m_stamp->setText(m_stampFile ? QStringLiteral("Stamp Selected")
                                               : tr2("Doctor Signature (For Samples)", "توقيع الطبيب (للعينات)"));
     if (m_logo) m_logo->setText(m_logoFile ? QStringLiteral("Logo Selected") : QStringLiteral("Upload Facility Logo"));
+    // English in both languages, at the start edge like the headings around it.
+    if (m_brandHeading)
+        m_brandHeading->setAlignment(Qt::AlignAbsolute | (isArabic() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
     m_save->setText(m_controller->state().isLoading ? QString() : QStringLiteral("SAVE ALL UPDATES && FILES"));
     m_camera->setToolTip(tr2("Change picture", "تغيير الصورة"));
     m_eyeCurrent->setToolTip(tr2("Show or hide", "إظهار أو إخفاء"));

@@ -5,6 +5,7 @@
 #include "shell/ui/bottom_sheet.h"
 #include "shell/ui/chip.h"
 
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -113,6 +114,9 @@ CountryPickerRow::CountryPickerRow(CountryRecord country, QWidget* parent)
     QFont nameFont = appFont(14, 500);
     nameFont.setPixelSize(14);  // 13.5 px rounds to 14 on a pixel-sized font
     name->setFont(nameFont);
+    // The names begin in Latin letters; without an absolute side they would sit by the code in Arabic.
+    name->setAlignment(Qt::AlignAbsolute | Qt::AlignVCenter |
+                       (QGuiApplication::layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft));
     auto* code = new QLabel(m_country.code, this);
     code->setFont(appFont(14, 700));
     // The code reads left to right in either language.

@@ -29,6 +29,20 @@ FormField::FormField(QWidget* editor, QWidget* parent)
     layout->addWidget(m_error);
     m_editor->installEventFilter(this);
     restyleLabel(false);
+    alignTexts();
+}
+
+void FormField::alignTexts() {
+    // A plain-text label aligns by its own text's direction: "Email" would sit at the left of an Arabic form.
+    const Qt::Alignment start =
+        Qt::AlignAbsolute | (layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+    m_label->setAlignment(start);
+    m_error->setAlignment(start);
+}
+
+void FormField::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LayoutDirectionChange) alignTexts();
+    QWidget::changeEvent(event);
 }
 
 void FormField::setLabel(const QString& label) {

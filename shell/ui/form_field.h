@@ -22,9 +22,12 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void restyleLabel(bool focused);
+    // The label and the error line sit at the start edge of the layout whatever the language of their text.
+    void alignTexts();
 
     QWidget* m_editor;
     QLabel* m_label;

@@ -38,29 +38,40 @@ const char* bodyOf(KitIcon icon) {
 
 }  // namespace
 
-QPixmap kitPixmap(KitIcon icon, const QColor& color, int size, qreal devicePixelRatio) {
+void paintStrokeIcon(QPainter& painter, const QRectF& square, const char* body, const QColor& color) {
+    const QString colour = color.name(QColor::HexRgb);
     const QString svg = QStringLiteral(
                             "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 24 24\" fill=\"none\" "
-                            "stroke=\"%1\" stroke-opacity=\"%2\" stroke-width=\"2\" stroke-linecap=\"round\" "
-                            "stroke-linejoin=\"round\">%3</svg>")
-                            .arg(color.name(QColor::HexRgb))
-                            .arg(color.alphaF())
-                            .arg(QString::fromLatin1(bodyOf(icon)));
+                            "stroke=\"%1\" stroke-width=\"2\" stroke-linecap=\"round\" stroke-linejoin=\"round\">%2</svg>")
+                            .arg(colour, QString::fromLatin1(body).replace(QStringLiteral("{c}"), colour));
     QSvgRenderer renderer(svg.toUtf8());
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setOpacity(painter.opacity() * color.alphaF());
+    renderer.render(&painter, square);
+    painter.restore();
+}
+
+QPixmap strokeIconPixmap(const char* body, const QColor& color, int size, qreal devicePixelRatio) {
     const int pixels = qRound(size * devicePixelRatio);
     QPixmap pixmap(pixels, pixels);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    renderer.render(&painter, QRectF(0, 0, pixels, pixels));
+    paintStrokeIcon(painter, QRectF(0, 0, pixels, pixels), body, color);
     painter.end();
     pixmap.setDevicePixelRatio(devicePixelRatio);
     return pixmap;
 }
 
-QIcon kitIcon(KitIcon icon, const QColor& color, int size) {
+QIcon strokeIcon(const char* body, const QColor& color, int size) {
     QIcon out;
-    out.addPixmap(kitPixmap(icon, color, size, 1.0));
-    out.addPixmap(kitPixmap(icon, color, size, 2.0));
+    out.addPixmap(strokeIconPixmap(body, color, size, 1.0));
+    out.addPixmap(strokeIconPixmap(body, color, size, 2.0));
     return out;
 }
+
+QPixmap kitPixmap(KitIcon icon, const QColor& color, int size, qreal devicePixelRatio) {
+    return strokeIconPixmap(bodyOf(icon), color, size, devicePixelRatio);
+}
+
+QIcon kitIcon(KitIcon icon, const QColor& color, int size) { return strokeIcon(bodyOf(icon), color, size); }

@@ -44,7 +44,8 @@ public:
         if (rtl) text = r.adjusted(inset, 4, -(inset + badge + 16), -4);
         p->setPen(c.onSurface);
         p->setFont(appFont(14, 700));
-        p->drawText(text, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft),
+        // Absolute: the painter's right-to-left direction would otherwise send the label to the far side.
+        p->drawText(text, Qt::AlignAbsolute | Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft),
                     p->fontMetrics().elidedText(index.data().toString(), Qt::ElideRight, text.width()));
         // Rows are separated by a hairline; the last row has none.
         if (index.row() + 1 < index.model()->rowCount()) {

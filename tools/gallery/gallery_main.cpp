@@ -364,6 +364,10 @@ QWidget* backdrop(const QString& title) {
         auto* card = new Card(f.root);
         card->contentLayout()->addWidget(heading(tr2("Campaign ", "حملة ") + ltr(QString::number(i + 1)), card));
         card->contentLayout()->addWidget(body(tr2("Leads, visits and conversions.", "العملاء والزيارات والتحويلات."), card, true));
+        // A figure at the end edge, so the page stays readable beside an open drawer (which covers the start).
+        auto* figure = body(ltr(QString::number(125000 * (i + 1)) + QStringLiteral(" YER")), card);
+        figure->setAlignment(Qt::AlignAbsolute | (isArabic() ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
+        card->contentLayout()->addWidget(figure);
         f.column->addWidget(card);
     }
     f.column->addStretch();

@@ -64,7 +64,7 @@ AccountRecoverySheet::AccountRecoverySheet(const QString& identifier, QWidget* p
     useIconFieldStyle(m_phone);
     m_phone->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_phone->setInputMethodHints(Qt::ImhDialableCharactersOnly);
-    m_phone->addAction(authIcon(AuthIcon::phone, colors.onSurfaceVariant, 20), QLineEdit::LeadingPosition);
+    addFieldIcon(m_phone, authIcon(AuthIcon::phone, colors.onSurfaceVariant, 20), FieldSide::start);
     auto* field = new FormField(m_phone, this);
     field->setLabel(pick("Registered Phone", "رقم الهاتف المسجل"));
     layout->addWidget(field);

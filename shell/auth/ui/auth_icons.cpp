@@ -1,7 +1,7 @@
 #include "shell/auth/ui/auth_icons.h"
 
-#include <QPainter>
-#include <QSvgRenderer>
+#include "shell/ui/icons.h"
+
 
 namespace {
 
@@ -64,28 +64,7 @@ const char* bodyOf(AuthIcon icon) {
 }  // namespace
 
 QPixmap authPixmap(AuthIcon icon, const QColor& color, int size, qreal devicePixelRatio) {
-    const QString svg = QStringLiteral(
-                            "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 24 24\" fill=\"none\" "
-                            "stroke=\"%1\" stroke-opacity=\"%2\" stroke-width=\"2\" stroke-linecap=\"round\" "
-                            "stroke-linejoin=\"round\">%3</svg>")
-                            .arg(color.name(QColor::HexRgb))
-                            .arg(color.alphaF())
-                            .arg(QString::fromLatin1(bodyOf(icon)));
-    QSvgRenderer renderer(svg.toUtf8());
-    const int pixels = qRound(size * devicePixelRatio);
-    QPixmap pixmap(pixels, pixels);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    renderer.render(&painter, QRectF(0, 0, pixels, pixels));
-    painter.end();
-    pixmap.setDevicePixelRatio(devicePixelRatio);
-    return pixmap;
+    return strokeIconPixmap(bodyOf(icon), color, size, devicePixelRatio);
 }
 
-QIcon authIcon(AuthIcon icon, const QColor& color, int size) {
-    QIcon out;
-    out.addPixmap(authPixmap(icon, color, size, 1.0));
-    out.addPixmap(authPixmap(icon, color, size, 2.0));
-    return out;
-}
+QIcon authIcon(AuthIcon icon, const QColor& color, int size) { return strokeIcon(bodyOf(icon), color, size); }

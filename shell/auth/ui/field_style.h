@@ -1,7 +1,17 @@
 #pragma once
 
+#include <QIcon>
+
+class QAction;
 class QLineEdit;
 
 // The session pages' text fields carry leading and trailing icons. The theme's vertical padding would push those
 // icons below the text, so these fields take a fixed height with the text centred instead.
 void useIconFieldStyle(QLineEdit* edit);
+
+// The identifier, password and phone fields hold left-to-right text in both languages, yet their icons sit at
+// the start (person, lock, phone) and the end (the eye) of the page's language: in Arabic the start icon is at
+// the right. placeFieldIcons moves them after a language change.
+enum class FieldSide { start, end };
+QAction* addFieldIcon(QLineEdit* edit, const QIcon& icon, FieldSide side);
+void placeFieldIcons(QLineEdit* edit);

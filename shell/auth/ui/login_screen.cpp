@@ -1,5 +1,7 @@
 #include "shell/auth/ui/login_screen.h"
 
+#include "shell/auth/ui/auth_page_layout.h"
+
 #include "core/l10n/app_localizations.h"
 #include "core/l10n/bilingual.h"
 #include "core/logging/logging.h"
@@ -116,35 +118,15 @@ QLabel* styledLabel(QWidget* parent, int size, int weight, const QString& color)
 
 LoginScreen::LoginScreen(QWidget* parent) : Page(parent), m_pulse(new QVariantAnimation(this)) {
     setObjectName(QStringLiteral("loginScreen"));
-    auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 0);
-    root->setSpacing(0);
-    m_caption = new CaptionStrip(this);
-    m_caption->setDark(appTheme().brightness == Brightness::dark);
-    m_caption->setTransparent(true);
-    root->addWidget(m_caption);
-
-    auto* body = new QHBoxLayout;
-    body->setContentsMargins(0, 0, 0, 0);
-    body->setSpacing(0);
     m_brand = new LoginBrandPanel(this);
-    body->addWidget(m_brand, 1);
-
-    m_scroll = new QScrollArea(this);
-    m_scroll->setObjectName(QStringLiteral("loginScroll"));
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setStyleSheet(QStringLiteral("QScrollArea, #loginScrollContent { background: transparent; }"));
-    auto* content = new QWidget;
-    content->setObjectName(QStringLiteral("loginScrollContent"));
-    auto* centre = new QVBoxLayout(content);
-    centre->setContentsMargins(24, 24, 24, 24);
-    centre->addStretch(1);
-    centre->addWidget(buildCard(), 0, Qt::AlignHCenter);
-    centre->addStretch(1);
-    m_scroll->setWidget(content);
-    body->addWidget(m_scroll, 1);
-    root->addLayout(body, 1);
+    const AuthPageLayout frame =
+        buildAuthPageLayout(this, m_brand, 1, 1, QStringLiteral("loginScroll"), /*verticalContent=*/true);
+    m_caption = frame.caption;
+    m_scroll = frame.scroll;
+    frame.content->setContentsMargins(24, 24, 24, 24);
+    frame.content->addStretch(1);
+    frame.content->addWidget(buildCard(), 0, Qt::AlignHCenter);
+    frame.content->addStretch(1);
 
     // The glow of the narrow layout breathes between 0.8 and 1.2, 4 s each way.
     QEasingCurve easeInOut(QEasingCurve::BezierSpline);
@@ -215,7 +197,7 @@ QWidget* LoginScreen::buildCard() {
     m_identifier->setObjectName(QStringLiteral("loginIdentifier"));
     m_identifier->setLayoutDirection(Qt::LeftToRight);
     useIconFieldStyle(m_identifier);
-    m_identifier->addAction(authIcon(AuthIcon::person, colors.onSurfaceVariant, 20), QLineEdit::LeadingPosition);
+    addFieldIcon(m_identifier, authIcon(AuthIcon::person, colors.onSurfaceVariant, 20), FieldSide::start);
     m_identifierField = new FormField(m_identifier, m_card);
     layout->addWidget(m_identifierField);
 
@@ -226,8 +208,8 @@ QWidget* LoginScreen::buildCard() {
     QFont spaced = m_password->font();
     spaced.setLetterSpacing(QFont::AbsoluteSpacing, 1.5);
     m_password->setFont(spaced);
-    m_password->addAction(authIcon(AuthIcon::lock, colors.onSurfaceVariant, 20), QLineEdit::LeadingPosition);
-    m_reveal = m_password->addAction(QIcon(), QLineEdit::TrailingPosition);
+    addFieldIcon(m_password, authIcon(AuthIcon::lock, colors.onSurfaceVariant, 20), FieldSide::start);
+    m_reveal = addFieldIcon(m_password, QIcon(), FieldSide::end);
     m_reveal->setObjectName(QStringLiteral("loginRevealPassword"));
     connect(m_reveal, &QAction::triggered, this, [this] { setObscured(!m_obscurePassword); });
     connect(m_password, &QLineEdit::textChanged, this, [this] { updateRevealAction(); });
@@ -346,6 +328,8 @@ void LoginScreen::retranslate() {
     m_brand->retranslate();
     m_identifier->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_password->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    placeFieldIcons(m_identifier);
+    placeFieldIcons(m_password);
 }
 
 bool LoginScreen::isWideLayout() const { return width() >= kWideLayoutWidth; }

@@ -1,5 +1,7 @@
 #include "shell/auth/ui/register_screen.h"
 
+#include "shell/auth/ui/auth_page_layout.h"
+
 #include "core/l10n/bilingual.h"
 #include "core/startup/detached_task.h"
 #include "core/theme/app_theme.h"
@@ -61,34 +63,15 @@ RegisterScreen::RegisterScreen(QWidget* parent) : Page(parent) {
     setObjectName(QStringLiteral("registerScreen"));
     m_country = countryOf(countryPickerCountries().front());
 
-    auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 0);
-    root->setSpacing(0);
-    m_caption = new CaptionStrip(this);
-    m_caption->setDark(appTheme().brightness == Brightness::dark);
-    m_caption->setTransparent(true);
-    root->addWidget(m_caption);
-
-    auto* body = new QHBoxLayout;
-    body->setContentsMargins(0, 0, 0, 0);
-    body->setSpacing(0);
     m_brand = new RegisterBrandPanel(this);
-    body->addWidget(m_brand, 5);
-    m_scroll = new QScrollArea(this);
-    m_scroll->setObjectName(QStringLiteral("registerScroll"));
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setStyleSheet(QStringLiteral("QScrollArea, #registerScrollContent { background: transparent; }"));
-    auto* content = new QWidget;
-    content->setObjectName(QStringLiteral("registerScrollContent"));
-    auto* centre = new QHBoxLayout(content);
-    centre->setContentsMargins(24, 16, 24, 32);
-    centre->addStretch(1);
-    centre->addWidget(buildForm(), 100);
-    centre->addStretch(1);
-    m_scroll->setWidget(content);
-    body->addWidget(m_scroll, 7);
-    root->addLayout(body, 1);
+    const AuthPageLayout frame =
+        buildAuthPageLayout(this, m_brand, 5, 7, QStringLiteral("registerScroll"), /*verticalContent=*/false);
+    m_caption = frame.caption;
+    m_scroll = frame.scroll;
+    frame.content->setContentsMargins(24, 16, 24, 32);
+    frame.content->addStretch(1);
+    frame.content->addWidget(buildForm(), 100);
+    frame.content->addStretch(1);
 
     connect(authEntry().get(), &AuthController::stateChanged, this, [this] { refreshSubmit(); });
     retranslate();
@@ -197,7 +180,7 @@ QWidget* RegisterScreen::buildForm() {
 
     m_password = lineEdit("registerPassword");
     m_password->setLayoutDirection(Qt::LeftToRight);
-    m_reveal = m_password->addAction(QIcon(), QLineEdit::TrailingPosition);
+    m_reveal = addFieldIcon(m_password, QIcon(), FieldSide::end);
     connect(m_reveal, &QAction::triggered, this, [this] { setObscured(!m_obscurePassword); });
     m_passwordField = new FormField(m_password, form);
     layout->addWidget(m_passwordField);
@@ -344,7 +327,8 @@ void RegisterScreen::refreshSubmit() {
     const bool loading = authEntry()->state().isLoading;
     m_submit->setEnabled(!loading);
     m_submitSpinner->setVisible(loading);
-    m_submit->setText(loading ? QString() : tr2("REGISTER & GET STARTED", "تأكيد وتسجيل الحساب بالشبكة"));
+    // "&&": a single "&" on a button marks a shortcut letter and is not shown.
+    m_submit->setText(loading ? QString() : tr2("REGISTER && GET STARTED", "تأكيد وتسجيل الحساب بالشبكة"));
 }
 
 void RegisterScreen::setObscured(bool obscured) {
@@ -378,6 +362,7 @@ void RegisterScreen::retranslate() {
         if (!field->error().isEmpty()) field->setError(required);
     if (!m_passwordField->error().isEmpty()) m_passwordField->setError(tr2("Too short (min 6)", "ضعيفة جداً (أقل من 6 رموز)"));
     for (QLineEdit* edit : {m_phone, m_password, m_confirm}) edit->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    placeFieldIcons(m_password);
     m_brand->retranslate();
     restyleChips();
     refreshSpecialties();

@@ -281,7 +281,9 @@ void SplashView::paintProgress(QPainter& painter) {
     const double filled = panelWidth * qBound(0.0, m_shownProgress, 1.0);
     if (filled > 0) {
         painter.setBrush(kBrandBlue);
-        painter.drawRoundedRect(QRectF(kSideInset, barTop, filled, 5), 2.5, 2.5);
+        // The bar fills from the start edge: from the right in Arabic.
+        const double left = layoutDirection() == Qt::RightToLeft ? kSideInset + panelWidth - filled : kSideInset;
+        painter.drawRoundedRect(QRectF(left, barTop, filled, 5), 2.5, 2.5);
     }
 
     painter.setFont(statusFont);

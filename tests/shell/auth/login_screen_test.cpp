@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 #include "core/platform/url_launcher.h"
 
@@ -176,6 +177,34 @@ TEST_F(LoginScreenTest, RefusalIsInArabicWhenArabicIsInForce) {
     signIn(screen, QStringLiteral("amal"), QStringLiteral("pw"));
     EXPECT_EQ(snackText(), QStringLiteral("عذراً، هذا الحساب غير مصرح له بالدخول إلى منظومة ترلون."));
     switchLanguageForTests(QStringLiteral("en"));
+}
+
+TEST_F(LoginScreenTest, FieldIconsSitAtTheStartOfTheLanguageWhileTheTextStaysLeftToRight) {
+    LoginScreen* screen = openLogin();
+    // The x of each icon button of a field, in the field's own coordinates, in the order given by the actions.
+    const auto iconsOf = [](QLineEdit* edit) {
+        std::vector<int> xs;
+        const auto buttons = edit->findChildren<QToolButton*>(QString(), Qt::FindDirectChildrenOnly);
+        for (QAction* action : edit->actions())
+            for (QToolButton* button : buttons)
+                if (button->defaultAction() == action) xs.push_back(button->geometry().center().x());
+        return xs;
+    };
+    for (const char* language : {"ar", "en"}) {
+        switchLanguageForTests(QString::fromLatin1(language));
+        settle();
+        const bool arabic = QString::fromLatin1(language) == QLatin1String("ar");
+        QLineEdit* identifier = screen->identifierField();
+        QLineEdit* password = screen->passwordField();
+        EXPECT_EQ(identifier->layoutDirection(), Qt::LeftToRight);
+        const auto person = iconsOf(identifier);
+        const auto lockAndEye = iconsOf(password);
+        ASSERT_EQ(person.size(), 1u);
+        ASSERT_EQ(lockAndEye.size(), 2u);
+        EXPECT_EQ(person[0] > identifier->width() / 2, arabic) << language;
+        EXPECT_EQ(lockAndEye[0] > password->width() / 2, arabic) << language << ": the lock";
+        EXPECT_EQ(lockAndEye[1] > password->width() / 2, !arabic) << language << ": the eye";
+    }
 }
 
 TEST_F(LoginScreenTest, RemembersOnlyAfterAFullSuccess) {

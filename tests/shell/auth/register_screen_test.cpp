@@ -98,6 +98,11 @@ TEST_F(RegisterScreenTest, SendsTheFieldsOfTheRole) {
 
 TEST_F(RegisterScreenTest, ChecksStopTheRequest) {
     RegisterScreen* screen = openRegister();
+    // What the button shows: a lone "&" would be taken as a shortcut mark and vanish.
+    QString shown = screen->registerButton()->text();
+    shown.replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove(QLatin1Char('&'));
+    shown.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+    EXPECT_EQ(shown, QStringLiteral("REGISTER & GET STARTED"));
     pickRole(screen, "PHARMACY");
     EXPECT_FALSE(screen->workspaceSection()->isHidden());
     submit(screen);

@@ -1,4 +1,5 @@
 // The drawer's rows, the sign-out and what it leaves behind, and the quick actions panel.
+#include "core/l10n/bilingual.h"
 #include "shell/home/language_switch.h"
 #include "shell/home/quick_actions_button.h"
 #include "shell/home/shell_drawer.h"
@@ -54,6 +55,24 @@ TEST_F(DrawerTest, HeaderAndMenuFollowTheSignedInUser) {
     QTest::mouseClick(drawer->languageSwitch()->englishChip(), Qt::LeftButton);
     settle();
     EXPECT_EQ(drawer->rows()[0]->text(), QStringLiteral("New Users Outreach"));
+}
+
+TEST_F(DrawerTest, ALanguageSwitchMovesTheOpenDrawerToTheOtherEdgeWithoutSlidingInAgain) {
+    signIn("MED_REP");
+    router->go("/marketing/pipeline");
+    auto* drawer = openDrawer();
+    DrawerHost* host = DrawerHost::of(drawer);
+    ASSERT_NE(host, nullptr);
+    QTest::mouseClick(drawer->languageSwitch()->arabicChip(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([] { return isArabic(); }, 2000));
+    settle();
+    EXPECT_EQ(drawer->geometry(), host->panelRect());
+    EXPECT_EQ(drawer->geometry().right(), host->width() - 1) << "the drawer opens from the right in Arabic";
+    QTest::mouseClick(drawer->languageSwitch()->englishChip(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([] { return !isArabic(); }, 2000));
+    settle();
+    EXPECT_EQ(drawer->geometry(), host->panelRect());
+    EXPECT_EQ(drawer->geometry().left(), 0);
 }
 
 TEST_F(DrawerTest, AvatarPushesTheProfileAndRoleRowsReplaceThePage) {

@@ -269,4 +269,18 @@ TEST_F(ProfileScreenTest, PrefillsOnceAndSavesThroughThePage) {
     FileOpenDialog::install(nullptr);
 }
 
+TEST_F(ProfileScreenTest, AWindowShorterThanTheFormScrollsWithoutSqueezingTheFields) {
+    signIn("SURGEON", {{"id", 9}, {"role", "SURGEON"}, {"email", "salem@example.org"}});
+    auto* screen = new ProfileScreen;
+    screen->resize(900, 600);
+    screen->show();
+    settle();
+    for (const char* name : {"FirstName", "Email", "Fee", "CurrentPassword"}) {
+        QLineEdit* edit = screen->field(name);
+        ASSERT_NE(edit, nullptr) << name;
+        EXPECT_GE(edit->height(), edit->sizeHint().height()) << name << ": the text would be cut";
+    }
+    delete screen;
+}
+
 }  // namespace

@@ -1,5 +1,7 @@
 #include "shell/ui/bottom_sheet.h"
 #include "shell/ui/country_picker_list.h"
+#include "shell/ui/form_field.h"
+#include "shell/ui/icons.h"
 #include "shell/ui/snack_bar.h"
 #include "shell/ui/specialty_picker_sheet.h"
 #include "shell/ui/staggered_list.h"
@@ -10,6 +12,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -107,6 +110,28 @@ TEST_F(Kit, StaggeredRowsEnterOneAfterAnother) {
     EXPECT_FALSE(list.isAnimating());
     list.appendItem(new QLabel(QStringLiteral("late")));
     EXPECT_EQ(list.item(10)->graphicsEffect(), nullptr) << "a row added after the first frame shows at once";
+}
+
+TEST_F(Kit, FieldIconsSitOnTheTextLineAndLabelsAtTheStartEdge) {
+    auto* edit = new QLineEdit;
+    edit->addAction(kitIcon(KitIcon::search, Qt::black, 20), QLineEdit::LeadingPosition);
+    edit->setFixedHeight(52);
+    auto* field = new FormField(edit, &window);
+    field->setLabel(QStringLiteral("Current Password"));
+    field->setGeometry(0, 0, 400, 100);
+    field->show();
+    QApplication::processEvents();
+    const auto icons = edit->findChildren<QToolButton*>();
+    ASSERT_EQ(icons.size(), 1);
+    EXPECT_NEAR(icons[0]->geometry().center().y(), edit->rect().center().y(), 1) << "the icon is not on the text line";
+
+    // An English label in an Arabic form sits at the right, like the Arabic ones.
+    for (const auto direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        field->setLayoutDirection(direction);
+        const Qt::Alignment side = field->labelWidget()->alignment() & (Qt::AlignLeft | Qt::AlignRight);
+        EXPECT_EQ(side, direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft);
+        EXPECT_TRUE(field->labelWidget()->alignment() & Qt::AlignAbsolute);
+    }
 }
 
 }  // namespace
