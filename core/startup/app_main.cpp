@@ -2,6 +2,7 @@
 
 #include "core/settings/app_settings.h"
 #include "core/startup/app_host.h"
+#include "core/startup/start_up_preloads.h"
 #include "core/startup/start_up_sequence.h"
 #include "core/theme/root_app.h"
 
@@ -9,6 +10,7 @@ QCoro::Task<void> appMain(QStringList arguments) {
     AppSettings::instance().load(arguments);
     // The native splash stays on the window until the session restore lets the first frame through.
     holdFirstFrame();
+    startStartUpPreloads();
     co_await runStartUpSequence();
     launchApp();
 }

@@ -1,5 +1,6 @@
 #include "shell/auth/ui/splash_view.h"
 
+#include "core/startup/start_up_preloads.h"
 #include "core/theme/asset_paths.h"
 #include "core/theme/text_styles.h"
 #include "shell/auth/ui/auth_icons.h"
@@ -13,8 +14,12 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QRadialGradient>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
+
+#include <chrono>
+#include <future>
 
 namespace {
 
@@ -33,12 +38,39 @@ QEasingCurve cubic(double x1, double y1, double x2, double y2) {
     return curve;
 }
 
-QPixmap loadPicture() {
+// Decoded in the painter's own format, so that drawing it needs no conversion.
+QImage decodePicture() {
     for (const char* candidate : {"logos/splash.png", "images/splash.png"}) {
-        QPixmap picture(assetPath(QString::fromLatin1(candidate)));
-        if (!picture.isNull()) return picture;
+        QImage picture(assetPath(QString::fromLatin1(candidate)));
+        if (picture.isNull()) continue;
+        picture.convertTo(picture.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+        return picture;
     }
     return {};
+}
+
+// The full-window picture takes longer to decode than the rest of the first screen takes to build, so its
+// decoding starts on a worker thread with the application and runs beside the start-up sequence.
+std::shared_future<QImage>& preloadedPicture() {
+    static std::shared_future<QImage> picture;
+    return picture;
+}
+
+[[maybe_unused]] const bool pictureRegistered = addStartUpPreload([] {
+    if (!preloadedPicture().valid()) preloadedPicture() = std::async(std::launch::async, decodePicture).share();
+});
+
+bool pictureStillDecoding() {
+    const auto& preloaded = preloadedPicture();
+    return preloaded.valid() && preloaded.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
+}
+
+// The picture when it is at hand; empty while the preload still decodes it (the view then draws its plain
+// backdrop and takes the picture up once it is ready). Without a preload it is decoded here.
+QImage loadPicture() {
+    if (!preloadedPicture().valid()) return decodePicture();
+    if (pictureStillDecoding()) return {};
+    return preloadedPicture().get();
 }
 
 }  // namespace
@@ -50,6 +82,18 @@ SplashView::SplashView(QWidget* parent)
       m_statusAnimation(new QVariantAnimation(this)) {
     setObjectName(QStringLiteral("splashView"));
     setAutoFillBackground(false);
+    if (m_picture.isNull() && pictureStillDecoding()) {
+        // The first frame waits for the session restore, not for this picture.
+        auto* poll = new QTimer(this);
+        poll->setInterval(15);
+        connect(poll, &QTimer::timeout, this, [this, poll] {
+            if (pictureStillDecoding()) return;
+            poll->deleteLater();
+            m_picture = loadPicture();
+            update();
+        });
+        poll->start();
+    }
 
     m_progressAnimation->setDuration(350);
     m_progressAnimation->setEasingCurve(cubic(0.215, 0.61, 0.355, 1));
@@ -219,7 +263,7 @@ void SplashView::paintPicture(QPainter& painter) {
     const double factor = qMax(width() / source.width(), height() / source.height());
     const QSizeF drawn = source * factor;
     const QRectF target((width() - drawn.width()) / 2, (height() - drawn.height()) / 2, drawn.width(), drawn.height());
-    painter.drawPixmap(target, m_picture, QRectF(QPointF(0, 0), m_picture.size()));
+    painter.drawImage(target, m_picture, QRectF(QPointF(0, 0), m_picture.size()));
 }
 
 void SplashView::paintBackdrop(QPainter& painter) {

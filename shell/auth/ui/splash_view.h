@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QPixmap>
+#include <QImage>
 #include <QString>
 #include <QWidget>
 
@@ -53,7 +53,7 @@ private:
     void placeErrorCard();
     void retranslate();
 
-    QPixmap m_picture;
+    QImage m_picture;
     double m_fade = 0.0;
     double m_pictureScale = 0.92;
     double m_glowScale = 0.85;
