@@ -17,13 +17,18 @@ const QColor kDarkBar(0x00, 0x15, 0x33);
 
 }  // namespace
 
-NavChip::NavChip(const NavItem& item, bool selected, const ColorScheme& colors, QWidget* parent)
+NavItemButton::NavItemButton(const NavItem& item, bool selected, const ColorScheme& colors, int fontSize,
+                             int fontWeight, QWidget* parent)
     : QAbstractButton(parent), m_item(item), m_selected(selected), m_colors(colors) {
-    setObjectName(QStringLiteral("NavChip"));
     setText(item.label);
     setCursor(Qt::PointingHandCursor);
-    setFont(appFont(13, selected ? 700 : 600));
+    setFont(appFont(fontSize, fontWeight));
     setAccessibleName(item.label);
+}
+
+NavChip::NavChip(const NavItem& item, bool selected, const ColorScheme& colors, QWidget* parent)
+    : NavItemButton(item, selected, colors, 13, selected ? 700 : 600, parent) {
+    setObjectName(QStringLiteral("NavChip"));
 }
 
 QSize NavChip::sizeHint() const {
@@ -116,12 +121,8 @@ void ShellTopBar::paintEvent(QPaintEvent*) {
 }
 
 NavStripButton::NavStripButton(const NavItem& item, bool selected, const ColorScheme& colors, QWidget* parent)
-    : QAbstractButton(parent), m_item(item), m_selected(selected), m_colors(colors) {
+    : NavItemButton(item, selected, colors, 10, selected ? 700 : 500, parent) {
     setObjectName(QStringLiteral("NavStripButton"));
-    setText(item.label);
-    setCursor(Qt::PointingHandCursor);
-    setFont(appFont(10, selected ? 700 : 500));
-    setAccessibleName(item.label);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 

@@ -11,21 +11,30 @@
 class QHBoxLayout;
 class QLabel;
 
+// A navigation item as a button: its item, whether it is the current page's, and the colours it paints in.
+class NavItemButton : public QAbstractButton {
+    Q_OBJECT
+public:
+    // Shows the item's label (also its accessible name) in the given weight and size.
+    NavItemButton(const NavItem& item, bool selected, const ColorScheme& colors, int fontSize, int fontWeight,
+                  QWidget* parent);
+    bool isSelectedItem() const { return m_selected; }
+
+protected:
+    NavItem m_item;
+    bool m_selected;
+    ColorScheme m_colors;
+};
+
 // One chip of the wide header bar: icon and label, filled when selected.
-class NavChip : public QAbstractButton {
+class NavChip : public NavItemButton {
     Q_OBJECT
 public:
     NavChip(const NavItem& item, bool selected, const ColorScheme& colors, QWidget* parent = nullptr);
-    bool isSelectedItem() const { return m_selected; }
     QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-
-private:
-    NavItem m_item;
-    bool m_selected;
-    ColorScheme m_colors;
 };
 
 // The wide layout's header bar (64 px): hub mark, product title and the items as a scrolling row.
@@ -55,20 +64,14 @@ private:
 };
 
 // One column of the narrow layout's bottom bar: a pill with the icon over a one-line label.
-class NavStripButton : public QAbstractButton {
+class NavStripButton : public NavItemButton {
     Q_OBJECT
 public:
     NavStripButton(const NavItem& item, bool selected, const ColorScheme& colors, QWidget* parent = nullptr);
-    bool isSelectedItem() const { return m_selected; }
     QSize sizeHint() const override { return {64, 62}; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-
-private:
-    NavItem m_item;
-    bool m_selected;
-    ColorScheme m_colors;
 };
 
 // The narrow layout's bottom bar (62 px); the items share its width equally.

@@ -1,10 +1,10 @@
 #include "tools/dev-backend/dev_backend.h"
 
 #include "core/network/request_signer.h"
+#include "tests/support/multipart_parts.h"
 
 #include <QCryptographicHash>
 #include <QRandomGenerator>
-#include <QRegularExpression>
 #include <QUrl>
 
 using nlohmann::ordered_json;
@@ -73,28 +73,8 @@ ordered_json DevRequest::json() const {
 
 std::map<QString, QString> DevRequest::formFields() const {
     std::map<QString, QString> fields;
-    static const QRegularExpression boundaryPattern(QStringLiteral("boundary=\"?([^\";]+)\"?"));
-    const auto found = boundaryPattern.match(QString::fromLatin1(header("content-type")));
-    if (!found.hasMatch()) return fields;
-    const QByteArray boundary = "--" + found.captured(1).toLatin1();
-    qsizetype at = body.indexOf(boundary);
-    while (at >= 0) {
-        const qsizetype start = at + boundary.size();
-        if (body.mid(start, 2) == "--") break;
-        const qsizetype next = body.indexOf(boundary, start);
-        if (next < 0) break;
-        const QByteArray part = body.mid(start, next - start);
-        const qsizetype split = part.indexOf("\r\n\r\n");
-        if (split >= 0) {
-            const QByteArray head = part.left(split);
-            QByteArray value = part.mid(split + 4);
-            if (value.endsWith("\r\n")) value.chop(2);
-            static const QRegularExpression namePattern(QStringLiteral("name=\"([^\"]*)\""));
-            const auto name = namePattern.match(QString::fromUtf8(head));
-            if (name.hasMatch() && !head.contains("filename="))
-                fields[name.captured(1)] = QString::fromUtf8(value);
-        }
-        at = next;
+    for (const MultipartPart& part : multipartParts(header("content-type"), body)) {
+        if (!part.name.isEmpty() && part.fileName.isEmpty()) fields[part.name] = QString::fromUtf8(part.value);
     }
     return fields;
 }

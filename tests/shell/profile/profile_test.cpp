@@ -5,47 +5,20 @@
 #include "shell/profile/profile_screen.h"
 #include "shell/ui/snack_bar.h"
 #include "tests/shell/home/shell_fixture.h"
+#include "tests/support/multipart_parts.h"
 #include "tests/support/ui/screenshot.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 
 namespace {
 
-struct Part {
-    QString name;
-    QString fileName;  // empty for a text field
-    QByteArray value;
-};
+using Part = MultipartPart;
 
-// The parts of a multipart body, in order.
 std::vector<Part> partsOf(const RecordedRequest& request) {
-    std::vector<Part> parts;
-    static const QRegularExpression boundaryPattern(QStringLiteral("boundary=\"?([^\";]+)\"?"));
-    const auto found = boundaryPattern.match(QString::fromLatin1(request.header("content-type")));
-    if (!found.hasMatch()) return parts;
-    const QByteArray boundary = "--" + found.captured(1).toLatin1();
-    const QByteArray& body = request.body;
-    qsizetype at = body.indexOf(boundary);
-    while (at >= 0) {
-        const qsizetype start = at + boundary.size();
-        if (body.mid(start, 2) == "--") break;
-        const qsizetype next = body.indexOf(boundary, start);
-        if (next < 0) break;
-        const QByteArray part = body.mid(start, next - start);
-        const qsizetype split = part.indexOf("\r\n\r\n");
-        const QString head = QString::fromUtf8(part.left(split));
-        QByteArray value = part.mid(split + 4);
-        if (value.endsWith("\r\n")) value.chop(2);
-        static const QRegularExpression name(QStringLiteral("name=\"([^\"]*)\""));
-        static const QRegularExpression file(QStringLiteral("filename=\"([^\"]*)\""));
-        parts.push_back({name.match(head).captured(1), file.match(head).captured(1), value});
-        at = next;
-    }
-    return parts;
+    return multipartParts(request.header("content-type"), request.body);
 }
 
 QStringList namesOf(const std::vector<Part>& parts) {
