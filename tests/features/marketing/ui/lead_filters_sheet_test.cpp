@@ -2,6 +2,8 @@
 #include "core/l10n/locale_controller.h"
 #include "shell/ui/geography/geography_selector.h"
 #include "tests/features/marketing/marketing_fixture.h"
+#include "tests/support/ui/screenshot.h"
+#include "tests/support/ui/ui_test_env.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -74,16 +76,20 @@ TEST_F(LeadFiltersSheetTest, AHigherGeographyLevelClearsTheLevelsBelowIt) {
 }
 
 TEST_F(LeadFiltersSheetTest, FollowsTheLanguageAndTheCampaignsThatArriveWhileOpen) {
+    useAppLookForTests();
     LeadFiltersSheet sheet(controller);
+    sheet.resize(480, 900);
     EXPECT_EQ(sheet.titleLabel()->text(), "Advanced Filters");
     EXPECT_EQ(sheet.applyButton()->text(), "APPLY FILTERS");
+    saveScreenshot(&sheet, QStringLiteral("lead_filters_en"));
 
-    run(LocaleController::instance().setLanguage(QStringLiteral("ar")));
+    switchLanguageForTests(QStringLiteral("ar"));
+    saveScreenshot(&sheet, QStringLiteral("lead_filters_ar"));
     EXPECT_EQ(sheet.titleLabel()->text(), QString::fromUtf8("تصفية متقدمة"));
     EXPECT_EQ(sheet.applyButton()->text(), QString::fromUtf8("تطبيق الفلترة"));
     EXPECT_EQ(sheet.stageBox()->currentText(), QString::fromUtf8("مكتمل (تم التحويل)"));
     EXPECT_EQ(sheet.campaignBox()->itemText(0), QString::fromUtf8("جميع الحملات"));
-    run(LocaleController::instance().setLanguage(QStringLiteral("en")));
+    switchLanguageForTests(QStringLiteral("en"));
 
     service->route("GET", "marketing/campaigns/",
                    FakeResponse::json(200, Json{{{"id", 7}, {"name", "Spring"}}, {{"id", 9}, {"name", "Autumn"}}}));
