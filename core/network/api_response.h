@@ -7,6 +7,14 @@
 #include <optional>
 #include <stdexcept>
 
+// Whether a reply body is an envelope whose "status" is the text "success": the lenient check for replies that
+// are read field by field; it never throws.
+inline bool isSuccessEnvelope(const nlohmann::ordered_json& body) {
+    if (!body.is_object()) return false;
+    const auto it = body.find("status");
+    return it != body.end() && it->is_string() && it->get_ref<const std::string&>() == "success";
+}
+
 // The server's reply envelope {"status", "message", "data"}; callers take the status "success" as the only
 // success.
 template <class T>

@@ -3,6 +3,7 @@
 #include "core/logging/logging.h"
 #include "core/network/api_client.h"
 #include "core/network/api_failure.h"
+#include "core/network/api_response.h"
 #include "core/offline/clock.h"
 #include "core/offline/sync_record_adapters.h"
 #include "core/startup/detached_task.h"
@@ -338,9 +339,7 @@ QCoro::Task<void> SyncService::pull() {
         QUrlQuery query;
         query.addQueryItem(QStringLiteral("last_sync"), *since);
         const ApiReply reply = co_await m_client->get(QStringLiteral("mobile/sync/pull/"), query);
-        if (reply.statusCode != 200 || !reply.body.is_object()) co_return;
-        const auto status = reply.body.find("status");
-        if (status == reply.body.end() || *status != "success") co_return;
+        if (reply.statusCode != 200 || !isSuccessEnvelope(reply.body)) co_return;
         const auto data = reply.body.find("data");
         if (data == reply.body.end() || !data->is_object()) co_return;
 

@@ -3,16 +3,13 @@
 #include "core/l10n/locale_controller.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/text_styles.h"
+#include "shell/ui/style_color.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QPushButton>
 
 namespace {
-
-QString rgba(const QColor& c) {
-    return QStringLiteral("rgba(%1,%2,%3,%4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alphaF(), 0, 'f', 2);
-}
 
 QPushButton* makeChip(const QString& text, const QString& objectName, QWidget* parent) {
     auto* chip = new QPushButton(text, parent);
@@ -52,7 +49,7 @@ LanguageSwitch::LanguageSwitch(QWidget* parent) : QFrame(parent) {
     setObjectName(QStringLiteral("LanguageSwitch"));
     const auto& colors = appTheme().colors;
     setStyleSheet(QStringLiteral("#LanguageSwitch { background: %1; border: 1px solid %2; border-radius: 12px; }")
-                      .arg(rgba(withOpacity(colors.surfaceContainerHighest, 0.8)), colors.outlineVariant.name()));
+                      .arg(styleSheetRgba(withOpacity(colors.surfaceContainerHighest, 0.8)), colors.outlineVariant.name()));
     auto* shadow = new QGraphicsDropShadowEffect(this);
     shadow->setColor(QColor(0, 0, 0, 25));
     shadow->setBlurRadius(12);

@@ -16,6 +16,7 @@
 #include "shell/ui/drawer_host.h"
 #include "shell/ui/network_image.h"
 #include "shell/ui/page.h"
+#include "shell/ui/style_color.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -34,10 +35,6 @@ const QColor kBrandBlue(0x00, 0x88, 0xFE);
 const QColor kGreen(0x16, 0xC6, 0x0C);
 const QColor kWhatsApp(0x25, 0xD3, 0x66);
 const QColor kSignOutRed(0xD6, 0x3B, 0x3B);
-
-QString rgba(const QColor& c) {
-    return QStringLiteral("rgba(%1,%2,%3,%4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alphaF(), 0, 'f', 2);
-}
 
 // The avatar: a translucent white disc with the picture or a person icon, and the green pencil mark.
 class DrawerAvatar : public QWidget {
@@ -249,7 +246,7 @@ void ShellDrawer::rebuildMenu() {
                 row->setIcon(shellIcon(item.icon, 20, kWhatsApp));
                 row->setStyleSheet(QStringLiteral("QPushButton { color: #0284C7; text-align: %1; padding: 10px 12px;"
                                                   " background: %2; border: 1px solid %3; border-radius: 10px; }")
-                                       .arg(align, rgba(withOpacity(kWhatsApp, 0.10)), rgba(withOpacity(kWhatsApp, 0.30))));
+                                       .arg(align, styleSheetRgba(withOpacity(kWhatsApp, 0.10)), styleSheetRgba(withOpacity(kWhatsApp, 0.30))));
                 connect(row, &QPushButton::clicked, this, [this, route = item.route] {
                     closeThen([route, router = QPointer<AppRouter>(router())] {
                         if (router) router->push(route);

@@ -3,6 +3,7 @@
 #include "core/models/json_io.h"
 #include "core/network/api_client.h"
 #include "core/network/api_failure.h"
+#include "core/network/api_response.h"
 
 #include <QUrlQuery>
 
@@ -11,12 +12,6 @@
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-bool isSuccess(const Json& body) {
-    if (!body.is_object()) return false;
-    const auto it = body.find("status");
-    return it != body.end() && it->is_string() && it->get<std::string>() == "success";
-}
 
 std::string messageOr(const Json& body, const char* fallback) {
     if (body.is_object()) {
@@ -56,7 +51,8 @@ QCoro::Task<NotificationsPage> NotificationsRepository::fetchPage(QString catego
         if (!category.isEmpty()) query.addQueryItem(QStringLiteral("category"), category);
         query.addQueryItem(QStringLiteral("page"), QString::number(page));
         const ApiReply reply = co_await client->get(QStringLiteral("marketing/notifications/"), query);
-        if (!isSuccess(reply.body)) throw std::runtime_error(messageOr(reply.body, "Failed to load notifications."));
+        if (!isSuccessEnvelope(reply.body))
+            throw std::runtime_error(messageOr(reply.body, "Failed to load notifications."));
         co_return readPage(reply.body);
     } catch (...) {
         throw mapApiFailure(std::current_exception());
@@ -85,7 +81,7 @@ QCoro::Task<std::optional<qint64>> NotificationsRepository::fetchUnreadCount() {
     auto client = m_client;
     try {
         const ApiReply reply = co_await client->get(QStringLiteral("marketing/notifications/unread-count/"));
-        if (!isSuccess(reply.body)) co_return std::nullopt;
+        if (!isSuccessEnvelope(reply.body)) co_return std::nullopt;
         const Json* data = jsonio::member(reply.body, "data");
         if (!data) co_return 0;
         if (!data->is_object()) co_return std::nullopt;

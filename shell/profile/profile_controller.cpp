@@ -5,6 +5,7 @@
 #include "core/models/json_io.h"
 #include "core/network/api_client.h"
 #include "core/network/api_failure.h"
+#include "core/network/api_response.h"
 #include "core/startup/service_locator.h"
 #include "shell/auth/auth_controller.h"
 
@@ -109,9 +110,7 @@ QCoro::Task<bool> ProfileController::saveProfile(ProfileUpdate update) {
         MultipartBody form = buildProfileForm(update);
         const ApiReply reply = co_await m_client->patch(QStringLiteral("profile/"), ApiBody(std::move(form)));
         const Json& body = reply.body;
-        const bool success = body.is_object() && body.contains("status") && body["status"].is_string() &&
-                             body["status"].get<std::string>() == "success";
-        if (!success) {
+        if (!isSuccessEnvelope(body)) {
             const auto message = body.is_object() ? jsonio::textOf(jsonio::member(body, "message")) : std::nullopt;
             throw std::runtime_error(message ? message->toStdString() : std::string("Failed to update settings."));
         }

@@ -26,7 +26,7 @@
 #include "shell/ui/refresh_action.h"
 #include "shell/ui/skeleton.h"
 #include "shell/ui/snack_bar.h"
-#include "shell/ui/specialty_picker_sheet.h"
+#include "shell/ui/clinical_field_picker_sheet.h"
 #include "shell/ui/staggered_list.h"
 #include "shell/ui/toggle_switch.h"
 #include "core/storage/session_store.h"

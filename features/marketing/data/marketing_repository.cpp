@@ -3,6 +3,7 @@
 #include "core/models/json_io.h"
 #include "core/network/api_client.h"
 #include "core/network/api_failure.h"
+#include "core/network/api_response.h"
 #include "features/marketing/data/marketing_paths.h"
 
 #include <stdexcept>
@@ -10,12 +11,6 @@
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-bool statusIsSuccess(const Json& body) {
-    if (!body.is_object()) return false;
-    const auto it = body.find("status");
-    return it != body.end() && it->is_string() && it->get_ref<const std::string&>() == "success";
-}
 
 bool flagIsTrue(const Json& body, const char* key) {
     if (!body.is_object()) return false;
@@ -36,7 +31,7 @@ bool isCreated(const ApiReply& reply) { return reply.statusCode == 200 || reply.
 const Json* listIn(const Json& body) {
     if (body.is_object()) {
         const Json* data = jsonio::member(body, "data");
-        if (statusIsSuccess(body) && data) {
+        if (isSuccessEnvelope(body) && data) {
             if (data->is_array()) return data;
             if (data->is_object()) {
                 const Json* results = jsonio::member(*data, "results");
@@ -111,7 +106,7 @@ QCoro::Task<void> MarketingRepository::createCampaign(Json fields) {
 QCoro::Task<MarketingRepository::Json> MarketingRepository::fetchCampaignAnalytics(qint64 campaignId) {
     try {
         ApiReply reply = co_await m_client->get(campaignAnalyticsPath(campaignId));
-        if (!statusIsSuccess(reply.body)) refuse(reply.body, "Failed to load campaign analytics");
+        if (!isSuccessEnvelope(reply.body)) refuse(reply.body, "Failed to load campaign analytics");
         co_return requireObjectAt(reply.body, "data");
     } catch (...) {
         rethrowMapped();
@@ -130,7 +125,7 @@ QCoro::Task<QList<MarketingRepository::Json>> MarketingRepository::fetchAvailabl
     try {
         const ApiReply reply = co_await m_client->get(QStringLiteral("marketing/campaigns/available_suppliers/"));
         QList<Json> suppliers;
-        if (!statusIsSuccess(reply.body)) co_return suppliers;
+        if (!isSuccessEnvelope(reply.body)) co_return suppliers;
         const Json* data = listMember(reply.body, "data");
         if (!data) co_return suppliers;
         for (const Json& element : *data) {
@@ -193,7 +188,7 @@ QCoro::Task<void> MarketingRepository::updateLeadStage(QString leadId, QString s
         Json body = Json::object();
         body["new_stage"] = stage.toStdString();
         const ApiReply reply = co_await m_client->post(leadPath(leadId, QStringLiteral("update-stage")), body);
-        if (!statusIsSuccess(reply.body) && !flagIsTrue(reply.body, "success"))
+        if (!isSuccessEnvelope(reply.body) && !flagIsTrue(reply.body, "success"))
             refuse(reply.body, "Failed to update pipeline stage");
     } catch (...) {
         rethrowMapped();
@@ -233,7 +228,7 @@ QCoro::Task<void> MarketingRepository::deleteActivity(qint64 activityId) {
 QCoro::Task<MarketingRepository::Json> MarketingRepository::fetchDashboard() {
     try {
         ApiReply reply = co_await m_client->get(QStringLiteral("marketing/dashboard/"));
-        if (!statusIsSuccess(reply.body)) refuse(reply.body, "Failed to load dashboard metrics");
+        if (!isSuccessEnvelope(reply.body)) refuse(reply.body, "Failed to load dashboard metrics");
         co_return std::move(reply.body);
     } catch (...) {
         rethrowMapped();
@@ -279,7 +274,7 @@ QCoro::Task<QList<FacilitySummary>> MarketingRepository::fetchAudienceDrilldown(
         const ApiReply reply = co_await m_client->get(QStringLiteral("marketing/audience/drilldown/"), apiQuery(query));
         if (!reply.body.is_null() && !reply.body.is_object())
             throw jsonio::JsonShapeError("the drilldown reply is not an object");
-        if (!statusIsSuccess(reply.body)) co_return QList<FacilitySummary>{};
+        if (!isSuccessEnvelope(reply.body)) co_return QList<FacilitySummary>{};
         co_return readRecords<FacilitySummary>(listMember(reply.body, "results"));
     } catch (...) {
         rethrowMapped();
@@ -290,7 +285,7 @@ QCoro::Task<TerritoryIntelligence> MarketingRepository::fetchSupervisorIntellige
     try {
         const ApiReply reply =
             co_await m_client->get(QStringLiteral("marketing/supervisor/intelligence/"), apiQuery(filters));
-        if (!statusIsSuccess(reply.body)) refuse(reply.body, "Failed to retrieve territory metrics");
+        if (!isSuccessEnvelope(reply.body)) refuse(reply.body, "Failed to retrieve territory metrics");
         co_return TerritoryIntelligence::fromJson(requireObjectAt(reply.body, "data"));
     } catch (...) {
         rethrowMapped();
@@ -300,7 +295,7 @@ QCoro::Task<TerritoryIntelligence> MarketingRepository::fetchSupervisorIntellige
 QCoro::Task<QList<Directive>> MarketingRepository::fetchDirectives() {
     try {
         const ApiReply reply = co_await m_client->get(QStringLiteral("marketing/directives/dispatch/"));
-        if (!statusIsSuccess(reply.body)) co_return QList<Directive>{};
+        if (!isSuccessEnvelope(reply.body)) co_return QList<Directive>{};
         co_return readRecords<Directive>(listMember(reply.body, "directives"));
     } catch (...) {
         rethrowMapped();
@@ -314,7 +309,7 @@ QCoro::Task<bool> MarketingRepository::dispatchDirective(QString title, QString 
         body["instructions"] = instructions.toStdString();
         body["priority"] = priority.toStdString();
         const ApiReply reply = co_await m_client->post(QStringLiteral("marketing/directives/dispatch/"), body);
-        co_return statusIsSuccess(reply.body);
+        co_return isSuccessEnvelope(reply.body);
     } catch (...) {
         rethrowMapped();
     }
@@ -323,7 +318,7 @@ QCoro::Task<bool> MarketingRepository::dispatchDirective(QString title, QString 
 QCoro::Task<bool> MarketingRepository::acknowledgeDirective(qint64 directiveId) {
     try {
         const ApiReply reply = co_await m_client->post(directiveAcknowledgePath(directiveId));
-        co_return statusIsSuccess(reply.body);
+        co_return isSuccessEnvelope(reply.body);
     } catch (...) {
         rethrowMapped();
     }
@@ -332,7 +327,7 @@ QCoro::Task<bool> MarketingRepository::acknowledgeDirective(qint64 directiveId) 
 QCoro::Task<QList<DiscussionComment>> MarketingRepository::fetchComments(qint64 activityId) {
     try {
         const ApiReply reply = co_await m_client->get(activityDiscussionPath(activityId));
-        if (!statusIsSuccess(reply.body)) co_return QList<DiscussionComment>{};
+        if (!isSuccessEnvelope(reply.body)) co_return QList<DiscussionComment>{};
         co_return readRecords<DiscussionComment>(listMember(reply.body, "comments"));
     } catch (...) {
         rethrowMapped();
@@ -345,7 +340,7 @@ QCoro::Task<DiscussionComment> MarketingRepository::postComment(qint64 activityI
         body["message"] = message.toStdString();
         body["is_directive"] = isDirective;
         const ApiReply reply = co_await m_client->post(activityDiscussionPath(activityId), body);
-        if (!statusIsSuccess(reply.body)) refuse(reply.body, "Failed to post comment");
+        if (!isSuccessEnvelope(reply.body)) refuse(reply.body, "Failed to post comment");
         co_return DiscussionComment::fromJson(requireObjectAt(reply.body, "comment"));
     } catch (...) {
         rethrowMapped();
@@ -356,7 +351,7 @@ QCoro::Task<bool> MarketingRepository::submitAmbassadorApplication(Json applicat
     try {
         const ApiReply reply =
             co_await m_client->post(QStringLiteral("marketing/ambassador/apply/"), std::move(application));
-        if (!statusIsSuccess(reply.body)) refuse(reply.body, "Failed to submit ambassador application");
+        if (!isSuccessEnvelope(reply.body)) refuse(reply.body, "Failed to submit ambassador application");
         co_return true;
     } catch (...) {
         rethrowMapped();
@@ -366,7 +361,7 @@ QCoro::Task<bool> MarketingRepository::submitAmbassadorApplication(Json applicat
 QCoro::Task<MarketingRepository::Json> MarketingRepository::fetchAmbassadorMetrics() {
     try {
         const ApiReply reply = co_await m_client->get(QStringLiteral("marketing/ambassador/metrics/"));
-        if (!statusIsSuccess(reply.body)) co_return Json::object();
+        if (!isSuccessEnvelope(reply.body)) co_return Json::object();
         co_return requireObjectAt(reply.body, "data");
     } catch (...) {
         rethrowMapped();

@@ -3,7 +3,7 @@
 #include "shell/ui/form_field.h"
 #include "shell/ui/icons.h"
 #include "shell/ui/snack_bar.h"
-#include "shell/ui/specialty_picker_sheet.h"
+#include "shell/ui/clinical_field_picker_sheet.h"
 #include "shell/ui/staggered_list.h"
 #include "tests/support/ui/ui_test_env.h"
 

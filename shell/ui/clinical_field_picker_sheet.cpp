@@ -1,4 +1,4 @@
-#include "shell/ui/specialty_picker_sheet.h"
+#include "shell/ui/clinical_field_picker_sheet.h"
 
 #include "core/theme/app_theme.h"
 #include "core/theme/text_styles.h"

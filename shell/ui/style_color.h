@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+// A colour as a style sheet's "rgba(r,g,b,a)" with the alpha as a fraction, for widgets that style translucent
+// parts of themselves.
+inline QString styleSheetRgba(const QColor& c) {
+    return QStringLiteral("rgba(%1,%2,%3,%4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alphaF(), 0, 'f', 2);
+}
