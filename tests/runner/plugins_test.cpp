@@ -1,4 +1,5 @@
 // The native plug-ins' implementations, against the interfaces that core declares.
+#include "core/async/async_helpers.h"
 #include "core/offline/connectivity_monitor.h"
 #include "core/platform/file_open_dialog.h"
 #include "core/platform/geolocation.h"
@@ -218,6 +219,21 @@ TEST(ConnectivityPlugin, MapsTheNetworkStateToConnectionKinds) {
                   QList<ConnectivityResult>{c.expected})
             << connectivityResultText(c.expected).toStdString();
     }
+}
+
+TEST(ConnectivityPlugin, AsksTheSystemOnlyOnFirstUse) {
+    // Made before the first frame; the system's backend waits for a question or a listener.
+    QtConnectivityMonitor listened;
+    EXPECT_FALSE(listened.backendRequested());
+    QObject receiver;
+    QObject::connect(&listened, &ConnectivityMonitor::connectivityChanged, &receiver, [] {});
+    EXPECT_TRUE(listened.backendRequested());
+
+    QtConnectivityMonitor asked;
+    EXPECT_FALSE(asked.backendRequested());
+    const QList<ConnectivityResult> results = async::waitFor(asked.checkConnectivity());
+    EXPECT_TRUE(asked.backendRequested());
+    EXPECT_FALSE(results.isEmpty());
 }
 
 TEST(NativePlugins, RegistrationInstallsTheApplicationsPlatformServices) {

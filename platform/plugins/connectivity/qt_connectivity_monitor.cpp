@@ -1,6 +1,17 @@
 #include "platform/plugins/connectivity/qt_connectivity_monitor.h"
 
-QtConnectivityMonitor::QtConnectivityMonitor() {
+#include <QMetaMethod>
+
+QtConnectivityMonitor::QtConnectivityMonitor() = default;
+
+void QtConnectivityMonitor::connectNotify(const QMetaMethod& signal) {
+    ConnectivityMonitor::connectNotify(signal);
+    if (signal == QMetaMethod::fromSignal(&ConnectivityMonitor::connectivityChanged)) ensureBackend();
+}
+
+void QtConnectivityMonitor::ensureBackend() {
+    if (m_backendRequested) return;
+    m_backendRequested = true;
     if (!QNetworkInformation::instance()) QNetworkInformation::loadDefaultBackend();
     if (QNetworkInformation* info = QNetworkInformation::instance()) {
         auto notify = [this] { emit connectivityChanged(current()); };
@@ -11,7 +22,8 @@ QtConnectivityMonitor::QtConnectivityMonitor() {
 
 QCoro::Task<QList<ConnectivityResult>> QtConnectivityMonitor::checkConnectivity() { co_return current(); }
 
-QList<ConnectivityResult> QtConnectivityMonitor::current() const {
+QList<ConnectivityResult> QtConnectivityMonitor::current() {
+    ensureBackend();
     const QNetworkInformation* info = QNetworkInformation::instance();
     if (!info) return {ConnectivityResult::other};
     return fromNetworkState(info->reachability(), info->transportMedium());

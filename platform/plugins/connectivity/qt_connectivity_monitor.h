@@ -6,6 +6,9 @@
 
 // Connectivity through Qt's network information backend of the system (NetworkManager on Linux, the network list
 // manager on Windows). Without a backend the kinds of connection are unknown and read as a connection.
+//
+// The backend is loaded on the first question or the first listener, not when the monitor is made: loading it
+// asks the system over D-Bus, and the monitor is made before the application's first frame.
 class QtConnectivityMonitor : public ConnectivityMonitor {
     Q_OBJECT
   public:
@@ -17,6 +20,15 @@ class QtConnectivityMonitor : public ConnectivityMonitor {
     static QList<ConnectivityResult> fromNetworkState(QNetworkInformation::Reachability reachability,
                                                       QNetworkInformation::TransportMedium medium);
 
+    // Whether the system's backend has been asked for yet.
+    bool backendRequested() const { return m_backendRequested; }
+
+  protected:
+    void connectNotify(const QMetaMethod& signal) override;
+
   private:
-    QList<ConnectivityResult> current() const;
+    void ensureBackend();
+    QList<ConnectivityResult> current();
+
+    bool m_backendRequested = false;
 };
