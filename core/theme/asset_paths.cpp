@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QImageReader>
 
 #if defined(__unix__)
 #include <dlfcn.h>
@@ -49,4 +50,11 @@ QString assetPath(const QString& relative) {
     QString rel = relative;
     if (rel.startsWith(QStringLiteral("assets/"))) rel = rel.mid(7);
     return assetRoot() + QLatin1Char('/') + rel;
+}
+
+QImage readAssetImage(const QString& relative) {
+    const QString path = assetPath(relative);
+    QImageReader reader(path, QFileInfo(path).suffix().toLower().toLatin1());
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
 }

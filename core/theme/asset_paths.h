@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QString>
 
 // The full path of a file in the application's asset folder, e.g. assetPath("animations/success_check.json").
@@ -9,3 +10,8 @@ QString assetPath(const QString& relative);
 
 // The asset folder itself, without a trailing "/".
 QString assetRoot();
+
+// Decodes a picture of the asset folder in the format its suffix names. Other formats are not tried, so a format
+// Qt has built in (PNG) loads without loading and asking each image plug-in first. A null image when the file is
+// missing or not in that format.
+QImage readAssetImage(const QString& relative);

@@ -165,8 +165,8 @@ QWidget* LoginScreen::buildCard() {
     topRow->setContentsMargins(0, 0, 0, 0);
     m_logo = new QLabel(top);
     m_logo->setObjectName(QStringLiteral("loginLogo"));
-    const QPixmap logo(assetPath(appTheme().brightness == Brightness::dark ? QStringLiteral("logos/logo_white.png")
-                                                                          : QStringLiteral("logos/logo.png")));
+    const QPixmap logo = QPixmap::fromImage(readAssetImage(
+        appTheme().brightness == Brightness::dark ? QStringLiteral("logos/logo_white.png") : QStringLiteral("logos/logo.png")));
     if (!logo.isNull()) {
         // Drawn at twice the resolution so that it stays crisp on high-density screens.
         QPixmap scaled = logo.scaledToHeight(84, Qt::SmoothTransformation);

@@ -41,7 +41,7 @@ QEasingCurve cubic(double x1, double y1, double x2, double y2) {
 // Decoded in the painter's own format, so that drawing it needs no conversion.
 QImage decodePicture() {
     for (const char* candidate : {"logos/splash.png", "images/splash.png"}) {
-        QImage picture(assetPath(QString::fromLatin1(candidate)));
+        QImage picture = readAssetImage(QString::fromLatin1(candidate));
         if (picture.isNull()) continue;
         picture.convertTo(picture.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
         return picture;
