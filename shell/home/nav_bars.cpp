@@ -15,6 +15,25 @@ namespace {
 const QColor kBrandBlue(0x00, 0x88, 0xFE);
 const QColor kDarkBar(0x00, 0x15, 0x33);
 
+// Replaces a bar's buttons with one per item, in order, each with its share of the row; a click reports the
+// item's index through the bar's itemSelected.
+template <class Bar, class Button>
+void replaceNavButtons(Bar* bar, std::vector<Button*>& buttons, QBoxLayout* layout, QWidget* parent,
+                       const std::vector<NavItem>& items, int selectedIndex, const ColorScheme& colors, int stretch) {
+    for (auto* button : buttons) {
+        button->hide();
+        layout->removeWidget(button);
+        button->deleteLater();
+    }
+    buttons.clear();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        auto* button = new Button(items[i], static_cast<int>(i) == selectedIndex, colors, parent);
+        layout->insertWidget(static_cast<int>(i), button, stretch);
+        QObject::connect(button, &QAbstractButton::clicked, bar, [bar, i] { emit bar->itemSelected(static_cast<int>(i)); });
+        buttons.push_back(button);
+    }
+}
+
 }  // namespace
 
 NavItemButton::NavItemButton(const NavItem& item, bool selected, const ColorScheme& colors, int fontSize,
@@ -100,18 +119,7 @@ ShellTopBar::ShellTopBar(const ColorScheme& colors, bool light, QWidget* parent)
 void ShellTopBar::setTitle(const QString& title) { m_title->setText(title); }
 
 void ShellTopBar::setItems(const std::vector<NavItem>& items, int selectedIndex) {
-    for (auto* chip : m_chips) {
-        chip->hide();
-        m_rowLayout->removeWidget(chip);
-        chip->deleteLater();
-    }
-    m_chips.clear();
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        auto* chip = new NavChip(items[i], static_cast<int>(i) == selectedIndex, m_colors, m_row);
-        m_rowLayout->insertWidget(static_cast<int>(i), chip);
-        connect(chip, &QAbstractButton::clicked, this, [this, i] { emit itemSelected(static_cast<int>(i)); });
-        m_chips.push_back(chip);
-    }
+    replaceNavButtons(this, m_chips, m_rowLayout, m_row, items, selectedIndex, m_colors, 0);
 }
 
 void ShellTopBar::paintEvent(QPaintEvent*) {
@@ -155,18 +163,7 @@ NavItemStrip::NavItemStrip(const ColorScheme& colors, bool light, QWidget* paren
 }
 
 void NavItemStrip::setItems(const std::vector<NavItem>& items, int selectedIndex) {
-    for (auto* button : m_buttons) {
-        button->hide();
-        m_layout->removeWidget(button);
-        button->deleteLater();
-    }
-    m_buttons.clear();
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        auto* button = new NavStripButton(items[i], static_cast<int>(i) == selectedIndex, m_colors, this);
-        m_layout->addWidget(button, 1);
-        connect(button, &QAbstractButton::clicked, this, [this, i] { emit itemSelected(static_cast<int>(i)); });
-        m_buttons.push_back(button);
-    }
+    replaceNavButtons(this, m_buttons, m_layout, this, items, selectedIndex, m_colors, 1);
 }
 
 void NavItemStrip::paintEvent(QPaintEvent*) {

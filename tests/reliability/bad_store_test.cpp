@@ -8,6 +8,7 @@
 #include "tests/support/fake_connectivity.h"
 #include "tests/support/in_memory_secure_storage.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/start_up_reset.h"
 
 #include <gtest/gtest.h>
 #include <QCoro/QCoroTask>
@@ -96,13 +97,7 @@ TEST(BadStoreFile, StartUpGoesOnWithAnEmptyStoreAndReportsIt) {
         queue->add(nlohmann::ordered_json("works"));
         EXPECT_EQ(queue->count(), 1);
 
-        appHostHooks() = AppHostHooks();
-        ServiceLocator::instance().resetForTesting();
-        LocalStore::instance().close();
-        LocalStore::instance().setDirectory({});
-        AppSettings::instance().resetForTesting();
-        FakeConnectivity::uninstall();
-        SecureStorage::install(nullptr);
+        resetStartUpForTesting();
     }
 }
 

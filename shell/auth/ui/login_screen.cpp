@@ -244,22 +244,8 @@ QWidget* LoginScreen::buildCard() {
 
     m_signIn = new QPushButton(m_card);
     m_signIn->setObjectName(QStringLiteral("loginSignIn"));
-    m_signIn->setFixedHeight(52);
-    m_signIn->setCursor(Qt::PointingHandCursor);
-    m_signIn->setFont(appFont(15, 700));
+    m_signInSpinner = useSubmitButtonStyle(m_signIn);
     m_signIn->setDefault(true);
-    m_signIn->setStyleSheet(QStringLiteral(
-        "QPushButton { background: %1; color: white; border: none; border-radius: 12px; }"
-        "QPushButton:hover { background: #1A94FE; }"
-        "QPushButton:disabled { background: %2; color: white; }")
-                                .arg(colors.primary.name(), withOpacity(colors.primary, 0.6).name(QColor::HexArgb)));
-    auto* spinnerLayout = new QHBoxLayout(m_signIn);
-    spinnerLayout->setContentsMargins(0, 0, 0, 0);
-    m_signInSpinner = new ProgressRing(22, m_signIn);
-    m_signInSpinner->setColor(Qt::white);
-    m_signInSpinner->setStrokeWidth(2.5);
-    m_signInSpinner->hide();
-    spinnerLayout->addWidget(m_signInSpinner, 0, Qt::AlignCenter);
     connect(m_signIn, &QPushButton::clicked, this, [this] {
         if (!m_isLoading) startDetached(submitLogin());
     });

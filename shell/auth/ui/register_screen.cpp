@@ -195,21 +195,7 @@ QWidget* RegisterScreen::buildForm() {
 
     m_submit = new QPushButton(form);
     m_submit->setObjectName(QStringLiteral("registerSubmit"));
-    m_submit->setFixedHeight(52);
-    m_submit->setCursor(Qt::PointingHandCursor);
-    m_submit->setFont(appFont(15, 700));
-    m_submit->setStyleSheet(QStringLiteral(
-        "QPushButton { background: %1; color: white; border: none; border-radius: 12px; }"
-        "QPushButton:hover { background: #1A94FE; }"
-        "QPushButton:disabled { background: %2; color: white; }")
-                                .arg(colors.primary.name(), withOpacity(colors.primary, 0.6).name(QColor::HexArgb)));
-    auto* spinnerLayout = new QHBoxLayout(m_submit);
-    spinnerLayout->setContentsMargins(0, 0, 0, 0);
-    m_submitSpinner = new ProgressRing(22, m_submit);
-    m_submitSpinner->setColor(Qt::white);
-    m_submitSpinner->setStrokeWidth(2.5);
-    m_submitSpinner->hide();
-    spinnerLayout->addWidget(m_submitSpinner, 0, Qt::AlignCenter);
+    m_submitSpinner = useSubmitButtonStyle(m_submit);
     connect(m_submit, &QPushButton::clicked, this, [this] {
         if (!authEntry()->state().isLoading) startDetached(submitRegistration());
     });

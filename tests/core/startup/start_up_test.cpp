@@ -17,6 +17,7 @@
 #include "tests/support/fake_rest_service.h"
 #include "tests/support/in_memory_secure_storage.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/start_up_reset.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
@@ -46,13 +47,7 @@ protected:
         appHostHooks().showRootView = [this](QWidget* view) { m_shown.reset(view); };
     }
     void TearDown() override {
-        appHostHooks() = AppHostHooks();
-        ServiceLocator::instance().resetForTesting();
-        LocalStore::instance().close();
-        LocalStore::instance().setDirectory({});
-        AppSettings::instance().resetForTesting();
-        FakeConnectivity::uninstall();
-        SecureStorage::install(nullptr);
+        resetStartUpForTesting();
     }
 
     QTemporaryDir m_dir;

@@ -1,6 +1,7 @@
 // A recording stand-in of the engine library: it keeps what the host passes and does, makes a plain child window
 // as its view and reports a first frame shortly after a redraw is forced.
 #include "tests/runner/windows/standin_engine.h"
+#include "tests/runner/windows/hex_text.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -49,16 +50,6 @@ std::string utf8(const wchar_t* text) {
     const int size = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
     std::string out(size > 0 ? size - 1 : 0, '\0');
     if (size > 1) WideCharToMultiByte(CP_UTF8, 0, text, -1, out.data(), size, nullptr, nullptr);
-    return out;
-}
-
-std::string hex(const std::string& bytes) {
-    static const char digits[] = "0123456789abcdef";
-    std::string out;
-    for (unsigned char c : bytes) {
-        out += digits[c >> 4];
-        out += digits[c & 15];
-    }
     return out;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tests/runner/windows/hex_text.h"
 #include "tests/runner/windows/standin_engine.h"
 
 #include <windows.h>
@@ -53,16 +54,6 @@ inline bool pumpUntil(const std::function<bool()>& condition,
         Sleep(5);
     }
     return true;
-}
-
-inline std::string hex(const std::string& bytes) {
-    static const char digits[] = "0123456789abcdef";
-    std::string out;
-    for (unsigned char c : bytes) {
-        out += digits[c >> 4];
-        out += digits[c & 15];
-    }
-    return out;
 }
 
 inline std::wstring folderOfThisProgram() {
