@@ -1,11 +1,33 @@
 # Shared build helpers.
 
-# Precompiled headers for the heavy Qt and library headers every target includes.
-function(trellon_pch target)
-    target_precompile_headers(${target} PRIVATE
+# Precompiled headers for the heavy Qt and library headers every target includes. A precompiled header is
+# large (well over 100 MB with debug information), so one is built per kind of code - position-independent
+# library code and executable code, which the compiler keeps apart - and every other target reuses it.
+function(_trellon_pch_host host kind)
+    if(TARGET ${host})
+        return()
+    endif()
+    if(kind STREQUAL "EXECUTABLE")
+        add_executable(${host} EXCLUDE_FROM_ALL ${CMAKE_SOURCE_DIR}/cmake/pch_host.cpp)
+    else()
+        add_library(${host} STATIC EXCLUDE_FROM_ALL ${CMAKE_SOURCE_DIR}/cmake/pch_host.cpp)
+    endif()
+    target_link_libraries(${host} PRIVATE Qt6::Core QCoro6::Core nlohmann_json::nlohmann_json)
+    target_precompile_headers(${host} PRIVATE
         <QObject> <QString> <QByteArray> <QVariant> <QPointer> <QTimer> <QDateTime>
         <nlohmann/json.hpp> <QCoro/QCoroTask>
         <memory> <optional> <functional> <string> <vector>)
+endfunction()
+
+function(trellon_pch target)
+    get_target_property(_type ${target} TYPE)
+    if(_type STREQUAL "EXECUTABLE")
+        set(_host trellon_pch_exe)
+    else()
+        set(_host trellon_pch_lib)
+    endif()
+    _trellon_pch_host(${_host} ${_type})
+    target_precompile_headers(${target} REUSE_FROM ${_host})
 endfunction()
 
 # A static library made of every source below a folder. Each subsystem keeps its sources in its own tree,
