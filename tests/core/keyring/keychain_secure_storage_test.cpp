@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QCoro/QCoroTask>
+#include <QEventLoop>
 #include <QUuid>
+
+#include <qt6keychain/keychain.h>
 
 static void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
@@ -41,6 +44,34 @@ void change(QCoro::Task<void> task) {
     if (!failure.empty()) ADD_FAILURE() << failure;
 }
 
+// The keyring's own answer, past whatever the storage remembers: what a fresh process would read.
+std::optional<QString> readFromKeyring(const QString& service, const QString& key) {
+    QKeychain::ReadPasswordJob job(service);
+    job.setAutoDelete(false);
+    job.setKey(key);
+    QEventLoop loop;
+    QObject::connect(&job, &QKeychain::Job::finished, &loop, &QEventLoop::quit);
+    job.start();
+    loop.exec();
+    if (job.error() == QKeychain::EntryNotFound) return std::nullopt;
+    EXPECT_EQ(job.error(), QKeychain::NoError) << job.errorString().toStdString();
+    return job.textData();
+}
+
+void writeToKeyring(const QString& service, const QString& key, const QString& value) {
+    QKeychain::WritePasswordJob job(service);
+    job.setAutoDelete(false);
+    job.setKey(key);
+    job.setTextData(value);
+    QEventLoop loop;
+    QObject::connect(&job, &QKeychain::Job::finished, &loop, &QEventLoop::quit);
+    job.start();
+    loop.exec();
+    EXPECT_EQ(job.error(), QKeychain::NoError) << job.errorString().toStdString();
+}
+
+bool haveSecretService() { return qEnvironmentVariable("TRELLON_SECRET_SERVICE") == "1"; }
+
 TEST(KeychainSecureStorageTest, ServiceIsNamedAfterTheApplication) {
     const QString organization = QCoreApplication::organizationName();
     const QString application = QCoreApplication::applicationName();
@@ -57,9 +88,7 @@ TEST(KeychainSecureStorageTest, ServiceIsNamedAfterTheApplication) {
 // Runs against the Secret Service of a private D-Bus session (scripts/lib/keyring.sh); the user's own keyring
 // is never touched.
 TEST(KeychainSecureStorageTest, KeepsReplacesAndDeletesEntriesInTheKeyring) {
-    if (qEnvironmentVariable("TRELLON_SECRET_SERVICE") != "1") {
-        GTEST_SKIP() << "no private Secret Service (set up by scripts/test)";
-    }
+    if (!haveSecretService()) GTEST_SKIP() << "no private Secret Service (set up by scripts/test)";
     // A service of its own, so parallel runs never meet.
     KeychainSecureStorage storage("Trellon Tests/" + QUuid::createUuid().toString(QUuid::WithoutBraces));
     const QString key = "access_token";
@@ -81,11 +110,48 @@ TEST(KeychainSecureStorageTest, KeepsReplacesAndDeletesEntriesInTheKeyring) {
     EXPECT_FALSE(readEntry(storage, key));
     EXPECT_EQ(readEntry(storage, other), "ar");
 
-    // The same service seen by a second instance, as after a restart.
+    // Every change reached the keyring itself, as a restart would read it.
+    EXPECT_FALSE(readFromKeyring(storage.serviceName(), key));
+    EXPECT_EQ(readFromKeyring(storage.serviceName(), other), "ar");
+
+    // A second instance on the same service sees the first one's changes and the other way round.
     KeychainSecureStorage again(storage.serviceName());
     EXPECT_EQ(readEntry(again, other), "ar");
     change(again.remove(other));
     EXPECT_FALSE(readEntry(storage, other));
+    EXPECT_FALSE(readFromKeyring(storage.serviceName(), other));
+}
+
+// A read that was under way when a change of the same entry started never leaves the older value behind: a
+// read after it waits for the keyring, which answers in order, instead of answering from memory.
+TEST(KeychainSecureStorageTest, ReadRacingAChangeGivesWayToTheChange) {
+    if (!haveSecretService()) GTEST_SKIP() << "no private Secret Service (set up by scripts/test)";
+    KeychainSecureStorage storage("Trellon Tests/" + QUuid::createUuid().toString(QUuid::WithoutBraces));
+    const QString key = "user_role";
+    writeToKeyring(storage.serviceName(), key, "representative");  // not yet known to this process
+
+    struct Reads {
+        std::optional<QString> early, between;
+        std::string failure;
+    };
+    auto raced = [](KeychainSecureStorage& s, QString k) -> QCoro::Task<Reads> {
+        Reads reads;
+        try {
+            QCoro::Task<std::optional<QString>> early = s.read(k);
+            QCoro::Task<void> change = s.write(k, QString("supervisor"));
+            reads.early = co_await early;
+            reads.between = co_await s.read(k);
+            co_await change;
+        } catch (const std::exception& error) {
+            reads.failure = error.what();
+        }
+        co_return reads;
+    };
+    const Reads reads = QCoro::waitFor(raced(storage, key));
+    EXPECT_EQ(reads.failure, "");
+    EXPECT_EQ(reads.early, "representative");
+    EXPECT_EQ(reads.between, "supervisor");
+    EXPECT_EQ(readEntry(storage, key), "supervisor");
 }
 
 }  // namespace
