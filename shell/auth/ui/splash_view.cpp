@@ -237,19 +237,24 @@ void SplashView::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.fillRect(rect(), Qt::white);
-    painter.save();
-    painter.setOpacity(m_fade);
-    painter.translate(width() / 2.0, height() / 2.0);
-    painter.scale(m_pictureScale, m_pictureScale);
-    painter.translate(-width() / 2.0, -height() / 2.0);
-    if (m_picture.isNull()) {
-        paintBackdrop(painter);
-    } else {
-        paintPicture(painter);
+    // Before the fade has begun the picture and the progress are fully transparent: scaling the full-window
+    // picture for nothing would cost the first frame several milliseconds.
+    const bool faded = m_fade <= 0.0;
+    if (!faded) {
+        painter.save();
+        painter.setOpacity(m_fade);
+        painter.translate(width() / 2.0, height() / 2.0);
+        painter.scale(m_pictureScale, m_pictureScale);
+        painter.translate(-width() / 2.0, -height() / 2.0);
+        if (m_picture.isNull()) {
+            paintBackdrop(painter);
+        } else {
+            paintPicture(painter);
+        }
+        painter.restore();
     }
-    painter.restore();
     paintGlow(painter);
-    if (!m_hasError) {
+    if (!m_hasError && !faded) {
         painter.save();
         painter.setOpacity(m_fade);
         paintProgress(painter);
