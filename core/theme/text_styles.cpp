@@ -1,10 +1,13 @@
 #include "core/theme/text_styles.h"
 
 #include "core/logging/logging.h"
+#include "core/startup/start_up_preloads.h"
 #include "core/theme/asset_paths.h"
 
 #include <QFontDatabase>
 #include <QWidget>
+
+#include <future>
 
 TextStyleSpec textStyleSpec(TextStyle style) {
     switch (style) {
@@ -63,3 +66,15 @@ bool loadAppFonts() {
     }();
     return loaded;
 }
+
+namespace {
+
+// The font database reads the system's font configuration and scans its font folders the first time it is
+// asked: tens of milliseconds that the first screen would otherwise wait for. A worker loads the faces with the
+// application, while the start-up sequence waits on the keyring; the database serialises its own access, and
+// the theme's own call waits for the worker's if that is still running. The process's end waits for it too.
+[[maybe_unused]] const bool fontsPreloaded = addStartUpPreload([] {
+    static const std::future<bool> loading = std::async(std::launch::async, loadAppFonts);
+});
+
+}  // namespace
