@@ -5,6 +5,13 @@ with_private_keyring() {
         set -e
         export XDG_DATA_HOME="$(mktemp -d)"
         echo -n "throwaway-$RANDOM-$RANDOM" | gnome-keyring-daemon --unlock --components=secrets >/dev/null 2>&1
+        # The daemon can return before its login collection exists; writes in between fail.
+        for _ in $(seq 50); do
+            dbus-send --session --print-reply --dest=org.freedesktop.secrets /org/freedesktop/secrets/collection/login \
+                org.freedesktop.DBus.Properties.Get string:org.freedesktop.Secret.Collection string:Locked \
+                >/dev/null 2>&1 && break
+            sleep 0.1
+        done
         export TRELLON_SECRET_SERVICE=1
         "$@"' bash "$@"
 }

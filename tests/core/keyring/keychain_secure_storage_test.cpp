@@ -44,15 +44,19 @@ void change(QCoro::Task<void> task) {
     if (!failure.empty()) ADD_FAILURE() << failure;
 }
 
-// The keyring's own answer, past whatever the storage remembers: what a fresh process would read.
-std::optional<QString> readFromKeyring(const QString& service, const QString& key) {
-    QKeychain::ReadPasswordJob job(service);
+// Runs a job straight against the keyring, past whatever the storage remembers: what a fresh process sees.
+void runOnKeyring(QKeychain::Job& job, const QString& key) {
     job.setAutoDelete(false);
     job.setKey(key);
     QEventLoop loop;
     QObject::connect(&job, &QKeychain::Job::finished, &loop, &QEventLoop::quit);
     job.start();
     loop.exec();
+}
+
+std::optional<QString> readFromKeyring(const QString& service, const QString& key) {
+    QKeychain::ReadPasswordJob job(service);
+    runOnKeyring(job, key);
     if (job.error() == QKeychain::EntryNotFound) return std::nullopt;
     EXPECT_EQ(job.error(), QKeychain::NoError) << job.errorString().toStdString();
     return job.textData();
@@ -60,13 +64,8 @@ std::optional<QString> readFromKeyring(const QString& service, const QString& ke
 
 void writeToKeyring(const QString& service, const QString& key, const QString& value) {
     QKeychain::WritePasswordJob job(service);
-    job.setAutoDelete(false);
-    job.setKey(key);
     job.setTextData(value);
-    QEventLoop loop;
-    QObject::connect(&job, &QKeychain::Job::finished, &loop, &QEventLoop::quit);
-    job.start();
-    loop.exec();
+    runOnKeyring(job, key);
     EXPECT_EQ(job.error(), QKeychain::NoError) << job.errorString().toStdString();
 }
 
