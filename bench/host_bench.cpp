@@ -13,7 +13,27 @@ QString buildFolder() {
     return QFileInfo(QCoreApplication::applicationDirPath()).absolutePath();
 }
 
-// Starts the program and waits for its "first frame" line; the time is the wall time to that line.
+// Starts the program and waits for its "first frame" line; the time is the wall time to that line, or a
+// negative number when the line never came.
+double startToFirstFrame(const QString& program, const QProcessEnvironment& env) {
+    QProcess process;
+    process.setProcessEnvironment(env);
+    QElapsedTimer clock;
+    clock.start();
+    process.start(program, {});
+    QByteArray out;
+    bool seen = false;
+    while (!seen && process.waitForReadyRead(30000)) {
+        out += process.readAllStandardOutput();
+        seen = out.contains("first frame");
+    }
+    const double seconds = clock.nsecsElapsed() / 1e9;
+    process.waitForFinished(30000);
+    return seen ? seconds : -1;
+}
+
+// One start that is not counted comes first, so that every counted start finds the program's files in the
+// page cache and the keyring's new collection already opened once, as any start after the first does.
 void measureFirstFrame(benchmark::State& state, const QString& program) {
     if (!QFileInfo::exists(program)) {
         state.SkipWithError("program not built");
@@ -23,21 +43,13 @@ void measureFirstFrame(benchmark::State& state, const QString& program) {
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("TRELLON_HOST_REPORT_FRAMES"), QStringLiteral("1"));
     env.insert(QStringLiteral("TRELLON_HOST_CLOSE_AFTER_FIRST_FRAME"), QStringLiteral("1"));
+    if (startToFirstFrame(program, env) < 0) {
+        state.SkipWithError("no first frame (the application may not release one yet)");
+        return;
+    }
     for (auto _ : state) {
-        QProcess process;
-        process.setProcessEnvironment(env);
-        QElapsedTimer clock;
-        clock.start();
-        process.start(program, {});
-        QByteArray out;
-        bool seen = false;
-        while (!seen && process.waitForReadyRead(30000)) {
-            out += process.readAllStandardOutput();
-            seen = out.contains("first frame");
-        }
-        const double seconds = clock.nsecsElapsed() / 1e9;
-        process.waitForFinished(30000);
-        if (!seen) {
+        const double seconds = startToFirstFrame(program, env);
+        if (seconds < 0) {
             state.SkipWithError("no first frame (the application may not release one yet)");
             return;
         }
@@ -53,7 +65,7 @@ void BM_MinimalWindowFirstFrame(benchmark::State& state) {
     measureFirstFrame(state, buildFolder() + QStringLiteral("/bench/minimal_window_probe"));
 }
 
-BENCHMARK(BM_HostFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_MinimalWindowFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_HostFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_MinimalWindowFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
