@@ -8,6 +8,8 @@
 
 namespace {
 
+constexpr const char* kNoFirstFrame = "no first frame (the application may not release one yet)";
+
 QString buildFolder() {
     // This program lives in <build>/bench.
     return QFileInfo(QCoreApplication::applicationDirPath()).absolutePath();
@@ -44,13 +46,13 @@ void measureFirstFrame(benchmark::State& state, const QString& program) {
     env.insert(QStringLiteral("TRELLON_HOST_REPORT_FRAMES"), QStringLiteral("1"));
     env.insert(QStringLiteral("TRELLON_HOST_CLOSE_AFTER_FIRST_FRAME"), QStringLiteral("1"));
     if (startToFirstFrame(program, env) < 0) {
-        state.SkipWithError("no first frame (the application may not release one yet)");
+        state.SkipWithError(kNoFirstFrame);
         return;
     }
     for (auto _ : state) {
         const double seconds = startToFirstFrame(program, env);
         if (seconds < 0) {
-            state.SkipWithError("no first frame (the application may not release one yet)");
+            state.SkipWithError(kNoFirstFrame);
             return;
         }
         state.SetIterationTime(seconds);

@@ -17,8 +17,7 @@ namespace {
 // change of it starts; a read or change keeps its outcome only when no later change started meanwhile, so a
 // read that raced a change never leaves the older value behind. A failed change forgets the entry.
 struct KnownEntry {
-    std::optional<QString> value;
-    bool known = false;
+    std::optional<std::optional<QString>> value;  // empty while unknown; holds an empty value for no entry
     quint64 generation = 0;
 };
 
@@ -33,25 +32,22 @@ public:
     std::optional<std::optional<QString>> lookUp(const QString& id, quint64* generation) {
         const QMutexLocker lock(&m_mutex);
         const KnownEntry& entry = m_entries[id];
-        if (entry.known) return entry.value;
-        *generation = entry.generation;
-        return std::nullopt;
+        if (!entry.value) *generation = entry.generation;
+        return entry.value;
     }
 
     // Starts a change of the entry: reads from now on go to the keyring until the change has ended.
     quint64 beginChange(const QString& id) {
         const QMutexLocker lock(&m_mutex);
         KnownEntry& entry = m_entries[id];
-        entry.known = false;
+        entry.value.reset();
         return ++entry.generation;
     }
 
     void keepIfCurrent(const QString& id, quint64 generation, std::optional<QString> value) {
         const QMutexLocker lock(&m_mutex);
         KnownEntry& entry = m_entries[id];
-        if (entry.generation != generation) return;
-        entry.value = std::move(value);
-        entry.known = true;
+        if (entry.generation == generation) entry.value.emplace(std::move(value));
     }
 
 private:

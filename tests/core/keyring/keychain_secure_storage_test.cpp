@@ -71,6 +71,9 @@ void writeToKeyring(const QString& service, const QString& key, const QString& v
 
 bool haveSecretService() { return qEnvironmentVariable("TRELLON_SECRET_SERVICE") == "1"; }
 
+// A service of its own, so parallel runs never meet.
+QString freshService() { return "Trellon Tests/" + QUuid::createUuid().toString(QUuid::WithoutBraces); }
+
 TEST(KeychainSecureStorageTest, ServiceIsNamedAfterTheApplication) {
     const QString organization = QCoreApplication::organizationName();
     const QString application = QCoreApplication::applicationName();
@@ -88,8 +91,7 @@ TEST(KeychainSecureStorageTest, ServiceIsNamedAfterTheApplication) {
 // is never touched.
 TEST(KeychainSecureStorageTest, KeepsReplacesAndDeletesEntriesInTheKeyring) {
     if (!haveSecretService()) GTEST_SKIP() << "no private Secret Service (set up by scripts/test)";
-    // A service of its own, so parallel runs never meet.
-    KeychainSecureStorage storage("Trellon Tests/" + QUuid::createUuid().toString(QUuid::WithoutBraces));
+    KeychainSecureStorage storage(freshService());
     const QString key = "access_token";
     const QString other = "enterprise_app_language";
 
@@ -125,7 +127,7 @@ TEST(KeychainSecureStorageTest, KeepsReplacesAndDeletesEntriesInTheKeyring) {
 // read after it waits for the keyring, which answers in order, instead of answering from memory.
 TEST(KeychainSecureStorageTest, ReadRacingAChangeGivesWayToTheChange) {
     if (!haveSecretService()) GTEST_SKIP() << "no private Secret Service (set up by scripts/test)";
-    KeychainSecureStorage storage("Trellon Tests/" + QUuid::createUuid().toString(QUuid::WithoutBraces));
+    KeychainSecureStorage storage(freshService());
     const QString key = "user_role";
     writeToKeyring(storage.serviceName(), key, "representative");  // not yet known to this process
 
