@@ -20,6 +20,13 @@ const QStringList& signInRoles() {
     return roles;
 }
 
+const QStringList& managementRoles() {
+    static const QStringList roles = {distributor, supervisorDistributor, supplier, superuser};
+    return roles;
+}
+
+bool isManagementRole(const QString& role) { return managementRoles().contains(role.toUpper()); }
+
 bool isRestoreRole(const QString& upperCaseRole) { return restoreRoles().contains(upperCaseRole); }
 
 bool isSignInRole(const QString& upperCaseRole) { return signInRoles().contains(upperCaseRole); }

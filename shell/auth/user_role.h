@@ -32,6 +32,11 @@ const QStringList& restoreRoles();
 // Roles the sign-in form lets in (the restore roles without "PATIENT"); registration accepts the same ones.
 const QStringList& signInRoles();
 
+// Roles that get the management-only controls of the dashboard, the lead screens and the activity discussion.
+const QStringList& managementRoles();
+// Upper-cases the role itself, so a role as the server sent it can be passed.
+bool isManagementRole(const QString& role);
+
 bool isRestoreRole(const QString& upperCaseRole);
 bool isSignInRole(const QString& upperCaseRole);
 }  // namespace UserRole

@@ -31,6 +31,13 @@ TEST(HomeRouteForRole, OneTableForEveryCaller) {
     EXPECT_FALSE(UserRole::isSignInRole(UserRole::patient));
 }
 
+TEST(ManagementRoles, FourRolesInAnyCase) {
+    for (const char* role : {"DISTRIBUTOR", "supervisor_distributor", "Supplier", "SUPERUSER"})
+        EXPECT_TRUE(UserRole::isManagementRole(QString::fromLatin1(role))) << role;
+    for (const char* role : {"MED_REP", "SYSTEM_ADMIN", "WHOLESALER", "", "Unknown"})
+        EXPECT_FALSE(UserRole::isManagementRole(QString::fromLatin1(role))) << role;
+}
+
 TEST(AuthStateCopy, KeepsUserAndRoleAndClearsErrorOnlyWhenAsked) {
     AppUser user;
     user.fullName = QStringLiteral("Amal");

@@ -1,6 +1,7 @@
 #include "shell/ui/bottom_sheet.h"
 #include "shell/ui/country_picker_list.h"
 #include "shell/ui/form_field.h"
+#include "shell/ui/segmented_switch.h"
 #include "shell/ui/icons.h"
 #include "shell/ui/snack_bar.h"
 #include "shell/ui/clinical_field_picker_sheet.h"
@@ -10,6 +11,8 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -50,6 +53,30 @@ TEST_F(Kit, SnackBarColoursAndFourSecondLife) {
     timer->start(1);
     QTest::qWait(20);
     EXPECT_EQ(SnackBar::current(&window), nullptr);
+}
+
+TEST_F(Kit, SegmentedSwitchSelectsOneAndKeepsItThroughRelabelling) {
+    SegmentedSwitch view({QStringLiteral("All"), QStringLiteral("Kanban")}, &window);
+    view.show();
+    QSignalSpy changed(&view, &SegmentedSwitch::currentChanged);
+    EXPECT_EQ(view.currentIndex(), 0);
+    EXPECT_TRUE(view.segment(0)->isChecked());
+
+    QTest::mouseClick(view.segment(1), Qt::LeftButton);
+    QTest::mouseClick(view.segment(1), Qt::LeftButton);
+    EXPECT_EQ(view.currentIndex(), 1);
+    EXPECT_EQ(changed.count(), 1) << "a click on the selected segment changes nothing";
+    EXPECT_FALSE(view.segment(0)->isChecked());
+
+    view.setLabels({QStringLiteral("الكل"), QStringLiteral("كانبان")});
+    EXPECT_EQ(view.currentIndex(), 1);
+    EXPECT_TRUE(view.segment(1)->isChecked());
+    EXPECT_EQ(view.segment(1)->text(), QStringLiteral("كانبان"));
+
+    view.setCurrentIndex(0);
+    EXPECT_EQ(changed.count(), 2);
+    view.setCurrentIndex(5);
+    EXPECT_EQ(view.currentIndex(), 0);
 }
 
 TEST_F(Kit, SheetClosesOnEscapeWithoutResultAndWithTheRowPicked) {
