@@ -37,7 +37,8 @@ function(trellon_glob_library target dir)
     if(NOT _srcs)
         # An empty subsystem still yields a target so that dependants link.
         set(_stub ${CMAKE_CURRENT_BINARY_DIR}/${target}_empty.cpp)
-        file(WRITE ${_stub} "namespace { [[maybe_unused]] int unused_${target} = 0; }\n")
+        # Written only when its text changes, so a re-configure does not rebuild the stub and its dependants.
+        file(CONFIGURE OUTPUT ${_stub} CONTENT "namespace { [[maybe_unused]] int unused_${target} = 0; }\n")
         set(_srcs ${_stub})
     endif()
     add_library(${target} STATIC ${_srcs})
@@ -55,6 +56,8 @@ function(trellon_test_folder dir label)
     string(REPLACE "/" "_" _name "test_${_rel}")
     add_executable(${_name} ${_srcs})
     target_link_libraries(${_name} PRIVATE trellon_test_support ${ARGN})
+    # Test files keep their own fixtures and helpers under short common names; they compile one by one.
+    set_target_properties(${_name} PROPERTIES UNITY_BUILD OFF)
     trellon_pch(${_name})
     add_test(NAME ${_name} COMMAND ${_name})
     set_tests_properties(${_name} PROPERTIES LABELS "${label}" TIMEOUT 600

@@ -3,7 +3,7 @@
 #include <QCoro/QCoroTimer>
 
 namespace {
-std::shared_ptr<Clock>& slot() {
+std::shared_ptr<Clock>& clockSlot() {
     static std::shared_ptr<Clock> clock = std::make_shared<SystemClock>();
     return clock;
 }
@@ -11,10 +11,10 @@ std::shared_ptr<Clock>& slot() {
 
 QDateTime Clock::now() const { return QDateTime::fromMSecsSinceEpoch(microsecondsSinceEpoch() / 1000); }
 
-std::shared_ptr<Clock> Clock::installed() { return slot(); }
+std::shared_ptr<Clock> Clock::installed() { return clockSlot(); }
 
 void Clock::install(std::shared_ptr<Clock> clock) {
-    slot() = clock ? std::move(clock) : std::make_shared<SystemClock>();
+    clockSlot() = clock ? std::move(clock) : std::make_shared<SystemClock>();
 }
 
 qint64 SystemClock::microsecondsSinceEpoch() const {

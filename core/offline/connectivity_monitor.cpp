@@ -7,7 +7,7 @@ public:
     QCoro::Task<QList<ConnectivityResult>> checkConnectivity() override { co_return {ConnectivityResult::other}; }
 };
 
-std::shared_ptr<ConnectivityMonitor>& slot() {
+std::shared_ptr<ConnectivityMonitor>& connectivityMonitorSlot() {
     static std::shared_ptr<ConnectivityMonitor> monitor;
     return monitor;
 }
@@ -37,8 +37,8 @@ QString connectivityResultText(ConnectivityResult result) {
 }
 
 std::shared_ptr<ConnectivityMonitor> ConnectivityMonitor::installed() {
-    if (!slot()) slot() = std::make_shared<AssumedConnectivity>();
-    return slot();
+    if (!connectivityMonitorSlot()) connectivityMonitorSlot() = std::make_shared<AssumedConnectivity>();
+    return connectivityMonitorSlot();
 }
 
-void ConnectivityMonitor::install(std::shared_ptr<ConnectivityMonitor> monitor) { slot() = std::move(monitor); }
+void ConnectivityMonitor::install(std::shared_ptr<ConnectivityMonitor> monitor) { connectivityMonitorSlot() = std::move(monitor); }

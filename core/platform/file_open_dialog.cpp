@@ -1,7 +1,7 @@
 #include "core/platform/file_open_dialog.h"
 
 namespace {
-std::shared_ptr<FileOpenDialog>& slot() {
+std::shared_ptr<FileOpenDialog>& fileOpenDialogSlot() {
     static std::shared_ptr<FileOpenDialog> installed;
     return installed;
 }
@@ -14,6 +14,6 @@ FileOpenRequest imageFileRequest(QString title) {
                             QStringLiteral("bmp"), QStringLiteral("webp")}};
 }
 
-std::shared_ptr<FileOpenDialog> FileOpenDialog::installed() { return slot(); }
+std::shared_ptr<FileOpenDialog> FileOpenDialog::installed() { return fileOpenDialogSlot(); }
 
-void FileOpenDialog::install(std::shared_ptr<FileOpenDialog> dialog) { slot() = std::move(dialog); }
+void FileOpenDialog::install(std::shared_ptr<FileOpenDialog> dialog) { fileOpenDialogSlot() = std::move(dialog); }

@@ -1,15 +1,15 @@
 #include "core/platform/url_launcher.h"
 
 namespace {
-std::shared_ptr<UrlLauncher>& slot() {
+std::shared_ptr<UrlLauncher>& urlLauncherSlot() {
     static std::shared_ptr<UrlLauncher> installed;
     return installed;
 }
 }  // namespace
 
-std::shared_ptr<UrlLauncher> UrlLauncher::installed() { return slot(); }
+std::shared_ptr<UrlLauncher> UrlLauncher::installed() { return urlLauncherSlot(); }
 
-void UrlLauncher::install(std::shared_ptr<UrlLauncher> launcher) { slot() = std::move(launcher); }
+void UrlLauncher::install(std::shared_ptr<UrlLauncher> launcher) { urlLauncherSlot() = std::move(launcher); }
 
 bool isLaunchableUrl(const QUrl& url) {
     if (!url.isValid()) return false;

@@ -2,13 +2,13 @@
 
 namespace {
 
-RootContentFactory& slot() {
+RootContentFactory& rootContentSlot() {
     static RootContentFactory factory;
     return factory;
 }
 
 }  // namespace
 
-void installRootContent(RootContentFactory factory) { slot() = std::move(factory); }
+void installRootContent(RootContentFactory factory) { rootContentSlot() = std::move(factory); }
 
-QWidget* createRootContent(QWidget* parent) { return slot() ? slot()(parent) : nullptr; }
+QWidget* createRootContent(QWidget* parent) { return rootContentSlot() ? rootContentSlot()(parent) : nullptr; }

@@ -1,15 +1,15 @@
 #include "shell/auth/sign_in_client.h"
 
 namespace {
-std::shared_ptr<SignInClient>& slot() {
+std::shared_ptr<SignInClient>& signInClientSlot() {
     static std::shared_ptr<SignInClient> client;
     return client;
 }
 }  // namespace
 
 std::shared_ptr<SignInClient> SignInClient::installed() {
-    if (!slot()) slot() = std::make_shared<NoopSignInClient>();
-    return slot();
+    if (!signInClientSlot()) signInClientSlot() = std::make_shared<NoopSignInClient>();
+    return signInClientSlot();
 }
 
-void SignInClient::install(std::shared_ptr<SignInClient> client) { slot() = std::move(client); }
+void SignInClient::install(std::shared_ptr<SignInClient> client) { signInClientSlot() = std::move(client); }

@@ -1,5 +1,6 @@
 #include "shell/home/nav_bars.h"
 
+#include "shell/ui/style_color.h"
 #include "core/theme/text_styles.h"
 #include "shell/home/shell_icon.h"
 
@@ -12,7 +13,6 @@
 
 namespace {
 
-const QColor kBrandBlue(0x00, 0x88, 0xFE);
 const QColor kDarkBar(0x00, 0x15, 0x33);
 
 // Replaces a bar's buttons with one per item, in order, each with its share of the row; a click reports the

@@ -1,5 +1,6 @@
 #include "shell/home/quick_actions_button.h"
 
+#include "shell/ui/style_color.h"
 #include "core/l10n/bilingual.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/text_styles.h"
@@ -20,7 +21,6 @@
 
 namespace {
 
-const QColor kBrandBlue(0x00, 0x88, 0xFE);
 constexpr int kSide = 24;
 constexpr int kTop = 20;
 constexpr int kBottom = 24;

@@ -25,7 +25,7 @@ QCoro::Task<void> WorkspaceBadgeController::load() {
 
 namespace {
 
-std::shared_ptr<WorkspaceBadgeController>& entrySlot() {
+std::shared_ptr<WorkspaceBadgeController>& workspaceBadgeControllerSlot() {
     static std::shared_ptr<WorkspaceBadgeController> slot;
     return slot;
 }
@@ -33,20 +33,20 @@ std::shared_ptr<WorkspaceBadgeController>& entrySlot() {
 }  // namespace
 
 std::shared_ptr<WorkspaceBadgeController> workspaceBadgeEntry() {
-    auto& slot = entrySlot();
+    auto& slot = workspaceBadgeControllerSlot();
     if (!slot) {
         slot = std::make_shared<WorkspaceBadgeController>();
         authEntry()->addSignOutHook([weak = std::weak_ptr(slot)] {
-            if (auto controller = weak.lock(); controller && controller == entrySlot()) resetWorkspaceBadgeEntry();
+            if (auto controller = weak.lock(); controller && controller == workspaceBadgeControllerSlot()) resetWorkspaceBadgeEntry();
         });
         slot->load();
     }
     return slot;
 }
 
-std::shared_ptr<WorkspaceBadgeController> existingWorkspaceBadgeController() { return entrySlot(); }
+std::shared_ptr<WorkspaceBadgeController> existingWorkspaceBadgeController() { return workspaceBadgeControllerSlot(); }
 
-void resetWorkspaceBadgeEntry() { entrySlot().reset(); }
+void resetWorkspaceBadgeEntry() { workspaceBadgeControllerSlot().reset(); }
 
 QString workspaceDisplayName(const WorkspaceBadgeState& stored, const std::optional<QString>& partnerName,
                              const std::optional<QString>& clinicName) {

@@ -175,7 +175,7 @@ void NotificationsController::dispose() {
 
 namespace {
 
-std::shared_ptr<NotificationsController>& entrySlot() {
+std::shared_ptr<NotificationsController>& notificationsControllerSlot() {
     static std::shared_ptr<NotificationsController> slot;
     return slot;
 }
@@ -188,13 +188,13 @@ std::function<std::unique_ptr<PollTimer>()>& timerFactory() {
 }  // namespace
 
 std::shared_ptr<NotificationsController> notificationsEntry() {
-    auto& slot = entrySlot();
+    auto& slot = notificationsControllerSlot();
     if (!slot) {
         auto repository =
             std::make_shared<NotificationsRepository>(ServiceLocator::instance().get<ApiClient>());
         slot = std::make_shared<NotificationsController>(std::move(repository), timerFactory()());
         authEntry()->addSignOutHook([weak = std::weak_ptr(slot)] {
-            if (auto controller = weak.lock(); controller && controller == entrySlot()) resetNotificationsEntry();
+            if (auto controller = weak.lock(); controller && controller == notificationsControllerSlot()) resetNotificationsEntry();
         });
         slot->load();
         slot->startPolling();
@@ -202,10 +202,10 @@ std::shared_ptr<NotificationsController> notificationsEntry() {
     return slot;
 }
 
-std::shared_ptr<NotificationsController> existingNotificationsController() { return entrySlot(); }
+std::shared_ptr<NotificationsController> existingNotificationsController() { return notificationsControllerSlot(); }
 
 void resetNotificationsEntry() {
-    auto& slot = entrySlot();
+    auto& slot = notificationsControllerSlot();
     if (!slot) return;
     auto controller = std::move(slot);
     slot.reset();

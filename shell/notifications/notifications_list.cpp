@@ -1,5 +1,6 @@
 #include "shell/notifications/notifications_list.h"
 
+#include "shell/ui/style_color.h"
 #include "core/theme/color_scheme.h"
 #include "core/theme/text_styles.h"
 #include "shell/home/shell_icon.h"
@@ -18,7 +19,6 @@ constexpr int kOuterV = 6;
 constexpr int kPad = 14;
 constexpr int kBadge = 40;
 constexpr int kSpinnerRowHeight = 56;
-const QColor kPrimary(0x00, 0x88, 0xFE);
 const QColor kNewGreen(0x16, 0xA3, 0x4A);
 
 QFont titleFont(bool unread) { return appFont(14, unread ? 800 : 700); }
@@ -96,7 +96,7 @@ void NotificationDelegate::paint(QPainter* p, const QStyleOptionViewItem& option
     p->setRenderHint(QPainter::Antialiasing);
     if (model->isSpinnerRow(index.row())) {
         const QPointF c = QRectF(option.rect).center();
-        p->setPen(QPen(kPrimary, 2.5, Qt::SolidLine, Qt::RoundCap));
+        p->setPen(QPen(kBrandBlue, 2.5, Qt::SolidLine, Qt::RoundCap));
         p->drawArc(QRectF(c.x() - 10, c.y() - 10, 20, 20), 90 * 16, -270 * 16);
         p->restore();
         return;
@@ -160,7 +160,7 @@ void NotificationDelegate::paint(QPainter* p, const QStyleOptionViewItem& option
     // full stop at the end in the Arabic layout), placed at the start edge of the layout.
     const auto directionOf = [](const QString& t) { return t.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight; };
     p->setFont(titleFont(unread));
-    p->setPen(unread ? kPrimary : QColor(0x11, 0x18, 0x27));
+    p->setPen(unread ? kBrandBlue : QColor(0x11, 0x18, 0x27));
     p->setLayoutDirection(directionOf(titleOf(*n)));
     p->drawText(titleBox, start | Qt::AlignVCenter, titleMetrics.elidedText(titleOf(*n), Qt::ElideRight, int(titleBox.width())));
 

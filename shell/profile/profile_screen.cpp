@@ -1,5 +1,6 @@
 #include "shell/profile/profile_screen.h"
 
+#include "shell/ui/style_color.h"
 #include "core/l10n/bilingual.h"
 #include "core/platform/file_open_dialog.h"
 #include "core/theme/app_theme.h"
@@ -31,7 +32,6 @@
 
 namespace {
 
-const QColor kPrimary(0x00, 0x88, 0xFE);
 
 QLineEdit* lineEdit(const char* name, QWidget* parent) {
     auto* edit = new QLineEdit(parent);
@@ -77,7 +77,7 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(kPrimary, 3));
+        p.setPen(QPen(kBrandBlue, 3));
         p.setBrush(QColor(0xE0, 0xF2, 0xFE));
         p.drawEllipse(QRectF(2.5, 2.5, 113, 113));
     }
@@ -93,7 +93,7 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(QPen(Qt::white, 2));
-        p.setBrush(underMouse() ? QColor(0x1A, 0x94, 0xFE) : kPrimary);
+        p.setBrush(underMouse() ? QColor(0x1A, 0x94, 0xFE) : kBrandBlue);
         p.drawEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
         paintShellIcon(p, QRectF(width() / 2.0 - 9, height() / 2.0 - 9, 18, 18), QStringLiteral("camera"), Qt::white);
     }
@@ -198,7 +198,7 @@ void ProfileScreen::buildForm(QWidget* form) {
     m_avatar = new AvatarRing(form);
     m_avatar->setObjectName(QStringLiteral("ProfileAvatar"));
     m_avatarFallback = new QLabel(m_avatar);
-    m_avatarFallback->setPixmap(shellIconPixmap(QStringLiteral("person"), 56, kPrimary));
+    m_avatarFallback->setPixmap(shellIconPixmap(QStringLiteral("person"), 56, kBrandBlue));
     m_avatarFallback->setGeometry(31, 31, 56, 56);
     m_avatarNetwork = new NetworkImage(QSize(110, 110), m_avatar);
     m_avatarNetwork->setCircle(true);
@@ -379,7 +379,7 @@ QWidget* ProfileScreen::buildEnvironment(QWidget* parent) {
         layout->addWidget(labelled(fee, "Price (YER)", "سعر البيع الافتراضي"));
         layout->addWidget(labelled(::textArea("Bio", 3, section), "About Doctor", "عن الطبيب"));
         m_stamp = outlinedButton("StampButton");
-        m_stamp->setIcon(shellIcon(QStringLiteral("draw"), 18, kPrimary));
+        m_stamp->setIcon(shellIcon(QStringLiteral("draw"), 18, kBrandBlue));
         connect(m_stamp, &QPushButton::clicked, this, [this] { pick(&m_stampFile); });
         layout->addWidget(m_stamp);
     }
@@ -387,7 +387,7 @@ QWidget* ProfileScreen::buildEnvironment(QWidget* parent) {
         layout->addWidget(labelled(lineEdit("OrganisationName", section), "Clinic / Organization Name", "اسم المنشأة الطبية"));
         if (m_sections.clinic()) layout->addWidget(labelled(::textArea("Address", 2, section), "Address:", "العنوان السكني:"));
         m_logo = outlinedButton("LogoButton");
-        m_logo->setIcon(shellIcon(QStringLiteral("upload"), 18, kPrimary));
+        m_logo->setIcon(shellIcon(QStringLiteral("upload"), 18, kBrandBlue));
         connect(m_logo, &QPushButton::clicked, this, [this] { pick(&m_logoFile); });
         layout->addWidget(m_logo);
         if (m_sections.clinic()) {

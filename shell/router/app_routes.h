@@ -41,6 +41,6 @@ RouteTable appRouteTable();
 #define TRELLON_ROUTE_JOIN(a, b) TRELLON_ROUTE_JOIN2(a, b)
 #define TRELLON_ROUTE(pattern, ...)                                                          \
     namespace {                                                                              \
-    [[maybe_unused]] const bool TRELLON_ROUTE_JOIN(trellonRouteRegistered_, __LINE__) =     \
+    [[maybe_unused]] const bool TRELLON_ROUTE_JOIN(trellonRouteRegistered_, __COUNTER__) =     \
         registerPageRoute(pattern, __VA_ARGS__);                                             \
     }

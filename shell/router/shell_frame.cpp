@@ -5,16 +5,16 @@
 
 namespace {
 
-ShellFrameFactory& slot() {
+ShellFrameFactory& shellFrameSlot() {
     static ShellFrameFactory factory;
     return factory;
 }
 
 }  // namespace
 
-void installShellFrame(ShellFrameFactory factory) { slot() = std::move(factory); }
+void installShellFrame(ShellFrameFactory factory) { shellFrameSlot() = std::move(factory); }
 
-ShellFrameFactory installedShellFrame() { return slot() ? slot() : ShellFrameFactory(&plainShellFrame); }
+ShellFrameFactory installedShellFrame() { return shellFrameSlot() ? shellFrameSlot() : ShellFrameFactory(&plainShellFrame); }
 
 QWidget* plainShellFrame(QWidget* page, const QString& location) {
     auto* frame = new QWidget;

@@ -11,7 +11,7 @@
 #include <QVariantAnimation>
 
 namespace {
-constexpr int kRadius = 28;
+constexpr int kSheetRadius = 28;
 constexpr int kHandleArea = 22;  // handle 4 px high with space above and below
 constexpr int kTopGap = 48;      // the page stays visible above a sheet that is not full height
 }  // namespace
@@ -85,7 +85,7 @@ void BottomSheet::paintEvent(QPaintEvent*) {
     const AppTheme& theme = appTheme();
     const QRectF panel = panelRect();
     QPainterPath shape;
-    shape.addRoundedRect(panel.adjusted(0, 0, 0, kRadius), kRadius, kRadius);
+    shape.addRoundedRect(panel.adjusted(0, 0, 0, kSheetRadius), kSheetRadius, kSheetRadius);
     for (int i = 1; i <= 6; ++i) {
         p.setPen(QPen(QColor(0, 0, 0, 10), i * 2));
         p.drawPath(shape);

@@ -9,7 +9,7 @@
 #include <QVariantAnimation>
 
 namespace {
-constexpr int kRadius = 20;
+constexpr int kDrawerRadius = 20;
 }
 
 DrawerHost* DrawerHost::open(QWidget* anchor, QWidget* drawer) {
@@ -90,7 +90,7 @@ void DrawerHost::paintEvent(QPaintEvent*) {
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     // Square on the window's edge, rounded on the side that faces the page.
     QPainterPath shape;
-    shape.addRoundedRect(panel.adjusted(rtl ? 0 : -kRadius, 0, rtl ? kRadius : 0, 0), kRadius, kRadius);
+    shape.addRoundedRect(panel.adjusted(rtl ? 0 : -kDrawerRadius, 0, rtl ? kDrawerRadius : 0, 0), kDrawerRadius, kDrawerRadius);
     QPainterPath clip;
     clip.addRect(panel);
     shape = shape.intersected(clip);

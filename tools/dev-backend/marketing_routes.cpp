@@ -18,7 +18,7 @@ using nlohmann::ordered_json;
 namespace {
 
 constexpr int kLeadCount = 320;
-constexpr int kPageSize = 20;
+constexpr int kMarketingPageSize = 20;
 
 struct Area {
     int id;
@@ -623,8 +623,8 @@ void registerMarketingRoutes(DevBackend& backend) {
             for (const auto& lead : data->leads)
                 if (matches(lead, request.query)) matching.push_back(&lead);
             ordered_json results = ordered_json::array();
-            for (std::size_t i = static_cast<std::size_t>(page - 1) * kPageSize;
-                 i < matching.size() && results.size() < kPageSize; ++i)
+            for (std::size_t i = static_cast<std::size_t>(page - 1) * kMarketingPageSize;
+                 i < matching.size() && results.size() < kMarketingPageSize; ++i)
                 results.push_back(*matching[i]);
             return ok(DevBackend::envelope({{"count", matching.size()}, {"page", page}, {"results", results}}));
         }));

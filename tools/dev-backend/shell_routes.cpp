@@ -12,7 +12,7 @@ using nlohmann::ordered_json;
 
 namespace {
 
-constexpr int kPageSize = 10;
+constexpr int kNotificationsPageSize = 10;
 
 struct SeedNotification {
     const char* title;
@@ -157,11 +157,11 @@ void registerShellRoutes(DevBackend& backend) {
             matching.push_back(n);
         }
         ordered_json items = ordered_json::array();
-        const std::size_t first = static_cast<std::size_t>(page - 1) * kPageSize;
-        for (std::size_t i = first; i < matching.size() && i < first + kPageSize; ++i) items.push_back(matching[i]);
+        const std::size_t first = static_cast<std::size_t>(page - 1) * kNotificationsPageSize;
+        for (std::size_t i = first; i < matching.size() && i < first + kNotificationsPageSize; ++i) items.push_back(matching[i]);
         return DevReply::json(200, DevBackend::envelope({{"notifications", items},
                                                          {"unread_count", NotificationStore::unread(all)},
-                                                         {"has_more", first + kPageSize < matching.size()},
+                                                         {"has_more", first + kNotificationsPageSize < matching.size()},
                                                          {"page", page}}));
     });
 }

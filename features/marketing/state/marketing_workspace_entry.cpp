@@ -6,7 +6,7 @@
 
 namespace {
 // Never destroyed: the workspace lives to the end of the process, past the application object.
-std::shared_ptr<MarketingWorkspaceController>& entrySlot() {
+std::shared_ptr<MarketingWorkspaceController>& marketingWorkspaceEntrySlot() {
     static auto* slot = new std::shared_ptr<MarketingWorkspaceController>();
     return *slot;
 }
@@ -18,7 +18,7 @@ std::shared_ptr<MarketingWorkspaceController> createMarketingWorkspaceController
 }
 
 std::shared_ptr<MarketingWorkspaceController> marketingWorkspaceEntry() {
-    auto& slot = entrySlot();
+    auto& slot = marketingWorkspaceEntrySlot();
     if (!slot) {
         slot = createMarketingWorkspaceController();
         // Nothing of one user's work stays in the workspace for the next user.
@@ -29,4 +29,4 @@ std::shared_ptr<MarketingWorkspaceController> marketingWorkspaceEntry() {
     return slot;
 }
 
-void resetMarketingWorkspaceEntryForTesting() { entrySlot().reset(); }
+void resetMarketingWorkspaceEntryForTesting() { marketingWorkspaceEntrySlot().reset(); }

@@ -1,5 +1,6 @@
 #include "shell/auth/ui/splash_view.h"
 
+#include "shell/ui/style_color.h"
 #include "core/startup/start_up_preloads.h"
 #include "core/theme/asset_paths.h"
 #include "core/theme/text_styles.h"
@@ -23,7 +24,6 @@
 
 namespace {
 
-const QColor kBrandBlue(0x00, 0x88, 0xFE);
 const QColor kStatusBlue(0x00, 0x47, 0xAB);
 const QColor kTrack(0xE2, 0xE8, 0xF0);
 const QColor kErrorBorder(0xEF, 0x53, 0x50);
