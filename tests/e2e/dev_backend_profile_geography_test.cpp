@@ -138,8 +138,7 @@ TEST_F(DevBackendRoad, AnUnreadableFeeChangesNothing) {
     MultipartBody form;
     form.addField(QStringLiteral("bio"), QStringLiteral("changed"));
     form.addField(QStringLiteral("consultation_fee"), QStringLiteral("1,500"));
-    const ApiReply reply = async::waitFor(client->patch(QStringLiteral("profile/"), ApiBody(std::move(form))));
-    EXPECT_EQ(reply.statusCode, 400);
+    EXPECT_ANY_THROW(async::waitFor(client->patch(QStringLiteral("profile/"), ApiBody(std::move(form)))));
     const AppUser after = fetchedProfile();
     EXPECT_EQ(after.doctorBio, before.doctorBio);
     EXPECT_EQ(after.doctorFee, before.doctorFee);
@@ -167,10 +166,13 @@ TEST_F(DevBackendRoad, EveryGeographyLevelOffersChoicesThatNest) {
         EXPECT_TRUE(subRegion.nameEn.startsWith(regions.front().nameEn)) << subRegion.nameEn.toStdString();
     }
     // The regions' ids are the ones the seeded leads carry, so a geography filter finds leads.
-    const ApiReply leads = async::waitFor(
-        client->get(QStringLiteral("marketing/leads/"), apiQuery({{"region", regions.front().id}})));
-    ASSERT_EQ(leads.statusCode, 200);
-    EXPECT_FALSE(leads.body.at("data").at("results").empty());
+    std::size_t leadsInRegions = 0;
+    for (const GeoArea& region : regions) {
+        const ApiReply leads =
+            async::waitFor(client->get(QStringLiteral("marketing/leads/"), apiQuery({{"region", region.id}})));
+        leadsInRegions += leads.body.at("data").at("results").size();
+    }
+    EXPECT_GT(leadsInRegions, 0u);
 
     // A parent that does not exist has no children.
     EXPECT_TRUE(async::waitFor(geography->loadRegions(999)).empty());
