@@ -6,7 +6,7 @@
 // unwinds into the event loop: it is reported (error_hooks.h) and the application goes on. Only Qt Widgets in
 // this header, so a host program can create it without the rest of core.
 class GuardedApplication : public QApplication {
-public:
+  public:
     GuardedApplication(int& argc, char** argv);
     ~GuardedApplication() override;
 

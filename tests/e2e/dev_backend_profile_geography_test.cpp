@@ -28,7 +28,7 @@ using Json = nlohmann::ordered_json;
 const QString kSecret = QStringLiteral("dev-backend-profile-secret");
 
 class DevBackendRoad : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         SecureStorage::install(std::make_shared<InMemorySecureStorage>());
         SessionStore::instance().resetMemoryForTesting();
@@ -61,7 +61,8 @@ protected:
     }
 
     AppUser savedProfile(const ProfileUpdate& update) {
-        const ApiReply reply = async::waitFor(client->patch(QStringLiteral("profile/"), ApiBody(buildProfileForm(update))));
+        const ApiReply reply =
+            async::waitFor(client->patch(QStringLiteral("profile/"), ApiBody(buildProfileForm(update))));
         EXPECT_EQ(reply.statusCode, 200) << reply.body.dump();
         return AppUser::fromJson(reply.body.at("data"));
     }
@@ -159,7 +160,8 @@ TEST_F(DevBackendRoad, EveryGeographyLevelOffersChoicesThatNest) {
     const GeoArea aden = governorates[1];
     const std::vector<GeoArea> regions = async::waitFor(geography->loadRegions(aden.id));
     ASSERT_FALSE(regions.empty());
-    for (const GeoArea& region : regions) EXPECT_TRUE(region.nameEn.startsWith(aden.nameEn)) << region.nameEn.toStdString();
+    for (const GeoArea& region : regions)
+        EXPECT_TRUE(region.nameEn.startsWith(aden.nameEn)) << region.nameEn.toStdString();
     const std::vector<GeoArea> subRegions = async::waitFor(geography->loadSubRegions(regions.front().id));
     ASSERT_FALSE(subRegions.empty());
     for (const GeoArea& subRegion : subRegions) {

@@ -43,7 +43,8 @@ ordered_json regionsOf(int governorateId) {
     const DevGovernorate* governorate = governorateOf(governorateId);
     if (!governorate) return list;
     for (int index = 0; index < kDevRegionsPerGovernorate; ++index)
-        list.push_back(area(governorateId * 10 + index + 1, regionEn(*governorate, index), regionAr(*governorate, index)));
+        list.push_back(
+            area(governorateId * 10 + index + 1, regionEn(*governorate, index), regionAr(*governorate, index)));
     return list;
 }
 
