@@ -10,6 +10,6 @@ extern "C" KESTREL_APP_API int kestrelAppMain(int argc, const char* const* argv)
     QStringList arguments;
     for (int i = 0; i < argc; ++i) arguments.push_back(QString::fromUtf8(argv[i]));
     // The task goes on by itself on the event loop; the engine does not wait for it.
-    [[maybe_unused]] auto started = appMain(arguments);
+    startAppMain(appMain(arguments));
     return KESTREL_APP_STARTED;
 }

@@ -1,5 +1,7 @@
-// The engine hands the application the host's hooks through this function, before the entry runs.
+// The engine hands the application the host's hooks through this function, before the entry runs, and asks it
+// for the application object when the host made none.
 #include "core/startup/app_host.h"
+#include "core/startup/guarded_application.h"
 #include "platform/engine/kestrel_app.h"
 
 #include <QString>
@@ -26,4 +28,9 @@ extern "C" KESTREL_APP_API void kestrelAppSetHost(const KestrelAppHost* host) {
     };
     hooks.productVersion = QString::fromUtf8(copy.productVersion ? copy.productVersion : "");
     setAssetsPath(hooks, QString::fromUtf8(copy.assetsPath ? copy.assetsPath : ""));
+}
+
+extern "C" KESTREL_APP_API void kestrelAppCreateApplication(int* argc, char** argv) {
+    // The guard stands around every event from the first one on.
+    if (!QCoreApplication::instance()) new GuardedApplication(*argc, argv);
 }

@@ -15,13 +15,7 @@ bool errorHooksInstalled();
 void handleUiException(std::exception_ptr error);
 
 // Delivers one event the way QApplication does; an exception thrown while handling it goes to
-// handleUiException and the event counts as not handled.
+// handleUiException and the event counts as not handled. GuardedApplication (guarded_application.h) delivers
+// every event through it.
 bool deliverGuarded(QApplication& app, QObject* receiver, QEvent* event);
 
-// The application object the host creates, so that no exception from an event handler unwinds into the event
-// loop.
-class GuardedApplication : public QApplication {
-public:
-    GuardedApplication(int& argc, char** argv) : QApplication(argc, argv) {}
-    bool notify(QObject* receiver, QEvent* event) override { return deliverGuarded(*this, receiver, event); }
-};

@@ -2,7 +2,9 @@
 
 #include "platform/engine/engine_view.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QDir>
 #include <QPixmap>
 #include <QTimer>
@@ -10,11 +12,20 @@
 #include <cstdio>
 #include <vector>
 
+namespace {
+
+QString programFolder() {
+    if (QCoreApplication::instance()) return QCoreApplication::applicationDirPath();
+    return QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath()).absolutePath();
+}
+
+}  // namespace
+
 QString resolveAgainstProgramFolder(const QString& path) {
     QString normalised = path;
     normalised.replace(QLatin1Char('\\'), QLatin1Char('/'));
     if (QDir::isAbsolutePath(normalised)) return QDir::cleanPath(normalised);
-    return QDir::cleanPath(QCoreApplication::applicationDirPath() + QLatin1Char('/') + normalised);
+    return QDir::cleanPath(programFolder() + QLatin1Char('/') + normalised);
 }
 
 namespace {
@@ -46,6 +57,18 @@ bool KestrelEngine::loadApplication() {
         return false;
     }
     return true;
+}
+
+void KestrelEngine::ensureApplication() {
+    if (QCoreApplication::instance()) return;
+    static int argc = 1;
+    static char programName[] = "kestrel";
+    static char* argv[] = {programName, nullptr};
+    if (auto create = reinterpret_cast<KestrelAppCreateApplicationFunction>(
+            appLibrary->resolve(KESTREL_APP_CREATE_APPLICATION))) {
+        create(&argc, argv);
+    }
+    if (!QCoreApplication::instance()) new QApplication(argc, argv);
 }
 
 void KestrelEngine::startApplication() {

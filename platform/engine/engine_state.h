@@ -48,6 +48,9 @@ struct KestrelEngine {
     // Loads the application library and resolves its two functions; false (with a line on standard error) when
     // that fails. The entry itself runs later, on the event loop.
     bool loadApplication();
+    // A host without an application object gets the application library's own (its guarded one), or a plain
+    // one from a library that offers none.
+    void ensureApplication();
     void startApplication();
     // A frame is due: delivered once the application released its first frame.
     void requestFrame();
@@ -59,5 +62,6 @@ struct KestrelViewController {
     KestrelView view;
 };
 
-// A relative project path against the folder of the running program; backslashes read as separators.
+// A relative project path against the folder of the running program; backslashes read as separators. Needs no
+// application object: the engine resolves its project before it makes one.
 QString resolveAgainstProgramFolder(const QString& path);

@@ -15,6 +15,8 @@ extern "C" {
 
 #define KESTREL_APP_DEFAULT_ENTRY "kestrelAppMain"
 #define KESTREL_APP_SET_HOST "kestrelAppSetHost"
+/* Optional: the application's own application object, made by the engine when the host made none. */
+#define KESTREL_APP_CREATE_APPLICATION "kestrelAppCreateApplication"
 
 /* Entry results: the application started, or the library holds no application to start. */
 #define KESTREL_APP_STARTED 0
@@ -32,6 +34,8 @@ typedef struct {
 } KestrelAppHost;
 
 typedef void (*KestrelAppSetHostFunction)(const KestrelAppHost* host);
+/* Creates the process's QApplication over argc and argv, which stay valid for the process's life. */
+typedef void (*KestrelAppCreateApplicationFunction)(int* argc, char** argv);
 /* Runs on the event loop; returns once the application's start has been set going. */
 typedef int (*KestrelAppEntryFunction)(int argc, const char* const* argv);
 

@@ -20,14 +20,6 @@ namespace {
 // resource.
 constexpr const char kHostProductVersionSymbol[] = "kestrelHostProductVersion";
 
-void ensureApplication() {
-    if (QCoreApplication::instance()) return;
-    static int argc = 1;
-    static char programName[] = "kestrel";
-    static char* argv[] = {programName, nullptr};
-    new QApplication(argc, argv);
-}
-
 QByteArray hostProductVersion() {
     const void* symbol = dlsym(RTLD_DEFAULT, kHostProductVersionSymbol);
     return symbol ? QByteArray(static_cast<const char*>(symbol)) : QByteArray();
@@ -43,7 +35,6 @@ extern "C" {
 
 KestrelEngineRef kestrelEngineCreate(const KestrelEngineProperties* properties) {
     if (!properties) return nullptr;
-    ensureApplication();
 
     auto engine = std::make_unique<KestrelEngine>();
     engine->assetsPath = resolveAgainstProgramFolder(fromWide(properties->assetsPath));
@@ -100,6 +91,7 @@ KestrelViewControllerRef kestrelViewControllerCreate(int width, int height, Kest
         releaseEngine(engine);
         return nullptr;
     }
+    engine->ensureApplication();
     auto* controller = new KestrelViewController;
     controller->engine = engine;
     engine->controller = controller;

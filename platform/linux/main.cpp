@@ -1,7 +1,7 @@
 // vantora_field_app on Linux: the counterpart of the Windows runner, driving the same engine interface.
+#include "core/startup/guarded_application.h"
 #include "platform/linux/linux_host_window.h"
 
-#include <QApplication>
 #include <QTimer>
 
 #include <cstdio>
@@ -15,7 +15,9 @@ int main(int argc, char** argv) {
     // The application gets the arguments as given, before Qt takes its own options out of them.
     std::vector<std::string> arguments(argv + 1, argv + argc);
 
-    QApplication application(argc, argv);
+    // The application library's guarded application: an exception that escapes a handler anywhere in the
+    // process is reported and the window stays.
+    GuardedApplication application(argc, argv);
     // The names of the version block: they also name the keyring entries of the secure storage.
     QCoreApplication::setOrganizationName(QStringLiteral(TRELLON_COMPANY_NAME));
     QCoreApplication::setApplicationName(QStringLiteral(TRELLON_PRODUCT_NAME));

@@ -22,8 +22,14 @@ const QStringList& profileBrandPalette() {
 }
 
 std::optional<double> parseFee(const QString& text) {
+    // Only a plain decimal reads as a number: "1,500" is as unreadable as "12,5", never 1500.
+    static const QLocale plain = [] {
+        QLocale locale = QLocale::c();
+        locale.setNumberOptions(QLocale::OmitGroupSeparator | QLocale::RejectGroupSeparator);
+        return locale;
+    }();
     bool ok = false;
-    const double value = QLocale::c().toDouble(text.trimmed(), &ok);
+    const double value = plain.toDouble(text.trimmed(), &ok);
     if (!ok || !std::isfinite(value)) return std::nullopt;
     return value;
 }

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 namespace {
@@ -34,12 +35,12 @@ bool layOutBundle(const QString& folder, const QString& appLibrary, bool withIcu
 }
 
 HostRun runHost(const QString& program, const QStringList& arguments, const QString& workingDirectory,
-                int timeoutMs = 60000) {
+                int timeoutMs = 60000, bool closeAfterFirstFrame = true) {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("TRELLON_HOST_REPORT_FRAMES"), QStringLiteral("1"));
-    env.insert(QStringLiteral("TRELLON_HOST_CLOSE_AFTER_FIRST_FRAME"), QStringLiteral("1"));
+    if (closeAfterFirstFrame) env.insert(QStringLiteral("TRELLON_HOST_CLOSE_AFTER_FIRST_FRAME"), QStringLiteral("1"));
     process.setProcessEnvironment(env);
     process.setWorkingDirectory(workingDirectory);
     process.start(program, arguments);
@@ -77,6 +78,49 @@ TEST(LinuxHost, ExitsWithOneWhenTheViewCannotBeCreated) {
     const HostRun run = runHost(bundle.filePath(QStringLiteral("vantora_field_app")), {}, bundle.path());
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(run.exitCode, 1);
+    EXPECT_FALSE(run.out.contains(QStringLiteral("first frame")));
+}
+
+// The program's application object and the one the engine makes for a host without one both carry the guard:
+// the exception is reported, and the application goes on with its window on screen until it closes it.
+TEST(LinuxHost, AnExceptionFromASlotIsReportedAndTheWindowStays) {
+    QTemporaryDir bundle;
+    ASSERT_TRUE(layOutBundle(bundle.path(), QStringLiteral(TRELLON_FAKE_APP), true));
+    QDir(bundle.path()).mkpath(QStringLiteral("probe_assets"));
+    const struct {
+        const char* host;
+        QString program;
+        QStringList arguments;
+    } hosts[] = {
+        {"the host program", bundle.filePath(QStringLiteral("vantora_field_app")), {QStringLiteral("--throw-from-slot")}},
+        {"a host the engine makes the application for", QStringLiteral(TRELLON_ENGINE_HOST_PROBE),
+         {bundle.filePath(QStringLiteral("probe_assets")), bundle.filePath(QStringLiteral("data/icudtl.dat")),
+          QStringLiteral(TRELLON_FAKE_APP), QStringLiteral("--throw-from-slot")}},
+    };
+    for (const auto& host : hosts) {
+        SCOPED_TRACE(host.host);
+        const HostRun run = runHost(host.program, host.arguments, bundle.path(), 60000, false);
+        ASSERT_TRUE(run.finished) << run.err.toStdString();
+        EXPECT_EQ(run.exitCode, 0) << "the exception ended the process: " << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(QStringLiteral("Exception caught while handling an event:")) &&
+                    run.err.contains(QStringLiteral("thrown from a slot")))
+            << run.err.toStdString();
+        EXPECT_TRUE(run.out.contains(QRegularExpression(QStringLiteral("app: reported .*thrown from a slot"))))
+            << run.out.toStdString();
+        EXPECT_TRUE(run.out.contains(QStringLiteral("app: after the exception, window visible 1"))) << run.out.toStdString();
+    }
+}
+
+TEST(LinuxHost, AFailureBeforeTheFirstViewIsReportedAndEndsWithOne) {
+    QTemporaryDir bundle;
+    ASSERT_TRUE(layOutBundle(bundle.path(), QStringLiteral(TRELLON_FAKE_APP), true));
+    const HostRun run =
+        runHost(bundle.filePath(QStringLiteral("vantora_field_app")), {QStringLiteral("--fail-first-view")}, bundle.path());
+    ASSERT_TRUE(run.finished) << "a process without a window";
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("The application could not start: ")) &&
+                run.err.contains(QStringLiteral("no first view for this run")))
+        << run.err.toStdString();
     EXPECT_FALSE(run.out.contains(QStringLiteral("first frame")));
 }
 

@@ -2,7 +2,12 @@
 
 #include "tools/dev-backend/dev_backend.h"
 
+#include <QFileInfo>
+#include <QMimeDatabase>
 #include <QStringList>
+
+#include <map>
+#include <string>
 
 using nlohmann::ordered_json;
 
@@ -93,6 +98,36 @@ DevReply registerAccount(DevBackend& backend, const DevRequest& request) {
     return DevReply::json(201, DevBackend::envelope(std::move(data), QStringLiteral("Account created successfully.")));
 }
 
+// The form's file parts and the profile keys that serve them back; the one logo arrives under both of its keys.
+const std::map<QString, std::string> kPictureKeys = {{QStringLiteral("profile_picture"), "profile_picture"},
+                                                     {QStringLiteral("signature_stamp"), "doctor_stamp"},
+                                                     {QStringLiteral("clinic_logo"), "clinic_logo"},
+                                                     {QStringLiteral("partner_logo"), "partner_logo"}};
+
+// Only plain characters go into the address, so it needs no encoding.
+QString safeFileName(const QString& name) {
+    QString safe;
+    for (const QChar c : QFileInfo(name).fileName()) {
+        const bool plain = (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
+                           (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
+                           (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('.') ||
+                           c == QLatin1Char('-') || c == QLatin1Char('_');
+        safe.append(plain ? c : QLatin1Char('_'));
+    }
+    return safe.isEmpty() || safe.startsWith(QLatin1Char('.')) ? QStringLiteral("picture") + safe : safe;
+}
+
+void keepPicture(DevAccount& account, const QString& part, const DevRequest::FormFile& file) {
+    const auto key = kPictureKeys.find(part);
+    if (key == kPictureKeys.end()) return;
+    const QString name = safeFileName(file.fileName);
+    DevPicture picture;
+    picture.path = QStringLiteral("media/profiles/%1/%2/%3").arg(account.id).arg(++account.uploads).arg(name);
+    picture.contentType = QMimeDatabase().mimeTypeForFileNameAndData(name, file.data).name().toUtf8();
+    picture.data = file.data;
+    account.pictures[key->second] = std::move(picture);
+}
+
 DevReply profile(DevBackend& backend, const DevRequest& request) {
     const DevAccount* account = backend.requireAccount(request);
     if (!account) return DevBackend::unauthorized();
@@ -108,21 +143,48 @@ DevReply updateProfile(DevBackend& backend, const DevRequest& request) {
         if (it == fields.end()) return std::nullopt;
         return it->second;
     };
-    if (const auto newPassword = field("new_password")) {
+    const auto newPassword = field("new_password");
+    if (newPassword) {
         if (!backend.isPasswordValid(*account, field("old_password").value_or(QString())))
             return DevBackend::failure(400, QStringLiteral("The old password is incorrect."));
         if (newPassword->size() < 6)
             return DevBackend::failure(400, QStringLiteral("The new password must have at least 6 characters."));
-        account->password = *newPassword;
     }
+    std::optional<double> fee;
+    if (const auto value = field("consultation_fee")) {
+        bool ok = false;
+        fee = value->trimmed().toDouble(&ok);
+        if (!ok) return DevBackend::failure(400, QStringLiteral("consultation_fee: A valid number is required."));
+    }
+    // Nothing changes until the whole form has been read.
+    if (newPassword) account->password = *newPassword;
     if (const auto value = field("first_name")) account->firstName = *value;
     if (const auto value = field("last_name")) account->lastName = *value;
     if (const auto value = field("email")) account->email = *value;
     if (const auto value = field("phone_number")) account->phone = *value;
     if (const auto value = field("city")) account->city = *value;
-    if (const auto value = field("clinic_name"); value && account->clinicId) account->clinicName = *value;
-    if (const auto value = field("partner_name"); value && account->partnerOrganizationId) account->partnerName = *value;
+    if (const auto value = field("bio")) account->doctorBio = *value;
+    if (fee) account->doctorFee = *fee;
+    if (const auto value = field("clinic_name")) account->clinicName = *value;
+    if (const auto value = field("clinic_address")) account->clinicAddress = *value;
+    if (const auto value = field("primary_color")) account->clinicPrimaryColor = *value;
+    if (const auto value = field("partner_name")) account->partnerName = *value;
+    for (const auto& [name, file] : request.formFiles()) keepPicture(*account, name, file);
     return DevReply::json(200, DevBackend::envelope(account->profile(), QStringLiteral("Profile updated successfully.")));
+}
+
+DevReply picture(DevBackend& backend, const DevRequest& request) {
+    bool ok = false;
+    const DevAccount* account = backend.findAccount(request.param(QStringLiteral("account")).toLongLong(&ok));
+    if (!ok || !account) return DevBackend::failure(404, QStringLiteral("Not found."));
+    for (const auto& [key, kept] : account->pictures) {
+        if (kept.path != request.path) continue;
+        DevReply reply;
+        reply.contentType = kept.contentType;
+        reply.body = kept.data;
+        return reply;
+    }
+    return DevBackend::failure(404, QStringLiteral("Not found."));
 }
 
 }  // namespace
@@ -135,4 +197,6 @@ void registerAuthRoutes(DevBackend& backend) {
     backend.route("GET", QStringLiteral("profile/"), [&backend](const DevRequest& r) { return profile(backend, r); });
     backend.route("PATCH", QStringLiteral("profile/"),
                   [&backend](const DevRequest& r) { return updateProfile(backend, r); });
+    backend.route("GET", QStringLiteral("media/profiles/:account/:upload/:name"),
+                  [&backend](const DevRequest& r) { return picture(backend, r); });
 }

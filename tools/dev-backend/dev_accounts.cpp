@@ -52,6 +52,8 @@ void seedAccounts(DevBackend& backend) {
             account.clinicId = QStringLiteral("clinic-%1").arg(index);
             account.clinicName = QString::fromUtf8(seed.organization);
             account.doctorSpecialty = QString::fromUtf8(seed.specialty);
+            account.doctorFee = 5000.0;
+            account.doctorBio = QStringLiteral("Consultant with fifteen years of practice in %1.").arg(*account.city);
         } else if (seed.organization) {
             account.partnerOrganizationId = QStringLiteral("org-%1").arg(index);
             account.partnerName = QString::fromUtf8(seed.organization);

@@ -35,7 +35,7 @@ QString digitsOnly(const QString& text) {
 }  // namespace
 
 ordered_json DevAccount::profile() const {
-    return {
+    ordered_json json = {
         {"id", id},
         {"username", username.toStdString()},
         {"email", email.toStdString()},
@@ -47,13 +47,21 @@ ordered_json DevAccount::profile() const {
         {"phone_number", phone.toStdString()},
         {"city", textOrNull(city)},
         {"country", "Yemen"},
-        {"profile_picture", nullptr},
         {"clinic_id", textOrNull(clinicId)},
         {"clinic_name", textOrNull(clinicName)},
         {"partner_organization_id", textOrNull(partnerOrganizationId)},
         {"partner_name", textOrNull(partnerName)},
         {"doctor_specialty", textOrNull(doctorSpecialty)},
+        {"doctor_fee", doctorFee ? ordered_json(*doctorFee) : ordered_json(nullptr)},
+        {"doctor_bio", textOrNull(doctorBio)},
+        {"clinic_address", textOrNull(clinicAddress)},
+        {"clinic_primary_color", textOrNull(clinicPrimaryColor)},
     };
+    for (const char* key : {"profile_picture", "doctor_stamp", "clinic_logo", "partner_logo"}) {
+        const auto it = pictures.find(key);
+        json[key] = it == pictures.end() ? ordered_json(nullptr) : ordered_json("/api/" + it->second.path.toStdString());
+    }
+    return json;
 }
 
 QByteArray DevRequest::header(const QByteArray& name) const {
@@ -77,6 +85,14 @@ std::map<QString, QString> DevRequest::formFields() const {
         if (!part.name.isEmpty() && part.fileName.isEmpty()) fields[part.name] = QString::fromUtf8(part.value);
     }
     return fields;
+}
+
+std::map<QString, DevRequest::FormFile> DevRequest::formFiles() const {
+    std::map<QString, FormFile> files;
+    for (const MultipartPart& part : multipartParts(header("content-type"), body)) {
+        if (!part.name.isEmpty() && !part.fileName.isEmpty()) files[part.name] = {part.fileName, part.value};
+    }
+    return files;
 }
 
 DevReply DevReply::json(int status, const ordered_json& body) {

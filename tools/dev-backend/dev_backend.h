@@ -35,7 +35,15 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <string>
 #include <vector>
+
+// A picture uploaded through the profile form, served back below "/api/" at its path.
+struct DevPicture {
+    QString path;
+    QByteArray contentType;
+    QByteArray data;
+};
 
 // One account of the data set. Its profile is what "profile/" and a sign-in reply's "user_profile" give.
 struct DevAccount {
@@ -54,6 +62,15 @@ struct DevAccount {
     std::optional<QString> clinicId;
     std::optional<QString> clinicName;
     std::optional<QString> doctorSpecialty;
+    std::optional<double> doctorFee;
+    std::optional<QString> doctorBio;
+    std::optional<QString> clinicAddress;
+    std::optional<QString> clinicPrimaryColor;
+    // By the profile key that carries the picture's address: "profile_picture", "doctor_stamp", "clinic_logo",
+    // "partner_logo".
+    std::map<std::string, DevPicture> pictures;
+    // Every upload gets a new address, so an image cache never shows the picture it replaced.
+    int uploads = 0;
 
     QString fullName() const { return (firstName + QLatin1Char(' ') + lastName).trimmed(); }
     nlohmann::ordered_json profile() const;
@@ -75,6 +92,12 @@ struct DevRequest {
     nlohmann::ordered_json json() const;
     // The text fields of a multipart/form-data body, by name.
     std::map<QString, QString> formFields() const;
+    struct FormFile {
+        QString fileName;
+        QByteArray data;
+    };
+    // Its file parts, by name.
+    std::map<QString, FormFile> formFiles() const;
 };
 
 struct DevReply {

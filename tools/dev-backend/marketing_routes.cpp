@@ -1,6 +1,7 @@
 #include "tools/dev-backend/marketing_routes.h"
 
 #include "tools/dev-backend/dev_backend.h"
+#include "tools/dev-backend/dev_territory.h"
 
 #include <QDateTime>
 #include <QRandomGenerator>
@@ -20,21 +21,10 @@ namespace {
 constexpr int kLeadCount = 320;
 constexpr int kMarketingPageSize = 20;
 
-struct Area {
-    int id;
-    const char* en;
-    const char* ar;
-    double lat;
-    double lng;
-};
-
-// clang-format off
-const std::vector<Area> kGovernorates = {
-    {1, "Sanaa", "أمانة العاصمة", 15.3694, 44.1910}, {2, "Aden", "عدن", 12.7855, 45.0187},
-    {3, "Taiz", "تعز", 13.5795, 44.0209},             {4, "Hadramawt", "حضرموت", 14.5425, 49.1242},
-    {5, "Ibb", "إب", 13.9667, 44.1833},               {6, "Hodeidah", "الحديدة", 14.7978, 42.9545}};
-const char* const kRegionNames[] = {"Central", "North", "South"};
-const char* const kRegionNamesAr[] = {"الوسط", "الشمال", "الجنوب"};
+using Area = DevGovernorate;
+const std::vector<Area>& kGovernorates = devGovernorates();
+const auto& kRegionNames = kDevRegionNames;
+const auto& kRegionNamesAr = kDevRegionNamesAr;
 
 const char* const kStages[] = {"new", "contacted", "demo", "negotiating", "won", "lost"};
 const char* const kTypes[] = {"CLINIC", "PHARMACY", "HOSPITAL", "LABORATORY", "RADIOLOGY"};

@@ -49,6 +49,7 @@ void MarketingWorkspaceController::clearProvisionedCredentials() { publish({.cle
 void MarketingWorkspaceController::resetForSignOut() {
     ++m_epoch;
     m_commentsActivity.reset();
+    m_leadsFirstPageOnItsWay = 0;
     auto next = std::make_shared<const MarketingWorkspaceState>(m_initial);
     const auto previous = std::exchange(m_state, next);
     emit stateChanged(*previous, *next);

@@ -147,6 +147,8 @@ class MarketingWorkspaceController : public QObject, public std::enable_shared_f
     std::shared_ptr<const MarketingWorkspaceState> m_state;
     quint64 m_epoch = 0;
     std::array<quint64, static_cast<size_t>(LoadKind::Count)> m_generations{};
+    // The generation of the first lead page still on its way, 0 when none is.
+    quint64 m_leadsFirstPageOnItsWay = 0;
     // The activity whose discussion `comments` holds, so a late post is not appended to another thread.
     std::optional<qint64> m_commentsActivity;
 };

@@ -21,8 +21,14 @@ bool isBlank(const Json& value) {
 QCoro::Task<void> MarketingWorkspaceController::loadLeads(bool loadMore) {
     if (loadMore && (!m_state->hasMoreLeads || m_state->isLoadingMore)) co_return;
     const Op op = begin();
-    // A first page supersedes every lead load before it; a next page belongs to the list that is current.
+    // A first page supersedes every lead load before it; a next page belongs to the list that is current, and
+    // while a first page is on its way that list is being replaced, so its page would land on the wrong list.
     const quint64 load = loadMore ? generation(LoadKind::Leads) : startLoad(LoadKind::Leads);
+    const bool forReplacedList = loadMore && m_leadsFirstPageOnItsWay != 0;
+    if (!loadMore) m_leadsFirstPageOnItsWay = load;
+    const auto firstPageEnded = [this, load, loadMore] {
+        if (!loadMore && m_leadsFirstPageOnItsWay == load) m_leadsFirstPageOnItsWay = 0;
+    };
     const int page = loadMore ? m_state->leadsPage + 1 : 1;
     if (loadMore) {
         publish({.isLoadingMore = true});
@@ -38,8 +44,9 @@ QCoro::Task<void> MarketingWorkspaceController::loadLeads(bool loadMore) {
     const Changes ownFlagOnly = loadMore ? Changes{.isLoadingMore = false} : Changes{.isLoading = false};
     try {
         QList<Lead> fetched = co_await m_repository->fetchLeads(std::move(query));
+        firstPageEnded();
         if (!live(op)) co_return;
-        if (load != generation(LoadKind::Leads)) {
+        if (load != generation(LoadKind::Leads) || forReplacedList) {
             publish(ownFlagOnly);
             co_return;
         }
@@ -54,8 +61,9 @@ QCoro::Task<void> MarketingWorkspaceController::loadLeads(bool loadMore) {
         }
         publish(std::move(changes));
     } catch (...) {
+        firstPageEnded();
         if (!live(op)) co_return;
-        if (load != generation(LoadKind::Leads)) {
+        if (load != generation(LoadKind::Leads) || forReplacedList) {
             reportError(std::current_exception());
             publish(ownFlagOnly);
         } else {

@@ -57,6 +57,9 @@ TEST(ProfileForm, FeeAndColourRules) {
     EXPECT_EQ(parseFee(" 300 "), 300.0);
     EXPECT_EQ(parseFee("7.5"), 7.5);
     EXPECT_EQ(parseFee("7,5"), std::nullopt);
+    EXPECT_EQ(parseFee("12,5"), std::nullopt);
+    EXPECT_EQ(parseFee("1,500"), std::nullopt);
+    EXPECT_EQ(parseFee("1,500.50"), std::nullopt);
     EXPECT_EQ(parseFee("abc"), std::nullopt);
     EXPECT_EQ(parseFee(""), std::nullopt);
     EXPECT_EQ(feeText(75), QStringLiteral("75.0"));
@@ -120,6 +123,9 @@ TEST_F(ProfileSaveTest, TheFormCarriesOnlyFilledTextsAndTheRolesSections) {
     EXPECT_EQ(namesOf(save(doctor, "doctor")),
               QStringList({"old_password", "bio", "consultation_fee", "clinic_name", "primary_color"}));
     EXPECT_EQ(valueOf(partsOf(service.lastRequest()), "consultation_fee"), "300.0");
+    // A grouped fee is unreadable: the rest of the doctor's form goes without it.
+    doctor.fee = "1,500";
+    EXPECT_EQ(namesOf(save(doctor, "DOCTOR")), QStringList({"old_password", "bio", "clinic_name", "primary_color"}));
 
     ProfileFormValues pharmacy;
     pharmacy.organisationName = "Saba Pharmacy";

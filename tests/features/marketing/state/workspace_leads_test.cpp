@@ -112,6 +112,57 @@ TEST_F(MarketingTest, ALateNextPageAfterAFilterChangeIsDropped) {
     EXPECT_EQ(idsOf(published[0].leads), QStringList{"won1"});
 }
 
+// A first page and a next page overlap, either started first and either answered first: the next page
+// belongs to the list the first page replaces, so only the first page's list and page number remain.
+TEST_F(MarketingTest, ANextPageOverlappingAFirstPageNeverJoinsTheNewList) {
+    struct Case {
+        const char* name;
+        bool nextPageFirst;
+        int firstPageDelayMs;
+        int nextPageDelayMs;
+    };
+    const Case cases[] = {
+        {"first page asked first, answered first", false, 0, 300},
+        {"first page asked first, next page answered first", false, 300, 0},
+        {"next page asked first, answered first", true, 300, 0},
+        {"next page asked first, first page answered first", true, 0, 300},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        useController({.leadsPage = 1, .hasMoreLeads = true, .leads = {Lead{.id = QStringLiteral("old1")}}});
+        service->route("GET", "marketing/leads/", [c](const RecordedRequest& request) {
+            const int page = request.query.queryItemValue("page").toInt();
+            if (page == 1) return FakeResponse::json(200, leadsPage({"new1a", "new1b"})).after(c.firstPageDelayMs);
+            return FakeResponse::json(200, leadsPage({"old" + std::to_string(page)})).after(c.nextPageDelayMs);
+        });
+        QCoro::Task<void> firstPage;
+        QCoro::Task<void> nextPage;
+        if (c.nextPageFirst) {
+            nextPage = controller->loadLeads(true);
+            firstPage = controller->loadLeads();
+        } else {
+            firstPage = controller->loadLeads();
+            nextPage = controller->loadLeads(true);
+        }
+        run(std::move(firstPage));
+        run(std::move(nextPage));
+
+        EXPECT_EQ(idsOf(state().leads), (QStringList{"new1a", "new1b"}));
+        EXPECT_EQ(state().leadsPage, 1);
+        EXPECT_TRUE(state().hasMoreLeads);
+        EXPECT_FALSE(state().isLoading);
+        EXPECT_FALSE(state().isLoadingMore);
+        for (const MarketingWorkspaceState& seen : published) {
+            EXPECT_FALSE(idsOf(seen.leads).contains(QStringLiteral("old2"))) << "a stale page was shown";
+        }
+    }
+
+    // Once the first page has landed, the next page after it is the list's own again.
+    run(controller->loadLeads(true));
+    EXPECT_EQ(idsOf(state().leads), (QStringList{"new1a", "new1b", "old2"}));
+    EXPECT_EQ(state().leadsPage, 2);
+}
+
 TEST_F(MarketingTest, LeadCreationOnlineRefusedAndOffline) {
     service->route("POST", "marketing/leads/", FakeResponse::json(201, leadJson("L5")));
     service->route("GET", "marketing/leads/", FakeResponse::json(200, leadsPage({"L5"})));
