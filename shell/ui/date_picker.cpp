@@ -30,21 +30,28 @@ DatePicker::DatePicker(QDate initial, QDate first, QDate last, std::function<voi
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(16);
+    const QString primary = styleSheetRgba(appTheme().colors.primary);
     m_calendar->setDateRange(first, last);
     m_calendar->setSelectedDate(std::clamp(initial.isValid() ? initial : first, first, last));
     m_calendar->setGridVisible(false);
     m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     m_calendar->setMinimumHeight(280);
+    m_calendar->setStyleSheet(
+        QStringLiteral("QCalendarWidget QToolButton { color: white; background: transparent; font-weight: 700; }"
+                       "QCalendarWidget QAbstractItemView { selection-background-color: %1; selection-color: white; }")
+            .arg(primary));
     layout->addWidget(m_calendar);
 
-    const QString primary = styleSheetRgba(appTheme().colors.primary);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     for (QPushButton* button : {m_cancel, m_ok}) {
         button->setCursor(Qt::PointingHandCursor);
         button->setFont(appFont(14, 700));
         button->setFlat(true);
-        button->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; padding: 8px 16px; }").arg(primary));
+        button->setStyleSheet(
+            QStringLiteral("QPushButton { color: %1; background: transparent; border: none; padding: 8px 16px; }"
+                           "QPushButton:hover { background: rgba(0,136,254,0.08); border-radius: 8px; }")
+                .arg(primary));
         buttons->addWidget(button);
     }
     layout->addLayout(buttons);

@@ -384,10 +384,10 @@ void CampaignBuilderScreen::render(const MarketingWorkspaceState& state) {
         m_campaigns->setCurrentIndex(
             m_campaignId ? m_campaigns->findData(QVariant::fromValue<qint64>(*m_campaignId)) : -1);
     }
-    m_campaigns->setPlaceholderText(tr2("Target Campaign *", "الحملة المستهدفة *"));
     const bool busy = state.isLoading;
     m_execute->setEnabled(canExecute());
-    m_execute->setText(busy ? QString() : tr2("EXECUTE ASSOCIATION & ASSIGN", "تنفيذ الربط والاعتماد"));
+    // "&&": a lone ampersand would mark a shortcut letter instead of showing.
+    m_execute->setText(busy ? QString() : tr2("EXECUTE ASSOCIATION && ASSIGN", "تنفيذ الربط والاعتماد"));
     m_execute->setIcon(busy ? QIcon() : strokeIcon(campaignicons::kWand, Qt::white, 22));
     m_executeSpinner->setVisible(busy);
 }

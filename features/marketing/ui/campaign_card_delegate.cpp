@@ -52,6 +52,8 @@ QRectF place(const QRectF& outer, const QRectF& rect, bool rtl) {
     return QRectF(outer.left() + outer.right() - rect.right(), rect.top(), rect.width(), rect.height());
 }
 
+// Text in its own direction (an English name reads left to right in the Arabic page too), placed by absolute
+// alignment within a rect already mirrored for the page.
 void drawText(QPainter& p, const QRectF& outer, QRectF rect, const QString& text, const QFont& font,
               const QColor& color, bool rtl, Qt::Alignment align = Qt::AlignLeft) {
     p.setFont(font);
@@ -59,7 +61,8 @@ void drawText(QPainter& p, const QRectF& outer, QRectF rect, const QString& text
     Qt::Alignment h = align & Qt::AlignHorizontal_Mask;
     if (rtl) h = h == Qt::AlignLeft ? Qt::AlignRight : (h == Qt::AlignRight ? Qt::AlignLeft : h);
     const QString shown = QFontMetricsF(font).elidedText(text, Qt::ElideRight, rect.width());
-    p.drawText(place(outer, rect, rtl), static_cast<int>(h | Qt::AlignVCenter), shown);
+    p.setLayoutDirection(text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+    p.drawText(place(outer, rect, rtl), static_cast<int>(h | Qt::AlignVCenter | Qt::AlignAbsolute), shown);
 }
 
 }  // namespace

@@ -176,7 +176,8 @@ QWidget* CampaignCreateScreen::buildForm() {
     m_type = new QComboBox(form);
     m_type->setObjectName(QStringLiteral("CampaignTypeBox"));
     for (const TypeOption& option : kTypes)
-        m_type->addItem(QString::fromUtf8(option.label), QString::fromLatin1(option.key));
+        // The closing mark keeps the label's last bracket in place on the Arabic page.
+        m_type->addItem(QString::fromUtf8(option.label) + QChar(0x200E), QString::fromLatin1(option.key));
     m_typeField = new FormField(m_type, form);
     v->addWidget(m_typeField);
 

@@ -133,6 +133,8 @@ CampaignDossierScreen::CampaignDossierScreen(std::optional<qint64> campaignId,
                                              std::shared_ptr<MarketingWorkspaceController> workspace, QWidget* parent)
     : Page(parent), m_id(campaignId), m_workspace(workspace ? std::move(workspace) : marketingWorkspaceEntry()) {
     setObjectName(QStringLiteral("CampaignDossierScreen"));
+    // Its texts are English in both languages, so it keeps their reading order too.
+    setLayoutDirection(Qt::LeftToRight);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -272,7 +274,11 @@ QWidget* CampaignDossierScreen::buildKpiTile(const QString& value, const QString
     valueLabel->setMinimumWidth(0);
     valueLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     v->addStretch(1);
-    v->addWidget(row({valueLabel}, {iconLabel(icon, withOpacity(color, 0.2), 40)}));
+    auto* line = new QHBoxLayout;
+    line->setSpacing(8);
+    line->addWidget(valueLabel, 1);
+    line->addWidget(iconLabel(icon, withOpacity(color, 0.2), 40));
+    v->addLayout(line);
     auto* caption = label(labelText, 12, 700, appTheme().colors.onSurfaceVariant);
     caption->setObjectName(QStringLiteral("KpiLabel"));
     v->addWidget(caption);

@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -136,12 +137,15 @@ CampaignsScreen::CampaignsScreen(std::shared_ptr<MarketingWorkspaceController> w
     m_grid->setCursor(Qt::PointingHandCursor);
     // Half the gap around each cell and half again around the grid: 24 px between cards and around them.
     m_grid->setSpacing(kGap / 2);
-    m_grid->setContentsMargins(kGap / 2, kGap / 2, kGap / 2, kGap / 2);
     m_grid->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
     connect(m_grid, &QListView::clicked, this, [this](const QModelIndex& index) {
         if (index.isValid()) openCampaign(m_model->campaignAt(index.row()).id);
     });
-    m_stack->addWidget(m_grid);
+    auto* gridHost = new QWidget;
+    auto* gridLayout = new QVBoxLayout(gridHost);
+    gridLayout->setContentsMargins(kGap / 2, kGap / 2, kGap / 2, 0);
+    gridLayout->addWidget(m_grid);
+    m_stack->addWidget(gridHost);
     layout->addWidget(m_stack, 1);
 
     m_entranceTick = new QTimer(this);
@@ -216,7 +220,8 @@ void CampaignsScreen::relayout() {
     m_columns = campaignfigures::gridColumns(windowWidth);
     m_delegate->setColumns(m_columns);
 
-    const int available = std::max(1, m_grid->width() - kGap);
+    // Room for the scroll bar whether it shows or not, so that its coming never pushes a card to the next row.
+    const int available = std::max(1, m_grid->width() - m_grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent) - 2);
     const int cellWidth = std::max(120, available / m_columns - kGap);
     const int cellHeight = static_cast<int>(std::lround(cellWidth / campaignfigures::cardAspect(m_columns)));
     m_delegate->setCellSize(QSize(cellWidth, std::max(200, cellHeight)));

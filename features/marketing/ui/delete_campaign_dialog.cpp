@@ -17,6 +17,7 @@ DeleteCampaignDialog::DeleteCampaignDialog(QWidget* parent)
       m_cancel(new QPushButton(QStringLiteral("Cancel"), this)),
       m_delete(new QPushButton(QStringLiteral("DELETE"), this)) {
     setObjectName(QStringLiteral("DeleteCampaignDialog"));
+    setLayoutDirection(Qt::LeftToRight);  // English in both languages
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(16);
@@ -29,7 +30,8 @@ DeleteCampaignDialog::DeleteCampaignDialog(QWidget* parent)
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     m_cancel->setFlat(true);
-    m_cancel->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; padding: 8px 16px; }")
+    m_cancel->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: none; padding: "
+                                           "8px 16px; }")
                                 .arg(appTheme().colors.primary.name()));
     m_delete->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: "
                                            "10px; padding: 8px 18px; }")

@@ -2,6 +2,7 @@
 // launch a B2B campaign, fill it with the builder, read its dossier, and delete campaigns (refused while a
 // campaign holds leads). The session lives in the private keyring of scripts/lib/keyring.sh when one runs.
 #include "core/l10n/locale_controller.h"
+#include "core/network/api_client.h"
 #include "core/settings/app_settings.h"
 #include "core/startup/register_services.h"
 #include "core/startup/service_locator.h"
@@ -96,7 +97,9 @@ void tapCard(CampaignsScreen* screen, int row) {
 
 void pickInCalendar(QWidget* window, QPushButton* field, QDate date) {
     QTest::mouseClick(field, Qt::LeftButton);
-    auto* picker = window->findChild<DatePicker*>();
+    DatePicker* picker = nullptr;
+    for (DatePicker* open : window->findChildren<DatePicker*>())
+        if (open->isVisible()) picker = open;  // an earlier one may wait for its deletion
     ASSERT_NE(picker, nullptr);
     picker->calendar()->setSelectedDate(date);
     QTest::mouseClick(picker->okButton(), Qt::LeftButton);
@@ -198,17 +201,25 @@ TEST(CampaignsRoad, ARepresentativeLaunchesFillsReadsAndDeletesCampaigns) {
     ASSERT_NE(builder, nullptr);
     ASSERT_TRUE(waitFor([&] { return server.previews == 1 && !builder->isCounting(); }));
     ASSERT_TRUE(waitFor([&] { return builder->campaignBox()->findData(QVariant::fromValue<qint64>(id)) >= 0; }));
+    // A governorate where the backend holds class A leads.
+    MarketingRepository repository(ServiceLocator::instance().get<ApiClient>());
+    int governorate = 0;
+    qint64 expected = 0;
+    for (int g = 1; g <= 6 && !expected; ++g) {
+        expected = QCoro::waitFor(repository.fetchLeadCountPreview({{"classification", "A"}, {"governorate", g}}))["count"]
+                       .get<qint64>();
+        governorate = g;
+    }
+    ASSERT_GT(expected, 0);
+    const int before = server.previews;
     choose(builder->campaignBox(), QVariant::fromValue<qint64>(id));
     choose(builder->classBox(), QStringLiteral("A"));
-    ASSERT_TRUE(waitFor([&] { return server.previews == 2 && !builder->isCounting(); }));
-    QCoro::waitFor(builder->geography()->onGovernorateChosen(2));
-    ASSERT_TRUE(waitFor([&] { return server.previews == 3 && !builder->isCounting(); }));
+    ASSERT_TRUE(waitFor([&] { return server.previews == before + 1 && !builder->isCounting(); }));
+    QCoro::waitFor(builder->geography()->onGovernorateChosen(governorate));
+    ASSERT_TRUE(waitFor([&] { return server.previews == before + 2 && !builder->isCounting(); }));
     QTest::qWait(800);
-    EXPECT_EQ(server.previews, 3);
-    MarketingRepository repository(ServiceLocator::instance().get<ApiClient>());
-    const auto expected = QCoro::waitFor(repository.fetchLeadCountPreview({{"classification", "A"}, {"governorate", 2}}));
-    EXPECT_EQ(builder->matchCount(), expected["count"].get<qint64>());
-    ASSERT_GT(builder->matchCount(), 0);
+    EXPECT_EQ(server.previews, before + 2) << "one preview per pause";
+    EXPECT_EQ(builder->matchCount(), expected);
     saveScreenshot(root.get(), "e2e_builder_en");
     QTest::mouseClick(builder->executeButton(), Qt::LeftButton);
     ASSERT_TRUE(waitFor([&] { return router.location() == QStringLiteral("/marketing/campaigns"); }));
