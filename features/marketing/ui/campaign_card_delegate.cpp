@@ -65,6 +65,15 @@ void drawText(QPainter& p, const QRectF& outer, QRectF rect, const QString& text
     p.drawText(place(outer, rect, rtl), static_cast<int>(h | Qt::AlignVCenter | Qt::AlignAbsolute), shown);
 }
 
+// The font of the given size, one or two pixels smaller when the text would not fit the width otherwise.
+QFont fittingFont(const QString& text, int size, int weight, double width) {
+    for (int shrink = 0; shrink < 2; ++shrink) {
+        const QFont font = appFont(size - shrink, weight);
+        if (QFontMetricsF(font).horizontalAdvance(text) <= width) return font;
+    }
+    return appFont(size - 2, weight);
+}
+
 }  // namespace
 
 CampaignCardDelegate::CampaignCardDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
@@ -83,9 +92,10 @@ CampaignCard CampaignCardDelegate::buildCampaignCard(const Campaign& campaign) {
     card.convertedValue = QString::number(campaign.convertedLeads);
     card.barShare = std::min(1.0, campaignfigures::conversionShare(campaign.convertedLeads, campaign.totalLeads));
     card.startText = tr2("Starts:", "تاريخ البدء:") + QLatin1Char(' ') + ltr(campaign.startDate);
+    // The blank outside the isolate, so that it parts the figure from the words in either direction.
     card.roiText = ltr(QString::number(campaignfigures::conversionPercent(campaign.convertedLeads, campaign.totalLeads)) +
-                       QStringLiteral("% ")) +
-                   tr2("Expected ROI", "العائد المتوقع");
+                       QStringLiteral("%")) +
+                   QStringLiteral(" ") + tr2("Expected ROI", "العائد المتوقع");
     return card;
 }
 
@@ -148,9 +158,9 @@ void CampaignCardDelegate::paintCard(QPainter& p, const QRectF& rect, const Camp
         const double half = box.width() / 2 - 24;
         const QRectF startHalf(box.left() + 12, box.top() + 8, half, 20);
         const QRectF endHalf(mid + 12, box.top() + 8, half, 20);
-        drawText(p, box, startHalf, card.totalLabel, appFont(11, 600), grey, rtl);
+        drawText(p, box, startHalf, card.totalLabel, fittingFont(card.totalLabel, 11, 600, half), grey, rtl);
         drawText(p, box, startHalf.translated(0, 20), card.totalValue, appFont(18, 800), kBlue, rtl);
-        drawText(p, box, endHalf, card.convertedLabel, appFont(11, 600), grey, rtl);
+        drawText(p, box, endHalf, card.convertedLabel, fittingFont(card.convertedLabel, 11, 600, half), grey, rtl);
         drawText(p, box, endHalf.translated(0, 20), card.convertedValue, appFont(18, 800), AppColors::successGreen, rtl);
     }
 
@@ -164,13 +174,20 @@ void CampaignCardDelegate::paintCard(QPainter& p, const QRectF& rect, const Camp
         p.fillPath(filled, AppColors::successGreen);
     }
 
-    const double half = bottomRow.width() / 2;
+    // The date and the figure take what they need; when both do not fit, each gives up in proportion.
+    const QFont dateFont = fittingFont(card.startText, 12, 400, bottomRow.width() / 2 - 22);
+    const QFont roiFont = fittingFont(card.roiText, 12, 700, bottomRow.width() / 2 - 22);
+    double dateW = QFontMetricsF(dateFont).horizontalAdvance(card.startText) + 2;
+    double roiW = QFontMetricsF(roiFont).horizontalAdvance(card.roiText) + 2;
+    const double room = bottomRow.width() - 22 - 20 - 12;
+    if (dateW + roiW > room) {
+        const double scale = room / (dateW + roiW);
+        dateW *= scale;
+        roiW *= scale;
+    }
     paintStrokeIcon(p, place(inner, QRectF(bottomRow.left(), bottomRow.top() + 2, 16, 16), rtl),
                     campaignicons::kCalendar, grey);
-    drawText(p, inner, QRectF(bottomRow.left() + 22, bottomRow.top(), half - 22, 20), card.startText, appFont(12),
-             grey, rtl);
-    const QFont roiFont = appFont(12, 700);
-    const double roiW = std::min(half - 22, QFontMetricsF(roiFont).horizontalAdvance(card.roiText) + 2);
+    drawText(p, inner, QRectF(bottomRow.left() + 22, bottomRow.top(), dateW, 20), card.startText, dateFont, grey, rtl);
     const QRectF roi(bottomRow.right() - roiW, bottomRow.top(), roiW, 20);
     drawText(p, inner, roi, card.roiText, roiFont, AppColors::successGreen, rtl, Qt::AlignRight);
     paintStrokeIcon(p, place(inner, QRectF(roi.left() - 20, bottomRow.top() + 2, 16, 16), rtl),

@@ -427,16 +427,16 @@ void CampaignDossierScreen::buildAnalytics(const Json& analytics) {
     m_topCards = new QBoxLayout(QBoxLayout::TopToBottom, topRow);
     m_topCards->setContentsMargins(0, 0, 0, 0);
     m_topCards->setSpacing(24);
-    m_topCards->addWidget(funnel, 3);
-    m_topCards->addWidget(agentCard, 2);
+    m_topCards->addWidget(funnel, 3, Qt::AlignTop);
+    m_topCards->addWidget(agentCard, 2, Qt::AlignTop);
     v->addWidget(topRow);
     v->addSpacing(24);
     auto* bottomRow = new QWidget;
     m_bottomCards = new QBoxLayout(QBoxLayout::TopToBottom, bottomRow);
     m_bottomCards->setContentsMargins(0, 0, 0, 0);
     m_bottomCards->setSpacing(24);
-    m_bottomCards->addWidget(audienceCard, 1);
-    m_bottomCards->addWidget(geoCard, 1);
+    m_bottomCards->addWidget(audienceCard, 1, Qt::AlignTop);
+    m_bottomCards->addWidget(geoCard, 1, Qt::AlignTop);
     v->addWidget(bottomRow);
     v->addStretch(1);
 

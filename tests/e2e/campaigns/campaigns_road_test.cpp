@@ -106,6 +106,21 @@ void pickInCalendar(QWidget* window, QPushButton* field, QDate date) {
     settle();
 }
 
+// Pictures of the window in both languages, wide and narrow, for a person to look at.
+void pictures(QWidget* root, const QString& name) {
+    for (const char* language : {"en", "ar"}) {
+        switchLanguageForTests(QString::fromLatin1(language));
+        for (int width : {1280, 700}) {
+            root->resize(width, 800);
+            QTest::qWait(450);  // past the entrance and the shell's own relayout
+            saveScreenshot(root, QStringLiteral("e2e_%1_%2_%3").arg(name, QString::fromLatin1(language)).arg(width));
+        }
+    }
+    switchLanguageForTests(QStringLiteral("en"));
+    root->resize(1280, 800);
+    settle();
+}
+
 void choose(QComboBox* box, const QVariant& value) {
     const int index = box->findData(value);
     ASSERT_GE(index, 0) << value.toString().toStdString();
@@ -167,7 +182,7 @@ TEST(CampaignsRoad, ARepresentativeLaunchesFillsReadsAndDeletesCampaigns) {
     ASSERT_TRUE(waitFor([&] { return list->content() == CampaignsScreen::Content::grid; }));
     const int seeded = list->model()->rowCount();
     ASSERT_GE(rowNamed(list->model(), QStringLiteral("Taiz Pilot (no targets yet)")), 0);
-    saveScreenshot(root.get(), "e2e_campaigns_en");
+    pictures(root.get(), QStringLiteral("campaigns"));
 
     // Launch a B2B campaign: supplier chosen, dates from the calendar; Arabic half-way keeps every input.
     QTest::mouseClick(list->launchButton(), Qt::LeftButton);
@@ -220,7 +235,7 @@ TEST(CampaignsRoad, ARepresentativeLaunchesFillsReadsAndDeletesCampaigns) {
     QTest::qWait(800);
     EXPECT_EQ(server.previews, before + 2) << "one preview per pause";
     EXPECT_EQ(builder->matchCount(), expected);
-    saveScreenshot(root.get(), "e2e_builder_en");
+    pictures(root.get(), QStringLiteral("builder"));
     QTest::mouseClick(builder->executeButton(), Qt::LeftButton);
     ASSERT_TRUE(waitFor([&] { return router.location() == QStringLiteral("/marketing/campaigns"); }));
     ASSERT_TRUE(SnackBar::current(root.get()));
@@ -233,7 +248,7 @@ TEST(CampaignsRoad, ARepresentativeLaunchesFillsReadsAndDeletesCampaigns) {
     auto* dossier = current<CampaignDossierScreen>(router);
     ASSERT_TRUE(waitFor([&] { return dossier->content() == CampaignDossierScreen::Content::analytics; }));
     EXPECT_EQ(dossier->title(), name);
-    saveScreenshot(root.get(), "e2e_dossier_en");
+    pictures(root.get(), QStringLiteral("dossier"));
     QTest::mouseClick(dossier->pipelineButton(), Qt::LeftButton);
     EXPECT_EQ(router.location(), QStringLiteral("/marketing/pipeline?campaign=") + QString::number(id));
     router.pop();
