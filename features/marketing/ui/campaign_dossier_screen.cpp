@@ -267,7 +267,7 @@ QWidget* CampaignDossierScreen::buildKpiTile(const QString& value, const QString
     auto* inner = new QWidget;
     inner->setObjectName(QStringLiteral("KpiTile"));
     auto* v = new QVBoxLayout(inner);
-    v->setContentsMargins(4, 4, 4, 4);
+    v->setContentsMargins(16, 12, 16, 12);
     v->setSpacing(6);
     auto* valueLabel = label(value, 28, 800, color);
     valueLabel->setObjectName(QStringLiteral("KpiValue"));
