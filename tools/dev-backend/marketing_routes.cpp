@@ -315,6 +315,15 @@ std::shared_ptr<MarketingData> seed() {
     auto data = std::make_shared<MarketingData>();
     seedCampaigns(*data);
     seedLeads(*data);
+    // One campaign without leads, the only kind that may be deleted.
+    ordered_json empty = data->campaigns.back();
+    empty["id"] = static_cast<qint64>(data->campaigns.size()) + 1;
+    empty["name"] = "Taiz Pilot (no targets yet)";
+    empty["status"] = "draft";
+    empty["description"] = "";
+    empty["total_leads"] = 0;
+    empty["converted_leads"] = 0;
+    data->campaigns.push_back(std::move(empty));
     seedStockAndSupervision(*data);
     return data;
 }
@@ -574,6 +583,9 @@ void registerMarketingRoutes(DevBackend& backend) {
                   }));
     backend.route("DELETE", "marketing/campaigns/:id/", guarded([data](const DevRequest& request) {
                       const qint64 id = param(request, "id").toLongLong();
+                      for (const auto& lead : data->leads)
+                          if (lead["campaign"] == id)
+                              return DevBackend::failure(400, QStringLiteral("Only empty campaigns can be deleted."));
                       std::erase_if(data->campaigns, [id](const ordered_json& c) { return c["id"] == id; });
                       return DevReply{204, "application/json", {}};
                   }));

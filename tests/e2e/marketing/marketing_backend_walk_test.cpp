@@ -167,8 +167,15 @@ TEST_F(MarketingBackendWalk, EveryWriteIsAcceptedAndShowsInTheNextRead) {
     const QList<Campaign> campaigns = run(repository->fetchCampaigns());
     ASSERT_EQ(campaigns.size(), campaignsBefore + 1);
     EXPECT_TRUE(run(repository->importTargetsToCampaign(campaigns.back().id, {{"lead_type", "PHARMACY"}})));
-    run(repository->deleteCampaign(campaigns.back().id));
-    EXPECT_EQ(run(repository->fetchCampaigns()).size(), campaignsBefore);
+    try {
+        run(repository->deleteCampaign(campaigns.back().id));
+        ADD_FAILURE() << "a campaign with leads stays";
+    } catch (const ApiFailure& failure) {
+        EXPECT_EQ(failure.statusCode(), 400);
+    }
+    run(repository->createCampaign({{"name", "Walk Campaign 2"}, {"campaign_type", "digital"}}));
+    run(repository->deleteCampaign(run(repository->fetchCampaigns()).back().id));
+    EXPECT_EQ(run(repository->fetchCampaigns()).size(), campaignsBefore + 1);
 
     const Lead made = run(repository->createLead({{"lead_type", "CLINIC"}, {"facility_name", "Walk Clinic"}}));
     ASSERT_FALSE(made.id.isEmpty());
