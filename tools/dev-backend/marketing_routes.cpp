@@ -311,7 +311,7 @@ void seedStockAndSupervision(MarketingData& data) {
     }
 }
 
-std::shared_ptr<MarketingData> seed() {
+std::shared_ptr<MarketingData> seedMarketingData() {
     auto data = std::make_shared<MarketingData>();
     seedCampaigns(*data);
     seedLeads(*data);
@@ -525,7 +525,7 @@ QString oneTimePassword() {
 }  // namespace
 
 void registerMarketingRoutes(DevBackend& backend) {
-    auto data = seed();
+    auto data = seedMarketingData();
     DevBackend* b = &backend;
     // Every endpoint answers the signed-in accounts only.
     auto guarded = [b](DevBackend::Handler handler) {

@@ -26,7 +26,7 @@ struct SeedNotification {
 };
 
 // A mix of kinds, categories and links, a few already read, so every look of the centre shows up.
-const std::vector<SeedNotification>& seed() {
+const std::vector<SeedNotification>& seedNotifications() {
     static const std::vector<SeedNotification> rows = {
         {"New lead assigned", "Al-Noor Clinic was added to your pipeline.", "INFO", "Information", "MARKETING",
          "Marketing", "/marketing/pipeline", false},
@@ -67,7 +67,7 @@ struct NotificationStore {
         std::vector<ordered_json> list;
         const QDateTime now = QDateTime::currentDateTimeUtc();
         int minutesAgo = 5;
-        for (const auto& row : seed()) {
+        for (const auto& row : seedNotifications()) {
             list.push_back({
                 {"id", nextId++},
                 {"title", row.title},

@@ -1,5 +1,6 @@
 #include "features/marketing/ui/campaign_card_delegate.h"
 
+#include "shell/ui/material_colors.h"
 #include "core/l10n/app_localizations.h"
 #include "core/l10n/bilingual.h"
 #include "core/theme/app_theme.h"
@@ -22,7 +23,6 @@ namespace {
 
 constexpr double kRadius = 20;
 constexpr double kPadding = 20;
-const QColor kBlue(0x21, 0x96, 0xF3);
 
 // Up to maxLines lines of text wrapped to width, the last one cut with an ellipsis when more would follow.
 QStringList wrapLines(const QString& text, const QFont& font, double width, int maxLines) {
@@ -159,7 +159,7 @@ void CampaignCardDelegate::paintCard(QPainter& p, const QRectF& rect, const Camp
         const QRectF startHalf(box.left() + 12, box.top() + 8, half, 20);
         const QRectF endHalf(mid + 12, box.top() + 8, half, 20);
         drawText(p, box, startHalf, card.totalLabel, fittingFont(card.totalLabel, 11, 600, half), grey, rtl);
-        drawText(p, box, startHalf.translated(0, 20), card.totalValue, appFont(18, 800), kBlue, rtl);
+        drawText(p, box, startHalf.translated(0, 20), card.totalValue, appFont(18, 800), material::blue, rtl);
         drawText(p, box, endHalf, card.convertedLabel, fittingFont(card.convertedLabel, 11, 600, half), grey, rtl);
         drawText(p, box, endHalf.translated(0, 20), card.convertedValue, appFont(18, 800), AppColors::successGreen, rtl);
     }

@@ -1,5 +1,6 @@
 #include "features/marketing/ui/campaign_dossier_screen.h"
 
+#include "shell/ui/material_colors.h"
 #include "core/models/json_io.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/color_scheme.h"
@@ -40,9 +41,7 @@ namespace {
 using Json = nlohmann::ordered_json;
 using namespace campaignfigures;
 
-const QColor kBlue(0x21, 0x96, 0xF3);
 const QColor kOrange(0xFF, 0x98, 0x00);
-const QColor kPurple(0x9C, 0x27, 0xB0);
 const QColor kGrey(0x75, 0x75, 0x75);
 
 // A funnel bar: 12 px high with round ends, filled to its share.
@@ -336,13 +335,13 @@ void CampaignDossierScreen::buildAnalytics(const Json& analytics) {
 
     // Figures.
     m_kpiTiles = {
-        buildKpiTile(figure(analytics, "total_leads"), QStringLiteral("Total Leads"), campaignicons::kPersonSearch, kBlue),
+        buildKpiTile(figure(analytics, "total_leads"), QStringLiteral("Total Leads"), campaignicons::kPersonSearch, material::blue),
         buildKpiTile(figure(analytics, "conversion_rate") + QStringLiteral("%"), QStringLiteral("Conversion Rate"),
                      campaignicons::kCheckCircle, AppColors::successGreen),
         buildKpiTile(QStringLiteral("$") + figure(analytics, "actual_spent"), QStringLiteral("Budget Spent"),
                      campaignicons::kDollar, kOrange),
         buildKpiTile(figure(analytics, "actual_prescriptions"), QStringLiteral("Rx Output (ROI)"),
-                     campaignicons::kMedicalCase, kPurple),
+                     campaignicons::kMedicalCase, material::purple),
     };
     auto* kpiBox = new QWidget;
     m_kpis = new QGridLayout(kpiBox);
