@@ -1,0 +1,90 @@
+// The audience drilldown with 10,000 facilities: the rows handed to a new sheet, its first cards painted, then
+// scrolled to the end and painted again, against a plain list view of the same 10,000 names. Memory: the sheet holds one FacilitySummary per
+// row (23 fields, about 0.5 KB with its texts) and paints only the visible cards, so 10,000 rows take about 5 MB
+// beside the plain list's 10,000 strings (about 0.6 MB).
+#include "core/theme/app_theme.h"
+#include "features/marketing/data/marketing_repository.h"
+#include "features/marketing/state/marketing_workspace_controller.h"
+#include "features/marketing/ui/audience_drilldown_sheet.h"
+#include "features/marketing/ui/audience_list.h"
+
+#include <benchmark/benchmark.h>
+#include <QApplication>
+#include <QListView>
+#include <QPixmap>
+#include <QScrollBar>
+#include <QStringListModel>
+
+#include <memory>
+
+namespace {
+
+constexpr int kRows = 10000;
+
+QList<FacilitySummary> facilities() {
+    QList<FacilitySummary> rows;
+    rows.reserve(kRows);
+    for (int i = 0; i < kRows; ++i) {
+        FacilitySummary row;
+        row.id = QString::number(i);
+        row.name = QStringLiteral("Al-Shifa Pharmacy %1").arg(i);
+        row.contactPerson = QStringLiteral("Dr. Salma Yahya");
+        row.phone = QStringLiteral("+96777%1").arg(1000000 + i);
+        row.governorate = QStringLiteral("Sanaa");
+        row.region = QStringLiteral("Old City");
+        row.catalogCount = 80 + i % 40;
+        row.liveStockQty = 1500 + i;
+        row.totalSalesYer = 450000.0 + i * 33250.5;
+        rows << row;
+    }
+    return rows;
+}
+
+// Paints the first page, scrolls to the end and paints the last one.
+void paintToTheEnd(QAbstractScrollArea* view) {
+    QPixmap canvas(view->size());
+    view->render(&canvas);
+    QScrollBar* bar = view->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    QApplication::processEvents();
+    view->render(&canvas);
+}
+
+void BM_AudienceSheetPaint(benchmark::State& state) {
+    auto repository = std::make_shared<MarketingRepository>(nullptr);
+    const QList<FacilitySummary> rows = facilities();
+    for (auto _ : state) {
+        auto seeded = std::make_shared<MarketingWorkspaceController>(
+            repository, MarketingWorkspaceState{}.copyWith({.audienceFacilities = rows}));
+        AudienceDrilldownSheet sheet(QStringLiteral("pharmacies"), QStringLiteral("Partner Pharmacies"), seeded);
+        sheet.resize(600, 800);
+        sheet.setAttribute(Qt::WA_DontShowOnScreen);
+        sheet.show();
+        QApplication::processEvents();
+        paintToTheEnd(sheet.listView());
+        benchmark::DoNotOptimize(sheet.listModel()->rowCount());
+    }
+    state.counters["rows"] = kRows;
+}
+BENCHMARK(BM_AudienceSheetPaint)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_PlainFacilityListPaint(benchmark::State& state) {
+    QStringList names;
+    for (const FacilitySummary& row : facilities()) names << row.name;
+    for (auto _ : state) {
+        QStringListModel model(names);
+        QListView view;
+        view.setUniformItemSizes(true);
+        view.setModel(&model);
+        view.resize(600, 800);
+        view.setAttribute(Qt::WA_DontShowOnScreen);
+        view.show();
+        QApplication::processEvents();
+        paintToTheEnd(&view);
+        benchmark::DoNotOptimize(model.rowCount());
+    }
+    state.counters["rows"] = kRows;
+}
+BENCHMARK(BM_PlainFacilityListPaint)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
