@@ -10,11 +10,13 @@
 
 #include <benchmark/benchmark.h>
 #include <QApplication>
+#include <QFile>
 #include <QListView>
 #include <QPixmap>
 #include <QScrollBar>
 #include <QStringListModel>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -40,6 +42,16 @@ QList<FacilitySummary> facilities() {
     return rows;
 }
 
+// The process's resident memory in MB (Linux), for the figures' memory line.
+double residentMb() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    }
+    return 0;
+}
+
 // Paints the first page, scrolls to the end and paints the last one.
 void paintToTheEnd(QAbstractScrollArea* view) {
     QPixmap canvas(view->size());
@@ -53,7 +65,9 @@ void paintToTheEnd(QAbstractScrollArea* view) {
 void BM_AudienceSheetPaint(benchmark::State& state) {
     auto repository = std::make_shared<MarketingRepository>(nullptr);
     const QList<FacilitySummary> rows = facilities();
+    double grown = 0;
     for (auto _ : state) {
+        const double before = residentMb();
         auto seeded = std::make_shared<MarketingWorkspaceController>(
             repository, MarketingWorkspaceState{}.copyWith({.audienceFacilities = rows}));
         AudienceDrilldownSheet sheet(QStringLiteral("pharmacies"), QStringLiteral("Partner Pharmacies"), seeded);
@@ -63,15 +77,19 @@ void BM_AudienceSheetPaint(benchmark::State& state) {
         QApplication::processEvents();
         paintToTheEnd(sheet.listView());
         benchmark::DoNotOptimize(sheet.listModel()->rowCount());
+        grown = std::max(grown, residentMb() - before);
     }
     state.counters["rows"] = kRows;
+    state.counters["resident_growth_mb"] = grown;
 }
 BENCHMARK(BM_AudienceSheetPaint)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_PlainFacilityListPaint(benchmark::State& state) {
     QStringList names;
     for (const FacilitySummary& row : facilities()) names << row.name;
+    double grown = 0;
     for (auto _ : state) {
+        const double before = residentMb();
         QStringListModel model(names);
         QListView view;
         view.setUniformItemSizes(true);
@@ -82,8 +100,10 @@ void BM_PlainFacilityListPaint(benchmark::State& state) {
         QApplication::processEvents();
         paintToTheEnd(&view);
         benchmark::DoNotOptimize(model.rowCount());
+        grown = std::max(grown, residentMb() - before);
     }
     state.counters["rows"] = kRows;
+    state.counters["resident_growth_mb"] = grown;
 }
 BENCHMARK(BM_PlainFacilityListPaint)->Unit(benchmark::kMillisecond)->Iterations(5);
 

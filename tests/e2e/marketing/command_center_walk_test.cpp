@@ -26,6 +26,7 @@
 #include "shell/notifications/notifications_controller.h"
 #include "shell/router/app_router.h"
 #include "shell/router/router_entry.h"
+#include "shell/ui/drawer_host.h"
 #include "tests/support/fake_connectivity.h"
 #include "tests/support/in_memory_secure_storage.h"
 #include "tests/support/ui/screenshot.h"
@@ -179,6 +180,7 @@ TEST(CommandCenterWalk, RepresentativesAndAManagerWorkTheCommandCenter) {
     settle();
     EXPECT_EQ(router.location(), QStringLiteral("/marketing/performance"));
     EXPECT_EQ(hud->titleLabel()->text(), QString::fromUtf8("شاشة متابعة الأداء"));
+    if (auto* host = DrawerHost::of(drawer)) host->close();
     QTest::qWait(400);
     saveScreenshot(root.get(), QStringLiteral("e2e_performance_hud_ar"));
     QCoro::waitFor(LocaleController::instance().setLanguage(QStringLiteral("en")));
@@ -217,6 +219,21 @@ TEST(CommandCenterWalk, RepresentativesAndAManagerWorkTheCommandCenter) {
     ASSERT_TRUE(waitFor([&] { return dashboard->figureValues() == QStringList({"62 / 100", "3 / 5"}); }));
     EXPECT_FALSE(sawManagerFigures);
     EXPECT_TRUE(dashboard->header()->dispatchButton()->isHidden());
+
+    // The same page narrow, in both languages, for a person to look at.
+    root->resize(700, 1000);
+    QTest::qWait(MarketingDashboardScreen::kEntranceMs + 400);
+    saveScreenshot(root.get(), QStringLiteral("e2e_command_center_rep_en_700"));
+    QCoro::waitFor(LocaleController::instance().setLanguage(QStringLiteral("ar")));
+    ASSERT_TRUE(waitFor([] { return QApplication::layoutDirection() == Qt::RightToLeft; }));
+    settle();
+    EXPECT_EQ(router.location(), QStringLiteral("/marketing/dashboard"));
+    saveScreenshot(root.get(), QStringLiteral("e2e_command_center_rep_ar_700"));
+    root->resize(1280, 900);
+    settle();
+    saveScreenshot(root.get(), QStringLiteral("e2e_command_center_rep_ar_1280"));
+    QCoro::waitFor(LocaleController::instance().setLanguage(QStringLiteral("en")));
+    settle();
 
     root.reset();
     resetNotificationsEntry();

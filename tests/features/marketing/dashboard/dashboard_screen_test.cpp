@@ -43,6 +43,9 @@ TEST_F(DashboardScreenTest, OpeningStartsTheThreeLoadsSideBySideAndShowsTheRepre
     service->route("GET", "marketing/dashboard/",
                    FakeResponse::json(200, {{"status", "success"}, {"data", {{"kpis", {{"visits_done", 12}}}}}})
                        .after(300));
+    service->route("GET", "marketing/directives/dispatch/",
+                   FakeResponse::json(200, {{"status", "success"}, {"directives", Json::array()}}).after(300));
+    service->route("GET", "marketing/leads/", FakeResponse::json(200, leadsPage({})).after(300));
     auto* screen = open();
     ASSERT_TRUE(waitFor([this] { return workspacePaths().size() == 3; }));
     EXPECT_EQ(workspacePaths(), kThreeLoads);
