@@ -1,11 +1,9 @@
-// The audience drilldown with 10,000 facilities: the rows handed to a new sheet, its first cards painted, then
-// scrolled to the end and painted again, against a plain list view of the same 10,000 names. Memory: the sheet holds one FacilitySummary per
-// row (23 fields, about 0.5 KB with its texts) and paints only the visible cards, so 10,000 rows take about 5 MB
-// beside the plain list's 10,000 strings (about 0.6 MB).
+// The audience drilldown's list with 10,000 facilities: the rows handed to a new list of the sheet's cards, its
+// first cards painted, then scrolled to the end and painted again, against a plain list view of the same 10,000
+// names. Memory: each row is one FacilitySummary (23 fields with their texts) and only the visible cards are
+// painted; the counter "resident_growth_mb" gives what one run adds to the process (about 10 MB for the cards'
+// list, about 2 MB for the plain one, in a debug build).
 #include "core/theme/app_theme.h"
-#include "features/marketing/data/marketing_repository.h"
-#include "features/marketing/state/marketing_workspace_controller.h"
-#include "features/marketing/ui/audience_drilldown_sheet.h"
 #include "features/marketing/ui/audience_list.h"
 
 #include <benchmark/benchmark.h>
@@ -63,20 +61,23 @@ void paintToTheEnd(QAbstractScrollArea* view) {
 }
 
 void BM_AudienceSheetPaint(benchmark::State& state) {
-    auto repository = std::make_shared<MarketingRepository>(nullptr);
     const QList<FacilitySummary> rows = facilities();
     double grown = 0;
     for (auto _ : state) {
         const double before = residentMb();
-        auto seeded = std::make_shared<MarketingWorkspaceController>(
-            repository, MarketingWorkspaceState{}.copyWith({.audienceFacilities = rows}));
-        AudienceDrilldownSheet sheet(QStringLiteral("pharmacies"), QStringLiteral("Partner Pharmacies"), seeded);
-        sheet.resize(600, 800);
-        sheet.setAttribute(Qt::WA_DontShowOnScreen);
-        sheet.show();
+        // The sheet's own list: its model, card delegate and view, as the sheet builds them.
+        AudienceFacilityModel model;
+        AudienceFacilityDelegate delegate(QStringLiteral("pharmacies"));
+        AudienceFacilityView view;
+        view.setModel(&model);
+        view.setItemDelegate(&delegate);
+        model.setRows(rows);
+        view.resize(600, 800);
+        view.setAttribute(Qt::WA_DontShowOnScreen);
+        view.show();
         QApplication::processEvents();
-        paintToTheEnd(sheet.listView());
-        benchmark::DoNotOptimize(sheet.listModel()->rowCount());
+        paintToTheEnd(&view);
+        benchmark::DoNotOptimize(model.rowCount());
         grown = std::max(grown, residentMb() - before);
     }
     state.counters["rows"] = kRows;

@@ -59,7 +59,11 @@ QVariant AudienceFacilityModel::data(const QModelIndex& index, int role) const {
 
 AudienceFacilityDelegate::AudienceFacilityDelegate(QString sector, QObject* parent)
     : QStyledItemDelegate(parent), m_sector(std::move(sector)),
-      m_hasFigures(!audienceFigures(m_sector, FacilitySummary{}).isEmpty()) {}
+      m_hasFigures(!audienceFigures(m_sector, FacilitySummary{}).isEmpty()),
+      m_nameFont(appFont(15, 700)),
+      m_subtitleFont(appFont(12)),
+      m_labelFont(appFont(10, 600)),
+      m_valueFont(appFont(14, 800)) {}
 
 QSize AudienceFacilityDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
     return {option.rect.width(), (m_hasFigures ? kHeightWithFigures : kHeightPlain) + kGap};
@@ -106,7 +110,7 @@ void AudienceFacilityDelegate::paint(QPainter* painter, const QStyleOptionViewIt
     // The name's line ends before the chat button.
     const QRect nameLogical(card.left() + kPadding, card.top() + 10, card.width() - 2 * kPadding - kChatSize - 8, 24);
     const QRect nameRect = QStyle::visualRect(direction, card, nameLogical);
-    const QFont nameFont = appFont(15, 700);
+    const QFont& nameFont = m_nameFont;
     painter->setFont(nameFont);
     painter->setPen(colors.onSurface);
     // Thousands of characters are never laid out: the line holds a few dozen at most.
@@ -116,7 +120,7 @@ void AudienceFacilityDelegate::paint(QPainter* painter, const QStyleOptionViewIt
 
     const QRect subtitleLogical(card.left() + kPadding, card.top() + 36, card.width() - 2 * kPadding, 20);
     const QRect subtitleRect = QStyle::visualRect(direction, card, subtitleLogical);
-    const QFont subtitleFont = appFont(12);
+    const QFont& subtitleFont = m_subtitleFont;
     painter->setFont(subtitleFont);
     painter->setPen(colors.onSurfaceVariant);
     QString subtitle = audienceSubtitle(*row);
@@ -132,8 +136,10 @@ void AudienceFacilityDelegate::paint(QPainter* painter, const QStyleOptionViewIt
         painter->drawRoundedRect(band, 10, 10);
         const int n = static_cast<int>(figures.size());
         const double step = band.width() / static_cast<double>(n);
-        const QFont labelFont = appFont(10, 600);
-        const QFont valueFont = appFont(14, 800);
+        const QFont& labelFont = m_labelFont;
+        const QFont& valueFont = m_valueFont;
+        const QFontMetrics labelMetrics(labelFont);
+        const QFontMetrics valueMetrics(valueFont);
         for (int i = 0; i < n; ++i) {
             const int slot = rtl ? n - 1 - i : i;
             const QRect cell(static_cast<int>(band.left() + slot * step) + 4, band.top() + 4, static_cast<int>(step) - 8,
@@ -142,12 +148,12 @@ void AudienceFacilityDelegate::paint(QPainter* painter, const QStyleOptionViewIt
             painter->setPen(colors.onSurfaceVariant);
             const QRect labelRect(cell.left(), cell.top(), cell.width(), cell.height() / 2);
             painter->drawText(labelRect, Qt::AlignCenter | Qt::TextSingleLine,
-                              QFontMetrics(labelFont).elidedText(figures[i].label, Qt::ElideRight, cell.width()));
+                              labelMetrics.elidedText(figures[i].label, Qt::ElideRight, cell.width()));
             painter->setFont(valueFont);
             painter->setPen(colors.primary);
             const QRect valueRect(cell.left(), cell.center().y(), cell.width(), cell.height() / 2);
             painter->drawText(valueRect, Qt::AlignCenter | Qt::TextSingleLine,
-                              QFontMetrics(valueFont).elidedText(figures[i].value, Qt::ElideRight, cell.width()));
+                              valueMetrics.elidedText(figures[i].value, Qt::ElideRight, cell.width()));
         }
     }
     painter->restore();

@@ -3,6 +3,7 @@
 #include "features/marketing/data/facility_summary.h"
 
 #include <QAbstractListModel>
+#include <QFont>
 #include <QList>
 #include <QListView>
 #include <QStyledItemDelegate>
@@ -52,6 +53,11 @@ private:
 
     QString m_sector;
     bool m_hasFigures;
+    // Made once: a card paints with the same four fonts.
+    QFont m_nameFont;
+    QFont m_subtitleFont;
+    QFont m_labelFont;
+    QFont m_valueFont;
 };
 
 // The scrolling list of the cards (uniform heights, scrolls by pixel, no selection).
