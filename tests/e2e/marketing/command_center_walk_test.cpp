@@ -196,6 +196,7 @@ TEST(CommandCenterWalk, RepresentativesAndAManagerWorkTheCommandCenter) {
     ASSERT_TRUE(waitFor([&] { return dashboard->figureValues().value(3) == QStringLiteral("57"); }));
     EXPECT_NE(dashboard->figureValues().value(0), QStringLiteral("0")) << "the team's leads";
     EXPECT_FALSE(dashboard->header()->dispatchButton()->isHidden());
+    QTest::qWait(MarketingDashboardScreen::kEntranceMs + 400);
     saveScreenshot(root.get(), QStringLiteral("e2e_command_center_superuser_en"));
     signOut(router);
     EXPECT_TRUE(workspace->state().dashboard.empty()) << "signing out leaves no figures behind";
