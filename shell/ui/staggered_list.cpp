@@ -40,10 +40,14 @@ private:
 }  // namespace
 
 StaggeredList::StaggeredList(int itemCount, ItemBuilder itemBuilder, QWidget* parent)
-    : QWidget(parent), m_layout(new QVBoxLayout(this)), m_tick(new QTimer(this)) {
+    : StaggeredList(itemCount, std::move(itemBuilder), Entrance{}, parent) {}
+
+StaggeredList::StaggeredList(int itemCount, ItemBuilder itemBuilder, Entrance entrance, QWidget* parent)
+    : QWidget(parent), m_layout(new QVBoxLayout(this)), m_tick(new QTimer(this)), m_entrance(entrance) {
     setObjectName(QStringLiteral("StaggeredList"));
-    m_layout->setContentsMargins(16, 16, 16, 16);
-    m_layout->setSpacing(12);
+    const int pad = m_entrance.padding;
+    m_layout->setContentsMargins(pad, pad, pad, pad);
+    m_layout->setSpacing(m_entrance.spacing);
     m_layout->setSizeConstraint(QLayout::SetMinimumSize);
     m_tick->setInterval(16);
     connect(m_tick, &QTimer::timeout, this, &StaggeredList::tick);
@@ -58,6 +62,11 @@ QWidget* StaggeredList::item(int index) const {
     return index >= 0 && index < itemCount() ? m_rows[static_cast<size_t>(index)].row : nullptr;
 }
 
+void StaggeredList::setItemVisible(int index, bool visible) {
+    if (index < 0 || index >= itemCount()) return;
+    m_rows[static_cast<size_t>(index)].slot->setVisible(visible);
+}
+
 void StaggeredList::addRow(QWidget* row, bool animates) {
     auto* slot = new RowSlot(row, this);
     Row entry{slot, row};
@@ -66,7 +75,7 @@ void StaggeredList::addRow(QWidget* row, bool animates) {
         entry.fade = new QGraphicsOpacityEffect(row);
         entry.fade->setOpacity(0.0);
         row->setGraphicsEffect(entry.fade);
-        slot->setOffset(kSlidePx);
+        slot->setOffset(m_entrance.slidePx);
     }
     m_layout->addWidget(slot);
     m_rows.push_back(entry);
@@ -95,9 +104,10 @@ void StaggeredList::tick() {
     for (size_t i = 0; i < m_rows.size(); ++i) {
         Row& r = m_rows[i];
         if (!r.animates) continue;
-        const double t = std::clamp(static_cast<double>(now - entranceDelayMs(static_cast<int>(i))) / kEntranceMs, 0.0, 1.0);
+        const double delay = static_cast<double>(i) * m_entrance.stepMs;
+        const double t = std::clamp((static_cast<double>(now) - delay) / m_entrance.durationMs, 0.0, 1.0);
         const double eased = ease.valueForProgress(t);
-        static_cast<RowSlot*>(r.slot)->setOffset(static_cast<int>(kSlidePx * (1.0 - eased) + 0.5));
+        static_cast<RowSlot*>(r.slot)->setOffset(static_cast<int>(m_entrance.slidePx * (1.0 - eased) + 0.5));
         if (t >= 1.0) {
             // A finished row drops its effect: effects cost a repaint per frame and soften text.
             r.row->setGraphicsEffect(nullptr);

@@ -23,12 +23,25 @@ public:
 
     using ItemBuilder = std::function<QWidget*(int index)>;
 
+    // How the rows enter and sit; the defaults are the list's usual look.
+    struct Entrance {
+        int durationMs = kEntranceMs;
+        int stepMs = kStepMs;
+        int slidePx = kSlidePx;
+        int spacing = 12;
+        int padding = 16;
+    };
+
     StaggeredList(int itemCount, ItemBuilder itemBuilder, QWidget* parent = nullptr);
+    StaggeredList(int itemCount, ItemBuilder itemBuilder, Entrance entrance, QWidget* parent = nullptr);
 
     // Appends a row after the first frame (it does not animate).
     void appendItem(QWidget* row);
     int itemCount() const { return static_cast<int>(m_rows.size()); }
     QWidget* item(int index) const;
+    // Shows or hides a row together with its place in the list (a hidden row leaves no gap).
+    void setItemVisible(int index, bool visible);
+    const Entrance& entrance() const { return m_entrance; }
     // When row i starts its entrance, in ms after the first show.
     static int entranceDelayMs(int index) { return index * kStepMs; }
     // Whether the entrance animation still runs.
@@ -51,5 +64,6 @@ private:
     std::vector<Row> m_rows;
     QTimer* m_tick;
     QElapsedTimer m_clock;
+    Entrance m_entrance;
     bool m_shown = false;
 };

@@ -1,39 +1,51 @@
 #include "shell/ui/value_ring.h"
 
+#include "core/theme/app_theme.h"
+
 #include <QPainter>
 
 #include <algorithm>
 #include <cmath>
 
-ValueRing::ValueRing(double value, QColor color, int diameter, QWidget* parent)
-    : QWidget(parent), m_value(value), m_color(color), m_diameter(diameter) {
+ValueRing::ValueRing(int diameter, double strokeWidth, QWidget* parent)
+    : QWidget(parent), m_diameter(diameter), m_stroke(strokeWidth), m_color(appTheme().colors.primary) {
+    setObjectName(QStringLiteral("ValueRing"));
     setFixedSize(diameter, diameter);
 }
 
 void ValueRing::setValue(double value) {
-    m_value = value;
+    // NaN reads as empty rather than as a full ring.
+    const double clamped = std::isnan(value) ? 0.0 : std::clamp(value, 0.0, 1.0);
+    if (clamped == m_value) return;
+    m_value = clamped;
     update();
 }
 
-double ValueRing::shownValue() const {
-    if (!std::isfinite(m_value)) return 0;
-    return std::clamp(m_value, 0.0, 1.0);
+void ValueRing::setColor(QColor color) {
+    m_color = std::move(color);
+    update();
 }
 
-QSize ValueRing::sizeHint() const { return {m_diameter, m_diameter}; }
+void ValueRing::setTrackColor(QColor color) {
+    m_track = std::move(color);
+    update();
+}
 
 void ValueRing::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const double stroke = std::max(3.0, m_diameter / 9.0);
-    const QRectF box = QRectF(rect()).adjusted(stroke / 2, stroke / 2, -stroke / 2, -stroke / 2);
-    QColor track = m_color;
-    track.setAlphaF(0.15);
-    painter.setPen(QPen(track, stroke, Qt::SolidLine, Qt::FlatCap));
-    painter.drawEllipse(box);
-    const double shown = shownValue();
-    if (shown <= 0) return;
-    painter.setPen(QPen(m_color, stroke, Qt::SolidLine, Qt::RoundCap));
-    // From twelve o'clock, clockwise (Qt counts angles anticlockwise in 1/16 degree).
-    painter.drawArc(box, 90 * 16, -static_cast<int>(std::lround(shown * 360 * 16)));
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double inset = m_stroke / 2;
+    const QRectF r = QRectF(rect()).adjusted(inset, inset, -inset, -inset);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(m_track.isValid() ? m_track : withOpacity(m_color, 0.15), m_stroke));
+    p.drawEllipse(r);
+    if (m_value <= 0.0) return;
+    p.setPen(QPen(m_color, m_stroke, Qt::SolidLine, Qt::RoundCap));
+    // Qt's angles run counter-clockwise from three o'clock, in sixteenths of a degree.
+    const int span = static_cast<int>(std::lround(-360.0 * 16 * m_value));
+    if (m_value >= 1.0) {
+        p.drawEllipse(r);
+    } else {
+        p.drawArc(r, 90 * 16, span);
+    }
 }

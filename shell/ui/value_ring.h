@@ -3,28 +3,31 @@
 #include <QColor>
 #include <QWidget>
 
-// A ring filled clockwise to a share of 0 to 1 (a leaderboard's conversion, a target met): the track in the
-// colour at 15 %, the filled arc in the colour. Shares outside 0..1 show empty or full.
-//   auto* ring = new ValueRing(0.4, successGreen, 36);
+// A determinate progress ring: a faint full track and an arc from twelve o'clock, clockwise, filled to a value
+// between 0 and 1 (values outside are clamped). Whatever sits in its layout is drawn in its centre.
+//   auto* ring = new ValueRing(200, 16); ring->setValue(0.62); ring->setColor(appTheme().colors.primary);
 class ValueRing : public QWidget {
     Q_OBJECT
 public:
-    explicit ValueRing(double value = 0, QColor color = QColor(0x16, 0xC6, 0x0C), int diameter = 36,
-                       QWidget* parent = nullptr);
+    explicit ValueRing(int diameter = 120, double strokeWidth = 10, QWidget* parent = nullptr);
 
     void setValue(double value);
-    // The share as given.
     double value() const { return m_value; }
-    // The share the ring shows, within 0..1.
-    double shownValue() const;
+    void setColor(QColor color);
     QColor color() const { return m_color; }
-    QSize sizeHint() const override;
+    // The colour of the unfilled track; a faint form of the arc's colour unless set.
+    void setTrackColor(QColor color);
+    double strokeWidth() const { return m_stroke; }
+
+    QSize sizeHint() const override { return {m_diameter, m_diameter}; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    double m_value;
-    QColor m_color;
     int m_diameter;
+    double m_stroke;
+    double m_value = 0.0;
+    QColor m_color;
+    QColor m_track;
 };

@@ -213,12 +213,16 @@ void seedLeads(MarketingData& data) {
     qint64 visitId = 7001;
     for (int i = 0; i < kLeadCount; ++i) {
         ordered_json lead = makeLead(i, data);
+        // A physician seen in private practice: the lead has no facility of its own.
+        if (i == 6) lead["facility_name"] = "";
         if (i % 3 == 0) {
             const int visits = 1 + i % 2;
             for (int v = 0; v < visits; ++v) {
                 const QDateTime when = now.addDays(-(i % 20) - v * 3).addSecs(-3600 * (v + 1));
+                // One planned visit of the first page carries no notes yet.
+                const char* note = i == 3 && v == 1 ? "" : notes[(i + v) % 4];
                 lead["activities"].push_back(visitJson(visitId++, lead, kReps[(i + v) % kReps.size()], when, v == 0,
-                                                       notes[(i + v) % 4], feedback[(i + v) % 4]));
+                                                       note, feedback[(i + v) % 4]));
             }
         }
         data.leads.push_back(std::move(lead));
@@ -415,6 +419,7 @@ ordered_json facilitiesOf(const QString& sector, const QString& search, const st
         if (!type->second.isEmpty() && QString::fromStdString(member(lead, "lead_type")) != type->second) continue;
         const bool doctors = type->second.isEmpty();
         const QString name = QString::fromStdString(member(lead, doctors ? "phy_name" : "facility_name"));
+        if (name.isEmpty()) continue;
         if (!search.isEmpty() && !name.contains(search, Qt::CaseInsensitive)) continue;
         if (++n > 40) break;
         rows.push_back({{"id", lead["id"]},
@@ -536,21 +541,31 @@ void registerMarketingRoutes(DevBackend& backend) {
     };
     auto ok = [](ordered_json body) { return DevReply::json(200, body); };
 
-    backend.route("GET", "marketing/dashboard/", guarded([data, ok](const DevRequest&) {
+    backend.route("GET", "marketing/dashboard/", guarded([b, data, ok](const DevRequest& request) {
                       int visits = 0, won = 0, converted = 0;
                       for (const auto& lead : data->leads) {
                           for (const auto& visit : lead["activities"]) visits += visit["status"] == "completed";
                           won += lead["pipeline_stage"] == "won";
                           converted += lead["is_converted"].get<bool>();
                       }
-                      const ordered_json kpis = {{"total_global_leads", data->leads.size()},
+                      // Managers see the team's totals; a representative sees a quota of their own, past half of
+                      // its visits and short of its onboardings, so one achievement shows unlocked and one locked.
+                      const QString role = b->requireAccount(request)->role.toUpper();
+                      const bool manager = role == "DISTRIBUTOR" || role == "SUPERVISOR_DISTRIBUTOR" ||
+                                           role == "SUPPLIER" || role == "SUPERUSER";
+                      const ordered_json kpis =
+                          manager ? ordered_json{{"total_global_leads", data->leads.size()},
                                                  {"converted_global_leads", converted},
                                                  {"global_monthly_target", 400},
                                                  {"outreaches_count", 57},
                                                  {"visits_done", visits},
-                                                 {"target_visits", 100},
+                                                 {"target_visits", 400},
                                                  {"conversions", won},
-                                                 {"target_conversions", 60}};
+                                                 {"target_conversions", 60}}
+                                  : ordered_json{{"visits_done", 62},
+                                                 {"target_visits", 100},
+                                                 {"conversions", 3},
+                                                 {"target_conversions", 5}};
                       return ok(DevBackend::envelope({{"kpis", kpis}}));
                   }));
 

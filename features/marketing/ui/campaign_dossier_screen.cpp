@@ -38,6 +38,14 @@
 
 namespace {
 
+// An agent's conversion as a small green ring.
+ValueRing* conversionRing(double share) {
+    auto* ring = new ValueRing(36, 4);
+    ring->setValue(share);
+    ring->setColor(AppColors::successGreen);
+    return ring;
+}
+
 using Json = nlohmann::ordered_json;
 using namespace campaignfigures;
 
@@ -397,7 +405,7 @@ void CampaignDossierScreen::buildAnalytics(const Json& analytics) {
                                 .arg(jsonio::integer(agent, "converted"))
                                 .arg(jsonio::integer(agent, "total")),
                             12, 400, colors.onSurfaceVariant));
-        agentCard->contentLayout()->addWidget(row({avatar, text}, {new ValueRing(agentShare(agent), AppColors::successGreen, 36)}));
+        agentCard->contentLayout()->addWidget(row({avatar, text}, {conversionRing(agentShare(agent))}));
     }
 
     // Audience.

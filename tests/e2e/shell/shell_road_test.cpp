@@ -63,12 +63,8 @@ HomeShell* shellOf(AppRouter& router) {
 }
 
 TEST(ShellRoad, ARepresentativeWorksThroughTheShellAndSignsOut) {
-    // Pages of other areas that this program may not link stand in as plain pages.
-    for (const char* path : {"/marketing/dashboard", "/marketing/pipeline", "/marketing/users/follow-up",
-                             "/marketing/routing", "/marketing/inventory"}) {
-        const QString name = QString::fromLatin1(path);
-        registerPageRoute(path, [name](const RouteArgs&) { return new QLabel(name); });
-    }
+    // The feature pages are the real ones (this program links every feature library whole); a location whose page
+    // has not landed yet opens the shell's unavailable page.
     auto storage = std::make_shared<InMemorySecureStorage>();
     SecureStorage::install(storage);
     auto connectivity = FakeConnectivity::install(true);
@@ -120,12 +116,9 @@ TEST(ShellRoad, ARepresentativeWorksThroughTheShellAndSignsOut) {
     ASSERT_TRUE(waitFor([&] { return router.location() == QStringLiteral("/marketing/dashboard"); }));
     settle();
 
-    // The bell (the dashboard's own, or one placed in the stand-in page) opens the centre.
+    // The dashboard's bell opens the centre.
     auto* bell = router.currentPage()->findChild<NotificationBell*>();
-    if (!bell) {
-        bell = new NotificationBell(router.currentPage());
-        bell->show();
-    }
+    ASSERT_NE(bell, nullptr);
     ASSERT_TRUE(waitFor([&] { return bell->shownCount() > 0; }));
     const qint64 unreadBefore = bell->shownCount();
     QTest::mouseClick(bell, Qt::LeftButton);

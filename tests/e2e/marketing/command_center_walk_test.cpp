@@ -1,0 +1,248 @@
+// Representatives and a manager on the Command Center, signed in through the login page against the development
+// backend over HTTP, with the real store, queue and session.
+#include "core/l10n/locale_controller.h"
+#include "core/settings/app_settings.h"
+#include "core/startup/register_services.h"
+#include "core/startup/service_locator.h"
+#include "core/storage/session_store.h"
+#include "core/theme/root_app.h"
+#include "features/marketing/state/marketing_workspace_controller.h"
+#include "features/marketing/state/marketing_workspace_entry.h"
+#include "features/marketing/ui/achievement_badge_tile.h"
+#include "features/marketing/ui/activity_feed_panel.h"
+#include "features/marketing/ui/audience_drilldown_sheet.h"
+#include "features/marketing/ui/audience_list.h"
+#include "features/marketing/ui/command_center_header.h"
+#include "features/marketing/ui/directive_panel.h"
+#include "features/marketing/ui/marketing_dashboard_screen.h"
+#include "features/marketing/ui/performance_hud_screen.h"
+#include "features/marketing/ui/tile_grid.h"
+#include "shell/auth/auth_controller.h"
+#include "shell/auth/auth_services.h"
+#include "shell/auth/ui/login_screen.h"
+#include "shell/home/home_shell.h"
+#include "shell/home/language_switch.h"
+#include "shell/home/shell_drawer.h"
+#include "shell/notifications/notifications_controller.h"
+#include "shell/router/app_router.h"
+#include "shell/router/router_entry.h"
+#include "shell/ui/drawer_host.h"
+#include "tests/support/fake_connectivity.h"
+#include "tests/support/in_memory_secure_storage.h"
+#include "tests/support/ui/screenshot.h"
+#include "tools/dev-backend/dev_backend.h"
+#include "tools/dev-backend/dev_backend_server.h"
+#include "tools/dev-backend/route_registry.h"
+
+#include <QApplication>
+#include <QCoro/QCoroTask>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kSecret = QStringLiteral("e2e-command-signing-secret");
+const QString kPassword = QStringLiteral("e2e-command-password");
+
+void settle(int rounds = 8) {
+    for (int i = 0; i < rounds; ++i) QApplication::processEvents();
+}
+
+bool waitFor(const std::function<bool()>& done, int milliseconds = 10000) {
+    return QTest::qWaitFor(done, milliseconds);
+}
+
+MarketingDashboardScreen* dashboardOf(AppRouter& router) {
+    return qobject_cast<MarketingDashboardScreen*>(router.currentPage());
+}
+
+void signIn(AppRouter& router, const QString& username) {
+    auto* login = qobject_cast<LoginScreen*>(router.currentPage());
+    ASSERT_NE(login, nullptr);
+    QSignalSpy loaded(login, &LoginScreen::savedCredentialsLoaded);
+    loaded.wait(500);
+    login->identifierField()->clear();
+    QTest::keyClicks(login->identifierField(), username);
+    login->passwordField()->clear();
+    QTest::keyClicks(login->passwordField(), kPassword);
+    QTest::mouseClick(login->signInButton(), Qt::LeftButton);
+}
+
+void signOut(AppRouter& router) {
+    auto* drawer = ShellDrawer::open(router.currentPage());
+    settle();
+    QTest::mouseClick(drawer->signOutButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return router.location() == QStringLiteral("/login"); }));
+    ASSERT_TRUE(waitFor([] { return !authEntry()->state().isAuthenticated; }));
+    settle();
+}
+
+TEST(CommandCenterWalk, RepresentativesAndAManagerWorkTheCommandCenter) {
+    auto storage = std::make_shared<InMemorySecureStorage>();
+    SecureStorage::install(storage);
+    auto connectivity = FakeConnectivity::install(true);
+    DevBackendSettings settings;
+    settings.signingSecret = kSecret;
+    settings.accountPassword = kPassword;
+    DevBackend backend(settings);
+    seedAccounts(backend);
+    registerDevBackendRoutes(backend);
+    DevBackendServer server(backend);
+    AppSettings::instance().setForTesting(AppSettings::Key::serverOrigin, server.origin());
+    AppSettings::instance().setForTesting(AppSettings::Key::signingSecret, kSecret);
+
+    resetAuthEntryForTesting();
+    resetMarketingWorkspaceEntryForTesting();
+    SessionStore::instance().resetMemoryForTesting();
+    ServiceLocator::instance().resetForTesting();
+    QCoro::waitFor(registerServices());
+    registerAuthServices(ServiceLocator::instance());
+    installHomeShellFrame();
+    installRouterAsRootContent();
+    auto root = std::make_unique<RootApp>();
+    root->resize(1280, 900);
+    root->show();
+    AppRouter& router = routerEntry();
+    ASSERT_TRUE(waitFor([&] { return router.location() == QStringLiteral("/login"); }));
+
+    // Walk 1: a medical representative lands on the Command Center with the backend's figures, directives and feed.
+    signIn(router, QStringLiteral("med_rep"));
+    ASSERT_TRUE(waitFor([&] { return router.location() == QStringLiteral("/marketing/dashboard"); }));
+    MarketingDashboardScreen* dashboard = dashboardOf(router);
+    ASSERT_NE(dashboard, nullptr);
+    auto workspace = marketingWorkspaceEntry();
+    ASSERT_TRUE(waitFor([&] {
+        return dashboard->figureValues() == QStringList({"62 / 100", "3 / 5"}) &&
+               dashboard->directivePanel()->cards().size() == 3 && dashboard->activityFeed()->cards().size() == 5 &&
+               !workspace->state().isLoading;
+    }));
+    settle();
+    EXPECT_EQ(dashboard->header()->roleChip()->text(), QStringLiteral("MED REP"));
+    EXPECT_TRUE(dashboard->header()->dispatchButton()->isHidden());
+    EXPECT_NE(dashboard->bell(), nullptr);
+    QTest::qWait(MarketingDashboardScreen::kEntranceMs + 400);
+    saveScreenshot(root.get(), QStringLiteral("e2e_command_center_rep_en"));
+
+    // Acknowledge the first open directive: its card turns to the tick once the list reloads.
+    DirectivePanel* panel = dashboard->directivePanel();
+    ASSERT_NE(panel->acknowledgeButton(0), nullptr);
+    const qint64 directiveId = panel->cards()[0]->property("directiveId").toLongLong();
+    QTest::mouseClick(panel->acknowledgeButton(0), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return panel->acknowledgeButton(0) == nullptr; }));
+    EXPECT_EQ(panel->cards()[0]->property("directiveId").toLongLong(), directiveId);
+
+    // "Clinics" opens its drilldown; a search shows only the matching rows.
+    QTest::mouseClick(dashboard->sectorGrid()->tiles()[0], Qt::LeftButton);
+    settle();
+    auto* sheet = root->findChild<AudienceDrilldownSheet*>();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->sector(), QStringLiteral("clinics"));
+    ASSERT_TRUE(waitFor([&] { return sheet->content() == AudienceDrilldownSheet::Content::list; }));
+    const int everyClinic = sheet->listModel()->rowCount();
+    const QString word = sheet->listModel()->rows().front().name.section(QLatin1Char(' '), 0, 0);
+    QTest::keyClicks(sheet->searchField(), word);
+    ASSERT_TRUE(waitFor([&] {
+        if (sheet->content() != AudienceDrilldownSheet::Content::list || workspace->state().isLoading) return false;
+        for (const auto& row : sheet->listModel()->rows())
+            if (!row.name.contains(word, Qt::CaseInsensitive)) return false;
+        return true;
+    }));
+    EXPECT_LE(sheet->listModel()->rowCount(), everyClinic);
+    saveScreenshot(root.get(), QStringLiteral("e2e_audience_clinics_en"));
+    QTest::mouseClick(sheet->closeButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return !root->findChild<AudienceDrilldownSheet*>(); }));
+
+    // The drawer opens the performance view; Arabic flips the layout and keeps the page.
+    auto* drawer = ShellDrawer::open(router.currentPage());
+    settle();
+    QPushButton* performance = nullptr;
+    for (QPushButton* row : drawer->rows())
+        if (row->text() == QStringLiteral("Performance")) performance = row;
+    ASSERT_NE(performance, nullptr);
+    QTest::mouseClick(performance, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return router.location() == QStringLiteral("/marketing/performance"); }));
+    auto* hud = qobject_cast<PerformanceHudScreen*>(router.currentPage());
+    ASSERT_NE(hud, nullptr);
+    settle();
+    EXPECT_EQ(hud->ringValue()->text(), QStringLiteral("62"));
+    EXPECT_TRUE(hud->hotStreak()->isUnlocked());
+    EXPECT_FALSE(hud->dealMaker()->isUnlocked());
+    drawer = ShellDrawer::open(router.currentPage());
+    settle();
+    QTest::mouseClick(drawer->languageSwitch()->arabicChip(), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([] { return QApplication::layoutDirection() == Qt::RightToLeft; }));
+    settle();
+    EXPECT_EQ(router.location(), QStringLiteral("/marketing/performance"));
+    EXPECT_EQ(hud->titleLabel()->text(), QString::fromUtf8("شاشة متابعة الأداء"));
+    if (auto* host = DrawerHost::of(drawer)) host->close();
+    QTest::qWait(400);
+    saveScreenshot(root.get(), QStringLiteral("e2e_performance_hud_ar"));
+    QCoro::waitFor(LocaleController::instance().setLanguage(QStringLiteral("en")));
+    settle();
+
+    // Walk 2: a superuser sees the four management figures and "Dispatch Mission", then signs out.
+    signOut(router);
+    signIn(router, QStringLiteral("superuser"));
+    ASSERT_TRUE(waitFor([&] { return router.location() == QStringLiteral("/marketing/dashboard"); }));
+    dashboard = dashboardOf(router);
+    ASSERT_NE(dashboard, nullptr);
+    EXPECT_EQ(dashboard->figureValues().size(), 4);
+    ASSERT_TRUE(waitFor([&] { return dashboard->figureValues().value(3) == QStringLiteral("57"); }));
+    EXPECT_NE(dashboard->figureValues().value(0), QStringLiteral("0")) << "the team's leads";
+    EXPECT_FALSE(dashboard->header()->dispatchButton()->isHidden());
+    QTest::qWait(MarketingDashboardScreen::kEntranceMs + 400);
+    saveScreenshot(root.get(), QStringLiteral("e2e_command_center_superuser_en"));
+    signOut(router);
+    EXPECT_TRUE(workspace->state().dashboard.empty()) << "signing out leaves no figures behind";
+    EXPECT_TRUE(workspace->state().leads.isEmpty());
+
+    // The representative who signs in next never sees the manager's figures, not even before the first reply.
+    bool sawManagerFigures = false;
+    QObject watch;
+    QObject::connect(workspace.get(), &MarketingWorkspaceController::stateChanged, &watch,
+                     [&](const MarketingWorkspaceState&, const MarketingWorkspaceState& current) {
+                         const auto& data = current.dashboard;
+                         if (data.contains("data") && data["data"].contains("kpis") &&
+                             data["data"]["kpis"].contains("total_global_leads"))
+                             sawManagerFigures = true;
+                     });
+    signIn(router, QStringLiteral("med_rep"));
+    ASSERT_TRUE(waitFor([&] { return router.location() == QStringLiteral("/marketing/dashboard"); }));
+    dashboard = dashboardOf(router);
+    ASSERT_NE(dashboard, nullptr);
+    EXPECT_EQ(dashboard->figureValues().size(), 2);
+    ASSERT_TRUE(waitFor([&] { return dashboard->figureValues() == QStringList({"62 / 100", "3 / 5"}); }));
+    EXPECT_FALSE(sawManagerFigures);
+    EXPECT_TRUE(dashboard->header()->dispatchButton()->isHidden());
+
+    // The same page narrow, in both languages, for a person to look at.
+    root->resize(700, 1000);
+    QTest::qWait(MarketingDashboardScreen::kEntranceMs + 400);
+    saveScreenshot(root.get(), QStringLiteral("e2e_command_center_rep_en_700"));
+    QCoro::waitFor(LocaleController::instance().setLanguage(QStringLiteral("ar")));
+    ASSERT_TRUE(waitFor([] { return QApplication::layoutDirection() == Qt::RightToLeft; }));
+    settle();
+    EXPECT_EQ(router.location(), QStringLiteral("/marketing/dashboard"));
+    saveScreenshot(root.get(), QStringLiteral("e2e_command_center_rep_ar_700"));
+    root->resize(1280, 900);
+    settle();
+    saveScreenshot(root.get(), QStringLiteral("e2e_command_center_rep_ar_1280"));
+    QCoro::waitFor(LocaleController::instance().setLanguage(QStringLiteral("en")));
+    settle();
+
+    root.reset();
+    resetNotificationsEntry();
+    resetAuthEntryForTesting();
+    resetMarketingWorkspaceEntryForTesting();
+    ServiceLocator::instance().resetForTesting();
+    AppSettings::instance().resetForTesting();
+    FakeConnectivity::uninstall();
+}
+
+}  // namespace
