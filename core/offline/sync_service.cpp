@@ -230,10 +230,9 @@ QCoro::Task<void> SyncService::flush() {
 
 std::shared_ptr<LocalBox> SyncService::queueBox() {
     const std::shared_ptr<LocalBox> queue = m_store.box(queueBoxName());
-    // A queued record whose bytes cannot be read is the user's work all the same: it is kept, not dropped.
-    queue->moveUnreadableValuesTo(setAsideBoxName());
+    // The queue moves a record it cannot read into the set-aside box, which must be open for that.
     try {
-        m_store.openBox(setAsideBoxName())->keepUnreadableValues();
+        m_store.openBox(setAsideBoxName());
     } catch (...) {
         // A full disk may refuse to make the box; it is tried again when something must go there.
     }
@@ -245,9 +244,7 @@ void SyncService::setAside(LocalBox& queue, const BoxKey& key, const SyncAction&
                                                                           : QStringLiteral("JSON");
     QString outcome = QStringLiteral("was set aside");
     try {
-        const std::shared_ptr<LocalBox> holder = m_store.openBox(setAsideBoxName());
-        holder->keepUnreadableValues();
-        queue.moveTo(key, *holder);
+        queue.moveTo(key, *m_store.openBox(setAsideBoxName()));
     } catch (...) {
         // It stays queued and is skipped again by the next flush; the rest still goes.
         outcome = QStringLiteral("could not be set aside (%1) and stays queued").arg(errorText(std::current_exception()));

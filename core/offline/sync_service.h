@@ -21,9 +21,9 @@ class ApiClient;
 class SyncService : public std::enable_shared_from_this<SyncService> {
 public:
     static constexpr int flushRuns = 3;
-    static QString queueBoxName() { return QStringLiteral("sync_queue"); }
+    static QString queueBoxName() { return LocalStore::queueBoxName(); }
     // Queued actions that cannot be sent as stored: kept here, never sent and never deleted.
-    static QString setAsideBoxName() { return QStringLiteral("sync_set_aside"); }
+    static QString setAsideBoxName() { return LocalStore::setAsideBoxName(); }
     static QString cacheBoxName() { return QStringLiteral("emr_offline_cache"); }
     static QString bufferFolderName() { return QStringLiteral("offline_sync_buffers"); }
     static QString lastSyncEntry() { return QStringLiteral("last_sync_timestamp"); }

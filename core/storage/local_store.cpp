@@ -20,6 +20,16 @@ namespace {
 
 const QByteArray kKeyCheck = QByteArrayLiteral("trellon-box-key-check-v1");
 
+QString whatOf(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& caught) {
+        return QString::fromUtf8(caught.what());
+    } catch (...) {
+    }
+    return QStringLiteral("unknown failure");
+}
+
 void reportInBackground(std::exception_ptr error) {
     // reportError never throws; its task finishes on its own.
     [[maybe_unused]] auto task = reportError(std::move(error));
@@ -243,10 +253,13 @@ void LocalBox::handleUnreadable(const BoxKey& key, const QByteArray& stored, std
         } catch (...) {
             failure = std::current_exception();
         }
-        if (failure) reportInBackground(failure);
-        reportInBackground(std::make_exception_ptr(LocalStoreError(
-            QStringLiteral("a value of box \"%1\" under key %2 could not be read and was moved to box \"%3\": %4")
-                .arg(m_name, boxKeyText(key), m_holderBox, why))));
+        // A value that could not be moved stays where it is and is tried again at its next read.
+        const QString outcome = failure ? QStringLiteral("could not be moved to box \"%1\" (%2)")
+                                              .arg(m_holderBox, whatOf(failure))
+                                        : QStringLiteral("was moved to box \"%1\"").arg(m_holderBox);
+        reportInBackground(std::make_exception_ptr(
+            LocalStoreError(QStringLiteral("a value of box \"%1\" under key %2 could not be read and %3: %4")
+                                .arg(m_name, boxKeyText(key), outcome, why))));
         return;
     }
     // Only the bytes that failed are deleted: another process may have written the entry again meanwhile.
@@ -509,7 +522,7 @@ QCoro::Task<void> LocalStore::init() {
 }
 
 const QStringList& LocalStore::carriedBoxNames() {
-    static const QStringList names{QStringLiteral("sync_queue"), QStringLiteral("sync_set_aside")};
+    static const QStringList names{queueBoxName(), setAsideBoxName()};
     return names;
 }
 
@@ -664,6 +677,10 @@ std::shared_ptr<LocalBox> LocalStore::openBox(const QString& name) {
     }
     tx.commit();
     auto box = std::shared_ptr<LocalBox>(new LocalBox(*this, name, nullptr));
+    // Unsent work is never dropped for being unreadable: the queue moves such a record into the set-aside box,
+    // which keeps it.
+    if (name == queueBoxName()) box->moveUnreadableValuesTo(setAsideBoxName());
+    if (name == setAsideBoxName()) box->keepUnreadableValues();
     m_boxes.emplace(name, box);
     return box;
 }

@@ -115,8 +115,10 @@ public:
     QCoro::Task<void> init();
     bool isInitialised() const { return m_db != nullptr; }
 
-    // The boxes whose rows are carried out of a file that had to be set aside: the offline queue and the actions
-    // set aside from it. Both are stored without encryption, so no key is needed to read them.
+    // The boxes of unsent work: the offline queue and the actions set aside from it. Both are stored without
+    // encryption, so no key is needed to read them, and their rows are carried out of a file set aside.
+    static QString queueBoxName() { return QStringLiteral("sync_queue"); }
+    static QString setAsideBoxName() { return QStringLiteral("sync_set_aside"); }
     static const QStringList& carriedBoxNames();
     struct CarryOver {
         QString movedTo;
@@ -135,7 +137,7 @@ public:
     // the box holds under another key cannot be read any more: they are dropped and the box opens empty.
     QCoro::Task<void> openEncryptedBox(QString name, QByteArray key);
     // Opens a box without a cipher unless one of that name is open. A box that was made encrypted never opens
-    // without its key.
+    // without its key. The queue's unreadable records go to the set-aside box, which keeps its own.
     std::shared_ptr<LocalBox> openBox(const QString& name);
     bool isBoxOpen(const QString& name) const { return m_boxes.count(name) > 0; }
     // An open box; throws LocalStoreError for a box that is not open.
