@@ -139,7 +139,7 @@ BENCHMARK(BM_PlainBoxWrite)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRe
 BENCHMARK(BM_EncryptedBoxRead)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PlainBoxRead)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CommittedSingleWrite)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK(BM_QueuedRowChecksum)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_QueuedRowChecksum)->Unit(benchmark::kNanosecond);
 BENCHMARK(BM_FlushThousandActions)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 }  // namespace
