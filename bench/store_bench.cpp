@@ -1,9 +1,10 @@
-// Cost of the local store: encrypted against plain boxes for 10,000 values, committed single writes, and
-// flushing 1,000 queued actions to the fake REST service.
+// Cost of the local store: encrypted against plain boxes for 10,000 values, committed single writes (and the
+// checksum each queued row carries, on its own), and flushing 1,000 queued actions to the fake REST service.
 #include "core/network/api_client.h"
 #include "core/offline/sync_record_adapters.h"
 #include "core/offline/sync_service.h"
 #include "core/storage/local_store.h"
+#include "core/storage/value_checksum.h"
 #include "tests/support/fake_connectivity.h"
 #include "tests/support/fake_rest_service.h"
 #include "tests/support/in_memory_secure_storage.h"
@@ -92,6 +93,19 @@ void BM_CommittedSingleWrite(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 
+// The part of a committed single write that the row's checksum adds: the CRC of the action's stored bytes.
+void BM_QueuedRowChecksum(benchmark::State& state) {
+    BenchStore bench;
+    SyncAction action;
+    action.id = "1_bench";
+    action.endpoint = "leads/";
+    action.payload = QString::fromStdString(json{{"_is_multipart", false}, {"data", patient(1)}}.dump());
+    action.createdAt = QDateTime::currentDateTime();
+    const QByteArray stored = bench.store.adapters().encode(StoreValue::record(action));
+    for (auto _ : state) benchmark::DoNotOptimize(valueChecksum(stored));
+    state.SetBytesProcessed(state.iterations() * stored.size());
+}
+
 void BM_FlushThousandActions(benchmark::State& state) {
     FakeRestService server;
     server.route("POST", "mobile/sync/", [](const RecordedRequest& request) {
@@ -125,6 +139,7 @@ BENCHMARK(BM_PlainBoxWrite)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRe
 BENCHMARK(BM_EncryptedBoxRead)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PlainBoxRead)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CommittedSingleWrite)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_QueuedRowChecksum)->Unit(benchmark::kNanosecond);
 BENCHMARK(BM_FlushThousandActions)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 }  // namespace

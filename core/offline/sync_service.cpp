@@ -228,23 +228,90 @@ QCoro::Task<void> SyncService::flush() {
     if (std::exchange(m_flushAgain, false) && sent) startDetached(flushIfOnline(self));
 }
 
+std::shared_ptr<LocalBox> SyncService::queueBox() {
+    const std::shared_ptr<LocalBox> queue = m_store.box(queueBoxName());
+    // The queue moves a record it cannot read into the set-aside box, which must be open for that.
+    try {
+        m_store.openBox(setAsideBoxName());
+    } catch (...) {
+        // A full disk may refuse to make the box; it is tried again when something must go there.
+    }
+    return queue;
+}
+
+void SyncService::setAside(LocalBox& queue, const BoxKey& key, const SyncAction& action, std::exception_ptr why) {
+    const QString kind = action.id.endsWith(QLatin1String("_MULTIPART")) ? QStringLiteral("multipart")
+                                                                          : QStringLiteral("JSON");
+    QString outcome = QStringLiteral("was set aside");
+    try {
+        queue.moveTo(key, *m_store.openBox(setAsideBoxName()));
+    } catch (...) {
+        // It stays queued and is skipped again by the next flush; the rest still goes.
+        outcome = QStringLiteral("could not be set aside (%1) and stays queued").arg(errorText(std::current_exception()));
+    }
+    startDetached(reportError(std::make_exception_ptr(std::runtime_error(
+        QStringLiteral("Queued %1 action %2 for %3 cannot be decoded and %4: %5")
+            .arg(kind, action.id, action.endpoint, outcome, errorText(why))
+            .toStdString()))));
+}
+
+// Deletes every remembered confirmed action still queued; throws when the deletion fails, keeping the memory.
+void SyncService::removeConfirmed(LocalBox& queue) {
+    std::vector<BoxKey> done;
+    for (const QueuedEntry& entry : queuedActions(queue)) {
+        if (m_confirmed.count(entry.action.id)) done.push_back(entry.key);
+    }
+    queue.removeAll(done);
+    // The files go only after their actions have left the queue: a crash in between leaves a stray file rather
+    // than an action that would be sent again without its files.
+    for (const auto& [id, files] : m_confirmed) {
+        for (const QString& file : files) {
+            if (QFileInfo::exists(file)) QFile::remove(file);
+        }
+    }
+    m_confirmed.clear();
+}
+
 QCoro::Task<void> SyncService::flushOnce() {
     if (!co_await isOnline()) co_return;
-    const std::shared_ptr<LocalBox> box = m_store.box(queueBoxName());
+    const std::shared_ptr<LocalBox> box = queueBox();
     std::vector<QueuedEntry> queued = queuedActions(*box);
-    if (queued.empty()) co_return;
+    if (queued.empty()) {
+        removeConfirmed(*box);
+        co_return;
+    }
+
+    // Confirmed earlier but still queued: only the deletion is owed.
+    std::vector<QueuedEntry> toSend;
+    for (QueuedEntry& entry : queued) {
+        if (!m_confirmed.count(entry.action.id)) toSend.push_back(std::move(entry));
+    }
+    if (toSend.size() < queued.size()) {
+        logWarning(QStringLiteral("%1 offline actions the server confirmed are still queued; deleting them again")
+                       .arg(queued.size() - toSend.size()));
+    }
 
     // Entries come in key order, which is queue order, so equal actions keep it.
-    std::stable_sort(queued.begin(), queued.end(),
+    std::stable_sort(toSend.begin(), toSend.end(),
                      [](const QueuedEntry& a, const QueuedEntry& b) { return compareSyncActions(a.action, b.action); });
-    logInfo(QStringLiteral("🔄 Flushing %1 offline actions...").arg(queued.size()));
+    if (!toSend.empty()) logInfo(QStringLiteral("🔄 Flushing %1 offline actions...").arg(toSend.size()));
 
     json batch = json::array();
-    std::vector<const SyncAction*> multipart;
-    for (const QueuedEntry& entry : queued) {
-        const json payload = decodePayload(entry.action);
+    std::vector<std::pair<const SyncAction*, json>> multipart;
+    for (const QueuedEntry& entry : toSend) {
+        json payload;
+        std::exception_ptr undecodable;
+        try {
+            payload = decodePayload(entry.action);
+        } catch (...) {
+            undecodable = std::current_exception();
+        }
+        if (undecodable) {
+            setAside(*box, entry.key, entry.action, undecodable);
+            continue;
+        }
         if (isMultipart(payload)) {
-            multipart.push_back(&entry.action);
+            multipart.emplace_back(&entry.action, std::move(payload));
             continue;
         }
         const auto data = payload.find("data");
@@ -254,7 +321,7 @@ QCoro::Task<void> SyncService::flushOnce() {
                              {"payload", data == payload.end() ? json() : *data}});
     }
 
-    std::set<QString> confirmed;
+    int confirmedNow = 0;
     if (!batch.empty()) {
         json body = json::object();
         body["actions"] = std::move(batch);
@@ -266,6 +333,7 @@ QCoro::Task<void> SyncService::flushOnce() {
                 if (it != reply.body.end() && !it->is_null()) results = &*it;
             }
             if (results && !results->is_array()) throw std::runtime_error("the sync reply's data is not a list");
+            std::set<QString> ids;
             if (results) {
                 for (const json& result : *results) {
                     if (!result.is_object()) continue;
@@ -274,17 +342,21 @@ QCoro::Task<void> SyncService::flushOnce() {
                     const auto id = result.find("id");
                     if (id == result.end() || !id->is_string())
                         throw std::runtime_error("the sync reply confirms an id that is not a text");
-                    confirmed.insert(fromUtf8(*id));
+                    ids.insert(fromUtf8(*id));
+                }
+            }
+            for (const QueuedEntry& entry : toSend) {
+                if (ids.count(entry.action.id) && !m_confirmed.count(entry.action.id)) {
+                    m_confirmed.emplace(entry.action.id, QStringList());
+                    ++confirmedNow;
                 }
             }
         }
     }
 
-    QStringList sentFiles;
-    for (const SyncAction* action : multipart) {
+    for (const auto& [action, payload] : multipart) {
         std::exception_ptr failure;
         try {
-            const json payload = decodePayload(*action);
             MultipartBody form;
             if (const auto data = payload.find("data"); data != payload.end() && data->is_object()) {
                 for (const auto& [name, value] : data->items()) form.addValue(QString::fromStdString(name), value);
@@ -302,8 +374,8 @@ QCoro::Task<void> SyncService::flushOnce() {
             const ApiReply reply =
                 co_await m_client->request(action->endpoint, ApiBody(std::move(form)), action->method.toLatin1());
             if (reply.statusCode == 200 || reply.statusCode == 201) {
-                confirmed.insert(action->id);
-                sentFiles << files;
+                m_confirmed[action->id] = files;
+                ++confirmedNow;
             }
         } catch (...) {
             failure = std::current_exception();
@@ -314,17 +386,8 @@ QCoro::Task<void> SyncService::flushOnce() {
         }
     }
 
-    std::vector<BoxKey> done;
-    for (const QueuedEntry& entry : queuedActions(*box)) {
-        if (confirmed.count(entry.action.id)) done.push_back(entry.key);
-    }
-    box->removeAll(done);
-    // The files go only after their actions have left the queue: a crash in between leaves a stray file rather
-    // than an action that would be sent again without its files.
-    for (const QString& file : sentFiles) {
-        if (QFileInfo::exists(file)) QFile::remove(file);
-    }
-    logInfo(QStringLiteral("✅ Sync complete: %1 items flushed.").arg(confirmed.size()));
+    removeConfirmed(*box);
+    logInfo(QStringLiteral("✅ Sync complete: %1 items flushed.").arg(confirmedNow));
 }
 
 QCoro::Task<void> SyncService::pull() {

@@ -21,7 +21,9 @@ class ApiClient;
 class SyncService : public std::enable_shared_from_this<SyncService> {
 public:
     static constexpr int flushRuns = 3;
-    static QString queueBoxName() { return QStringLiteral("sync_queue"); }
+    static QString queueBoxName() { return LocalStore::queueBoxName(); }
+    // Queued actions that cannot be sent as stored: kept here, never sent and never deleted.
+    static QString setAsideBoxName() { return LocalStore::setAsideBoxName(); }
     static QString cacheBoxName() { return QStringLiteral("emr_offline_cache"); }
     static QString bufferFolderName() { return QStringLiteral("offline_sync_buffers"); }
     static QString lastSyncEntry() { return QStringLiteral("last_sync_timestamp"); }
@@ -47,7 +49,9 @@ public:
                                         std::map<QString, QString> files);
 
     // Sends the queue. Returns at once while another flush runs (its retry waits included). A failed run
-    // outside the multipart actions is tried again 2 s and then 4 s later; three runs in all.
+    // outside the multipart actions is tried again 2 s and then 4 s later; three runs in all. An action whose
+    // stored payload cannot be decoded is moved to the set-aside box and reported; the rest still goes. An
+    // action the server confirmed is never sent again by this service, even while deleting it keeps failing.
     QCoro::Task<void> flush();
     // Fetches records changed since the last pull into "emr_offline_cache"; never fails.
     QCoro::Task<void> pull();
@@ -67,6 +71,9 @@ private:
                 LocalStore& store);
 
     QCoro::Task<void> flushOnce();
+    std::shared_ptr<LocalBox> queueBox();
+    void setAside(LocalBox& queue, const BoxKey& key, const SyncAction& action, std::exception_ptr why);
+    void removeConfirmed(LocalBox& queue);
     QCoro::Task<QString> queueAction(SyncAction action, QString logLine, QStringList copies);
     static QCoro::Task<void> flushIfOnline(std::shared_ptr<SyncService> self);
     static QCoro::Task<void> connectionReturned(std::shared_ptr<SyncService> self);
@@ -79,4 +86,7 @@ private:
     int m_retryCount = 0;
     // A queue write arrived while a flush ran, after that flush had read the queue.
     bool m_flushAgain = false;
+    // Ids the server confirmed that are still in the queue (their deletion failed), with the buffered files to
+    // delete once they have left it.
+    std::map<QString, QStringList> m_confirmed;
 };

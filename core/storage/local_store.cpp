@@ -4,6 +4,8 @@
 #include "core/logging/logging.h"
 #include "core/offline/clock.h"
 #include "core/storage/secure_storage.h"
+#include "core/storage/store_salvage.h"
+#include "core/storage/value_checksum.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -12,10 +14,21 @@
 #include <QStandardPaths>
 
 #include <coroutine>
+#include <tuple>
 
 namespace {
 
 const QByteArray kKeyCheck = QByteArrayLiteral("trellon-box-key-check-v1");
+
+QString whatOf(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& caught) {
+        return QString::fromUtf8(caught.what());
+    } catch (...) {
+    }
+    return QStringLiteral("unknown failure");
+}
 
 void reportInBackground(std::exception_ptr error) {
     // reportError never throws; its task finishes on its own.
@@ -116,6 +129,19 @@ BoxKey keyAt(const StoreDatabase::Statement& stmt, int column) {
     return stmt.text(column);
 }
 
+std::optional<qint64> checksumAt(const StoreDatabase::Statement& stmt, int column) {
+    if (stmt.isNull(column)) return std::nullopt;
+    return stmt.integer(column);
+}
+
+void bindChecksum(StoreDatabase::Statement& stmt, int index, std::optional<qint64> checksum) {
+    if (checksum) {
+        stmt.bind(index, *checksum);
+    } else {
+        stmt.bindNull(index);
+    }
+}
+
 }  // namespace
 
 QString boxKeyText(const BoxKey& key) {
@@ -148,7 +174,17 @@ QByteArray LocalBox::seal(const BoxKey& key, const StoreValue& value) {
     return m_cipher->seal(bytes, associatedData(key));
 }
 
-std::optional<StoreValue> LocalBox::unseal(const BoxKey& key, const QByteArray& stored, QString* why) {
+std::optional<qint64> LocalBox::checksumOf(const QByteArray& stored) const {
+    if (m_cipher) return std::nullopt;
+    return static_cast<qint64>(valueChecksum(stored));
+}
+
+std::optional<StoreValue> LocalBox::unseal(const BoxKey& key, const QByteArray& stored, std::optional<qint64> checksum,
+                                           QString* why) {
+    if (checksum && !m_cipher && *checksum != static_cast<qint64>(valueChecksum(stored))) {
+        *why = QStringLiteral("its checksum does not match");
+        return std::nullopt;
+    }
     QByteArray bytes = stored;
     if (m_cipher) {
         std::optional<QByteArray> opened = m_cipher->open(stored, associatedData(key));
@@ -168,7 +204,64 @@ std::optional<StoreValue> LocalBox::unseal(const BoxKey& key, const QByteArray& 
     }
 }
 
-void LocalBox::dropUnreadable(const BoxKey& key, const QByteArray& stored, const QString& why) {
+void LocalBox::dropUnreadableValues() {
+    m_unreadable = Unreadable::drop;
+    m_holderBox.clear();
+}
+
+void LocalBox::keepUnreadableValues() {
+    m_unreadable = Unreadable::keep;
+    m_holderBox.clear();
+}
+
+void LocalBox::moveUnreadableValuesTo(const QString& holderBox) {
+    m_unreadable = Unreadable::moveAside;
+    m_holderBox = holderBox;
+}
+
+void LocalBox::handleUnreadable(const BoxKey& key, const QByteArray& stored, std::optional<qint64> checksum,
+                                const QString& why) {
+    if (m_unreadable == Unreadable::keep) {
+        reportInBackground(std::make_exception_ptr(LocalStoreError(
+            QStringLiteral("a value of box \"%1\" under key %2 could not be read and was left in place: %3")
+                .arg(m_name, boxKeyText(key), why))));
+        return;
+    }
+    if (m_unreadable == Unreadable::moveAside) {
+        std::exception_ptr failure;
+        try {
+            const std::shared_ptr<LocalBox> holder = m_store.box(m_holderBox);
+            // Only the bytes that failed move: another process may have written the entry again meanwhile.
+            StoreDatabase& database = db();
+            StoreDatabase::Transaction tx(database);
+            {
+                auto stmt = database.prepare(
+                    "DELETE FROM entries WHERE box = ?1 AND key = ?2 AND CAST(value AS BLOB) = ?3");
+                stmt.bind(1, m_name);
+                bindKey(stmt, 2, key);
+                stmt.bindBlob(3, stored);
+                stmt.run();
+            }
+            if (database.changes() > 0) {
+                const qint64 target = holder->nextKey(database);
+                auto stmt = database.prepare("INSERT INTO entries (box, key, value, crc) VALUES (?1, ?2, ?3, ?4)");
+                stmt.bind(1, holder->m_name).bind(2, target).bindBlob(3, stored);
+                bindChecksum(stmt, 4, checksum);
+                stmt.run();
+            }
+            tx.commit();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        // A value that could not be moved stays where it is and is tried again at its next read.
+        const QString outcome = failure ? QStringLiteral("could not be moved to box \"%1\" (%2)")
+                                              .arg(m_holderBox, whatOf(failure))
+                                        : QStringLiteral("was moved to box \"%1\"").arg(m_holderBox);
+        reportInBackground(std::make_exception_ptr(
+            LocalStoreError(QStringLiteral("a value of box \"%1\" under key %2 could not be read and %3: %4")
+                                .arg(m_name, boxKeyText(key), outcome, why))));
+        return;
+    }
     // Only the bytes that failed are deleted: another process may have written the entry again meanwhile.
     try {
         auto stmt = db().prepare("DELETE FROM entries WHERE box = ?1 AND key = ?2 AND CAST(value AS BLOB) = ?3");
@@ -183,9 +276,8 @@ void LocalBox::dropUnreadable(const BoxKey& key, const QByteArray& stored, const
         QStringLiteral("a value of box \"%1\" could not be read and was dropped: %2").arg(m_name, why))));
 }
 
-qint64 LocalBox::add(const StoreValue& value) {
-    StoreDatabase& database = db();
-    StoreDatabase::Transaction tx(database);
+// Takes the box's next key inside the caller's transaction.
+qint64 LocalBox::nextKey(StoreDatabase& database) {
     qint64 key = 0;
     {
         auto stmt = database.prepare("SELECT next_key FROM boxes WHERE name = ?1");
@@ -193,14 +285,55 @@ qint64 LocalBox::add(const StoreValue& value) {
         if (!stmt.step()) throw LocalStoreError(QStringLiteral("box \"%1\" is not in the store").arg(m_name));
         key = stmt.integer(0);
     }
+    auto stmt = database.prepare("UPDATE boxes SET next_key = ?1 WHERE name = ?2");
+    stmt.bind(1, key + 1).bind(2, m_name);
+    stmt.run();
+    return key;
+}
+
+qint64 LocalBox::moveTo(const BoxKey& key, LocalBox& target) {
+    if (m_cipher || target.m_cipher)
+        throw LocalStoreError(QStringLiteral("entries move only between boxes without encryption"));
+    StoreDatabase& database = db();
+    StoreDatabase::Transaction tx(database);
+    QByteArray stored;
+    std::optional<qint64> checksum;
     {
-        auto stmt = database.prepare("INSERT INTO entries (box, key, value) VALUES (?1, ?2, ?3)");
-        stmt.bind(1, m_name).bind(2, key).bindBlob(3, seal(key, value));
+        auto stmt = database.prepare("SELECT value, crc FROM entries WHERE box = ?1 AND key = ?2");
+        stmt.bind(1, m_name);
+        bindKey(stmt, 2, key);
+        if (!stmt.step())
+            throw LocalStoreError(
+                QStringLiteral("box \"%1\" has no entry under key %2").arg(m_name, boxKeyText(key)));
+        stored = stmt.blob(0);
+        checksum = checksumAt(stmt, 1);
+    }
+    const qint64 moved = target.nextKey(database);
+    {
+        auto stmt = database.prepare("INSERT INTO entries (box, key, value, crc) VALUES (?1, ?2, ?3, ?4)");
+        stmt.bind(1, target.m_name).bind(2, moved).bindBlob(3, stored);
+        bindChecksum(stmt, 4, checksum);
         stmt.run();
     }
     {
-        auto stmt = database.prepare("UPDATE boxes SET next_key = ?1 WHERE name = ?2");
-        stmt.bind(1, key + 1).bind(2, m_name);
+        auto stmt = database.prepare("DELETE FROM entries WHERE box = ?1 AND key = ?2");
+        stmt.bind(1, m_name);
+        bindKey(stmt, 2, key);
+        stmt.run();
+    }
+    tx.commit();
+    return moved;
+}
+
+qint64 LocalBox::add(const StoreValue& value) {
+    StoreDatabase& database = db();
+    StoreDatabase::Transaction tx(database);
+    const qint64 key = nextKey(database);
+    {
+        const QByteArray sealed = seal(key, value);
+        auto stmt = database.prepare("INSERT INTO entries (box, key, value, crc) VALUES (?1, ?2, ?3, ?4)");
+        stmt.bind(1, m_name).bind(2, key).bindBlob(3, sealed);
+        bindChecksum(stmt, 4, checksumOf(sealed));
         stmt.run();
     }
     tx.commit();
@@ -212,10 +345,12 @@ void LocalBox::put(const BoxKey& key, const StoreValue& value) {
     const QByteArray sealed = seal(key, value);
     StoreDatabase::Transaction tx(database);
     {
-        auto stmt = database.prepare("INSERT OR REPLACE INTO entries (box, key, value) VALUES (?1, ?2, ?3)");
+        auto stmt =
+            database.prepare("INSERT OR REPLACE INTO entries (box, key, value, crc) VALUES (?1, ?2, ?3, ?4)");
         stmt.bind(1, m_name);
         bindKey(stmt, 2, key);
         stmt.bindBlob(3, sealed);
+        bindChecksum(stmt, 4, checksumOf(sealed));
         stmt.run();
     }
     if (const auto* number = std::get_if<qint64>(&key)) {
@@ -229,16 +364,18 @@ void LocalBox::put(const BoxKey& key, const StoreValue& value) {
 
 std::optional<StoreValue> LocalBox::get(const BoxKey& key) {
     QByteArray stored;
+    std::optional<qint64> checksum;
     {
-        auto stmt = db().prepare("SELECT value FROM entries WHERE box = ?1 AND key = ?2");
+        auto stmt = db().prepare("SELECT value, crc FROM entries WHERE box = ?1 AND key = ?2");
         stmt.bind(1, m_name);
         bindKey(stmt, 2, key);
         if (!stmt.step()) return std::nullopt;
         stored = stmt.blob(0);
+        checksum = checksumAt(stmt, 1);
     }
     QString why;
-    std::optional<StoreValue> value = unseal(key, stored, &why);
-    if (!value) dropUnreadable(key, stored, why);
+    std::optional<StoreValue> value = unseal(key, stored, checksum, &why);
+    if (!value) handleUnreadable(key, stored, checksum, why);
     return value;
 }
 
@@ -281,21 +418,21 @@ void LocalBox::clear() {
 }
 
 std::vector<std::pair<BoxKey, StoreValue>> LocalBox::entries() {
-    std::vector<std::pair<BoxKey, QByteArray>> rows;
+    std::vector<std::tuple<BoxKey, QByteArray, std::optional<qint64>>> rows;
     {
-        auto stmt = db().prepare("SELECT key, value FROM entries WHERE box = ?1 ORDER BY key");
+        auto stmt = db().prepare("SELECT key, value, crc FROM entries WHERE box = ?1 ORDER BY key");
         stmt.bind(1, m_name);
-        while (stmt.step()) rows.emplace_back(keyAt(stmt, 0), stmt.blob(1));
+        while (stmt.step()) rows.emplace_back(keyAt(stmt, 0), stmt.blob(1), checksumAt(stmt, 2));
     }
     std::vector<std::pair<BoxKey, StoreValue>> out;
     out.reserve(rows.size());
-    for (auto& [key, stored] : rows) {
+    for (auto& [key, stored, checksum] : rows) {
         QString why;
-        std::optional<StoreValue> value = unseal(key, stored, &why);
+        std::optional<StoreValue> value = unseal(key, stored, checksum, &why);
         if (value) {
             out.emplace_back(std::move(key), std::move(*value));
         } else {
-            dropUnreadable(key, stored, why);
+            handleUnreadable(key, stored, checksum, why);
         }
     }
     return out;
@@ -358,6 +495,7 @@ QString LocalStore::moveAside(const QString& path) {
 
 QCoro::Task<void> LocalStore::init() {
     if (m_db) co_return;
+    m_lastCarryOver.reset();
     const QString folder = directory();
     if (folder.isEmpty() || !QDir().mkpath(folder))
         throw LocalStoreError(QStringLiteral("the folder of the local store cannot be made"));
@@ -371,9 +509,64 @@ QCoro::Task<void> LocalStore::init() {
     }
     const QString movedTo = moveAside(path);
     m_db = StoreDatabase::open(path);
-    co_await reportError(std::make_exception_ptr(LocalStoreError(
-        QStringLiteral("the local store file could not be read (%1); it was moved to %2 and an empty store opened")
-            .arg(failure, QFileInfo(movedTo).fileName()))));
+    const CarryOver carried = carryOver(movedTo);
+    m_lastCarryOver = carried;
+    QString message =
+        QStringLiteral("the local store file could not be read (%1); it was moved to %2 and an empty store opened; "
+                       "%3 queued rows were carried into it and %4 could not be read")
+            .arg(failure, QFileInfo(movedTo).fileName())
+            .arg(carried.carriedRows)
+            .arg(carried.unreadableRows);
+    if (carried.damagedPages > 0) message += QStringLiteral(" (%1 damaged pages skipped)").arg(carried.damagedPages);
+    co_await reportError(std::make_exception_ptr(LocalStoreError(message)));
+}
+
+const QStringList& LocalStore::carriedBoxNames() {
+    static const QStringList names{queueBoxName(), setAsideBoxName()};
+    return names;
+}
+
+LocalStore::CarryOver LocalStore::carryOver(const QString& movedTo) {
+    CarryOver carried;
+    carried.movedTo = movedTo;
+    StoreSalvage::Result salvaged;
+    try {
+        salvaged = StoreSalvage::read(movedTo, carriedBoxNames());
+    } catch (...) {
+        // Nothing could be read; the set-aside file still holds whatever it held.
+        reportInBackground(std::current_exception());
+        return carried;
+    }
+    carried.unreadableRows = salvaged.unreadableRows;
+    carried.damagedPages = salvaged.unreadablePages;
+    if (salvaged.rows.empty()) return carried;
+    try {
+        StoreDatabase& db = *m_db;
+        StoreDatabase::Transaction tx(db);
+        std::map<QString, qint64> nextKeys;
+        for (const StoreSalvage::Row& row : salvaged.rows) {
+            qint64& next = nextKeys[row.box];
+            if (const auto* number = std::get_if<qint64>(&row.key)) next = std::max(next, *number + 1);
+        }
+        for (const auto& [box, next] : nextKeys) {
+            auto stmt = db.prepare("INSERT INTO boxes (name, encrypted, key_check, next_key) VALUES (?1, 0, NULL, ?2)");
+            stmt.bind(1, box).bind(2, next);
+            stmt.run();
+        }
+        for (const StoreSalvage::Row& row : salvaged.rows) {
+            auto stmt = db.prepare("INSERT INTO entries (box, key, value, crc) VALUES (?1, ?2, ?3, ?4)");
+            stmt.bind(1, row.box);
+            bindKey(stmt, 2, row.key);
+            stmt.bindBlob(3, row.value);
+            bindChecksum(stmt, 4, row.checksum);
+            stmt.run();
+        }
+        tx.commit();
+        carried.carriedRows = static_cast<int>(salvaged.rows.size());
+    } catch (...) {
+        reportInBackground(std::current_exception());
+    }
+    return carried;
 }
 
 QCoro::Task<void> LocalStore::openSecureBoxes() {
@@ -484,6 +677,10 @@ std::shared_ptr<LocalBox> LocalStore::openBox(const QString& name) {
     }
     tx.commit();
     auto box = std::shared_ptr<LocalBox>(new LocalBox(*this, name, nullptr));
+    // Unsent work is never dropped for being unreadable: the queue moves such a record into the set-aside box,
+    // which keeps it.
+    if (name == queueBoxName()) box->moveUnreadableValuesTo(setAsideBoxName());
+    if (name == setAsideBoxName()) box->keepUnreadableValues();
     m_boxes.emplace(name, box);
     return box;
 }

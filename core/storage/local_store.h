@@ -32,6 +32,16 @@ public:
     // False once the store has been closed.
     bool isOpen() const { return m_open; }
 
+    // What becomes of a value that cannot be read: dropped (the default, right for caches), left where it is and
+    // skipped, or moved with its bytes unchanged into another box of the store. Either way it is reported.
+    void dropUnreadableValues();
+    void keepUnreadableValues();
+    void moveUnreadableValuesTo(const QString& holderBox);
+
+    // Moves the entry, bytes unchanged, under the next key of the target box in one commit and returns that key.
+    // Only between boxes without encryption; throws LocalStoreError when the entry is not there.
+    qint64 moveTo(const BoxKey& key, LocalBox& target);
+
     // Stores a value under the next key of the box and returns that key.
     qint64 add(const StoreValue& value);
     void put(const BoxKey& key, const StoreValue& value);
@@ -56,13 +66,22 @@ private:
     StoreDatabase& db();
     QByteArray associatedData(const BoxKey& key) const;
     QByteArray seal(const BoxKey& key, const StoreValue& value);
-    std::optional<StoreValue> unseal(const BoxKey& key, const QByteArray& stored, QString* why);
-    void dropUnreadable(const BoxKey& key, const QByteArray& stored, const QString& why);
+    // The checksum kept beside a value stored without encryption; the cipher's tag guards the others.
+    std::optional<qint64> checksumOf(const QByteArray& stored) const;
+    std::optional<StoreValue> unseal(const BoxKey& key, const QByteArray& stored, std::optional<qint64> checksum,
+                                     QString* why);
+    void handleUnreadable(const BoxKey& key, const QByteArray& stored, std::optional<qint64> checksum,
+                          const QString& why);
+    qint64 nextKey(StoreDatabase& database);
+
+    enum class Unreadable { drop, keep, moveAside };
 
     LocalStore& m_store;
     QString m_name;
     std::unique_ptr<BoxCipher> m_cipher;
     bool m_open = true;
+    Unreadable m_unreadable = Unreadable::drop;
+    QString m_holderBox;
 };
 
 // The application's on-disk key-value store: one SQLite file in the user's documents folder holding the boxes
@@ -90,9 +109,25 @@ public:
     QString databasePath() const;
 
     // Opens the database file, creating the folder and the file as needed. A file that cannot be read as a store
-    // is moved aside under a dated name, the failure is reported, and an empty store opens. Does nothing when open.
+    // is moved aside under a dated name and an empty store opens; the readable rows of the boxes of unsent work
+    // are carried from the old file into the new one first, and the failure is reported with how many rows came
+    // over and how many could not be read. Does nothing when open.
     QCoro::Task<void> init();
     bool isInitialised() const { return m_db != nullptr; }
+
+    // The boxes of unsent work: the offline queue and the actions set aside from it. Both are stored without
+    // encryption, so no key is needed to read them, and their rows are carried out of a file set aside.
+    static QString queueBoxName() { return QStringLiteral("sync_queue"); }
+    static QString setAsideBoxName() { return QStringLiteral("sync_set_aside"); }
+    static const QStringList& carriedBoxNames();
+    struct CarryOver {
+        QString movedTo;
+        int carriedRows = 0;
+        int unreadableRows = 0;
+        int damagedPages = 0;
+    };
+    // What the last init of this store carried out of a file it set aside, if it set one aside.
+    const std::optional<CarryOver>& lastCarryOver() const { return m_lastCarryOver; }
 
     // Makes sure the key exists in secure storage and opens the encrypted boxes; once per process (per store).
     QCoro::Task<void> openSecureBoxes();
@@ -102,7 +137,7 @@ public:
     // the box holds under another key cannot be read any more: they are dropped and the box opens empty.
     QCoro::Task<void> openEncryptedBox(QString name, QByteArray key);
     // Opens a box without a cipher unless one of that name is open. A box that was made encrypted never opens
-    // without its key.
+    // without its key. The queue's unreadable records go to the set-aside box, which keeps its own.
     std::shared_ptr<LocalBox> openBox(const QString& name);
     bool isBoxOpen(const QString& name) const { return m_boxes.count(name) > 0; }
     // An open box; throws LocalStoreError for a box that is not open.
@@ -122,10 +157,12 @@ private:
     friend class LocalBox;
     StoreDatabase& database();
     QString moveAside(const QString& path);
+    CarryOver carryOver(const QString& movedTo);
 
     QString m_directory;
     std::unique_ptr<StoreDatabase> m_db;
     std::map<QString, std::shared_ptr<LocalBox>> m_boxes;
     AdapterRegistry m_adapters;
     bool m_secureBoxesOpened = false;
+    std::optional<CarryOver> m_lastCarryOver;
 };

@@ -4,7 +4,8 @@
 
 namespace {
 
-constexpr int kSchemaVersion = 1;
+// 2 added the checksum of each value stored without encryption.
+constexpr int kSchemaVersion = 2;
 constexpr int kBusyTimeoutMs = 5000;
 
 // The codes that say the file itself is no readable store, as opposed to a locked, missing or full one.
@@ -65,7 +66,7 @@ void StoreDatabase::prepareFile() {
             auto stmt = prepare("PRAGMA user_version");
             if (stmt.step()) version = stmt.integer(0);
         }
-        if (version != 0 && version != kSchemaVersion)
+        if (version < 0 || version > kSchemaVersion)
             throw StoreFileUnreadable(QStringLiteral("local store has an unknown format version %1").arg(version));
 
         Transaction tx(*this);
@@ -81,13 +82,16 @@ void StoreDatabase::prepareFile() {
             " box TEXT NOT NULL,"
             " key NOT NULL,"
             " value BLOB NOT NULL,"
+            " crc INTEGER,"
             " PRIMARY KEY (box, key)) WITHOUT ROWID");
-        exec("PRAGMA user_version=1");
+        // Rows written before keep no checksum and are read unchecked.
+        if (version == 1) exec("ALTER TABLE entries ADD COLUMN crc INTEGER");
+        exec("PRAGMA user_version=2");
         tx.commit();
 
         // Tables of the same names but another layout are not ours.
         prepare("SELECT name, encrypted, key_check, next_key FROM boxes LIMIT 0").run();
-        prepare("SELECT box, key, value FROM entries LIMIT 0").run();
+        prepare("SELECT box, key, value, crc FROM entries LIMIT 0").run();
     } catch (const StoreFileUnreadable&) {
         throw;
     } catch (const LocalStoreError& error) {

@@ -48,21 +48,27 @@ void rewrite(const QString& path, const std::function<QByteArray(QByteArray)>& c
     file.write(changed);
 }
 
-// Whatever the file holds, start-up goes on to the UI with an empty, working store, and says what happened.
-TEST(BadStoreFile, StartUpGoesOnWithAnEmptyStoreAndReportsIt) {
+// Whatever the file holds, start-up goes on to the UI with a new, working store holding the queued actions that
+// could still be read in the old file, and says what happened.
+TEST(BadStoreFile, StartUpGoesOnWithTheReadableQueueAndReportsIt) {
     const struct {
         const char* name;
         std::function<QByteArray(QByteArray)> change;
+        int fewestCarried;
+        int mostCarried;
     } cases[] = {
-        {"truncated", [](QByteArray bytes) { return bytes.left(bytes.size() / 2 + 100); }},
-        {"zeroed header", [](QByteArray bytes) { return bytes.replace(0, 100, QByteArray(100, '\0')); }},
+        {"truncated", [](QByteArray bytes) { return bytes.left(bytes.size() / 2 + 100); }, 1, 59},
+        // The pages are sound; only the file header is gone.
+        {"zeroed header", [](QByteArray bytes) { return bytes.replace(0, 100, QByteArray(100, '\0')); }, 60, 60},
         {"random bytes",
          [](QByteArray bytes) {
              QRandomGenerator random(7);
              for (char& byte : bytes) byte = char(random.bounded(256));
              return bytes;
-         }},
-        {"not a database", [](QByteArray) { return QByteArray("name,phone\nAl-Noor Clinic,+967 1 234 567\n"); }},
+         },
+         0, 0},
+        {"not a database", [](QByteArray) { return QByteArray("name,phone\nAl-Noor Clinic,+967 1 234 567\n"); }, 0,
+         0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -93,9 +99,16 @@ TEST(BadStoreFile, StartUpGoesOnWithAnEmptyStoreAndReportsIt) {
         EXPECT_TRUE(store.secureBoxesOpened());
         EXPECT_EQ(store.integrityCheck(), QStringList{"ok"});
         const auto queue = store.box("sync_queue");
-        EXPECT_TRUE(queue->isEmpty());
+        const auto carried = queue->entries();
+        EXPECT_GE(int(carried.size()), c.fewestCarried);
+        EXPECT_LE(int(carried.size()), c.mostCarried);
+        for (const auto& [key, value] : carried) {
+            ASSERT_TRUE(value.as<SyncAction>());
+            EXPECT_EQ(value.as<SyncAction>()->id, QString("old-%1").arg(std::get<qint64>(key)));
+        }
+        EXPECT_TRUE(log.contains(QString("%1 queued rows were carried into it").arg(carried.size())));
         queue->add(nlohmann::ordered_json("works"));
-        EXPECT_EQ(queue->count(), 1);
+        EXPECT_EQ(queue->count(), int(carried.size()) + 1);
 
         resetStartUpForTesting();
     }

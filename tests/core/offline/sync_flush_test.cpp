@@ -1,8 +1,11 @@
 #include "tests/core/offline/offline_fixture.h"
 
+#include <sqlite3.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <functional>
 
 namespace {
 
@@ -254,6 +257,124 @@ TEST_F(SyncFlushTest, TheWatchFlushesAtItsStartWhenOnlineAndPullsThenFlushesOnEv
     sync().startConnectivityWatch();
     EXPECT_TRUE(QTest::qWaitFor([&] { return queue().isEmpty() && !sync().isSyncing(); }, 5000));
     EXPECT_EQ(batchIds(1), std::vector<QString>{"queued-later"});
+}
+
+}  // namespace
+
+namespace {
+
+// An action whose stored payload cannot be decoded goes to the set-aside box, kept and reported, and the actions
+// after it still go; nothing is sent twice by the next flush.
+TEST_F(SyncFlushTest, AnUndecodableActionIsSetAsideAndTheRestGoOut) {
+    const struct {
+        const char* name;
+        QString id;
+        QString payload;
+        const char* kind;
+    } cases[] = {
+        {"text that is no JSON", "bad-json", R"({"_is_multipart": false, "data": {"facility)", "JSON"},
+        {"JSON that is no object", "bad-list", "[1, 2, 3]", "JSON"},
+        {"a cut multipart payload", "1714550400_MULTIPART", R"({"_is_multipart": true, "da)", "multipart"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        queue().clear();
+        if (store->isBoxOpen(SyncService::setAsideBoxName())) store->box(SyncService::setAsideBoxName())->clear();
+        server->clearRequests();
+        addAction("first", 2, 0);
+        SyncAction bad;
+        bad.id = c.id;
+        bad.endpoint = "leads/";
+        bad.payload = c.payload;
+        bad.createdAt = QDateTime::fromSecsSinceEpoch(1714550400 + 1);
+        queue().add(StoreValue::record(bad));
+        addAction("third", 2, 2);
+        confirmEveryAction();
+        LogCapture log;
+
+        flush();
+
+        EXPECT_EQ(batchIds(), (std::vector<QString>{"first", "third"}));
+        EXPECT_TRUE(queue().isEmpty());
+        const auto aside = store->box(SyncService::setAsideBoxName())->entries();
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(aside[0].second.as<SyncAction>()->id, c.id);
+        EXPECT_EQ(aside[0].second.as<SyncAction>()->payload, c.payload);
+        const auto errors = log.eventsAt(LogLevel::error);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_TRUE(errors[0].error.contains(c.id)) << errors[0].error.toStdString();
+        EXPECT_TRUE(errors[0].error.contains(QString("Queued %1 action").arg(c.kind))) << errors[0].error.toStdString();
+        EXPECT_TRUE(log.contains("✅ Sync complete: 2 items flushed."));
+
+        // The next flush finds nothing to send; a new action goes alone.
+        flush();
+        EXPECT_EQ(server->requestsTo("POST", "mobile/sync/").size(), 1u);
+        addAction("later", 2, 3);
+        flush();
+        EXPECT_EQ(batchIds(1), std::vector<QString>{"later"});
+        EXPECT_EQ(store->box(SyncService::setAsideBoxName())->count(), 1);
+    }
+}
+
+// A queued record whose stored bytes were damaged is moved aside with its bytes, neither dropped nor sent: also
+// when the damage leaves a payload that is still valid JSON, which only the row's checksum can tell.
+TEST_F(SyncFlushTest, ADamagedQueuedRecordIsMovedAsideWithItsBytes) {
+    const struct {
+        const char* name;
+        std::function<QByteArray(QByteArray)> damage;
+    } cases[] = {
+        {"record cut short", [](const QByteArray& bytes) { return bytes.left(bytes.size() / 2); }},
+        {"one letter of the payload changed",
+         [](QByteArray bytes) {
+             const qsizetype at = bytes.indexOf("Al-Noor");
+             EXPECT_GT(at, 0);
+             bytes[at + 3] = 'M';
+             return bytes;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        queue().clear();
+        if (store->isBoxOpen(SyncService::setAsideBoxName())) store->box(SyncService::setAsideBoxName())->clear();
+        server->clearRequests();
+        addAction("first", 2, 0);
+        addAction("damaged", 2, 1, {{"facility_name", "Al-Noor Clinic"}});
+        addAction("third", 2, 2);
+        const qint64 damagedKey = std::get<qint64>(queue().keys()[1]);
+        {
+            // The damage is done straight in the file, as a failing disk would.
+            sqlite3* db = nullptr;
+            ASSERT_EQ(sqlite3_open(store->databasePath().toUtf8(), &db), SQLITE_OK);
+            sqlite3_stmt* read = nullptr;
+            sqlite3_prepare_v2(db, "SELECT value FROM entries WHERE box = 'sync_queue' AND key = ?1", -1, &read,
+                               nullptr);
+            sqlite3_bind_int64(read, 1, damagedKey);
+            ASSERT_EQ(sqlite3_step(read), SQLITE_ROW);
+            const QByteArray damaged = c.damage(
+                QByteArray(static_cast<const char*>(sqlite3_column_blob(read, 0)), sqlite3_column_bytes(read, 0)));
+            sqlite3_finalize(read);
+            sqlite3_stmt* write = nullptr;
+            sqlite3_prepare_v2(db, "UPDATE entries SET value = ?1 WHERE box = 'sync_queue' AND key = ?2", -1, &write,
+                               nullptr);
+            sqlite3_bind_int64(write, 2, damagedKey);
+            sqlite3_bind_blob(write, 1, damaged.constData(), int(damaged.size()), SQLITE_TRANSIENT);
+            EXPECT_EQ(sqlite3_step(write), SQLITE_DONE);
+            sqlite3_finalize(write);
+            sqlite3_close(db);
+        }
+        confirmEveryAction();
+        LogCapture log;
+
+        flush();
+
+        EXPECT_EQ(batchIds(), (std::vector<QString>{"first", "third"}));
+        EXPECT_TRUE(queue().isEmpty());
+        EXPECT_TRUE(log.contains("was moved to box \"sync_set_aside\"")) << log.lines().join("\n").toStdString();
+        // Kept as it was: skipped when the box is read, never deleted.
+        const auto aside = store->box(SyncService::setAsideBoxName());
+        EXPECT_TRUE(aside->entries().empty());
+        EXPECT_EQ(aside->count(), 1);
+    }
 }
 
 }  // namespace

@@ -275,3 +275,22 @@ TEST_F(LocalStoreTest, AssignedKeysIncreaseAndAreNotReused) {
 }
 
 }  // namespace
+
+namespace {
+
+// A store written before values carried checksums opens as it is: its rows read unchecked, new rows get one.
+TEST_F(LocalStoreTest, AStoreFromBeforeChecksumsOpensWithItsQueue) {
+    openStore()->box("sync_queue")->add(StoreValue::record(action("1_before")));
+    rawSql("ALTER TABLE entries DROP COLUMN crc; PRAGMA user_version=1;");
+
+    auto store = openStore();
+    EXPECT_TRUE(QDir(m_dir.path()).entryList({"*.unreadable-*"}).isEmpty());
+    const auto queue = store->box("sync_queue");
+    queue->add(StoreValue::record(action("2_after")));
+    std::vector<QString> ids;
+    for (const auto& [key, value] : queue->entries()) ids.push_back(value.as<SyncAction>()->id);
+    EXPECT_EQ(ids, (std::vector<QString>{"1_before", "2_after"}));
+    EXPECT_EQ(store->integrityCheck(), QStringList{"ok"});
+}
+
+}  // namespace

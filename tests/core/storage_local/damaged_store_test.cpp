@@ -1,0 +1,275 @@
+#include "core/offline/sync_record_adapters.h"
+#include "core/storage/local_store.h"
+#include "tests/support/in_memory_secure_storage.h"
+#include "tests/support/log_capture.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <QCoro/QCoroTask>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+namespace {
+
+using json = nlohmann::ordered_json;
+using Rows = std::map<qint64, QByteArray>;
+
+std::vector<qint64> keysOf(const Rows& rows) {
+    std::vector<qint64> keys;
+    for (const auto& [key, value] : rows) keys.push_back(key);
+    return keys;
+}
+
+constexpr int kActions = 60;
+constexpr int kPageSize = 4096;
+
+QByteArray readAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeAll(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+// The stored bytes of the queue's rows, as SQLite itself reads them one key at a time: a key whose leaf page is
+// damaged or gone fails its lookup and is left out. A carry-over must bring at least these.
+Rows rowsSqliteCanRead(const QString& path) {
+    Rows rows;
+    sqlite3* db = nullptr;
+    const QByteArray uri = "file:" + path.toUtf8() + "?immutable=1";
+    if (sqlite3_open_v2(uri, &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK) {
+        // Lets SQLite read a file shorter than its header says.
+        sqlite3_exec(db, "PRAGMA writable_schema=ON", nullptr, nullptr, nullptr);
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT value FROM entries WHERE box = 'sync_queue' AND key = ?1", -1, &stmt,
+                               nullptr) == SQLITE_OK) {
+            for (qint64 key = 0; key < kActions; ++key) {
+                sqlite3_bind_int64(stmt, 1, key);
+                if (sqlite3_step(stmt) == SQLITE_ROW) {
+                    rows[key] = QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, 0)),
+                                           sqlite3_column_bytes(stmt, 0));
+                }
+                sqlite3_reset(stmt);
+            }
+        }
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    return rows;
+}
+
+// The queue's rows in a store file that opens, straight from SQLite.
+Rows queueRows(const QString& path) {
+    Rows rows;
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open(path.toUtf8(), &db), SQLITE_OK);
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db, "SELECT key, value FROM entries WHERE box = 'sync_queue'", -1, &stmt, nullptr);
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        rows[sqlite3_column_int64(stmt, 0)] =
+            QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, 1)), sqlite3_column_bytes(stmt, 1));
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return rows;
+}
+
+// Leaf pages of the entries tree (index leaves: the table has no rowid), by page number.
+std::vector<int> indexLeafPages(const QByteArray& file) {
+    std::vector<int> pages;
+    for (int n = 2; n * kPageSize <= file.size(); ++n) {
+        if (quint8(file[(n - 1) * kPageSize]) == 0x0A) pages.push_back(n);
+    }
+    return pages;
+}
+
+class DamagedStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_dir.isValid());
+        SecureStorage::install(std::make_shared<InMemorySecureStorage>());
+    }
+    void TearDown() override { SecureStorage::install(nullptr); }
+
+    QString folder(const QString& name) {
+        const QString path = QDir(m_dir.path()).filePath(name);
+        QDir().mkpath(path);
+        return path;
+    }
+
+    // A real store: queued actions, an encrypted cache and a set-aside action; left open when asked, so that
+    // its last transactions are still in the WAL.
+    std::unique_ptr<LocalStore> writeStore(const QString& at) {
+        auto store = std::make_unique<LocalStore>(at);
+        QCoro::waitFor(store->init());
+        registerSyncRecordAdapters(*store);
+        const auto queue = store->openBox("sync_queue");
+        QCoro::waitFor(store->openSecureBoxes());
+        for (int i = 0; i < kActions; ++i) {
+            SyncAction action;
+            action.id = QString("%1_queued").arg(i);
+            action.endpoint = "leads/";
+            action.payload = QString::fromStdString(
+                json{{"_is_multipart", false}, {"data", {{"facility_name", "Clinic " + std::to_string(i)},
+                                                         {"notes", std::string(300 + i * 7, 'n')}}}}
+                    .dump());
+            action.createdAt = QDateTime::fromSecsSinceEpoch(1714550400 + i);
+            queue->add(StoreValue::record(action));
+        }
+        store->box("emr_offline_cache")->put(QString("patients"), json::array({{{"id", 7}, {"name", "Huda"}}}));
+        SyncAction aside;
+        aside.id = "7_set_aside";
+        aside.endpoint = "leads/";
+        aside.payload = "{\"cut";
+        store->openBox("sync_set_aside")->add(StoreValue::record(aside));
+        return store;
+    }
+
+    // Opens a store on the damaged file as start-up does, and gives its queue's rows.
+    Rows openDamaged(const QString& at, LogCapture& log, LocalStore::CarryOver* carried) {
+        LocalStore store(at);
+        QCoro::waitFor(store.init());
+        EXPECT_TRUE(store.lastCarryOver());
+        if (store.lastCarryOver()) *carried = *store.lastCarryOver();
+        EXPECT_EQ(QDir(at).entryList({LocalStore::fileName() + ".unreadable-*"}).size(), 1);
+        EXPECT_EQ(store.integrityCheck(), QStringList{"ok"});
+        // The carried rows read as actions, and new ones go under keys above theirs.
+        registerSyncRecordAdapters(store);
+        const auto queue = store.openBox("sync_queue");
+        EXPECT_EQ(queue->count() + store.openBox("sync_set_aside")->count(), carried->carriedRows);
+        qint64 highest = -1;
+        for (const auto& [key, value] : queue->entries()) {
+            EXPECT_TRUE(value.as<SyncAction>());
+            highest = std::max(highest, std::get<qint64>(key));
+        }
+        const qint64 next = queue->add(json("new"));
+        EXPECT_GT(next, highest);
+        queue->remove(next);
+        const int errors = int(log.eventsAt(LogLevel::error).size());
+        EXPECT_GE(errors, 1);
+        store.close();
+        return queueRows(QDir(at).filePath(LocalStore::fileName()));
+    }
+
+    QTemporaryDir m_dir;
+};
+
+// A damaged file is set aside, and every queued row SQLite could still read in it is carried into the new
+// store unchanged, and nothing that was not in the file; the report says how many came over.
+TEST_F(DamagedStoreTest, TheReadableQueueRowsOfADamagedFileAreCarriedOver) {
+    const struct {
+        const char* name;
+        std::function<QByteArray(QByteArray)> damage;
+        // The page-size field names no page size: SQLite opens nothing, yet every page is sound.
+        bool everyRowReadable;
+    } cases[] = {
+        {"flipped type byte of a leaf page",
+         [](QByteArray bytes) {
+             const std::vector<int> leaves = indexLeafPages(bytes);
+             bytes[(leaves[leaves.size() / 2] - 1) * kPageSize] ^= char(0xF0);
+             return bytes;
+         },
+         false},
+        {"flipped cell count of a leaf page",
+         [](QByteArray bytes) {
+             const std::vector<int> leaves = indexLeafPages(bytes);
+             bytes[(leaves[1] - 1) * kPageSize + 3] ^= char(0x40);
+             return bytes;
+         },
+         false},
+        {"flipped page size in the file header",
+         [](QByteArray bytes) {
+             bytes[16] ^= char(0x01);
+             return bytes;
+         },
+         true},
+        {"last three pages cut off", [](QByteArray bytes) { return bytes.left(bytes.size() - 3 * kPageSize); }, false},
+        {"cut inside a page", [](QByteArray bytes) { return bytes.left(bytes.size() * 2 / 3 + 100); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString sound = folder(QString("sound-%1").arg(c.name));
+        writeStore(sound).reset();
+        const QString soundFile = QDir(sound).filePath(LocalStore::fileName());
+        ASSERT_FALSE(QFile::exists(soundFile + "-wal"));
+        const Rows original = queueRows(soundFile);
+        ASSERT_EQ(original.size(), std::size_t(kActions));
+
+        const QString damaged = folder(QString("damaged-%1").arg(c.name));
+        const QString damagedFile = QDir(damaged).filePath(LocalStore::fileName());
+        writeAll(damagedFile, c.damage(readAll(soundFile)));
+        const Rows readable = c.everyRowReadable ? original : rowsSqliteCanRead(damagedFile);
+        if (!c.everyRowReadable) {
+            ASSERT_GT(readable.size(), 0u);
+            ASSERT_LT(readable.size(), original.size());
+        }
+
+        LogCapture log;
+        LocalStore::CarryOver carried;
+        const Rows survived = openDamaged(damaged, log, &carried);
+
+        for (const auto& [key, value] : readable) EXPECT_EQ(survived.count(key), 1u) << "lost key " << key;
+        for (const auto& [key, value] : survived) {
+            ASSERT_EQ(original.count(key), 1u) << "made-up key " << key;
+            EXPECT_TRUE(original.at(key) == value) << "changed key " << key;
+        }
+        if (c.everyRowReadable) {
+            EXPECT_EQ(keysOf(survived), keysOf(original));
+        }
+        // The set-aside action comes over too (when its page is readable); the encrypted cache does not.
+        EXPECT_GE(carried.carriedRows, int(survived.size()));
+        EXPECT_LE(carried.carriedRows, int(survived.size()) + 1);
+        if (c.everyRowReadable) {
+            EXPECT_EQ(carried.carriedRows, kActions + 1);
+        }
+        if (!c.everyRowReadable) {
+            EXPECT_GT(carried.unreadableRows + carried.damagedPages, 0);
+        }
+        EXPECT_TRUE(log.contains(QString("%1 queued rows were carried into it and %2 could not be read")
+                                     .arg(carried.carriedRows)
+                                     .arg(carried.unreadableRows)))
+            << log.lines().join("\n").toStdString();
+    }
+}
+
+// Rows deleted in the WAL (actions the server confirmed) stay deleted, though the main file still holds them.
+TEST_F(DamagedStoreTest, RowsDeletedInTheWalDoNotComeBack) {
+    const QString live = folder("live");
+    const QString damaged = folder("damaged");
+    const QString liveFile = QDir(live).filePath(LocalStore::fileName());
+    const QString damagedFile = QDir(damaged).filePath(LocalStore::fileName());
+    {
+        auto store = writeStore(live);
+        store.reset();
+        auto reopened = std::make_unique<LocalStore>(live);
+        QCoro::waitFor(reopened->init());
+        const auto queue = reopened->openBox("sync_queue");
+        std::vector<BoxKey> confirmed;
+        for (qint64 key = 0; key < 10; ++key) confirmed.emplace_back(key);
+        ASSERT_EQ(queue->removeAll(confirmed), 10);
+        // Copied as a crash would leave them: the deletion only in the WAL.
+        ASSERT_GT(readAll(liveFile + "-wal").size(), 0);
+        const QByteArray main = readAll(liveFile);
+        const std::vector<int> leaves = indexLeafPages(main);
+        QByteArray bytes = main;
+        bytes[(leaves.back() - 1) * kPageSize] ^= char(0xF0);
+        writeAll(damagedFile, bytes);
+        writeAll(damagedFile + "-wal", readAll(liveFile + "-wal"));
+    }
+    LogCapture log;
+    LocalStore::CarryOver carried;
+    const Rows survived = openDamaged(damaged, log, &carried);
+    ASSERT_FALSE(survived.empty());
+    for (qint64 key = 0; key < 10; ++key) EXPECT_EQ(survived.count(key), 0u) << key;
+    EXPECT_EQ(survived.begin()->first, 10);
+}
+
+}  // namespace

@@ -1,0 +1,175 @@
+#include "core/network/api_client.h"
+#include "core/offline/sync_record_adapters.h"
+#include "core/offline/sync_service.h"
+#include "core/storage/local_store.h"
+#include "core/storage/session_store.h"
+#include "tests/support/fake_clock.h"
+#include "tests/support/fake_connectivity.h"
+#include "tests/support/fake_rest_service.h"
+#include "tests/support/in_memory_secure_storage.h"
+#include "tests/support/log_capture.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <QCoro/QCoroTask>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <map>
+
+namespace {
+
+using json = nlohmann::ordered_json;
+
+// A disk that fills up after start-up: a small tmpfs of its own filled with one file, or, where this process may
+// not mount, a limit on the size of the files it writes.
+class FullDisk {
+public:
+    enum class Kind { tmpfs, fileSizeLimit };
+
+    FullDisk(Kind kind, QString folder) : m_kind(kind), m_folder(std::move(folder)) {
+        QDir().mkpath(m_folder);
+        if (m_kind == Kind::tmpfs)
+            m_ready = ::mount("tmpfs", m_folder.toUtf8().constData(), "tmpfs", MS_NOSUID | MS_NODEV, "size=4m") == 0;
+        else
+            m_ready = true;
+    }
+    ~FullDisk() {
+        empty();
+        if (m_kind == Kind::tmpfs && m_ready) ::umount2(m_folder.toUtf8().constData(), MNT_DETACH);
+    }
+    bool ready() const { return m_ready; }
+
+    void fill() {
+        if (m_kind == Kind::tmpfs) {
+            const int fd = ::open(filler().toUtf8().constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            ASSERT_GE(fd, 0);
+            const QByteArray page(4096, 'f');
+            while (::write(fd, page.constData(), page.size()) == page.size()) {
+            }
+            ::close(fd);
+            return;
+        }
+        // No file may grow past the WAL's present end: the next commit cannot be written.
+        ::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &m_old);
+        rlimit limited = m_old;
+        limited.rlim_cur = rlim_t(QFileInfo(m_folder + "/" + LocalStore::fileName() + "-wal").size());
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+        m_limited = true;
+    }
+
+    void empty() {
+        if (m_kind == Kind::tmpfs) QFile::remove(filler());
+        if (m_limited) ::setrlimit(RLIMIT_FSIZE, &m_old);
+        m_limited = false;
+    }
+
+private:
+    QString filler() const { return m_folder + "/filler"; }
+
+    Kind m_kind;
+    QString m_folder;
+    bool m_ready = false;
+    bool m_limited = false;
+    rlimit m_old{};
+};
+
+// With the disk full after start-up every deletion of a confirmed action fails; each action still reaches the
+// server once, and leaves the queue (with its buffered file) once there is room again.
+TEST(FullDisk, EachConfirmedActionArrivesOnceAndLeavesTheQueueLater) {
+    const struct {
+        const char* name;
+        FullDisk::Kind kind;
+    } cases[] = {
+        {"tmpfs filled up", FullDisk::Kind::tmpfs},
+        {"file size limit", FullDisk::Kind::fileSizeLimit},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir base;
+        ASSERT_TRUE(base.isValid());
+        FullDisk disk(c.kind, base.filePath("disk"));
+        if (!disk.ready()) {
+            std::printf("[ SKIPPED  ] %s: this process may not mount a tmpfs\n", c.name);
+            continue;
+        }
+        SecureStorage::install(std::make_shared<InMemorySecureStorage>());
+        SessionStore::instance().resetMemoryForTesting();
+        const auto clock = FakeClock::install();
+        {
+            LocalStore store(base.filePath("disk"));
+            QCoro::waitFor(store.init());
+            registerSyncRecordAdapters(store);
+            const auto queue = store.openBox("sync_queue");
+
+            FakeRestService server;
+            std::map<QString, int> arrived;
+            server.route("POST", "mobile/sync/", [&](const RecordedRequest& request) {
+                json results = json::array();
+                const json body = request.json();
+                for (const json& action : body["actions"]) {
+                    ++arrived[QString::fromStdString(action["id"])];
+                    results.push_back({{"id", action["id"]}, {"success", true}});
+                }
+                return FakeResponse::json(200, {{"status", "success"}, {"data", results}});
+            });
+            server.route("POST", "leads/7/check_in/", [&](const RecordedRequest&) {
+                ++arrived["check-in"];
+                return FakeResponse::json(201, {{"status", "success"}});
+            });
+            ApiClientOptions options;
+            options.serverOrigin = server.origin();
+            options.signingSecret = "full-disk-secret";
+            const auto connectivity = std::make_shared<FakeConnectivity>(false);
+            const auto sync = SyncService::create(std::make_shared<ApiClient>(options), connectivity, &store);
+
+            std::vector<QString> ids;
+            for (int i = 0; i < 3; ++i)
+                ids.push_back(QCoro::waitFor(sync->queueJson("leads/", {{"facility_name", "Clinic " + std::to_string(i)}})));
+            const QString photo = base.filePath("disk/photo.jpg");
+            {
+                QFile file(photo);
+                ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+                file.write("jpeg-bytes");
+            }
+            QCoro::waitFor(sync->queueMultipart("leads/7/check_in/", {{"notes", "Met the pharmacist"}},
+                                                {{"photo_proof", photo}}));
+            const QStringList buffered = QDir(sync->bufferFolder()).entryList(QDir::Files);
+            ASSERT_EQ(buffered.size(), 1);
+
+            disk.fill();
+            connectivity->setOnline(true);
+            LogCapture log;
+            QCoro::waitFor(sync->flush());
+            // Every run after the first found nothing left to send.
+            QCoro::waitFor(sync->flush());
+            const int stillQueued = queue->count();
+            disk.empty();
+
+            // The deletions did fail: the disk was full.
+            EXPECT_EQ(stillQueued, 4);
+            EXPECT_EQ(server.requestsTo("POST", "mobile/sync/").size(), 1u);
+            EXPECT_EQ(server.requestsTo("POST", "leads/7/check_in/").size(), 1u);
+            EXPECT_TRUE(QDir(sync->bufferFolder()).exists(buffered[0]));
+
+            QCoro::waitFor(sync->flush());
+            EXPECT_TRUE(queue->isEmpty());
+            EXPECT_FALSE(QDir(sync->bufferFolder()).exists(buffered[0]));
+            for (const QString& id : ids) EXPECT_EQ(arrived[id], 1) << id.toStdString();
+            EXPECT_EQ(arrived["check-in"], 1);
+            EXPECT_EQ(arrived.size(), 4u);
+            EXPECT_EQ(store.integrityCheck(), QStringList{"ok"});
+        }
+        FakeClock::uninstall();
+        SecureStorage::install(nullptr);
+    }
+}
+
+}  // namespace
