@@ -63,10 +63,25 @@ QPixmap LeadListView::cardPicture(const QModelIndex& index) const {
     return picture;
 }
 
+void LeadListView::setModel(QAbstractItemModel* model) {
+    QListView::setModel(model);
+    if (!model) return;
+    connect(model, &QAbstractItemModel::rowsInserted, this, &LeadListView::checkNearEnd);
+    connect(model, &QAbstractItemModel::modelReset, this, &LeadListView::checkNearEnd);
+    connect(model, &QAbstractItemModel::layoutChanged, this, &LeadListView::checkNearEnd);
+}
+
 void LeadListView::checkNearEnd() {
-    if (!model() || model()->rowCount() == 0 || !isVisible()) return;
-    const QScrollBar* bar = verticalScrollBar();
-    if (bar->value() >= bar->maximum() - 200) emit nearEnd();
+    // Rows arrive before the view has laid them out; the range is read once it has.
+    if (m_checkPending) return;
+    m_checkPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_checkPending = false;
+        if (!model() || model()->rowCount() == 0 || !isVisible()) return;
+        executeDelayedItemsLayout();
+        const QScrollBar* bar = verticalScrollBar();
+        if (bar->value() >= bar->maximum() - 200) emit nearEnd();
+    });
 }
 
 void LeadListView::resizeEvent(QResizeEvent* event) {

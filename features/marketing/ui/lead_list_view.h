@@ -23,6 +23,9 @@ class LeadListView : public QListView {
     bool isDragging() const { return !m_dragId.isEmpty(); }
     // The lead id of a row of this view's model.
     QString leadIdAt(const QModelIndex& index) const;
+    void setModel(QAbstractItemModel* model) override;
+    // Emits nearEnd once the rows are laid out, when the list is within 200 px of its end or not filled.
+    void checkNearEnd();
     // The card of a row as the drag carries it: 320 px wide.
     QPixmap cardPicture(const QModelIndex& index) const;
 
@@ -43,7 +46,6 @@ class LeadListView : public QListView {
 
   private:
     void beginDrag();
-    void checkNearEnd();
 
     LeadCardDelegate* m_delegate;
     bool m_dragEnabled = false;
@@ -53,4 +55,5 @@ class LeadListView : public QListView {
     QPoint m_pressPos;
     QPoint m_lastGlobal;
     QString m_dragId;
+    bool m_checkPending = false;
 };
