@@ -24,6 +24,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 using Json = nlohmann::ordered_json;
@@ -73,11 +75,16 @@ QuickAddLeadSheet::QuickAddLeadSheet(std::shared_ptr<MarketingWorkspaceControlle
 
 BottomSheet* QuickAddLeadSheet::open(QWidget* anchor, std::shared_ptr<MarketingWorkspaceController> workspace) {
     auto* sheet = new QuickAddLeadSheet(std::move(workspace));
-    return BottomSheet::open(anchor, sheet, BottomSheet::Options{});
+    if (QWidget* window = anchor ? anchor->window() : nullptr) {
+        const int wanted = sheet->m_body->sizeHint().height() + 8;
+        sheet->setFixedHeight(std::min(wanted, window->height() * 9 / 10));
+    }
+    return BottomSheet::open(anchor, sheet, BottomSheet::Options{.fullHeight = true});
 }
 
 void QuickAddLeadSheet::buildLayout() {
-    auto* column = new QVBoxLayout(this);
+    auto* body = new QWidget;
+    auto* column = new QVBoxLayout(body);
     column->setContentsMargins(24, 8, 24, 24);
     column->setSpacing(14);
     auto* header = new QHBoxLayout;
@@ -126,6 +133,18 @@ void QuickAddLeadSheet::buildLayout() {
     connect(m_save, &QPushButton::clicked, this, [this] { submit(); });
     column->addSpacing(4);
     column->addWidget(m_save);
+
+    // The whole form scrolls when the window is shorter than the sheet.
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("QuickAddScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(body);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll);
+    m_body = body;
 }
 
 void QuickAddLeadSheet::retranslate() {

@@ -71,4 +71,5 @@ class QuickAddLeadSheet : public QWidget {
     QLineEdit* m_facility = nullptr;
     QLineEdit* m_phone = nullptr;
     LeadSaveButton* m_save = nullptr;
+    QWidget* m_body = nullptr;
 };

@@ -195,7 +195,12 @@ TEST_F(LeadDetailTest, GoalsAndTimelineShowTheirMonthsDatesAndDeletions) {
     EXPECT_TRUE(entries[0]->dateLabel()->text().startsWith(QStringLiteral("Mar 07")));
     EXPECT_TRUE(entries[1]->dateLabel()->text().isEmpty()) << "an unreadable date shows nothing";
     EXPECT_EQ(entries[1]->notesLabel()->text(), QStringLiteral("No clinical objections or notes recorded."));
-    saveScreenshot(screen.get(), QStringLiteral("lead_detail_en"));
+    QTest::qWait(900);  // the sections rise into place
+    saveScreenshot(screen.get(), QStringLiteral("lead_detail_narrow_en"));
+    screen->resize(1280, 1400);
+    switchLanguageForTests(QStringLiteral("ar"));
+    saveScreenshot(screen.get(), QStringLiteral("lead_detail_1280_ar"));
+    switchLanguageForTests(QStringLiteral("en"));
 
     // A held press asks; DELETE sends and the reload drops the entry.
     service->route("DELETE", "marketing/activities/72/", FakeResponse::empty(204));

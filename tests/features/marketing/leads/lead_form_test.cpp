@@ -71,6 +71,11 @@ TEST_F(LeadFormTest, ThePayloadIsTrimmedKeepsTheSpecialtyAndCarriesOnlyChosenIds
     auto form = openForm();
     EXPECT_EQ(form->coordinates(), QStringLiteral("15.3694,44.191")) << "the fix taken at opening, shortest form";
     EXPECT_EQ(form->gpsText()->text(), QStringLiteral("GPS: 15.3694,44.191"));
+    saveScreenshot(form.get(), QStringLiteral("lead_form_1280_en"));
+    form->resize(600, 1500);
+    switchLanguageForTests(QStringLiteral("ar"));
+    saveScreenshot(form.get(), QStringLiteral("lead_form_600_ar"));
+    switchLanguageForTests(QStringLiteral("en"));
     form->contactField()->setText(QStringLiteral("  Dr. Amal  "));
     form->facilityField()->setText(QStringLiteral(" Al-Noor "));
     form->phoneField()->setText(QStringLiteral(" +967 777 "));

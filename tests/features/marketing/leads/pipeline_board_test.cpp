@@ -75,6 +75,14 @@ TEST_F(PipelineBoardTest, ColumnsHoldTheirExactStageAndAStagelessLeadStandsInNew
     EXPECT_EQ(boardStageColor(QStringLiteral("WON")), PipelineStage::otherColor());
     EXPECT_EQ(pipelineStageColor(QStringLiteral("WON")), QColor(0x4C, 0xAF, 0x50));
     saveScreenshot(screen.get(), QStringLiteral("pipeline_board_kanban_en"));
+    switchLanguageForTests(QStringLiteral("ar"));
+    saveScreenshot(screen.get(), QStringLiteral("pipeline_board_kanban_ar"));
+    screen->setViewMode(PipelineBoardScreen::ViewMode::list);
+    screen->resize(600, 860);
+    settle();
+    saveScreenshot(screen.get(), QStringLiteral("pipeline_list_600_ar"));
+    switchLanguageForTests(QStringLiteral("en"));
+    saveScreenshot(screen.get(), QStringLiteral("pipeline_list_600_en"));
 }
 
 TEST_F(PipelineBoardTest, DeployShowsOnlyInTheListForManagementRolesOnUnconvertedLeads) {
