@@ -98,6 +98,8 @@ PipelineBoardScreen::~PipelineBoardScreen() {
     m_debounce->cancel();
 }
 
+ProductionErrorDialog* PipelineBoardScreen::errorDialog() const { return m_dialog.data(); }
+
 bool PipelineBoardScreen::mayDeploy() const { return UserRole::isManagementRole(currentRoleEntry().value()); }
 
 void PipelineBoardScreen::buildLayout() {

@@ -65,7 +65,7 @@ class PipelineBoardScreen : public Page {
     QLabel* emptyText() const { return m_emptyText; }
     Debouncer* searchDebouncer() const { return m_debounce; }
     // The error dialog of the latest error, while it is open.
-    ProductionErrorDialog* errorDialog() const { return m_dialog; }
+    ProductionErrorDialog* errorDialog() const;
 
   protected:
     void retranslate() override;
