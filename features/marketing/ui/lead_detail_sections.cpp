@@ -37,7 +37,7 @@ const ContactLook kContacts[] = {
 QPushButton* filledButton(const QString& icon, const QColor& color) {
     auto* button = new QPushButton(leadIcon(icon, 20, Qt::white), QString());
     button->setCursor(Qt::PointingHandCursor);
-    button->setMinimumHeight(50);
+    button->setFixedHeight(50);
     button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 14px;"
                                          " font-weight: 700; font-size: 14px; padding: 0 16px; }"
                                          "QPushButton:hover { background: %2; }")
@@ -132,6 +132,8 @@ QWidget* LeadDetailScreen::buildStageCard() {
 
 QWidget* LeadDetailScreen::buildButtonRow() {
     auto* row = new QWidget;
+    // The row keeps the buttons' height whatever the list it rises in gives it.
+    row->setMinimumHeight(66);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(16, 8, 16, 8);
     layout->setSpacing(12);
