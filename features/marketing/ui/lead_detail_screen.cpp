@@ -15,7 +15,6 @@
 #include "shell/router/app_router.h"
 #include "shell/router/app_routes.h"
 #include "shell/ui/icons.h"
-#include "shell/ui/staggered_list.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -151,13 +150,13 @@ void LeadDetailScreen::buildLeadPage() {
     auto* timeline = new QVBoxLayout(m_timeline);
     timeline->setContentsMargins(0, 0, 0, 0);
     timeline->setSpacing(4);
-    std::vector<QWidget*> sections = {buildContactRow(), buildStageCard(), buildButtonRow(), m_goalsTitle,
-                                      buildGoalsCard(),  m_timelineTitle,  m_timeline};
-    // The sections rise into place one after another when the page first shows.
-    auto* staggered = new StaggeredList(static_cast<int>(sections.size()), [sections](int i) {
-        return sections[static_cast<size_t>(i)];
-    });
-    body->addWidget(staggered);
+    auto* sections = new QVBoxLayout;
+    sections->setContentsMargins(16, 16, 16, 16);
+    sections->setSpacing(12);
+    for (QWidget* section : {buildContactRow(), buildStageCard(), buildButtonRow(), static_cast<QWidget*>(m_goalsTitle),
+                             buildGoalsCard(), static_cast<QWidget*>(m_timelineTitle), m_timeline})
+        sections->addWidget(section);
+    body->addLayout(sections);
     body->addStretch(1);
     m_scroll->setWidget(content);
     column->addWidget(m_scroll, 1);

@@ -111,7 +111,14 @@ TEST(PipelineWalk, ARepresentativeSearchesDragsOpensAndDeletesALead) {
     auto workspace = marketingWorkspaceEntry();
     ASSERT_TRUE(waitFor([&] { return !workspace->state().isLoading && workspace->state().leads.size() >= 20; }));
     settle();
-    saveScreenshot(root.get(), QStringLiteral("e2e_pipeline_list_en"));
+    saveScreenshot(root.get(), QStringLiteral("e2e_pipeline_list_1280_en"));
+    switchLanguageForTests(QStringLiteral("ar"));
+    root->resize(600, 860);
+    settle();
+    saveScreenshot(root.get(), QStringLiteral("e2e_pipeline_list_600_ar"));
+    switchLanguageForTests(QStringLiteral("en"));
+    root->resize(1280, 860);
+    settle();
 
     // Two bursts of typing with a short gap between them: one first-page load for the pause after them.
     int firstPageLoads = 0;
@@ -188,7 +195,15 @@ TEST(PipelineWalk, ARepresentativeSearchesDragsOpensAndDeletesALead) {
     auto* detail = qobject_cast<LeadDetailScreen*>(router.currentPage());
     EXPECT_EQ(detail->leadId(), id);
     settle();
-    saveScreenshot(root.get(), QStringLiteral("e2e_lead_detail_en"));
+    QTest::qWait(900);  // the sections rise into place
+    saveScreenshot(root.get(), QStringLiteral("e2e_lead_detail_1280_en"));
+    switchLanguageForTests(QStringLiteral("ar"));
+    root->resize(600, 860);
+    settle();
+    saveScreenshot(root.get(), QStringLiteral("e2e_lead_detail_600_ar"));
+    switchLanguageForTests(QStringLiteral("en"));
+    root->resize(1280, 860);
+    settle();
 
     // The stage sheet moves it on.
     QTest::mouseClick(detail->stageCard(), Qt::LeftButton);
