@@ -11,7 +11,8 @@ namespace {
 
 constexpr std::array allKeys{
     AppSettings::Key::serverOrigin, AppSettings::Key::signingSecret,      AppSettings::Key::pinnedCertificateDigest,
-    AppSettings::Key::tenantDomain, AppSettings::Key::facilityLinkDomain, AppSettings::Key::supportContact};
+    AppSettings::Key::tenantDomain, AppSettings::Key::facilityLinkDomain, AppSettings::Key::supportContact,
+    AppSettings::Key::mapsHost};
 
 std::optional<QString> fromArguments(const QStringList& arguments, const QString& option) {
     const QString flag = QStringLiteral("--") + option;
@@ -54,6 +55,8 @@ QString AppSettings::optionName(Key key) {
             return QStringLiteral("facility-link-domain");
         case Key::supportContact:
             return QStringLiteral("support-contact");
+        case Key::mapsHost:
+            return QStringLiteral("maps-host");
     }
     return {};
 }
@@ -75,6 +78,8 @@ std::optional<QString> AppSettings::defaultValue(Key key) {
             return QStringLiteral(".trellon.health");
         case Key::supportContact:
             return QString();
+        case Key::mapsHost:
+            return QStringLiteral("www.google.com");
         // Secrets come only from the deployment.
         case Key::signingSecret:
         case Key::pinnedCertificateDigest:

@@ -19,6 +19,7 @@ class AppSettings {
         tenantDomain,
         facilityLinkDomain,
         supportContact,
+        mapsHost,
     };
 
     static AppSettings& instance();
@@ -39,6 +40,8 @@ class AppSettings {
     QString facilityLinkDomain() const { return value(Key::facilityLinkDomain); }
     // The support WhatsApp number.
     QString supportContact() const { return value(Key::supportContact); }
+    // The host of the maps web service that lead and route links open, without scheme or path.
+    QString mapsHost() const { return value(Key::mapsHost); }
 
     // The names of a key in each source.
     static QString optionName(Key key);       // "server-origin"

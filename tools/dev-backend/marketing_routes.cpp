@@ -315,6 +315,38 @@ void seedStockAndSupervision(MarketingData& data) {
     }
 }
 
+// Leads that test the screens' edges: names in Arabic, a name far longer than a card, a stage in capitals
+// and one without a stage. They come first, so the first page shows them.
+void seedEdgeLeads(MarketingData& data) {
+    struct Edge {
+        const char* facility;
+        const char* physician;
+        const char* stage;
+    };
+    const QString longName = QStringLiteral("Al-Mustashfa Al-Jamii Al-Takhassusi lil-Amrad Al-Batiniya wal-Qalb ")
+                                 .repeated(5)
+                                 .left(300);
+    const std::string longText = text(longName);
+    const Edge edges[] = {
+        {"مستشفى الأمل التخصصي", "د. عبدالله الحمادي", "contacted"},
+        {"صيدلية النور", "د. فاطمة صالح", "negotiating"},
+        {longText.c_str(), "Dr. Long Name", "demo"},
+        {"Al-Shifa Clinic Aden", "Dr. Huda Noman", "WON"},
+        {"Ibn Sina Polyclinic", "Dr. Salem Qasem", ""},
+    };
+    std::vector<ordered_json> made;
+    for (int i = 0; i < 5; ++i) {
+        ordered_json lead = makeLead(kLeadCount + i, data);
+        lead["id"] = std::to_string(data.nextLeadId++);
+        lead["facility_name"] = edges[i].facility;
+        lead["phy_name"] = edges[i].physician;
+        lead["pipeline_stage"] = edges[i].stage;
+        lead["is_converted"] = false;
+        made.push_back(std::move(lead));
+    }
+    data.leads.insert(data.leads.begin(), made.begin(), made.end());
+}
+
 std::shared_ptr<MarketingData> seedMarketingData() {
     auto data = std::make_shared<MarketingData>();
     seedCampaigns(*data);
@@ -329,6 +361,7 @@ std::shared_ptr<MarketingData> seedMarketingData() {
     empty["converted_leads"] = 0;
     data->campaigns.push_back(std::move(empty));
     seedStockAndSupervision(*data);
+    seedEdgeLeads(*data);
     return data;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/logging/logging.h"
 #include "core/platform/url_launcher.h"
+#include "core/settings/app_settings.h"
 #include "shell/ui/external_links.h"
 
 #include <QUrl>
@@ -38,4 +39,9 @@ QCoro::Task<bool> launchWebUrl(QString link) {
     const QString trimmed = link.trimmed();
     if (trimmed.isEmpty()) return []() -> QCoro::Task<bool> { co_return false; }();
     return launch(QUrl(trimmed, QUrl::StrictMode));
+}
+
+QString mapsSearchLink(const QString& query) {
+    return QStringLiteral("https://") + AppSettings::instance().mapsHost() + QStringLiteral("/maps/search/?api=1&query=") +
+           QString::fromLatin1(QUrl::toPercentEncoding(query));
 }

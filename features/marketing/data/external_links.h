@@ -11,3 +11,8 @@
 QCoro::Task<bool> launchPhoneCall(QString phone);
 // The trimmed link; an empty one answers false at once.
 QCoro::Task<bool> launchWebUrl(QString link);
+
+// The maps web service's search link for a query (coordinates "lat,lng" or a place), on the host of the
+// "maps_host" setting: "https://HOST/maps/search/?api=1&query=" + the query percent-encoded as one component,
+// so a comma reads "%2C" while digits and points stay.
+QString mapsSearchLink(const QString& query);

@@ -131,7 +131,8 @@ TEST_F(MarketingBackendWalk, EveryReadHasContentForItsScreen) {
         types.insert(lead.leadType);
         if (!visitId && !lead.activities.empty()) visitId = lead.activities.front().id;
     }
-    EXPECT_EQ(stages, (QSet<QString>{"new", "contacted", "demo", "negotiating", "won", "lost"}));
+    // The six stages, and the two odd ones the board must cope with: capitals and none.
+    EXPECT_EQ(stages, (QSet<QString>{"new", "contacted", "demo", "negotiating", "won", "lost", "WON", ""}));
     EXPECT_EQ(types.size(), 5);
     EXPECT_NE(visitId, 0) << "some leads carry visits";
     EXPECT_FALSE(allLeads({{"stage", "won"}, {"class", "A"}}).isEmpty());

@@ -1,0 +1,248 @@
+#include "features/marketing/ui/lead_detail_screen.h"
+
+#include "core/l10n/bilingual.h"
+#include "core/theme/app_theme.h"
+#include "core/theme/text_styles.h"
+#include "features/marketing/state/marketing_workspace_entry.h"
+#include "features/marketing/ui/lead_detail_header.h"
+#include "features/marketing/ui/lead_icons.h"
+#include "features/marketing/ui/lead_timeline_entry.h"
+#include "features/marketing/ui/month_goals_grid.h"
+#include "features/marketing/ui/pipeline_stage.h"
+#include "features/marketing/ui/score_ring.h"
+#include "shell/auth/auth_controller.h"
+#include "shell/auth/user_role.h"
+#include "shell/router/app_router.h"
+#include "shell/router/app_routes.h"
+#include "shell/ui/icons.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QColor kWonGreen(0x16, 0xC6, 0x0C);
+
+QToolButton* topBarButton(QWidget* parent, const QIcon& icon) {
+    auto* button = new QToolButton(parent);
+    button->setIcon(icon);
+    button->setIconSize(QSize(22, 22));
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 18px; padding: 7px; }"
+                                         "QToolButton:hover { background: rgba(255,255,255,0.18); }"));
+    return button;
+}
+
+}  // namespace
+
+LeadDetailScreen::LeadDetailScreen(QString leadId, std::shared_ptr<MarketingWorkspaceController> workspace,
+                                   QWidget* parent)
+    : Page(parent), m_id(std::move(leadId)), m_workspace(workspace ? std::move(workspace) : marketingWorkspaceEntry()) {
+    setObjectName(QStringLiteral("LeadDetailScreen"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_pages = new QStackedWidget(this);
+    layout->addWidget(m_pages);
+    buildErrorPage();
+    buildLeadPage();
+    retranslate();
+
+    connect(m_workspace.get(), &MarketingWorkspaceController::stateChanged, this,
+            [this](const MarketingWorkspaceState&, const MarketingWorkspaceState& current) { render(current); });
+    connect(&currentRoleEntry(), &CurrentRoleEntry::changed, this, [this] {
+        if (m_lead) showLead(*m_lead);
+    });
+    render(m_workspace->state());
+}
+
+LeadDetailScreen::~LeadDetailScreen() = default;
+
+std::optional<Lead> LeadDetailScreen::findLead(const MarketingWorkspaceState& state, const QString& id) {
+    for (const Lead& lead : state.leads)
+        if (lead.id == id) return lead;
+    for (const Lead& lead : state.routeStops)
+        if (lead.id == id) return lead;
+    return std::nullopt;
+}
+
+QColor LeadDetailScreen::headerColorFor(const Lead& lead) {
+    return lead.pipelineStage == QLatin1String("won") || lead.isConverted ? kWonGreen : appTheme().colors.primary;
+}
+
+bool LeadDetailScreen::mayDeploy() const { return UserRole::isManagementRole(currentRoleEntry().value()); }
+
+void LeadDetailScreen::buildErrorPage() {
+    m_errorPage = new QWidget;
+    auto* column = new QVBoxLayout(m_errorPage);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* bar = new QWidget;
+    bar->setObjectName(QStringLiteral("LeadErrorBar"));
+    bar->setAttribute(Qt::WA_StyledBackground);
+    bar->setStyleSheet(QStringLiteral("#LeadErrorBar { background: #D63B3B; }"));
+    bar->setFixedHeight(60);
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(8, 0, 16, 0);
+    m_errorBack = topBarButton(bar, kitIcon(KitIcon::back, Qt::white));
+    connect(m_errorBack, &QToolButton::clicked, this, [this] {
+        if (AppRouter* router = AppRouter::of(this)) router->pop();
+    });
+    m_errorTitle = new QLabel;
+    m_errorTitle->setFont(appFont(20, 700));
+    m_errorTitle->setStyleSheet(QStringLiteral("color: white;"));
+    row->addWidget(m_errorBack);
+    row->addWidget(m_errorTitle, 1);
+    column->addWidget(bar);
+    m_errorText = new QLabel;
+    m_errorText->setObjectName(QStringLiteral("LeadErrorText"));
+    m_errorText->setAlignment(Qt::AlignCenter);
+    m_errorText->setWordWrap(true);
+    m_errorText->setFont(appFont(16, 700));
+    column->addWidget(m_errorText, 1);
+    m_pages->addWidget(m_errorPage);
+}
+
+void LeadDetailScreen::buildLeadPage() {
+    m_leadPage = new QWidget;
+    auto* column = new QVBoxLayout(m_leadPage);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    m_topBar = new QWidget;
+    m_topBar->setObjectName(QStringLiteral("LeadTopBar"));
+    m_topBar->setAttribute(Qt::WA_StyledBackground);
+    m_topBar->setFixedHeight(56);
+    auto* bar = new QHBoxLayout(m_topBar);
+    bar->setContentsMargins(8, 0, 8, 0);
+    m_back = topBarButton(m_topBar, kitIcon(KitIcon::back, Qt::white));
+    connect(m_back, &QToolButton::clicked, this, [this] {
+        if (AppRouter* router = AppRouter::of(this)) router->pop();
+    });
+    m_delete = topBarButton(m_topBar, leadIcon(QStringLiteral("delete"), 22, Qt::white));
+    m_delete->setObjectName(QStringLiteral("DeleteLead"));
+    m_delete->setToolTip(QStringLiteral("Delete Lead"));
+    connect(m_delete, &QToolButton::clicked, this, &LeadDetailScreen::openDeleteLead);
+    bar->addWidget(m_back);
+    bar->addStretch(1);
+    bar->addWidget(m_delete);
+    column->addWidget(m_topBar);
+
+    m_scroll = new QScrollArea;
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* content = new QWidget;
+    content->setObjectName(QStringLiteral("LeadDetailContent"));
+    auto* body = new QVBoxLayout(content);
+    body->setContentsMargins(0, 0, 0, 24);
+    body->setSpacing(0);
+    m_header = new LeadDetailHeader;
+    body->addWidget(m_header);
+
+    m_goalsTitle = sectionTitle();
+    m_timelineTitle = sectionTitle();
+    m_timeline = new QWidget;
+    m_timeline->setObjectName(QStringLiteral("LeadTimeline"));
+    auto* timeline = new QVBoxLayout(m_timeline);
+    timeline->setContentsMargins(0, 0, 0, 0);
+    timeline->setSpacing(4);
+    auto* sections = new QVBoxLayout;
+    sections->setContentsMargins(16, 16, 16, 16);
+    sections->setSpacing(12);
+    for (QWidget* section : {buildContactRow(), buildStageCard(), buildButtonRow(), static_cast<QWidget*>(m_goalsTitle),
+                             buildGoalsCard(), static_cast<QWidget*>(m_timelineTitle), m_timeline})
+        sections->addWidget(section);
+    body->addLayout(sections);
+    body->addStretch(1);
+    m_scroll->setWidget(content);
+    column->addWidget(m_scroll, 1);
+    m_pages->addWidget(m_leadPage);
+}
+
+QLabel* LeadDetailScreen::sectionTitle() {
+    auto* title = new QLabel;
+    title->setFont(appFont(17, 800));
+    title->setContentsMargins(4, 8, 4, 0);
+    return title;
+}
+
+void LeadDetailScreen::render(const MarketingWorkspaceState& state) {
+    if (m_deleting && !m_lead) return;
+    if (std::optional<Lead> found = findLead(state, m_id)) {
+        if (!m_lead || !(*m_lead == *found)) {
+            m_lead = std::move(found);
+            showLead(*m_lead);
+        }
+    }
+    // A lead that has been shown stays, also while a reload has emptied the list.
+    m_pages->setCurrentWidget(m_lead ? m_leadPage : m_errorPage);
+}
+
+void LeadDetailScreen::showLead(const Lead& lead) {
+    const QColor color = headerColorFor(lead);
+    const QColor stage = pipelineStageColor(lead.pipelineStage);
+    m_topBar->setStyleSheet(QStringLiteral("#LeadTopBar { background: %1; }").arg(color.name()));
+    m_header->setLead(lead, color);
+    m_delete->setVisible(!lead.isConverted);
+
+    QColor ring = stage;
+    ring.setAlphaF(0.5f);
+    m_stageFrame->setStyleSheet(QStringLiteral("#StageFrame { border: 2px solid rgba(%1,%2,%3,0.5); border-radius: 16px;"
+                                               " background: white; }")
+                                    .arg(stage.red())
+                                    .arg(stage.green())
+                                    .arg(stage.blue()));
+    m_stageText->setText(lead.pipelineStage.toUpper());
+    m_stageText->setStyleSheet(QStringLiteral("color: %1;").arg(stage.name()));
+    const bool classA = lead.classification == QLatin1String("A");
+    m_classChip->setStyleSheet(classA ? QStringLiteral("QLabel { color: #F44336; background: rgba(244,67,54,0.1);"
+                                                       " border-radius: 8px; padding: 3px 10px; font-weight: 700; }")
+                                      : QStringLiteral("QLabel { color: #FF8F00; background: rgba(255,193,7,0.1);"
+                                                       " border-radius: 8px; padding: 3px 10px; font-weight: 700; }"));
+    m_ring->setValue(lead.leadScore, stage);
+    m_deploy->setVisible(!lead.isConverted && mayDeploy());
+    m_goals->setTargets(lead.monthlyTargets);
+    fillTimeline(lead);
+    retranslate();
+}
+
+void LeadDetailScreen::fillTimeline(const Lead& lead) {
+    QLayout* layout = m_timeline->layout();
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    if (lead.activities.empty()) {
+        auto* empty = new QWidget;
+        auto* column = new QVBoxLayout(empty);
+        column->setContentsMargins(0, 24, 0, 24);
+        auto* icon = new QLabel;
+        icon->setPixmap(leadIconPixmap(QStringLiteral("history"), 40, QColor(0xBD, 0xBD, 0xBD)));
+        auto* text = new QLabel(tr2("No CRM activities logged yet.", "لم يتم تسجيل أي نشاطات CRM بعد."));
+        text->setObjectName(QStringLiteral("TimelineEmpty"));
+        text->setStyleSheet(QStringLiteral("color: #9E9E9E;"));
+        column->addWidget(icon, 0, Qt::AlignHCenter);
+        column->addWidget(text, 0, Qt::AlignHCenter);
+        layout->addWidget(empty);
+        return;
+    }
+    QPointer<LeadDetailScreen> self(this);
+    for (size_t i = 0; i < lead.activities.size(); ++i) {
+        layout->addWidget(new LeadTimelineEntry(lead.activities[i], i + 1 == lead.activities.size(), [self](qint64 id) {
+            if (self) self->confirmDeleteVisit(id);
+        }));
+    }
+}
+
+void LeadDetailScreen::resizeEvent(QResizeEvent* event) {
+    Page::resizeEvent(event);
+    // Six month columns on a screen wider than 600 px.
+    m_goals->setColumns(width() > 600 ? 6 : 4);
+    if (m_lead) m_header->setLead(*m_lead, headerColorFor(*m_lead));
+}
+
+TRELLON_ROUTE("/marketing/lead/:id", [](const RouteArgs& args) { return new LeadDetailScreen(args.param("id")); })

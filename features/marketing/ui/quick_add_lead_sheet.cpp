@@ -1,0 +1,213 @@
+#include "features/marketing/ui/quick_add_lead_sheet.h"
+
+#include "core/l10n/bilingual.h"
+#include "core/theme/app_theme.h"
+#include "core/theme/text_styles.h"
+#include "features/marketing/state/marketing_workspace_entry.h"
+#include "features/marketing/ui/lead_form_options.h"
+#include "features/marketing/ui/lead_icons.h"
+#include "features/marketing/ui/lead_save_button.h"
+#include "shell/home/shell_sheets.h"
+#include "shell/ui/bottom_sheet.h"
+#include "shell/ui/form_field.h"
+#include "shell/ui/page.h"
+#include "shell/ui/snack_bar.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+QLineEdit* iconEdit(const QString& icon) {
+    auto* edit = new QLineEdit;
+    edit->addAction(leadIcon(icon, 20, appTheme().colors.primary), QLineEdit::LeadingPosition);
+    edit->setMinimumHeight(46);
+    return edit;
+}
+
+QComboBox* choiceBox(const std::vector<LeadChoice>& choices, const QString& selected) {
+    auto* box = new QComboBox;
+    box->setMinimumHeight(46);
+    for (const LeadChoice& choice : choices) box->addItem(choice.label(), QString::fromLatin1(choice.key));
+    box->setCurrentIndex(box->findData(selected));
+    return box;
+}
+
+void relabel(QComboBox* box, const std::vector<LeadChoice>& choices) {
+    for (int i = 0; i < box->count() && i < static_cast<int>(choices.size()); ++i)
+        box->setItemText(i, choices[static_cast<size_t>(i)].label());
+}
+
+// The shell's drawer and quick actions reach the sheet through this opener.
+[[maybe_unused]] const bool kOpenerRegistered = [] {
+    setQuickAddLeadOpener([](QWidget* anchor) { QuickAddLeadSheet::open(anchor); });
+    return true;
+}();
+
+}  // namespace
+
+QuickAddLeadSheet::QuickAddLeadSheet(std::shared_ptr<MarketingWorkspaceController> workspace, QWidget* parent)
+    : QWidget(parent), m_workspace(workspace ? std::move(workspace) : marketingWorkspaceEntry()) {
+    setObjectName(QStringLiteral("QuickAddLeadSheet"));
+    buildLayout();
+    fillCampaigns(m_workspace->state());
+    bindRetranslate(this, [this] { retranslate(); });
+    connect(m_workspace.get(), &MarketingWorkspaceController::stateChanged, this,
+            [this](const MarketingWorkspaceState& previous, const MarketingWorkspaceState& current) {
+                if (!(previous.campaigns == current.campaigns)) fillCampaigns(current);
+                updateSaveButton();
+            });
+    updateSaveButton();
+    QTimer::singleShot(0, this, [this] { m_workspace->loadCampaigns(); });
+}
+
+BottomSheet* QuickAddLeadSheet::open(QWidget* anchor, std::shared_ptr<MarketingWorkspaceController> workspace) {
+    auto* sheet = new QuickAddLeadSheet(std::move(workspace));
+    if (QWidget* window = anchor ? anchor->window() : nullptr) {
+        const int wanted = sheet->m_body->sizeHint().height() + 8;
+        sheet->setFixedHeight(std::min(wanted, window->height() * 9 / 10));
+    }
+    return BottomSheet::open(anchor, sheet, BottomSheet::Options{.fullHeight = true});
+}
+
+void QuickAddLeadSheet::buildLayout() {
+    auto* body = new QWidget;
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(24, 8, 24, 24);
+    column->setSpacing(14);
+    auto* header = new QHBoxLayout;
+    auto* icon = new QLabel;
+    icon->setPixmap(leadIconPixmap(QStringLiteral("person_add"), 26, appTheme().colors.primary));
+    m_title = new QLabel;
+    m_title->setFont(appFont(20, 800));
+    header->addWidget(icon);
+    header->addWidget(m_title, 1);
+    column->addLayout(header);
+
+    m_campaign = new QComboBox;
+    m_campaign->setMinimumHeight(46);
+    m_campaignField = new FormField(m_campaign);
+    column->addWidget(m_campaignField);
+    connect(m_campaign, &QComboBox::activated, this, [this](int index) {
+        const QVariant id = m_campaign->itemData(index);
+        m_campaignId = id.isValid() ? std::optional<qint64>(id.toLongLong()) : std::nullopt;
+    });
+
+    auto* pair = new QHBoxLayout;
+    pair->setSpacing(12);
+    m_type = choiceBox(LeadType::quickChoices(), m_typeKey);
+    m_typeField = new FormField(m_type);
+    m_class = choiceBox(PriorityClass::quickChoices(), m_classKey);
+    m_classField = new FormField(m_class);
+    pair->addWidget(m_typeField, 1);
+    pair->addWidget(m_classField, 1);
+    column->addLayout(pair);
+    connect(m_type, &QComboBox::activated, this, [this](int index) { m_typeKey = m_type->itemData(index).toString(); });
+    connect(m_class, &QComboBox::activated, this,
+            [this](int index) { m_classKey = m_class->itemData(index).toString(); });
+
+    m_name = iconEdit(QStringLiteral("person"));
+    m_nameField = new FormField(m_name);
+    m_facility = iconEdit(QStringLiteral("apartment"));
+    m_facilityField = new FormField(m_facility);
+    m_phone = iconEdit(QStringLiteral("phone"));
+    m_phone->setInputMethodHints(Qt::ImhDialableCharactersOnly);
+    m_phoneField = new FormField(m_phone);
+    column->addWidget(m_nameField);
+    column->addWidget(m_facilityField);
+    column->addWidget(m_phoneField);
+
+    m_save = new LeadSaveButton(leadIcon(QStringLiteral("check"), 20, Qt::white));
+    connect(m_save, &QPushButton::clicked, this, [this] { submit(); });
+    column->addSpacing(4);
+    column->addWidget(m_save);
+
+    // The whole form scrolls when the window is shorter than the sheet.
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("QuickAddScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(body);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll);
+    m_body = body;
+}
+
+void QuickAddLeadSheet::retranslate() {
+    m_title->setText(tr2("Quick Add Lead", "إضافة عميل سريع"));
+    m_campaignField->setLabel(tr2("Target Campaign (Optional)", "الحملة المستهدفة (اختياري)"));
+    if (m_campaign->count() > 0) m_campaign->setItemText(0, tr2("Default Campaign", "حملة افتراضية"));
+    m_typeField->setLabel(tr2("Type", "النوع"));
+    m_classField->setLabel(tr2("Class", "التصنيف"));
+    relabel(m_type, LeadType::quickChoices());
+    relabel(m_class, PriorityClass::quickChoices());
+    m_nameField->setLabel(tr2("Doctor / Director Name *", "اسم الطبيب / المدير *"));
+    m_facilityField->setLabel(tr2("Facility Name", "اسم المنشأة"));
+    m_phoneField->setLabel(tr2("Phone Number", "رقم الهاتف"));
+    m_save->setLabel(tr2("SAVE TARGET LEAD", "حفظ وإضافة الهدف"));
+}
+
+void QuickAddLeadSheet::fillCampaigns(const MarketingWorkspaceState& state) {
+    const QSignalBlocker block(m_campaign);
+    m_campaign->clear();
+    m_campaign->addItem(tr2("Default Campaign", "حملة افتراضية"), QVariant());
+    for (const Campaign& campaign : state.campaigns) m_campaign->addItem(campaign.name, QVariant::fromValue(campaign.id));
+    const int index = m_campaignId ? m_campaign->findData(QVariant::fromValue(*m_campaignId)) : 0;
+    m_campaign->setCurrentIndex(index < 0 ? 0 : index);
+}
+
+void QuickAddLeadSheet::updateSaveButton() { m_save->setBusy(m_workspace->state().isLoading || m_saving); }
+
+Json QuickAddLeadSheet::payload() const {
+    Json fields = Json::object();
+    fields["lead_type"] = m_typeKey.toStdString();
+    fields["phy_name"] = m_name->text().trimmed().toStdString();
+    fields["facility_name"] = m_facility->text().trimmed().toStdString();
+    fields["phone_number"] = m_phone->text().trimmed().toStdString();
+    fields["classification"] = m_classKey.toStdString();
+    fields["pipeline_stage"] = "new";
+    if (m_campaignId) fields["campaign"] = *m_campaignId;
+    return fields;
+}
+
+QCoro::Task<void> QuickAddLeadSheet::submit() {
+    if (m_saving || m_workspace->state().isLoading) co_return;
+    const bool named = !m_name->text().trimmed().isEmpty();
+    m_nameField->setError(named ? QString() : QStringLiteral("Required"));
+    if (!named) co_return;
+    QPointer<QuickAddLeadSheet> self(this);
+    auto workspace = m_workspace;
+    m_saving = true;
+    updateSaveButton();
+    const bool ok = co_await workspace->createLead(payload());
+    if (!self) co_return;
+    m_saving = false;
+    updateSaveButton();
+    if (ok) {
+        if (BottomSheet* sheet = BottomSheet::of(this)) sheet->close();
+        co_return;
+    }
+    if (const auto& error = workspace->state().errorMessage) SnackBar::showError(this, *error);
+}
+
+void QuickAddLeadSheet::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        submit();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}

@@ -1,0 +1,219 @@
+#include "features/marketing/ui/lead_detail_screen.h"
+
+#include "features/marketing/ui/confirm_delete_dialog.h"
+#include "features/marketing/ui/delete_visit_record_dialog.h"
+#include "features/marketing/ui/lead_detail_header.h"
+#include "features/marketing/ui/lead_timeline_entry.h"
+#include "features/marketing/ui/month_goals_grid.h"
+#include "features/marketing/ui/score_ring.h"
+#include "features/marketing/ui/stage_update_sheet.h"
+#include "core/settings/app_settings.h"
+#include "shell/ui/bottom_sheet.h"
+#include "shell/ui/snack_bar.h"
+#include "tests/features/marketing/leads/leads_fixture.h"
+#include "tests/support/ui/screenshot.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace {
+
+class LeadDetailTest : public LeadsTest {
+  protected:
+    std::unique_ptr<LeadDetailScreen> openDetail(const QString& id, int width = 1280) {
+        auto screen = std::make_unique<LeadDetailScreen>(id, controller);
+        screen->resize(width, 900);
+        screen->show();
+        settle();
+        return screen;
+    }
+};
+
+Json visit(qint64 id, const char* status, const char* date) {
+    return {{"id", id}, {"visit_type", "physical"}, {"status", status}, {"scheduled_date", date},
+            {"notes", ""},  {"rep_details", {{"id", 1}, {"full_name", "Ali Saleh"}}}};
+}
+
+}  // namespace
+
+TEST_F(LeadDetailTest, KeepsTheLastVersionOfItsLeadThroughReloadsAndErrsOnlyForALeadNeverFound) {
+    holdLeads({richLead("42", "demo", {{"lead_score", 40}}), richLead("43", "new")});
+    auto screen = openDetail(QStringLiteral("42"));
+    ASSERT_FALSE(screen->showsErrorPage()) << "ids are compared as text";
+    EXPECT_EQ(screen->stageText()->text(), QStringLiteral("DEMO"));
+
+    // The reload empties the list and then lacks the lead: the last version stays.
+    service->route("GET", "marketing/leads/", FakeResponse::json(200, pageOf({richLead("43", "new")})).after(150));
+    auto reload = controller->loadLeads();
+    settle();
+    ASSERT_TRUE(state().leads.isEmpty());
+    EXPECT_FALSE(screen->showsErrorPage());
+    run(std::move(reload));
+    EXPECT_FALSE(screen->showsErrorPage());
+    EXPECT_EQ(screen->shownLead()->id, QStringLiteral("42"));
+
+    // A newer version replaces it once a page holds it again.
+    holdLeads({richLead("42", "negotiating", {{"lead_score", 75}})});
+    EXPECT_EQ(screen->stageText()->text(), QStringLiteral("NEGOTIATING"));
+    EXPECT_EQ(screen->scoreRing()->value(), 75);
+
+    // A route stop is found when the list lacks the lead; an id never found shows the error page.
+    useController(MarketingWorkspaceState{.routeStops = {Lead::fromJson(richLead("a/b?c", "new"))}});
+    EXPECT_FALSE(openDetail(QStringLiteral("a/b?c"))->showsErrorPage());
+    auto missing = openDetail(QStringLiteral("999"));
+    EXPECT_TRUE(missing->showsErrorPage());
+    EXPECT_EQ(missing->errorText()->text(), QStringLiteral("No leads match your criteria."));
+}
+
+TEST_F(LeadDetailTest, HeaderColourDeleteAndDeployFollowTheStageTheFlagAndTheRole) {
+    struct Case {
+        const char* stage;
+        bool converted;
+        const char* role;
+        bool green, deleteShown, deployShown;
+        QColor stageColor;
+    };
+    const QColor blue(0x21, 0x96, 0xF3), orange(0xFF, 0x98, 0x00), green(0x4C, 0xAF, 0x50), grey(0x9E, 0x9E, 0x9E);
+    const std::vector<Case> cases = {
+        {"new", false, "DISTRIBUTOR", false, true, true, blue},
+        {"won", false, "SUPPLIER", true, true, true, green},
+        {"won", false, "MED_REP", true, true, false, green},
+        {"new", true, "SUPERUSER", true, false, false, blue},
+        {"NEGOTIATING", false, "MED_REP", false, true, false, orange},
+        {"WON", false, "MED_REP", false, true, false, green},
+        {"paused", false, "MED_REP", false, true, false, grey},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.stage) + (c.converted ? " converted " : " ") + c.role);
+        signInAs(QString::fromLatin1(c.role));
+        holdLeads({richLead("7", c.stage, {{"is_converted", c.converted}})});
+        auto screen = openDetail(QStringLiteral("7"));
+        EXPECT_EQ(screen->header()->color(), c.green ? QColor(0x16, 0xC6, 0x0C) : QColor(0x00, 0x88, 0xFE));
+        EXPECT_EQ(screen->deleteButton()->isVisibleTo(screen.get()), c.deleteShown);
+        EXPECT_EQ(screen->deployButton()->isVisibleTo(screen.get()), c.deployShown);
+        EXPECT_TRUE(screen->stageText()->styleSheet().contains(c.stageColor.name())) << "stage colour";
+    }
+}
+
+TEST_F(LeadDetailTest, TheCurrentStageSendsNothingAnotherOneMovesTheLead) {
+    holdLeads({richLead("5", "contacted")});
+    service->route("POST", "marketing/leads/5/update-stage/", FakeResponse::json(200, {{"success", true}}));
+    auto screen = openDetail(QStringLiteral("5"));
+    QTest::mouseClick(screen->stageCard(), Qt::LeftButton);
+    settle();
+    auto* sheet = screen->findChild<StageUpdateSheet*>();
+    if (!sheet) {
+        for (BottomSheet* open : screen->window()->findChildren<BottomSheet*>())
+            sheet = qobject_cast<StageUpdateSheet*>(open->content());
+    }
+    ASSERT_NE(sheet, nullptr);
+    saveScreenshot(sheet, QStringLiteral("stage_update_sheet_en"));
+    QTest::mouseClick(sheet->row(QStringLiteral("contacted")), Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(service->requestsTo("POST", "marketing/leads/5/update-stage/").empty());
+
+    screen->updateStage(*screen->shownLead(), QStringLiteral("won"));
+    ASSERT_TRUE(waitFor([&] { return screen->stageText()->text() == QStringLiteral("CONTACTED") &&
+                                     !service->requestsTo("POST", "marketing/leads/5/update-stage/").empty(); }));
+    EXPECT_EQ(service->requestsTo("POST", "marketing/leads/5/update-stage/")[0].json(), (Json{{"new_stage", "won"}}));
+}
+
+TEST_F(LeadDetailTest, ContactActionsDialTheCleanedPhoneAndMapTheCoordinatesFirst) {
+    AppSettings::instance().setForTesting(AppSettings::Key::mapsHost, QStringLiteral("maps.example.org"));
+    struct Case {
+        const char* name;
+        Json lead;
+        const char* button;
+        const char* opened;  // empty: nothing opens
+        const char* message;  // the red snack bar, if any
+    };
+    const std::vector<Case> cases = {
+        {"phone cleaned", {{"phone_number", "+967 (77) 123-45 67"}}, "call", "tel:+967771234567", ""},
+        {"no phone", {{"phone_number", ""}}, "call", "", "No phone number available for this lead."},
+        {"no phone for chat", {{"phone_number", ""}}, "whatsapp", "", "No phone number available for WhatsApp."},
+        {"coordinates win",
+         {{"gps_coordinates", "15.3694,44.191"}, {"google_maps_url", "https://maps.example.org/?q=x"}},
+         "map", "https://maps.example.org/maps/search/?api=1&query=15.3694%2C44.191", ""},
+        {"stored link", {{"google_maps_url", "https://maps.example.org/?q=Aden"}}, "map",
+         "https://maps.example.org/?q=Aden", ""},
+        {"script link refused", {{"google_maps_url", "javascript:alert(1)"}}, "map", "", ""},
+        {"file link refused", {{"google_maps_url", "file:///etc/passwd"}}, "map", "", ""},
+        {"nothing to map", Json::object(), "map", "", "No GPS or Maps URL mapped for this lead."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        launcher->opened.clear();
+        holdLeads({richLead("9", "new", c.lead)});
+        auto screen = openDetail(QStringLiteral("9"));
+        QTest::mouseClick(screen->contactButton(QString::fromLatin1(c.button)), Qt::LeftButton);
+        settle(20);
+        QStringList expected;
+        if (*c.opened) expected << QString::fromUtf8(c.opened);
+        EXPECT_EQ(launcher->opened, expected);
+        SnackBar* bar = SnackBar::current(screen.get());
+        if (*c.message) {
+            ASSERT_NE(bar, nullptr);
+            EXPECT_EQ(bar->text(), QString::fromUtf8(c.message));
+            EXPECT_EQ(bar->kind(), SnackBar::Kind::error);
+        } else if (bar) {
+            EXPECT_NE(bar->kind(), SnackBar::Kind::error) << bar->text().toStdString();
+        }
+    }
+    AppSettings::instance().resetForTesting();
+}
+
+TEST_F(LeadDetailTest, CopyPutsThreeLinesEvenWithAnEmptyFacility) {
+    holdLeads({richLead("3", "new", {{"facility_name", ""}, {"phy_name", "Dr. Huda"}, {"phone_number", "+967 1"}})});
+    auto screen = openDetail(QStringLiteral("3"));
+    QTest::mouseClick(screen->contactButton(QStringLiteral("copy")), Qt::LeftButton);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("\nDr. Huda\n+967 1"));
+    ASSERT_NE(SnackBar::current(screen.get()), nullptr);
+    EXPECT_EQ(SnackBar::current(screen.get())->text(), QStringLiteral("Copied!"));
+}
+
+TEST_F(LeadDetailTest, GoalsAndTimelineShowTheirMonthsDatesAndDeletions) {
+    Json lead = richLead("8", "new", {{"target_mar", 4}, {"target_total", 4}});
+    lead["activities"] = Json::array({visit(71, "completed", "2026-03-07T14:05:00"), visit(72, "planned", "soon")});
+    holdLeads({lead});
+    auto screen = openDetail(QStringLiteral("8"), 600);
+    EXPECT_EQ(screen->goalsGrid()->columns(), 4) << "exactly 600 px is narrow";
+    screen->resize(601, 900);
+    settle();
+    EXPECT_EQ(screen->goalsGrid()->columns(), 6);
+    EXPECT_TRUE(screen->goalsGrid()->tile(2)->property("highlighted").toBool());
+    EXPECT_FALSE(screen->goalsGrid()->tile(3)->property("highlighted").toBool());
+    EXPECT_EQ(screen->goalsTotal()->text(), QStringLiteral("Total Today: 4"));
+
+    const auto entries = screen->timeline()->findChildren<LeadTimelineEntry*>();
+    ASSERT_EQ(entries.size(), 2);
+    EXPECT_EQ(entries[0]->dateLabel()->text(),
+              QLocale(QLocale::English).toString(QDateTime::fromString("2026-03-07T14:05:00", Qt::ISODate),
+                                                 QStringLiteral("MMM dd, hh:mm AP")));
+    EXPECT_TRUE(entries[0]->dateLabel()->text().startsWith(QStringLiteral("Mar 07")));
+    EXPECT_TRUE(entries[1]->dateLabel()->text().isEmpty()) << "an unreadable date shows nothing";
+    EXPECT_EQ(entries[1]->notesLabel()->text(), QStringLiteral("No clinical objections or notes recorded."));
+    QTest::qWait(900);  // the sections rise into place
+    saveScreenshot(screen.get(), QStringLiteral("lead_detail_narrow_en"));
+    screen->resize(1280, 1400);
+    switchLanguageForTests(QStringLiteral("ar"));
+    saveScreenshot(screen.get(), QStringLiteral("lead_detail_1280_ar"));
+    switchLanguageForTests(QStringLiteral("en"));
+
+    // A held press asks; DELETE sends and the reload drops the entry.
+    service->route("DELETE", "marketing/activities/72/", FakeResponse::empty(204));
+    Json after = lead;
+    after["activities"] = Json::array({visit(71, "completed", "2026-03-07T14:05:00")});
+    servePage({after});
+    QTest::mousePress(entries[1], Qt::LeftButton, {}, QPoint(80, 20));
+    QTest::qWait(LeadTimelineEntry::kLongPressMs + 100);
+    QTest::mouseRelease(entries[1], Qt::LeftButton, {}, QPoint(80, 20));
+    auto* dialog = screen->findChild<DeleteVisitRecordDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->titleLabel()->text(), QStringLiteral("Delete Visit Record?"));
+    QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return screen->timeline()->findChildren<LeadTimelineEntry*>().size() == 1; }));
+    EXPECT_EQ(service->requestsTo("DELETE", "marketing/activities/72/").size(), 1u);
+}

@@ -1,0 +1,227 @@
+#include "features/marketing/ui/lead_form_screen.h"
+
+#include "core/platform/geolocation.h"
+#include "features/marketing/ui/lead_save_button.h"
+#include "features/marketing/ui/quick_add_lead_sheet.h"
+#include "shell/home/shell_sheets.h"
+#include "shell/ui/bottom_sheet.h"
+#include "shell/ui/form_field.h"
+#include "shell/ui/geography/geography_selector.h"
+#include "shell/ui/snack_bar.h"
+#include "tests/features/marketing/leads/leads_fixture.h"
+#include "tests/support/ui/screenshot.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+namespace {
+
+class FixedGeolocation : public Geolocation {
+  public:
+    QCoro::Task<bool> isLocationServiceEnabled() override { co_return enabled; }
+    QCoro::Task<LocationPermission> checkPermission() override { co_return LocationPermission::whileInUse; }
+    QCoro::Task<LocationPermission> requestPermission() override { co_return LocationPermission::whileInUse; }
+    QCoro::Task<GeoPosition> currentPosition(std::optional<std::chrono::milliseconds>) override {
+        ++asked;
+        co_return GeoPosition{.latitude = 15.3694, .longitude = 44.191};
+    }
+    bool enabled = true;
+    int asked = 0;
+};
+
+void choose(QComboBox* box, const QVariant& value) {
+    const int index = box->findData(value);
+    ASSERT_GE(index, 0);
+    box->setCurrentIndex(index);
+    emit box->activated(index);
+}
+
+class LeadFormTest : public LeadsTest {
+  protected:
+    void SetUp() override {
+        LeadsTest::SetUp();
+        Geolocation::install(location);
+        servePage({richLead("1", "new")});
+        service->route("POST", "marketing/leads/", FakeResponse::json(201, richLead("900", "new")));
+    }
+    void TearDown() override {
+        Geolocation::install(nullptr);
+        LeadsTest::TearDown();
+    }
+
+    std::unique_ptr<LeadFormScreen> openForm() {
+        auto form = std::make_unique<LeadFormScreen>(controller);
+        form->resize(1280, 1400);
+        form->show();
+        EXPECT_TRUE(waitFor([&] {
+            return form->campaignBox()->count() == 2 && !state().isLoading && !form->isGpsBusy();
+        }));
+        settle();
+        return form;
+    }
+
+    std::shared_ptr<FixedGeolocation> location = std::make_shared<FixedGeolocation>();
+};
+
+}  // namespace
+
+TEST_F(LeadFormTest, ThePayloadIsTrimmedKeepsTheSpecialtyAndCarriesOnlyChosenIds) {
+    auto form = openForm();
+    EXPECT_EQ(form->coordinates(), QStringLiteral("15.3694,44.191")) << "the fix taken at opening, shortest form";
+    EXPECT_EQ(form->gpsText()->text(), QStringLiteral("GPS: 15.3694,44.191"));
+    saveScreenshot(form.get(), QStringLiteral("lead_form_1280_en"));
+    form->resize(600, 1500);
+    switchLanguageForTests(QStringLiteral("ar"));
+    saveScreenshot(form.get(), QStringLiteral("lead_form_600_ar"));
+    switchLanguageForTests(QStringLiteral("en"));
+    form->contactField()->setText(QStringLiteral("  Dr. Amal  "));
+    form->facilityField()->setText(QStringLiteral(" Al-Noor "));
+    form->phoneField()->setText(QStringLiteral(" +967 777 "));
+    form->addressField()->setPlainText(QStringLiteral(" Zubairi St. \n"));
+    choose(form->typeBox(), QStringLiteral("PHARMACY"));
+    EXPECT_FALSE(form->specialtyField()->isVisibleTo(form.get())) << "the specialty is for clinics only";
+    choose(form->campaignBox(), QVariant::fromValue<qint64>(7));
+    choose(form->campaignBox(), QVariant());
+    run(form->geography()->onGovernorateChosen(3));
+
+    EXPECT_EQ(form->payload(), (Json{{"lead_type", "PHARMACY"},
+                                     {"facility_name", "Al-Noor"},
+                                     {"phy_name", "Dr. Amal"},
+                                     {"phone_number", "+967 777"},
+                                     {"email", ""},
+                                     {"classification", "B"},
+                                     {"specialty_category", "general_surgery"},
+                                     {"address", "Zubairi St."},
+                                     {"google_maps_url", ""},
+                                     {"gps_coordinates", "15.3694,44.191"},
+                                     {"governorate", 3}}));
+
+    // Without a fix the key is still there, empty.
+    location->enabled = false;
+    LeadFormScreen second(controller);
+    settle();
+    EXPECT_EQ(second.payload()["gps_coordinates"], "");
+    EXPECT_EQ(second.gpsText()->text(), QStringLiteral("Acquire GPS Coordinates"));
+}
+
+TEST_F(LeadFormTest, BlankRequiredFieldsSendNothingAndASaveClosesWithTheGreenText) {
+    auto form = openForm();
+    form->contactField()->setText(QStringLiteral("   "));
+    run(form->submit());
+    EXPECT_EQ(form->contactFormField()->error(), QStringLiteral("Required"));
+    EXPECT_EQ(form->phoneFormField()->error(), QStringLiteral("Required"));
+    EXPECT_TRUE(service->requestsTo("POST", "marketing/leads/").empty());
+
+    form->contactField()->setText(QStringLiteral("Dr. Amal"));
+    form->phoneField()->setText(QStringLiteral("777"));
+    // Two presses while the first save runs send one lead.
+    auto first = form->submit();
+    auto second = form->submit();
+    EXPECT_TRUE(form->saveButton()->isBusy());
+    run(std::move(first));
+    run(std::move(second));
+    EXPECT_EQ(service->requestsTo("POST", "marketing/leads/").size(), 1u);
+    ASSERT_NE(SnackBar::current(form.get()), nullptr);
+    EXPECT_EQ(SnackBar::current(form.get())->text(), QStringLiteral("Target Lead Created Successfully!"));
+}
+
+TEST_F(LeadFormTest, OfflineTheLeadIsQueuedOnceWithTheSamePayloadAndNothingReloads) {
+    auto form = openForm();
+    connectivity->setOnline(false);
+    form->contactField()->setText(QStringLiteral("Dr. Offline"));
+    form->phoneField()->setText(QStringLiteral("777"));
+    const Json payload = form->payload();
+    service->clearRequests();
+    run(form->submit());
+    const auto actions = queued();
+    ASSERT_EQ(actions.size(), 1u);
+    EXPECT_EQ(actions[0].endpoint, QStringLiteral("leads/"));
+    EXPECT_EQ(actions[0].method, QStringLiteral("POST"));
+    EXPECT_EQ(Json::parse(actions[0].payload.toStdString())["data"], payload);
+    EXPECT_EQ(state().successMessage, QStringLiteral("Offline Mode: Lead saved locally."));
+    EXPECT_TRUE(service->requestsTo("GET", "marketing/leads/").empty());
+    ASSERT_NE(SnackBar::current(form.get()), nullptr);
+    EXPECT_EQ(SnackBar::current(form.get())->text(), QStringLiteral("Target Lead Created Successfully!"));
+}
+
+TEST_F(LeadFormTest, ARefusalKeepsTheInputAndShowsTheMessageUnlessAListenerClearedIt) {
+    service->route("POST", "marketing/leads/", FakeResponse::json(400, {{"message", "Phone already registered."}}));
+    auto form = openForm();
+    form->contactField()->setText(QStringLiteral("Dr. Amal"));
+    form->phoneField()->setText(QStringLiteral("777"));
+    run(form->submit());
+    EXPECT_EQ(form->contactField()->text(), QStringLiteral("Dr. Amal"));
+    ASSERT_NE(SnackBar::current(form.get()), nullptr);
+    EXPECT_TRUE(SnackBar::current(form.get())->text().contains(QStringLiteral("Phone already registered.")));
+    EXPECT_EQ(SnackBar::current(form.get())->kind(), SnackBar::Kind::error);
+    EXPECT_FALSE(form->saveButton()->isBusy());
+
+    // A screen that showed the text and cleared it leaves nothing to show twice.
+    SnackBar::current(form.get())->dismiss();
+    settle();
+    QObject listener;
+    QObject::connect(controller.get(), &MarketingWorkspaceController::stateChanged, &listener,
+                     [this](const MarketingWorkspaceState&, const MarketingWorkspaceState& now) {
+                         if (now.errorMessage) controller->clearMessages();
+                     });
+    run(form->submit());
+    settle();
+    EXPECT_EQ(SnackBar::current(form.get()), nullptr);
+}
+
+class LeadFormWithoutQueue : public LeadFormTest {
+  protected:
+    void SetUp() override {
+        openQueue = false;
+        LeadFormTest::SetUp();
+    }
+};
+
+TEST_F(LeadFormWithoutQueue, AnUnwritableQueueOfflineKeepsTheFormWithTheMessage) {
+    auto form = openForm();
+    connectivity->setOnline(false);
+    form->contactField()->setText(QStringLiteral("Dr. Offline"));
+    form->phoneField()->setText(QStringLiteral("777"));
+    run(form->submit());
+    EXPECT_TRUE(state().errorMessage.has_value());
+    ASSERT_NE(SnackBar::current(form.get()), nullptr);
+    EXPECT_EQ(SnackBar::current(form.get())->kind(), SnackBar::Kind::error);
+    EXPECT_EQ(form->contactField()->text(), QStringLiteral("Dr. Offline"));
+}
+
+TEST_F(LeadFormTest, QuickAddSendsItsTrimmedPayloadAndClosesOnlyWhenSaved) {
+    QWidget host;
+    host.resize(900, 800);
+    host.show();
+    BottomSheet* sheet = QuickAddLeadSheet::open(&host, controller);
+    auto* quick = qobject_cast<QuickAddLeadSheet*>(sheet->content());
+    ASSERT_NE(quick, nullptr);
+    ASSERT_TRUE(waitFor([&] { return !state().isLoading && quick->campaignBox()->count() == 2; }));
+    saveScreenshot(&host, QStringLiteral("quick_add_lead_en"));
+
+    run(quick->submit());
+    EXPECT_EQ(quick->nameFormField()->error(), QStringLiteral("Required"));
+    quick->nameField()->setText(QStringLiteral("  Dr. Salem "));
+    quick->phoneField()->setText(QStringLiteral(" 777 "));
+    EXPECT_EQ(quick->payload(), (Json{{"lead_type", "CLINIC"},
+                                      {"phy_name", "Dr. Salem"},
+                                      {"facility_name", ""},
+                                      {"phone_number", "777"},
+                                      {"classification", "C"},
+                                      {"pipeline_stage", "new"}}));
+    choose(quick->campaignBox(), QVariant::fromValue<qint64>(7));
+    choose(quick->typeBox(), QStringLiteral("PHARMACY"));
+    EXPECT_EQ(quick->payload()["campaign"], 7);
+
+    QPointer<BottomSheet> open(sheet);
+    run(quick->submit());
+    settle();
+    ASSERT_EQ(service->requestsTo("POST", "marketing/leads/").size(), 1u);
+    EXPECT_EQ(service->requestsTo("POST", "marketing/leads/")[0].json()["lead_type"], "PHARMACY");
+    EXPECT_TRUE(!open || open->isFinished());
+
+    // The drawer's opener is this sheet.
+    EXPECT_TRUE(openQuickAddLeadSheet(&host));
+}

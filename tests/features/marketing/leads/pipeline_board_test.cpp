@@ -1,0 +1,276 @@
+#include "features/marketing/ui/pipeline_board_screen.h"
+
+#include "features/marketing/ui/lead_card_delegate.h"
+#include "features/marketing/ui/lead_list_model.h"
+#include "features/marketing/ui/lead_list_view.h"
+#include "features/marketing/ui/lead_stage_filter.h"
+#include "features/marketing/ui/pipeline_board_view.h"
+#include "features/marketing/ui/pipeline_column.h"
+#include "features/marketing/ui/pipeline_stage.h"
+#include "features/marketing/ui/production_error_dialog.h"
+#include "shell/ui/debouncer.h"
+#include "shell/ui/segmented_switch.h"
+#include "shell/ui/snack_bar.h"
+#include "tests/features/marketing/leads/leads_fixture.h"
+#include "tests/support/ui/screenshot.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QToolButton>
+
+namespace {
+
+class PipelineBoardTest : public LeadsTest {
+  protected:
+    std::unique_ptr<PipelineBoardScreen> openBoard(std::optional<QString> campaign = std::nullopt, int width = 1280) {
+        auto screen = std::make_unique<PipelineBoardScreen>(controller, campaign);
+        screen->resize(width, 860);
+        screen->show();
+        settle();
+        return screen;
+    }
+
+    // Waits for the opening loads and forgets their requests.
+    void waitForOpening(PipelineBoardScreen& screen) {
+        ASSERT_TRUE(waitFor([&] { return !state().isLoading && service->requestsTo("GET", "marketing/leads/").size() > 0; }));
+        settle();
+        (void)screen;
+    }
+
+    std::vector<RecordedRequest> leadRequests() const { return service->requestsTo("GET", "marketing/leads/"); }
+};
+
+}  // namespace
+
+TEST_F(PipelineBoardTest, ColumnsHoldTheirExactStageAndAStagelessLeadStandsInNew) {
+    holdLeads({richLead("1", "new"), richLead("2", ""), richLead("3", "contacted"), richLead("4", "WON"),
+               richLead("5", "won"), richLead("6", "demo"), richLead("7", "lost"), richLead("8", "negotiating"),
+               richLead("9", "Demo")});
+    auto screen = openBoard();
+    waitForOpening(*screen);
+    screen->setViewMode(PipelineBoardScreen::ViewMode::kanban);
+    settle();
+    EXPECT_EQ(screen->body(), PipelineBoardScreen::Body::board);
+
+    const std::vector<std::pair<const char*, QStringList>> expected = {
+        {"new", {"1", "2"}}, {"contacted", {"3"}}, {"demo", {"6"}}, {"negotiating", {"8"}}, {"won", {"5"}}, {"lost", {"7"}}};
+    ASSERT_EQ(screen->boardView()->columns().size(), 6u);
+    for (const auto& [stage, ids] : expected) {
+        SCOPED_TRACE(stage);
+        PipelineColumn* column = screen->boardView()->column(QString::fromLatin1(stage));
+        ASSERT_NE(column, nullptr);
+        QStringList shown;
+        for (int row = 0; row < column->filter()->rowCount(); ++row)
+            shown << column->view()->leadIdAt(column->filter()->index(row, 0));
+        EXPECT_EQ(shown, ids);
+        EXPECT_EQ(column->countText(), QString::number(ids.size()));
+    }
+    // Outside the six, a lead shows only in the list, with a grey stripe.
+    EXPECT_EQ(screen->leadModel()->rowCount(), 9);
+    EXPECT_EQ(boardStageColor(QStringLiteral("WON")), PipelineStage::otherColor());
+    EXPECT_EQ(pipelineStageColor(QStringLiteral("WON")), QColor(0x4C, 0xAF, 0x50));
+    saveScreenshot(screen.get(), QStringLiteral("pipeline_board_kanban_en"));
+    switchLanguageForTests(QStringLiteral("ar"));
+    saveScreenshot(screen.get(), QStringLiteral("pipeline_board_kanban_ar"));
+    screen->setViewMode(PipelineBoardScreen::ViewMode::list);
+    screen->resize(600, 860);
+    settle();
+    saveScreenshot(screen.get(), QStringLiteral("pipeline_list_600_ar"));
+    switchLanguageForTests(QStringLiteral("en"));
+    saveScreenshot(screen.get(), QStringLiteral("pipeline_list_600_en"));
+}
+
+TEST_F(PipelineBoardTest, DeployShowsOnlyInTheListForManagementRolesOnUnconvertedLeads) {
+    const Lead open = Lead::fromJson(richLead("1", "negotiating"));
+    const Lead won = Lead::fromJson(richLead("2", "won"));
+    const Lead converted = Lead::fromJson(richLead("3", "new", {{"is_converted", true}}));
+    struct Case {
+        const char* role;
+        const Lead* lead;
+        bool board;
+        bool shown;
+    };
+    const std::vector<Case> cases = {
+        {"DISTRIBUTOR", &open, false, true},      {"SUPERVISOR_DISTRIBUTOR", &open, false, true},
+        {"SUPPLIER", &open, false, true},         {"SUPERUSER", &open, false, true},
+        {"MED_REP", &open, false, false},         {"SALES_REP", &open, false, false},
+        {"DISTRIBUTOR", &won, false, false},      {"DISTRIBUTOR", &converted, false, false},
+        {"DISTRIBUTOR", &open, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.role) + " lead " + c.lead->id.toStdString() + (c.board ? " board" : " list"));
+        signInAs(QString::fromLatin1(c.role));
+        PipelineBoardScreen screen(controller);
+        LeadCardDelegate delegate(c.board);
+        delegate.setMayDeploy(screen.mayDeploy());
+        EXPECT_EQ(delegate.showsDeploy(*c.lead), c.shown);
+    }
+}
+
+TEST_F(PipelineBoardTest, SearchWaitsForAPauseAndTheLastTextWins) {
+    holdLeads({richLead("1", "new")});
+    auto screen = openBoard();
+    waitForOpening(*screen);
+    service->clearRequests();
+
+    QTest::keyClicks(screen->searchField(), QStringLiteral("no"));
+    QTest::qWait(200);
+    QTest::keyClicks(screen->searchField(), QStringLiteral("or"));
+    QTest::qWait(300);
+    EXPECT_TRUE(firstPageRequests().empty()) << "nothing before a 500 ms pause";
+    ASSERT_TRUE(waitFor([&] { return firstPageRequests().size() == 1; }));
+    QTest::qWait(600);
+    ASSERT_EQ(firstPageRequests().size(), 1u) << "one request per pause";
+    EXPECT_EQ(firstPageRequests()[0].query.queryItemValue(QStringLiteral("search")), QStringLiteral("noor"));
+    EXPECT_TRUE(screen->clearFiltersButton()->isVisibleTo(screen.get())) << "a search counts as a filter";
+
+    // Emptying the field drops the key after the pause.
+    service->clearRequests();
+    screen->searchField()->clear();
+    ASSERT_TRUE(waitFor([&] { return firstPageRequests().size() == 1; }));
+    EXPECT_FALSE(firstPageRequests()[0].query.hasQueryItem(QStringLiteral("search")));
+    EXPECT_FALSE(state().leadFilters.contains("search"));
+
+    // A search typed just before closing never goes out.
+    settle();
+    service->clearRequests();
+    QTest::keyClicks(screen->searchField(), QStringLiteral("late"));
+    screen.reset();
+    QTest::qWait(700);
+    EXPECT_TRUE(firstPageRequests().empty());
+}
+
+TEST_F(PipelineBoardTest, NextPageNearTheEndAndWhenTheRowsDoNotFillTheList) {
+    // Pages of 20 until page 3, which is empty.
+    service->route("GET", "marketing/leads/", [](const RecordedRequest& request) {
+        const int page = request.query.queryItemValue(QStringLiteral("page")).toInt();
+        std::vector<Json> leads;
+        for (int i = 0; page < 3 && i < 20; ++i) leads.push_back(richLead(std::to_string(page * 100 + i), "new"));
+        return FakeResponse::json(200, pageOf(leads));
+    });
+    auto screen = openBoard(std::nullopt, 900);
+    waitForOpening(*screen);
+    ASSERT_EQ(state().leads.size(), 20);
+    ASSERT_EQ(leadRequests().size(), 1u) << "twenty cards fill the list; no second page yet";
+
+    QScrollBar* bar = screen->listView()->verticalScrollBar();
+    bar->setValue(bar->maximum() - 150);
+    ASSERT_TRUE(waitFor([&] { return state().leads.size() == 40; }));
+    EXPECT_EQ(leadRequests().back().query.queryItemValue(QStringLiteral("page")), QStringLiteral("2"));
+    EXPECT_EQ(screen->listView()->model()->rowCount(), 40) << "the spinner row went with the load";
+
+    // A short page leaves the list unfilled: it asks for the next one itself.
+    service->route("GET", "marketing/leads/", [](const RecordedRequest& request) {
+        const int page = request.query.queryItemValue(QStringLiteral("page")).toInt();
+        std::vector<Json> leads;
+        if (page == 1) leads = {richLead("1", "new"), richLead("2", "demo")};
+        if (page == 2) leads = {richLead("3", "new")};
+        return FakeResponse::json(200, pageOf(leads));
+    });
+    screen->refresh();
+    ASSERT_TRUE(waitFor([&] { return state().leadsPage == 3 && !state().hasMoreLeads; }));
+    EXPECT_EQ(idsOf(state().leads), (QStringList{"1", "2", "3"}));
+}
+
+TEST_F(PipelineBoardTest, ErrorsOpenTheDialogOnceAndSuccessesShowGreenThenClear) {
+    service->route("GET", "marketing/leads/", FakeResponse::raw(200, "{\"status\": \"success\", \"data\": [{\"id\""));
+    auto screen = openBoard();
+    ASSERT_TRUE(waitFor([&] { return screen->errorDialog() != nullptr; }));
+    ProductionErrorDialog* dialog = screen->errorDialog();
+    EXPECT_FALSE(dialog->errorText().isEmpty());
+    EXPECT_EQ(dialog->textBox()->toPlainText(), *state().errorMessage);
+    EXPECT_EQ(screen->body(), PipelineBoardScreen::Body::empty) << "the empty state stands behind the dialog";
+    EXPECT_EQ(screen->emptyText()->text(), QStringLiteral("No leads match your criteria."));
+    saveScreenshot(dialog, QStringLiteral("pipeline_error_dialog"));
+
+    QTest::mouseClick(dialog->copyButton(), Qt::LeftButton);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), dialog->errorText());
+    ASSERT_NE(SnackBar::current(dialog), nullptr);
+    EXPECT_EQ(SnackBar::current(dialog)->text(), QStringLiteral("Error copied to clipboard! Send this to the Dev Team."));
+    EXPECT_TRUE(dialog->isVisible()) << "copying keeps the dialog open";
+
+    // The same text again opens nothing new; Close clears the texts.
+    auto openDialogs = [&] {
+        int open = 0;
+        for (auto* shown : screen->findChildren<ProductionErrorDialog*>()) open += shown->isVisible();
+        return open;
+    };
+    run(controller->loadLeads());
+    settle();
+    EXPECT_EQ(openDialogs(), 1);
+    QTest::mouseClick(dialog->closeButton(), Qt::LeftButton);
+    settle();
+    EXPECT_FALSE(state().errorMessage.has_value());
+    EXPECT_EQ(openDialogs(), 0);
+
+    service->route("DELETE", "marketing/activities/5/", FakeResponse::empty(204));
+    servePage({richLead("1", "new")});
+    EXPECT_TRUE(run(controller->deleteVisitRecord(5)));
+    settle();
+    ASSERT_NE(SnackBar::current(screen.get()), nullptr);
+    EXPECT_EQ(SnackBar::current(screen.get())->text(), QStringLiteral("Visit record deleted."));
+    EXPECT_EQ(SnackBar::current(screen.get())->kind(), SnackBar::Kind::success);
+    EXPECT_FALSE(state().successMessage.has_value());
+}
+
+TEST_F(PipelineBoardTest, ADropSendsTheColumnsStageAlsoOnItsOwnColumn) {
+    holdLeads({richLead("L1", "new"), richLead("L2", "demo")});
+    service->route("POST", "marketing/leads/L1/update-stage/", FakeResponse::json(200, {{"status", "success"}}));
+    auto screen = openBoard();
+    waitForOpening(*screen);
+    screen->viewSwitch()->segment(1)->click();
+    settle();
+    ASSERT_EQ(screen->viewMode(), PipelineBoardScreen::ViewMode::kanban);
+    EXPECT_FALSE(screen->refreshButton()->isVisibleTo(screen.get())) << "the board has no pull to refresh";
+
+    auto drag = [&](const char* to) {
+        PipelineColumn* from = screen->boardView()->column(QStringLiteral("new"));
+        QWidget* viewport = from->view()->viewport();
+        const QPoint grab = from->view()->visualRect(from->filter()->index(0, 0)).center();
+        QTest::mousePress(viewport, Qt::LeftButton, {}, grab);
+        QTest::qWait(LeadListView::kLongPressMs + 80);
+        ASSERT_NE(screen->boardView()->dragPicture(), nullptr) << "a held press lifts the card";
+        PipelineColumn* target = screen->boardView()->column(QString::fromLatin1(to));
+        const QPoint over = viewport->mapFromGlobal(target->mapToGlobal(QPoint(170, 300)));
+        QTest::mouseMove(viewport, over);
+        EXPECT_TRUE(target->isDropHighlighted());
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, over);
+        settle();
+    };
+    service->clearRequests();
+    drag("new");
+    ASSERT_TRUE(waitFor([&] { return !service->requestsTo("POST", "marketing/leads/L1/update-stage/").empty(); }));
+    EXPECT_EQ(service->requestsTo("POST", "marketing/leads/L1/update-stage/")[0].json(), (Json{{"new_stage", "new"}}));
+    ASSERT_TRUE(waitFor([&] { return firstPageRequests().size() == 1; })) << "a confirmed move reloads page 1";
+
+    ASSERT_TRUE(waitFor([&] { return !state().isLoading; }));
+    settle();
+    drag("demo");
+    ASSERT_TRUE(waitFor([&] { return service->requestsTo("POST", "marketing/leads/L1/update-stage/").size() == 2; }));
+    EXPECT_EQ(service->requestsTo("POST", "marketing/leads/L1/update-stage/")[1].json(), (Json{{"new_stage", "demo"}}));
+    EXPECT_EQ(screen->boardView()->dragPicture(), nullptr);
+}
+
+TEST_F(PipelineBoardTest, ACampaignInTheRouteFiltersTheBoardOnlyWhenItIsAWholeNumber) {
+    servePage({richLead("1", "new")});
+    {
+        auto screen = openBoard(QStringLiteral("7"));
+        waitForOpening(*screen);
+        EXPECT_EQ(firstPageRequests().back().query.queryItemValue(QStringLiteral("campaign")), QStringLiteral("7"));
+        EXPECT_EQ(state().leadFilters, (Json{{"campaign", 7}}));
+        EXPECT_TRUE(screen->clearFiltersButton()->isVisibleTo(screen.get()));
+        screen->clearFilters();
+        ASSERT_TRUE(waitFor([&] { return !state().isLoading; }));
+        EXPECT_TRUE(state().leadFilters.empty());
+    }
+    service->clearRequests();
+    auto screen = openBoard(QStringLiteral("7/../x?"));
+    waitForOpening(*screen);
+    EXPECT_FALSE(firstPageRequests().back().query.hasQueryItem(QStringLiteral("campaign")));
+    EXPECT_FALSE(screen->clearFiltersButton()->isVisibleTo(screen.get()));
+}
