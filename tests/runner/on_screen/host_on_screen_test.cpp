@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -64,22 +65,33 @@ public:
         }
     }
 
-    // The pixels of rect on the screen with exactly this colour.
-    int countPixels(const QRect& rect, QRgb colour) {
+    // What the screen shows in rect.
+    QImage grab(const QRect& rect) {
         const unsigned long allPlanes = ~0UL;
         const int zPixmap = 2;
         auto* image = static_cast<Image*>(m_getImage(m_display, m_defaultRoot(m_display), rect.x(), rect.y(),
                                                      rect.width(), rect.height(), allPlanes, zPixmap));
-        if (!image) return -1;
-        int count = 0;
+        if (!image) return {};
+        QImage out;
         if (image->bitsPerPixel == 32) {
-            for (int y = 0; y < image->height; ++y) {
-                const auto* row = reinterpret_cast<const std::uint32_t*>(image->data + y * image->bytesPerLine);
-                for (int x = 0; x < image->width; ++x) count += (row[x] & 0xFFFFFFu) == (colour & 0xFFFFFFu);
-            }
+            out = QImage(reinterpret_cast<const uchar*>(image->data), image->width, image->height, image->bytesPerLine,
+                         QImage::Format_RGB32)
+                      .copy();
         }
         m_free(image->data);
         m_free(image);
+        return out;
+    }
+
+    // The pixels of rect on the screen with exactly this colour.
+    int countPixels(const QRect& rect, QRgb colour) {
+        const QImage shown = grab(rect);
+        if (shown.isNull()) return -1;
+        int count = 0;
+        for (int y = 0; y < shown.height(); ++y) {
+            const auto* row = reinterpret_cast<const QRgb*>(shown.constScanLine(y));
+            for (int x = 0; x < shown.width(); ++x) count += (row[x] & 0xFFFFFFu) == (colour & 0xFFFFFFu);
+        }
         return count;
     }
 
@@ -204,17 +216,20 @@ TEST(HostOnScreen, ARefusedSignInShowsItsRedBarOverTheHostWindow) {
         x->pressKey(kReturn);
         asked = QTest::qWaitFor([&] { return !service.requestsTo("POST", QStringLiteral("token/")).empty(); }, 2000);
     }
-    ASSERT_TRUE(asked) << "the sign-in never reached the server";
+    const QString picture = QDir::current().filePath(QStringLiteral("host_on_screen.png"));
+    if (!asked) x->grab(kHostWindow).save(picture);
+    ASSERT_TRUE(asked) << "the sign-in never reached the server; the screen is in " << picture.toStdString();
 
     // The red bar is on screen, over the host window, within a moment.
     int red = 0;
-    QTest::qWaitFor(
+    (void)QTest::qWaitFor(
         [&] {
             red = x->countPixels(kHostWindow, kErrorRed);
             return red > 5000;
         },
         3000);
-    EXPECT_GT(red, 5000) << "the refusal's bar is not on screen";
+    if (red <= 5000) x->grab(kHostWindow).save(picture);
+    EXPECT_GT(red, 5000) << "the refusal's bar is not on screen; the screen is in " << picture.toStdString();
 
     host.terminate();
     if (!host.waitForFinished(10000)) host.kill(), host.waitForFinished();

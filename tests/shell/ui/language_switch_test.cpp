@@ -87,7 +87,7 @@ TEST(LanguageSwitch, ChipsChangeTheirLookOver250MillisecondsEasingOut) {
     EXPECT_DOUBLE_EQ(arabic->selectedness(), 0.0);
 
     QTest::mouseClick(arabic, Qt::LeftButton);
-    QTest::qWaitFor([] { return isArabic(); }, 1000);
+    (void)QTest::qWaitFor([] { return isArabic(); }, 1000);
     ASSERT_TRUE(isArabic());
     EXPECT_TRUE(arabic->property("selected").toBool());
     EXPECT_EQ(arabic->change()->duration(), 250);
@@ -97,7 +97,7 @@ TEST(LanguageSwitch, ChipsChangeTheirLookOver250MillisecondsEasingOut) {
     // Halfway through the time, an ease-out curve is well past halfway.
     EXPECT_GT(arabic->selectedness(), 0.5);
     EXPECT_LT(english->selectedness(), 0.5);
-    QTest::qWaitFor([&] { return arabic->change()->state() == QAbstractAnimation::Stopped; }, 1000);
+    (void)QTest::qWaitFor([&] { return arabic->change()->state() == QAbstractAnimation::Stopped; }, 1000);
     EXPECT_DOUBLE_EQ(arabic->selectedness(), 1.0);
     EXPECT_DOUBLE_EQ(english->selectedness(), 0.0);
     switchLanguageForTests(QStringLiteral("en"));
