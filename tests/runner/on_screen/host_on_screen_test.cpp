@@ -203,33 +203,28 @@ TEST(HostOnScreen, ARefusedSignInShowsItsRedBarOverTheHostWindow) {
         << host.readAllStandardError().toStdString();
     ASSERT_TRUE(out.contains("first frame: visible before 0, after 1")) << out.toStdString();
 
-    // Sign in with a wrong password as a user would; the form may still be on its way in, so try until the
-    // server hears the attempt.
+    // Sign in with a wrong password as a user would; the form may still be on its way in, so type again until
+    // the refusal shows. With the keyring of the test's session the server refuses it; without one the app
+    // refuses it before sending: either way a red bar must reach the screen.
     x->movePointer(kHostWindow.center().x(), kHostWindow.center().y());
     EXPECT_LT(x->countPixels(kHostWindow, kErrorRed), 500) << "red before any refusal";
-    bool asked = false;
-    for (int attempt = 0; attempt < 10 && !asked; ++attempt) {
+    int red = 0;
+    for (int attempt = 0; attempt < 10 && red <= 5000; ++attempt) {
         QTest::qWait(1000);
         x->type("nobody");
         x->pressKey(kReturn);
         x->type("wrongpassword");
         x->pressKey(kReturn);
-        asked = QTest::qWaitFor([&] { return !service.requestsTo("POST", QStringLiteral("token/")).empty(); }, 2000);
+        (void)QTest::qWaitFor(
+            [&] {
+                red = x->countPixels(kHostWindow, kErrorRed);
+                return red > 5000;
+            },
+            2500);
     }
     const QString picture = QDir::current().filePath(QStringLiteral("host_on_screen.png"));
-    if (!asked) x->grab(kHostWindow).save(picture);
-    ASSERT_TRUE(asked) << "the sign-in never reached the server; the screen is in " << picture.toStdString();
-
-    // The red bar is on screen, over the host window, within a moment.
-    int red = 0;
-    (void)QTest::qWaitFor(
-        [&] {
-            red = x->countPixels(kHostWindow, kErrorRed);
-            return red > 5000;
-        },
-        3000);
     if (red <= 5000) x->grab(kHostWindow).save(picture);
-    EXPECT_GT(red, 5000) << "the refusal's bar is not on screen; the screen is in " << picture.toStdString();
+    EXPECT_GT(red, 5000) << "no refusal's bar on screen; the screen is in " << picture.toStdString();
 
     host.terminate();
     if (!host.waitForFinished(10000)) host.kill(), host.waitForFinished();
