@@ -20,3 +20,8 @@ void releaseFirstFrame() {
 }
 
 bool isFirstFrameReleased() { return g_released; }
+
+void resetFirstFrameForTesting() {
+    g_held = false;
+    g_released = false;
+}

@@ -22,3 +22,5 @@ AppHostHooks& appHostHooks();
 void holdFirstFrame();
 void releaseFirstFrame();
 bool isFirstFrameReleased();
+// Tests that start the app more than once in one process.
+void resetFirstFrameForTesting();

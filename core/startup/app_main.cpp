@@ -16,7 +16,7 @@
 
 QCoro::Task<void> appMain(QStringList arguments) {
     AppSettings::instance().load(arguments);
-    // The native splash stays on the window until the session restore lets the first frame through.
+    // The native splash stays on the window until the app's own splash lets the first frame through.
     holdFirstFrame();
     startStartUpPreloads();
     co_await runStartUpSequence();

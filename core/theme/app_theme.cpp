@@ -2,10 +2,12 @@
 
 #include "core/theme/app_style.h"
 #include "core/theme/asset_paths.h"
+#include "core/theme/focus_border.h"
 #include "core/theme/text_styles.h"
 
 #include <QApplication>
 #include <QMap>
+#include <QPointer>
 #include <QRegularExpression>
 
 namespace {
@@ -65,16 +67,15 @@ QLineEdit, QPlainTextEdit, QTextEdit, QComboBox, QSpinBox, QDoubleSpinBox, QDate
     background: {fieldFill}; color: {onSurface}; border: 1px solid {outlineVariant}; border-radius: 12px;
     padding: 13px 15px; font-size: 14px; selection-background-color: {primary}; selection-color: {onPrimary}; }
 QLineEdit:focus, QPlainTextEdit:focus, QTextEdit:focus, QComboBox:focus, QSpinBox:focus, QDoubleSpinBox:focus,
-QDateEdit:focus, QTimeEdit:focus, QDateTimeEdit:focus { border: 2px solid {primary}; padding: 12px 14px; }
+QDateEdit:focus, QTimeEdit:focus, QDateTimeEdit:focus { border: 1px solid {primary}; }
 QLineEdit[error="true"], QPlainTextEdit[error="true"], QTextEdit[error="true"], QComboBox[error="true"] {
     border: 1px solid {error}; }
 QLineEdit[error="true"]:focus, QPlainTextEdit[error="true"]:focus, QTextEdit[error="true"]:focus,
-QComboBox[error="true"]:focus { border: 2px solid {error}; }
+QComboBox[error="true"]:focus { border: 1px solid {error}; }
 QLineEdit:disabled, QPlainTextEdit:disabled, QTextEdit:disabled, QComboBox:disabled, QSpinBox:disabled,
 QDoubleSpinBox:disabled, QDateEdit:disabled { border: 1px solid {outlineVariantHalf}; color: {disabledText};
     background: {fieldFillFaded}; }
 QComboBox { padding-right: 36px; }
-QComboBox:focus { padding-right: 35px; }
 QComboBox::drop-down { border: none; width: 32px; subcontrol-origin: padding; subcontrol-position: center right; }
 QComboBox::down-arrow { image: url("{chevronDown}"); width: 18px; height: 18px; }
 QComboBox::down-arrow:disabled { image: none; }
@@ -276,6 +277,12 @@ void applyAppTheme(QApplication& app) {
     loadAppFonts();
     const AppTheme& theme = appTheme();
     app.setStyle(new AppStyle(theme.colors));
+    // The focused field's border is 1.5 px, finer than a style sheet can draw (see FocusBorder).
+    static QPointer<FocusBorder> focusBorder;
+    if (!focusBorder) {
+        focusBorder = new FocusBorder(theme.colors, &app);
+        app.installEventFilter(focusBorder);
+    }
     app.setPalette(theme.palette);
     app.setFont(theme.font);
     app.setStyleSheet(theme.styleSheet);

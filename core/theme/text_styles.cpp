@@ -5,6 +5,7 @@
 #include "core/theme/asset_paths.h"
 
 #include <QFontDatabase>
+#include <QLabel>
 #include <QWidget>
 
 #include <future>
@@ -34,14 +35,29 @@ QFont appFont(int pixelSize, int weight) {
     QFont font(QString::fromLatin1(kAppFontFamily));
     font.setPixelSize(pixelSize);
     font.setWeight(static_cast<QFont::Weight>(weight));
-    // Arabic joins break when letters are spaced apart, so the spacing of the type scale is not applied here.
     font.setHintingPreference(QFont::PreferNoHinting);
     return font;
 }
 
 QFont textStyleFont(TextStyle style) {
     const TextStyleSpec spec = textStyleSpec(style);
-    return appFont(spec.pixelSize, spec.weight);
+    QFont font = appFont(spec.pixelSize, spec.weight);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, spec.letterSpacing);
+    return font;
+}
+
+int textStyleLineHeight(TextStyle style) {
+    const TextStyleSpec spec = textStyleSpec(style);
+    return qRound(spec.pixelSize * spec.lineHeight);
+}
+
+void setStyledText(QLabel* label, const QString& text, TextStyle style) {
+    label->setFont(textStyleFont(style));
+    label->setTextFormat(Qt::RichText);
+    QString body = text.toHtmlEscaped();
+    body.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
+    // Rich text is the one place where a label takes a line height of its own.
+    label->setText(QStringLiteral("<div style=\"line-height:%1px\">%2</div>").arg(textStyleLineHeight(style)).arg(body));
 }
 
 void setTextStyle(QWidget* widget, TextStyle style, int weight) {

@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QString>
 
+class QLabel;
 class QWidget;
 
 // The app's type scale, all in "Cairo". Pick one for a label with setTextStyle(label, TextStyle::titleLarge).
@@ -35,12 +36,19 @@ struct TextStyleSpec {
 inline constexpr const char* kAppFontFamily = "Cairo";
 
 TextStyleSpec textStyleSpec(TextStyle style);
-// A Cairo font of the given pixel size and CSS weight (400, 500, 600, 700, 900).
+// A Cairo font of the given pixel size and CSS weight (400, 500, 600, 700, 900), without letter spacing.
 QFont appFont(int pixelSize, int weight = 400);
 QFont textStyleFont(TextStyle style);
 
-// Sets the widget's font to a text style; optionally overrides the weight (e.g. a bold title large).
+// Sets the widget's font to a text style, letter spacing included; optionally overrides the weight (e.g. a bold
+// title large).
 void setTextStyle(QWidget* widget, TextStyle style, int weight = 0);
+
+// The style's line height in pixels: its size times its height factor.
+int textStyleLineHeight(TextStyle style);
+// Sets a label's text in a style with the style's line height, which only rich text carries; text is plain
+// text (escaped here). For wrapped texts of more than one line.
+void setStyledText(QLabel* label, const QString& text, TextStyle style);
 
 // Loads the Cairo faces from the asset folder once; false when none could be loaded.
 bool loadAppFonts();

@@ -56,6 +56,8 @@ bool LinuxHostWindow::createWindow(const QString& title, const QPoint& origin, c
 bool LinuxHostWindow::showNormalWindow() {
     const bool wasVisible = isVisible();
     showNormal();
+    // As the runner's normal show does on Windows: the window the user just started takes the keyboard.
+    activateWindow();
     return wasVisible;
 }
 

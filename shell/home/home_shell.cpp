@@ -70,7 +70,8 @@ void HomeShell::resizeEvent(QResizeEvent* event) {
 
 void HomeShell::applyWidth(int width) {
     m_wide = width >= kWideBreakpoint;
-    m_caption->setVisible(m_wide);
+    // The caption strip stays in the narrow layout too: the window is frameless once a strip has shown, and
+    // without one it could no longer be moved, minimised or closed.
     m_topBar->setVisible(m_wide);
     m_strip->setVisible(!m_wide);
 }

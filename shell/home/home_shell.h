@@ -12,7 +12,7 @@ class TenantWorkspaceBadge;
 
 // The frame of every page inside the shell: the role's navigation (a header bar on a wide frame, a bottom bar
 // on a narrow one) with the item of the current location selected, and the workspace badge above the page.
-// The wide layout also carries the window's caption strip. Rebuilt from the role, the language and the width;
+// Both layouts carry the window's caption strip at the top. Rebuilt from the role, the language and the width;
 // it keeps no state of its own.
 class HomeShell : public QWidget {
     Q_OBJECT

@@ -2,7 +2,7 @@
 
 #include <QFrame>
 
-class QPushButton;
+#include "shell/home/language_chip.h"
 
 // The two language chips "EN" and "عربي"; the chip of the language in force is selected. A tap sets its
 // language (the controller ignores the language already in force).
@@ -11,12 +11,12 @@ class LanguageSwitch : public QFrame {
 public:
     explicit LanguageSwitch(QWidget* parent = nullptr);
 
-    QPushButton* englishChip() const { return m_english; }
-    QPushButton* arabicChip() const { return m_arabic; }
+    LanguageChip* englishChip() const { return m_english; }
+    LanguageChip* arabicChip() const { return m_arabic; }
 
 private:
     void refresh();
 
-    QPushButton* m_english = nullptr;
-    QPushButton* m_arabic = nullptr;
+    LanguageChip* m_english = nullptr;
+    LanguageChip* m_arabic = nullptr;
 };

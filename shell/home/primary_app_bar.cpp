@@ -1,6 +1,7 @@
 #include "shell/home/primary_app_bar.h"
 
 #include "core/theme/text_styles.h"
+#include "shell/ui/accessible_name.h"
 #include "shell/ui/icons.h"
 
 #include <QEvent>
@@ -24,6 +25,8 @@ PrimaryAppBar::PrimaryAppBar(Leading leading, QWidget* parent) : QWidget(parent)
     m_leading->setFixedSize(40, 40);
     m_leading->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 20px; }"
                                             "QToolButton:hover { background: rgba(255,255,255,0.15); }"));
+    if (leading == Leading::back) nameIconButton(m_leading, QStringLiteral("Back"), QStringLiteral("رجوع"));
+    else nameIconButton(m_leading, QStringLiteral("Menu"), QStringLiteral("القائمة"));
     connect(m_leading, &QToolButton::clicked, this, &PrimaryAppBar::leadingClicked);
     m_layout->addWidget(m_leading);
     m_title = new QLabel(this);

@@ -12,6 +12,7 @@
 #include "shell/ui/card.h"
 #include "shell/ui/page.h"
 #include "shell/ui/snack_bar.h"
+#include "shell/ui/window_overlay.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QLabel>
@@ -150,7 +151,7 @@ void CommandCenterPanel::paintEvent(QPaintEvent*) {
 }
 
 void CommandCenterPanel::run(const QuickActionTile& tile) {
-    QWidget* anchor = window();
+    QWidget* anchor = WindowOverlay::hostOf(this);
     QPointer<AppRouter> router = m_router;
     if (auto* sheet = BottomSheet::of(this)) sheet->close();
     switch (tile.action) {
@@ -164,7 +165,7 @@ void CommandCenterPanel::run(const QuickActionTile& tile) {
             openDispatchDirectiveSheet(anchor);
             break;
         case QuickActionTile::Action::ShowPayoutHint:
-            SnackBar::show(anchor, payoutHintText(m_arabic), SnackBar::Kind::info);
+            SnackBar::show(anchor, payoutHintText(m_arabic), SnackBar::Kind::primary);
             break;
     }
 }

@@ -14,6 +14,7 @@
 #include "shell/router/app_router.h"
 #include "shell/ui/chip.h"
 #include "shell/ui/drawer_host.h"
+#include "shell/ui/window_overlay.h"
 #include "shell/ui/network_image.h"
 #include "shell/ui/page.h"
 #include "shell/ui/style_color.h"
@@ -257,9 +258,9 @@ void ShellDrawer::rebuildMenu() {
             case DrawerItem::Kind::QuickAddLead:
                 row->setIcon(shellIcon(item.icon, 20, kGreen));
                 connect(row, &QPushButton::clicked, this, [this] {
-                    QWidget* window = this->window();
-                    closeThen([window = QPointer<QWidget>(window)] {
-                        if (window) openQuickAddLeadSheet(window);
+                    QWidget* host = WindowOverlay::hostOf(this);
+                    closeThen([host = QPointer<QWidget>(host)] {
+                        if (host) openQuickAddLeadSheet(host);
                     });
                 });
                 break;

@@ -5,14 +5,14 @@
 #include "shell/notifications/notification_look.h"
 #include "shell/notifications/notifications_controller.h"
 #include "shell/router/app_router.h"
+#include "shell/ui/accessible_name.h"
 
 #include <QPainter>
 #include <QPainterPath>
 
 NotificationBell::NotificationBell(QWidget* parent) : QToolButton(parent) {
     setObjectName(QStringLiteral("NotificationBell"));
-    setToolTip(QStringLiteral("Notifications"));
-    setAccessibleName(QStringLiteral("Notifications"));
+    nameIconButton(this, QStringLiteral("Notifications"), QStringLiteral("الإشعارات"));
     setCursor(Qt::PointingHandCursor);
     setAutoRaise(true);
     setFixedSize(40, 40);

@@ -3,6 +3,7 @@
 #include "core/theme/root_content.h"
 #include "shell/router/app_router.h"
 #include "shell/router/app_routes.h"
+#include "shell/router/router_window.h"
 
 AppRouter& routerEntry() {
     // Lives for the run; its view is owned by the widget that embeds it.
@@ -11,7 +12,7 @@ AppRouter& routerEntry() {
 }
 
 void installRouterAsRootContent() {
-    installRootContent([](QWidget*) -> QWidget* { return routerEntry().view(); });
+    installRootContent([](QWidget*) -> QWidget* { return new RouterWindow(&routerEntry()); });
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include "core/theme/text_styles.h"
 #include "shell/router/app_router.h"
 #include "shell/ui/icons.h"
+#include "shell/ui/page.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -38,6 +39,7 @@ AppBar::AppBar(QWidget* parent)
         if (isSignalConnected(QMetaMethod::fromSignal(&AppBar::backClicked))) emit backClicked();
         else AppRouter::of(this)->pop();
     });
+    bindRetranslate(this, [this] { nameLeading(); });
     updateBackIcon();
 }
 
@@ -54,7 +56,7 @@ void AppBar::setBackVisible(bool visible) {
 QToolButton* AppBar::setMenuButton() {
     m_menu = true;
     m_leading->setIcon(kitIcon(KitIcon::menu, appTheme().colors.onSurface));
-    m_leading->setToolTip(tr2("Menu", "القائمة"));
+    nameLeading();
     m_leading->show();
     return m_leading;
 }
@@ -71,7 +73,13 @@ void AppBar::updateBackIcon() {
         arrow.setDevicePixelRatio(dpr);
     }
     m_leading->setIcon(QIcon(arrow));
-    m_leading->setToolTip(tr2("Back", "رجوع"));
+    nameLeading();
+}
+
+void AppBar::nameLeading() {
+    const QString name = m_menu ? tr2("Menu", "القائمة") : tr2("Back", "رجوع");
+    m_leading->setToolTip(name);
+    m_leading->setAccessibleName(name);
 }
 
 void AppBar::changeEvent(QEvent* event) {

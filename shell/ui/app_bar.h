@@ -35,6 +35,7 @@ protected:
 
 private:
     void updateBackIcon();
+    void nameLeading();
 
     QHBoxLayout* m_layout;
     QToolButton* m_leading;

@@ -17,6 +17,8 @@
 
 namespace {
 
+bool g_titleBarTaken = false;
+
 QToolButton* captionButton(QWidget* parent, const char* name) {
     auto* button = new QToolButton(parent);
     button->setObjectName(QString::fromLatin1(name));
@@ -28,6 +30,8 @@ QToolButton* captionButton(QWidget* parent, const char* name) {
 }
 
 }  // namespace
+
+bool CaptionStrip::hasTakenTitleBar() { return g_titleBarTaken; }
 
 CaptionStrip::CaptionStrip(QWidget* parent)
     : QWidget(parent),
@@ -56,7 +60,9 @@ CaptionStrip::CaptionStrip(QWidget* parent)
     });
     bindRetranslate(this, [this] {
         m_minimize->setToolTip(tr2("Minimize", "تصغير"));
+        m_minimize->setAccessibleName(m_minimize->toolTip());
         m_close->setToolTip(tr2("Close", "إغلاق"));
+        m_close->setAccessibleName(m_close->toolTip());
         refreshState();
     });
     restyle();
@@ -100,6 +106,7 @@ void CaptionStrip::refreshState() {
     const QColor glyph = m_dark ? QColor(0xE2, 0xE8, 0xF0) : appTheme().colors.onSurfaceVariant;
     m_maximize->setIcon(kitIcon(maximized ? KitIcon::restore : KitIcon::maximize, glyph, 16));
     m_maximize->setToolTip(maximized ? tr2("Restore", "استعادة") : tr2("Maximize", "تكبير"));
+    m_maximize->setAccessibleName(m_maximize->toolTip());
 }
 
 void CaptionStrip::toggleMaximized() {
@@ -141,10 +148,9 @@ void CaptionStrip::mouseDoubleClickEvent(QMouseEvent* event) {
 bool CaptionStrip::event(QEvent* event) {
     if (event->type() == QEvent::Show) {
         // The strip stands in for the system's title bar, so the window drops its own once one is shown.
-        static bool framelessSet = false;
-        if (!framelessSet) {
+        if (!g_titleBarTaken) {
             if (auto control = WindowControl::installed()) {
-                framelessSet = true;
+                g_titleBarTaken = true;
                 // Not inside the show itself: changing the window's flags hides and shows it again.
                 QTimer::singleShot(0, QCoreApplication::instance(), [] {
                     if (auto installed = WindowControl::installed()) installed->setFrameless(true);

@@ -20,6 +20,8 @@ public:
     void setTitle(const QString& title);
     // Re-reads whether the window is maximised, for the middle button's glyph and tooltip.
     void refreshState();
+    // Whether a strip has taken the system's title bar away: from then on every page needs a strip.
+    static bool hasTakenTitleBar();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

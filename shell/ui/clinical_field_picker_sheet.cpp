@@ -101,6 +101,7 @@ SpecialtyPickerSheet::SpecialtyPickerSheet(SpecialtyMap specialties, bool arabic
 
     m_search->setObjectName(QStringLiteral("specialtySearch"));
     m_search->setPlaceholderText(arabic ? QStringLiteral("البحث في التخصصات...") : englishHint);
+    m_search->setAccessibleName(m_search->placeholderText());
     m_search->addAction(kitIcon(KitIcon::search, c.onSurfaceVariant, 20), QLineEdit::LeadingPosition);
     m_search->setClearButtonEnabled(true);
     m_search->setStyleSheet(QStringLiteral("QLineEdit { background: %1; border: none; border-radius: 12px; }"

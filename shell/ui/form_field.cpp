@@ -3,7 +3,10 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/text_styles.h"
 
+#include <QComboBox>
 #include <QEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QLabel>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -48,6 +51,14 @@ void FormField::changeEvent(QEvent* event) {
 void FormField::setLabel(const QString& label) {
     m_label->setText(label);
     m_label->setVisible(!label.isEmpty());
+    // Screen readers announce the field by its label; an editor wrapped with buttons of its own (a password
+    // with its eye) carries the name on the text box itself.
+    QWidget* named = m_editor;
+    if (!qobject_cast<QLineEdit*>(m_editor) && !qobject_cast<QPlainTextEdit*>(m_editor) &&
+        !qobject_cast<QComboBox*>(m_editor)) {
+        if (auto* inner = m_editor->findChild<QLineEdit*>()) named = inner;
+    }
+    named->setAccessibleName(QString(label).remove(QLatin1Char('*')).trimmed());
 }
 
 void FormField::setError(const QString& error) {

@@ -19,6 +19,9 @@ QToolButton* addRefreshAffordance(QWidget* page, std::function<void()> onRefresh
     button->setIcon(kitIcon(KitIcon::refresh, appTheme().colors.onSurfaceVariant));
     button->setIconSize(QSize(22, 22));
     QObject::connect(button, &QToolButton::clicked, page, [shared] { (*shared)(); });
-    bindRetranslate(button, [button] { button->setToolTip(tr2("Refresh (F5)", "تحديث (F5)")); });
+    bindRetranslate(button, [button] {
+        button->setToolTip(tr2("Refresh (F5)", "تحديث (F5)"));
+        button->setAccessibleName(tr2("Refresh", "تحديث"));
+    });
     return button;
 }

@@ -22,6 +22,7 @@ QColor SnackBar::colorOf(Kind kind) {
     switch (kind) {
         case Kind::success: return AppColors::successGreen;
         case Kind::error: return AppColors::errorRed;
+        case Kind::primary: return appTheme().colors.primary;
         case Kind::info: break;
     }
     return AppColors::snackBarNeutral;
@@ -47,13 +48,13 @@ SnackBar* SnackBar::show(QWidget* anchor, const QString& text, Kind kind) {
 }
 
 SnackBar::SnackBar(QWidget* host, const QString& text, Kind kind)
-    : QWidget(host), m_kind(kind), m_label(new QLabel(text, this)), m_timer(new QTimer(this)) {
+    : QWidget(host), m_kind(kind), m_text(text), m_label(new QLabel(this)), m_timer(new QTimer(this)) {
     setObjectName(QStringLiteral("SnackBar"));
     setAttribute(Qt::WA_TranslucentBackground);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(16 + kShadow, 14 + kShadow, 16 + kShadow, 14 + kShadow);
     m_label->setWordWrap(true);
-    setTextStyle(m_label, TextStyle::bodyMedium);
+    setStyledText(m_label, text, TextStyle::bodyMedium);
     QPalette pal = m_label->palette();
     pal.setColor(QPalette::WindowText, Qt::white);
     m_label->setPalette(pal);
@@ -69,7 +70,7 @@ SnackBar::SnackBar(QWidget* host, const QString& text, Kind kind)
     place();
 }
 
-QString SnackBar::text() const { return m_label->text(); }
+QString SnackBar::text() const { return m_text; }
 
 int SnackBar::lifetimeMs() const { return m_timer->interval(); }
 

@@ -9,12 +9,13 @@ class QLabel;
 class QTimer;
 
 // The floating message at the bottom of the window, shown for 4 s: red for a failure, green for a success,
-// navy for plain information. A new message replaces the one on screen.
+// navy for plain information, the primary blue for a hint in the brand's colour. A new message replaces the
+// one on screen.
 //   SnackBar::showError(this, state.error);  SnackBar::showSuccess(this, QStringLiteral("Saved"));
 class SnackBar : public QWidget {
     Q_OBJECT
 public:
-    enum class Kind { info, success, error };
+    enum class Kind { info, success, error, primary };
     static constexpr int kLifetimeMs = 4000;
 
     static SnackBar* show(QWidget* anchor, const QString& text, Kind kind = Kind::info);
@@ -41,6 +42,7 @@ private:
     void place();
 
     Kind m_kind;
+    QString m_text;
     QLabel* m_label;
     QTimer* m_timer;
 };

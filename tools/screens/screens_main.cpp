@@ -24,7 +24,9 @@
 #include "shell/notifications/notifications_controller.h"
 #include "shell/notifications/poll_timer.h"
 #include "shell/profile/profile_screen.h"
+#include "shell/home/page_scaffold.h"
 #include "shell/router/app_router.h"
+#include "shell/router/unavailable_page.h"
 #include "shell/ui/bottom_sheet.h"
 #include "shell/ui/card.h"
 #include "shell/ui/drawer_host.h"
@@ -236,6 +238,7 @@ void renderLanguage(const QString& language) {
                              "/marketing/users/follow-up", "/marketing/performance", "/partner/hospital",
                              "/b2b/network", "/supplier/team", "/distributor/dashboard"})
         table.add(QString::fromLatin1(path), RouteFrame::shell, namedPage);
+    table.add(QStringLiteral("/partner/pharmacy"), RouteFrame::shell, [](const RouteArgs&) { return new UnavailablePage; });
 
     // Session pages.
     {
@@ -305,6 +308,23 @@ void renderLanguage(const QString& language) {
         QTest::mouseClick(page->quickActions(), Qt::LeftButton);
         pump(600);
         save(window.get(), p + QStringLiteral("quick_actions_wide"));
+    }
+
+    // A role whose home is not built yet: the notice page in the shell with the signed-in pages' scaffold.
+    signIn("PHARMACY");
+    {
+        AppRouter router(table, QStringLiteral("/partner/pharmacy"));
+        auto window = windowFor(router, QSize(1280, 800));
+        pump(500);
+        save(window.get(), p + QStringLiteral("notice_wide"));
+        if (auto* notice = qobject_cast<UnavailablePage*>(router.currentPage())) notice->scaffold()->openDrawer();
+        pump(500);
+        save(window.get(), p + QStringLiteral("notice_drawer"));
+        if (auto* host = window->findChild<DrawerHost*>()) host->close();
+        pump(400);
+        window->resize(700, 800);
+        pump(400);
+        save(window.get(), p + QStringLiteral("notice_narrow"));
     }
 
     // Notifications centre and profile, outside the shell.

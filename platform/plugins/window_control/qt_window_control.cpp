@@ -35,6 +35,8 @@ void QtWindowControl::setFrameless(bool frameless) {
     if (!w || w->windowFlags().testFlag(Qt::FramelessWindowHint) == frameless) return;
     const bool visible = w->isVisible();
     w->setWindowFlag(Qt::FramelessWindowHint, frameless);
-    // Changing the flags hides a shown window.
-    if (visible) w->show();
+    // Changing the flags hides a shown window; shown again, it takes the keyboard back as well.
+    if (!visible) return;
+    w->show();
+    w->activateWindow();
 }

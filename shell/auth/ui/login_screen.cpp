@@ -314,6 +314,7 @@ void LoginScreen::retranslate() {
     m_brand->retranslate();
     m_identifier->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_password->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    updateRevealAction();
     placeFieldIcons(m_identifier);
     placeFieldIcons(m_password);
 }
@@ -336,6 +337,8 @@ void LoginScreen::showEvent(QShowEvent* event) {
     if (m_entered) return;
     m_entered = true;
     EntranceEffect::stagger(m_entering, 400, 70);
+    // The user can type the identifier at once.
+    m_identifier->setFocus(Qt::OtherFocusReason);
 }
 
 void LoginScreen::paintEvent(QPaintEvent*) {
@@ -368,6 +371,10 @@ void LoginScreen::updateRevealAction() {
         m_password->setEchoMode(QLineEdit::Password);
     }
     m_reveal->setEnabled(!remembered);
+    // The eye is an icon only: its name says what a press does, for screen readers and as its tooltip.
+    m_reveal->setText(m_obscurePassword ? tr2("Show password", "إظهار كلمة المرور")
+                                        : tr2("Hide password", "إخفاء كلمة المرور"));
+    m_reveal->setToolTip(m_reveal->text());
     m_reveal->setIcon(authIcon(m_obscurePassword ? AuthIcon::eyeOff : AuthIcon::eye,
                                remembered ? appTheme().colors.outlineVariant : appTheme().colors.onSurfaceVariant, 20));
 }

@@ -233,7 +233,11 @@ QPushButton* RegisterScreen::buildRoleChip(const QString& role, QWidget* parent)
     chip->setCursor(Qt::PointingHandCursor);
     chip->setFont(appFont(13, 600));
     chip->setIconSize(QSize(18, 18));
-    connect(chip, &QPushButton::clicked, this, [this, role] { setRole(role); });
+    // Toggled, not clicked: a screen reader's toggle action changes the role as a click does. A chip turned
+    // off while its role is chosen turns on again, as the chosen chip stays chosen on a click.
+    connect(chip, &QPushButton::toggled, this, [this, role](bool on) {
+        if (on != (m_role == role)) setRole(role);
+    });
     m_chips[role] = chip;
     return chip;
 }

@@ -85,6 +85,9 @@ SplashScreen::SplashScreen(QWidget* parent)
         QTimer::singleShot(0, this, [this] { navigateWhenReady(); });
 
     retranslate();
+    // The splash is the first frame: it goes on screen at once instead of waiting for the restore, which may
+    // wait on a server that does not answer.
+    QTimer::singleShot(0, this, [] { releaseFirstFrame(); });
     startDetached(runStartupSequence());
 }
 
@@ -154,7 +157,8 @@ void SplashScreen::navigateWhenReady() {
         return;
     }
     m_navigated = true;
-    // The haptic cue of the mobile platforms has no effect on the desktop.
+    // The haptic cue of the mobile platforms has no effect on the desktop. The release is one-shot; the
+    // splash normally let the first frame through already.
     releaseFirstFrame();
     if (!state.isAuthenticated) {
         AppRouter::of(this)->go(QStringLiteral("/login"));

@@ -66,7 +66,10 @@ GeoBox::GeoBox(int icon, QWidget* parent)
     refreshLook();
 }
 
-void GeoBox::setLabel(const QString& label) { m_label->setText(label); }
+void GeoBox::setLabel(const QString& label) {
+    m_label->setText(label);
+    m_combo->setAccessibleName(label);
+}
 
 QString GeoBox::labelText() const { return m_label->text(); }
 

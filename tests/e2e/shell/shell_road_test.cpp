@@ -1,5 +1,6 @@
 // A signed-in user's road through the shell against the development backend: the navigation bar, the bell and
-// the notifications centre, Arabic, the profile page, and signing out to the login page.
+// the notifications centre, Arabic, the profile page, and signing out to the login page, all through the
+// pages' own buttons.
 #include "core/offline/connectivity_monitor.h"
 #include "core/l10n/locale_controller.h"
 #include "core/settings/app_settings.h"
@@ -23,6 +24,10 @@
 #include "shell/router/app_router.h"
 #include "shell/router/app_routes.h"
 #include "shell/router/router_entry.h"
+#include "shell/router/unavailable_page.h"
+#include "shell/home/page_scaffold.h"
+#include "shell/home/quick_actions_button.h"
+#include "shell/ui/window_overlay.h"
 #include "shell/ui/snack_bar.h"
 #include "tests/support/fake_connectivity.h"
 #include "tests/support/in_memory_secure_storage.h"
@@ -62,48 +67,110 @@ HomeShell* shellOf(AppRouter& router) {
     return page ? qobject_cast<HomeShell*>(page->parentWidget()) : nullptr;
 }
 
-TEST(ShellRoad, ARepresentativeWorksThroughTheShellAndSignsOut) {
-    // The feature pages are the real ones (this program links every feature library whole); a location whose page
-    // has not landed yet opens the shell's unavailable page.
-    auto storage = std::make_shared<InMemorySecureStorage>();
-    SecureStorage::install(storage);
-    auto connectivity = FakeConnectivity::install(true);
-    DevBackendSettings settings;
-    settings.signingSecret = kSecret;
-    settings.accountPassword = kPassword;
-    DevBackend backend(settings);
-    seedAccounts(backend);
-    registerDevBackendRoutes(backend);
-    if (!backend.hasRoute("GET", QStringLiteral("marketing/notifications/"))) registerShellRoutes(backend);
-    DevBackendServer server(backend);
-    AppSettings::instance().setForTesting(AppSettings::Key::serverOrigin, server.origin());
-    AppSettings::instance().setForTesting(AppSettings::Key::signingSecret, kSecret);
-
-    resetAuthEntryForTesting();
-    SessionStore::instance().resetMemoryForTesting();
-    ServiceLocator::instance().resetForTesting();
-    QCoro::waitFor(registerServices());
-    registerAuthServices(ServiceLocator::instance());
-    installHomeShellFrame();
-    installRouterAsRootContent();
-    auto root = std::make_unique<RootApp>();
-    root->resize(1280, 800);
-    root->show();
-    AppRouter& router = routerEntry();
-    ASSERT_TRUE(waitFor([&] { return router.location() == QStringLiteral("/login"); }));
-
-    // Sign in through the login page's own fields.
-    auto* login = qobject_cast<LoginScreen*>(router.currentPage());
-    ASSERT_NE(login, nullptr);
-    QSignalSpy loaded(login, &LoginScreen::savedCredentialsLoaded);
-    loaded.wait(500);
-    login->identifierField()->clear();
-    QTest::keyClicks(login->identifierField(), QStringLiteral("med_rep"));
-    login->passwordField()->clear();
-    QTest::keyClicks(login->passwordField(), kPassword);
-    QTest::mouseClick(login->signInButton(), Qt::LeftButton);
-    ASSERT_TRUE(waitFor([&] { return router.location() == QStringLiteral("/marketing/dashboard"); }));
+// The drawer that the current page's menu button opens, as a user opens it.
+ShellDrawer* pressMenu(AppRouter& router) {
+    QWidget* page = router.currentPage();
+    auto* bar = page ? page->findChild<PrimaryAppBar*>() : nullptr;
+    if (!bar || !bar->leadingButton()->isVisible()) return nullptr;
+    QTest::mouseClick(bar->leadingButton(), Qt::LeftButton);
     settle();
+    QWidget* host = WindowOverlay::hostOf(page);
+    if (!host) return nullptr;
+    // The newest drawer: one closed a moment ago may still be on its way out.
+    const auto drawers = host->findChildren<ShellDrawer*>();
+    for (auto it = drawers.rbegin(); it != drawers.rend(); ++it)
+        if ((*it)->isVisible()) return *it;
+    return nullptr;
+}
+
+// The development backend behind the real services, the root app and the app's router, made once for the
+// suite (the app's router lives for the run); every case starts on the login page in English.
+class ShellRoad : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        storage = std::make_shared<InMemorySecureStorage>();
+        SecureStorage::install(storage);
+        FakeConnectivity::install(true);
+        DevBackendSettings settings;
+        settings.signingSecret = kSecret;
+        settings.accountPassword = kPassword;
+        backend = std::make_unique<DevBackend>(settings);
+        seedAccounts(*backend);
+        registerDevBackendRoutes(*backend);
+        if (!backend->hasRoute("GET", QStringLiteral("marketing/notifications/"))) registerShellRoutes(*backend);
+        server = std::make_unique<DevBackendServer>(*backend);
+        AppSettings::instance().setForTesting(AppSettings::Key::serverOrigin, server->origin());
+        AppSettings::instance().setForTesting(AppSettings::Key::signingSecret, kSecret);
+
+        resetAuthEntryForTesting();
+        SessionStore::instance().resetMemoryForTesting();
+        ServiceLocator::instance().resetForTesting();
+        QCoro::waitFor(registerServices());
+        registerAuthServices(ServiceLocator::instance());
+        installHomeShellFrame();
+        installRouterAsRootContent();
+        root = std::make_unique<RootApp>();
+        root->resize(1280, 800);
+        root->show();
+    }
+
+    static void TearDownTestSuite() {
+        root.reset();
+        resetNotificationsEntry();
+        resetAuthEntryForTesting();
+        ServiceLocator::instance().resetForTesting();
+        AppSettings::instance().resetForTesting();
+        FakeConnectivity::uninstall();
+        server.reset();
+        backend.reset();
+    }
+
+    void SetUp() override {
+        ASSERT_TRUE(waitFor([&] { return routerEntry().location() == QStringLiteral("/login"); }));
+        settle();
+    }
+
+    void TearDown() override { QCoro::waitFor(LocaleController::instance().setLanguage(QStringLiteral("en"))); }
+
+    // Signs in through the login page's own fields and waits for the role's home.
+    void signIn(const QString& username, const QString& home) {
+        AppRouter& router = routerEntry();
+        auto* login = qobject_cast<LoginScreen*>(router.currentPage());
+        ASSERT_NE(login, nullptr);
+        QSignalSpy loaded(login, &LoginScreen::savedCredentialsLoaded);
+        loaded.wait(500);
+        login->identifierField()->clear();
+        QTest::keyClicks(login->identifierField(), username);
+        login->passwordField()->clear();
+        QTest::keyClicks(login->passwordField(), kPassword);
+        QTest::mouseClick(login->signInButton(), Qt::LeftButton);
+        ASSERT_TRUE(waitFor([&] { return router.location() == home; })) << router.location().toStdString();
+        settle();
+    }
+
+    // Presses the drawer's "Sign Out" and checks that the session is gone.
+    void signOutThrough(ShellDrawer* drawer) {
+        AppRouter& router = routerEntry();
+        QTest::mouseClick(drawer->signOutButton(), Qt::LeftButton);
+        ASSERT_TRUE(waitFor([&] { return router.location() == QStringLiteral("/login"); }));
+        EXPECT_EQ(router.locations(), QStringList({"/login"}));
+        ASSERT_TRUE(waitFor([] { return !authEntry()->state().isAuthenticated && !authEntry()->state().user; }));
+        ASSERT_TRUE(waitFor([&] { return !storage->value(QStringLiteral("access_token")).has_value(); }));
+        EXPECT_EQ(existingNotificationsController(), nullptr);
+        EXPECT_EQ(QCoro::waitFor(SessionStore::instance().readAccessToken()), std::nullopt);
+        EXPECT_NE(qobject_cast<LoginScreen*>(router.currentPage()), nullptr);
+    }
+
+    static inline std::shared_ptr<InMemorySecureStorage> storage;
+    static inline std::unique_ptr<DevBackend> backend;
+    static inline std::unique_ptr<DevBackendServer> server;
+    static inline std::unique_ptr<RootApp> root;
+};
+
+TEST_F(ShellRoad, ARepresentativeWorksThroughTheShellAndSignsOut) {
+    AppRouter& router = routerEntry();
+    signIn(QStringLiteral("med_rep"), QStringLiteral("/marketing/dashboard"));
+    if (HasFatalFailure()) return;
 
     // The shell's bar moves between the representative's pages.
     HomeShell* shell = shellOf(router);
@@ -116,9 +183,10 @@ TEST(ShellRoad, ARepresentativeWorksThroughTheShellAndSignsOut) {
     ASSERT_TRUE(waitFor([&] { return router.location() == QStringLiteral("/marketing/dashboard"); }));
     settle();
 
-    // The dashboard's bell opens the centre.
+    // The page's own bell opens the centre.
     auto* bell = router.currentPage()->findChild<NotificationBell*>();
     ASSERT_NE(bell, nullptr);
+    ASSERT_TRUE(bell->isVisible());
     ASSERT_TRUE(waitFor([&] { return bell->shownCount() > 0; }));
     const qint64 unreadBefore = bell->shownCount();
     QTest::mouseClick(bell, Qt::LeftButton);
@@ -157,8 +225,8 @@ TEST(ShellRoad, ARepresentativeWorksThroughTheShellAndSignsOut) {
     // Back on the dashboard, the drawer switches to Arabic: the layout flips and the page stays.
     QTest::mouseClick(centre->appBar()->leadingButton(), Qt::LeftButton);
     ASSERT_TRUE(waitFor([&] { return router.location() == QStringLiteral("/marketing/dashboard"); }));
-    auto* drawer = ShellDrawer::open(router.currentPage());
-    settle();
+    auto* drawer = pressMenu(router);
+    ASSERT_NE(drawer, nullptr);
     QTest::mouseClick(drawer->languageSwitch()->arabicChip(), Qt::LeftButton);
     ASSERT_TRUE(waitFor([] { return QApplication::layoutDirection() == Qt::RightToLeft; }));
     settle();
@@ -185,24 +253,38 @@ TEST(ShellRoad, ARepresentativeWorksThroughTheShellAndSignsOut) {
     saveScreenshot(root.get(), "e2e_profile_ar");
 
     // Signing out from the profile page's drawer lands on the login page and clears the session.
-    drawer = ShellDrawer::open(profile);
-    settle();
-    QTest::mouseClick(drawer->signOutButton(), Qt::LeftButton);
-    ASSERT_TRUE(waitFor([&] { return router.location() == QStringLiteral("/login"); }));
-    EXPECT_EQ(router.locations(), QStringList({"/login"}));
-    ASSERT_TRUE(waitFor([] { return !authEntry()->state().isAuthenticated && !authEntry()->state().user; }));
-    ASSERT_TRUE(waitFor([&] { return !storage->value(QStringLiteral("access_token")).has_value(); }));
-    EXPECT_EQ(existingNotificationsController(), nullptr);
-    EXPECT_EQ(QCoro::waitFor(SessionStore::instance().readAccessToken()), std::nullopt);
-    EXPECT_NE(qobject_cast<LoginScreen*>(router.currentPage()), nullptr);
+    drawer = pressMenu(router);
+    ASSERT_NE(drawer, nullptr);
+    signOutThrough(drawer);
+}
 
-    QCoro::waitFor(LocaleController::instance().setLanguage(QStringLiteral("en")));
-    root.reset();
-    resetNotificationsEntry();
-    resetAuthEntryForTesting();
-    ServiceLocator::instance().resetForTesting();
-    AppSettings::instance().resetForTesting();
-    FakeConnectivity::uninstall();
+TEST_F(ShellRoad, APartnerFindsTheDrawerOnItsNoticePageAndSignsOut) {
+    AppRouter& router = routerEntry();
+    signIn(QStringLiteral("pharmacy"), QStringLiteral("/partner/pharmacy"));
+    if (HasFatalFailure()) return;
+    ASSERT_NE(shellOf(router), nullptr);
+    auto* notice = qobject_cast<UnavailablePage*>(router.currentPage());
+    ASSERT_NE(notice, nullptr) << "the pharmacy home is built now: walk its own app bar instead";
+    EXPECT_NE(notice->scaffold()->bell(), nullptr);
+    EXPECT_TRUE(notice->scaffold()->quickActions()->isVisible());
+
+    auto* drawer = pressMenu(router);
+    ASSERT_NE(drawer, nullptr);
+    EXPECT_EQ(drawer->roleChipText(), QStringLiteral("PHARMACY"));
+    QTest::mouseClick(drawer->languageSwitch()->arabicChip(), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([] { return QApplication::layoutDirection() == Qt::RightToLeft; }));
+    settle();
+    EXPECT_EQ(drawer->signOutButton()->text(), QStringLiteral("تسجيل الخروج"));
+    EXPECT_EQ(notice->noticeText(), QStringLiteral("هذه الصفحة ليست جزءاً من هذا الإصدار."));
+    QTest::qWait(400);
+    saveScreenshot(root.get(), "e2e_partner_notice_drawer_ar");
+
+    QTest::mouseClick(drawer->languageSwitch()->englishChip(), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([] { return QApplication::layoutDirection() == Qt::LeftToRight; }));
+    settle();
+    EXPECT_EQ(drawer->signOutButton()->text(), QStringLiteral("Sign Out"));
+    EXPECT_EQ(router.location(), QStringLiteral("/partner/pharmacy"));
+    signOutThrough(drawer);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "shell/ui/form_field.h"
 #include "shell/ui/snack_bar.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QCheckBox>
 #include <QLineEdit>
@@ -353,6 +354,36 @@ TEST_F(LoginScreenTest, LayoutFollowsTheWidthAndKeepsTypedValues) {
     QTest::mouseClick(screen->registerLink(), Qt::LeftButton);
     settle();
     EXPECT_EQ(router->location(), QStringLiteral("/register"));
+}
+
+}  // namespace
+
+namespace {
+
+QString accessibleName(QObject* object) {
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(object);
+    return face ? face->text(QAccessible::Name) : QString();
+}
+
+TEST_F(LoginScreenTest, FieldsAndTheEyeAreNamedForScreenReadersInTheLanguageInForce) {
+    LoginScreen* screen = openLogin();
+    ASSERT_NE(screen, nullptr);
+    const auto eye = [screen] {
+        for (auto* button : screen->passwordField()->findChildren<QToolButton*>())
+            if (button->defaultAction() && button->defaultAction()->objectName() == QStringLiteral("loginRevealPassword"))
+                return button;
+        return static_cast<QToolButton*>(nullptr);
+    };
+    ASSERT_NE(eye(), nullptr);
+    EXPECT_EQ(accessibleName(screen->identifierField()), QStringLiteral("Phone, Email, or Username"));
+    EXPECT_EQ(accessibleName(screen->passwordField()), QStringLiteral("Password"));
+    EXPECT_EQ(accessibleName(eye()), QStringLiteral("Show password"));
+
+    switchLanguageForTests(QStringLiteral("ar"));
+    settle();
+    EXPECT_EQ(accessibleName(screen->identifierField()), QStringLiteral("رقم الهاتف، البريد أو اسم المستخدم"));
+    EXPECT_EQ(accessibleName(eye()), QStringLiteral("إظهار كلمة المرور"));
+    switchLanguageForTests(QStringLiteral("en"));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "shell/ui/form_field.h"
 #include "shell/ui/snack_bar.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -182,6 +183,36 @@ TEST_F(RegisterScreenTest, CountrySheetAndBackArrow) {
     settle();
     EXPECT_EQ(router->location(), QStringLiteral("/login"));
     EXPECT_TRUE(service.requests().empty());
+}
+
+}  // namespace
+
+namespace {
+
+class RegisterAccessibilityTest : public RegisterScreenTest {};
+
+TEST_F(RegisterAccessibilityTest, ARoleChipToggledByAScreenReaderChangesTheRoleAsAClickDoes) {
+    RegisterScreen* screen = openRegister();
+    ASSERT_NE(screen, nullptr);
+    QAccessibleInterface* chip = QAccessible::queryAccessibleInterface(screen->roleChip(QStringLiteral("SURGEON")));
+    ASSERT_NE(chip, nullptr);
+    ASSERT_NE(chip->actionInterface(), nullptr);
+    ASSERT_TRUE(chip->actionInterface()->actionNames().contains(QAccessibleActionInterface::toggleAction()));
+    chip->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    settle();
+    EXPECT_EQ(screen->role(), QStringLiteral("SURGEON"));
+    EXPECT_TRUE(screen->roleChip(QStringLiteral("SURGEON"))->isChecked());
+    EXPECT_FALSE(screen->roleChip(QStringLiteral("MED_REP"))->isChecked());
+    EXPECT_TRUE(screen->organizationField()->isVisibleTo(screen)) << "the surgeon's own fields show";
+
+    // Toggling the chosen chip off keeps it chosen, as a click on it does.
+    chip->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    settle();
+    EXPECT_EQ(screen->role(), QStringLiteral("SURGEON"));
+    EXPECT_TRUE(screen->roleChip(QStringLiteral("SURGEON"))->isChecked());
+    pickRole(screen, "MED_REP");
+    EXPECT_EQ(screen->role(), QStringLiteral("MED_REP"));
+    EXPECT_FALSE(screen->roleChip(QStringLiteral("SURGEON"))->isChecked());
 }
 
 }  // namespace

@@ -181,6 +181,7 @@ TEST_F(QuickActionsTest, TilesByRoleAndWhatTheyDo) {
     settle();
     ASSERT_NE(SnackBar::current(window.get()), nullptr);
     EXPECT_EQ(SnackBar::current(window.get())->text(), QStringLiteral("Navigate to your dashboard to request a payout."));
+    EXPECT_EQ(SnackBar::current(window.get())->background(), QColor(0x00, 0x88, 0xFE));
     EXPECT_EQ(router->locations(), QStringList({"/partner/laboratory"}));
 
     switchLanguageForTests("ar");

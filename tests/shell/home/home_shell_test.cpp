@@ -25,7 +25,8 @@ TEST_F(HomeShellTest, TheBreakpointIs800PixelsOfTheFrame) {
         settle();
         EXPECT_EQ(shell()->width(), width);
         EXPECT_EQ(shell()->isWide(), wide) << width;
-        EXPECT_EQ(shell()->captionStrip()->isVisible(), wide) << width;
+        // The frameless window keeps its caption in both layouts.
+        EXPECT_TRUE(shell()->captionStrip()->isVisible()) << width;
         EXPECT_EQ(shell()->topBar()->isVisible(), wide) << width;
         EXPECT_EQ(shell()->bottomBar()->isVisible(), !wide) << width;
         EXPECT_TRUE(shell()->badge()->isVisible()) << width;

@@ -23,12 +23,59 @@ QWidget* echoPage(const QString& pattern, const RouteArgs& args) {
     return page;
 }
 
-// Every location of the app with an echo page, in the app's own order and framing.
+// The app's locations as the product defines them, written out here rather than read from the code, so that a
+// row dropped, moved or framed differently in the code shows up: five full-window pages, then the 36 pages of
+// the home shell, in matching order.
+const std::pair<const char*, RouteFrame> kDefinedLocations[] = {
+    {"/splash", RouteFrame::window},
+    {"/login", RouteFrame::window},
+    {"/register", RouteFrame::window},
+    {"/notifications", RouteFrame::window},
+    {"/profile/edit", RouteFrame::window},
+    {"/marketing/outreach/:userId", RouteFrame::shell},
+    {"/marketing/visit-dossier/:visitId", RouteFrame::shell},
+    {"/partner/pharmacy", RouteFrame::shell},
+    {"/partner/laboratory", RouteFrame::shell},
+    {"/partner/radiology", RouteFrame::shell},
+    {"/partner/hospital", RouteFrame::shell},
+    {"/partner/doctor", RouteFrame::shell},
+    {"/partner/aggregator", RouteFrame::shell},
+    {"/marketing/dashboard", RouteFrame::shell},
+    {"/marketing/pipeline", RouteFrame::shell},
+    {"/marketing/leads/create", RouteFrame::shell},
+    {"/marketing/routing", RouteFrame::shell},
+    {"/marketing/inventory", RouteFrame::shell},
+    {"/marketing/performance", RouteFrame::shell},
+    {"/marketing/import-wizard", RouteFrame::shell},
+    {"/marketing/users/follow-up", RouteFrame::shell},
+    {"/marketing/ambassador", RouteFrame::shell},
+    {"/marketing/campaigns", RouteFrame::shell},
+    {"/marketing/campaigns/create", RouteFrame::shell},
+    {"/marketing/campaigns/:id", RouteFrame::shell},
+    {"/marketing/visit/:id", RouteFrame::shell},
+    {"/marketing/lead/:id", RouteFrame::shell},
+    {"/marketing/convert/:id", RouteFrame::shell},
+    {"/supplier/dashboard", RouteFrame::shell},
+    {"/supplier/team", RouteFrame::shell},
+    {"/b2b/catalog", RouteFrame::shell},
+    {"/supplier/procurement", RouteFrame::shell},
+    {"/distributor/dashboard", RouteFrame::shell},
+    {"/supervisor/matrix", RouteFrame::shell},
+    {"/supervisor/team-activities", RouteFrame::shell},
+    {"/supervisor/intelligence", RouteFrame::shell},
+    {"/distributor/onboard/clinic", RouteFrame::shell},
+    {"/distributor/onboard/partner", RouteFrame::shell},
+    {"/b2b/network", RouteFrame::shell},
+    {"/b2b/deploy/:type", RouteFrame::shell},
+    {"/b2b/proxy/:clinicId", RouteFrame::shell},
+};
+
+// Every defined location with an echo page, in the defined order and framing.
 RouteTable fullTable() {
     RouteTable table;
-    for (const AppLocation& location : appLocations()) {
-        const QString pattern = QString::fromLatin1(location.pattern);
-        table.add(pattern, location.frame, [pattern](const RouteArgs& args) { return echoPage(pattern, args); });
+    for (const auto& [location, frame] : kDefinedLocations) {
+        const QString pattern = QString::fromLatin1(location);
+        table.add(pattern, frame, [pattern](const RouteArgs& args) { return echoPage(pattern, args); });
     }
     return table;
 }
@@ -37,6 +84,16 @@ QString patternOf(QWidget* page) { return page ? page->property("pattern").toStr
 
 void settle() {
     for (int i = 0; i < 3; ++i) QApplication::processEvents();
+}
+
+TEST(RouteTable, TheAppsTableHoldsTheDefinedLocationsInOrderWithTheirFrames) {
+    const RouteTable live = appRouteTable();
+    ASSERT_EQ(live.rows().size(), std::size(kDefinedLocations));
+    for (std::size_t i = 0; i < live.rows().size(); ++i) {
+        EXPECT_EQ(live.rows()[i].pattern, QString::fromLatin1(kDefinedLocations[i].first)) << "row " << i;
+        EXPECT_EQ(live.rows()[i].frame, kDefinedLocations[i].second) << kDefinedLocations[i].first;
+        EXPECT_TRUE(static_cast<bool>(live.rows()[i].build)) << kDefinedLocations[i].first;
+    }
 }
 
 TEST(RouteTable, MatchesLiteralRowsBeforeParameterRowsAndReadsTheirValues) {

@@ -36,6 +36,7 @@ TEST_F(Kit, SnackBarColoursAndFourSecondLife) {
     EXPECT_EQ(SnackBar::colorOf(SnackBar::Kind::error), QColor(0xD6, 0x3B, 0x3B));
     EXPECT_EQ(SnackBar::colorOf(SnackBar::Kind::success), QColor(0x16, 0xC6, 0x0C));
     EXPECT_EQ(SnackBar::colorOf(SnackBar::Kind::info), QColor(0x00, 0x2B, 0x6B));
+    EXPECT_EQ(SnackBar::colorOf(SnackBar::Kind::primary), QColor(0x00, 0x88, 0xFE));
 
     SnackBar::showSuccess(&window, QStringLiteral("Target Lead Created Successfully!"));
     SnackBar* error = SnackBar::showError(&window, QStringLiteral("Failed to create lead target."));

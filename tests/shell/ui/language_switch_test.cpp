@@ -1,6 +1,7 @@
 #include "core/l10n/bilingual.h"
 #include "core/theme/root_app.h"
 #include "core/theme/root_content.h"
+#include "shell/home/language_switch.h"
 #include "shell/router/app_router.h"
 #include "shell/ui/page.h"
 #include "tests/support/ui/screenshot.h"
@@ -9,6 +10,8 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTest>
+#include <QVariantAnimation>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -71,6 +74,33 @@ TEST(LanguageSwitch, KeepsThePageAndItsInputWhileTextsAndDirectionFlip) {
     installRootContent({});
     root.layout()->removeWidget(router.view());
     router.view()->setParent(nullptr);
+}
+
+TEST(LanguageSwitch, ChipsChangeTheirLookOver250MillisecondsEasingOut) {
+    useAppLookForTests();
+    switchLanguageForTests(QStringLiteral("en"));
+    LanguageSwitch languages;
+    languages.show();
+    LanguageChip* english = languages.englishChip();
+    LanguageChip* arabic = languages.arabicChip();
+    EXPECT_DOUBLE_EQ(english->selectedness(), 1.0) << "the first look needs no change";
+    EXPECT_DOUBLE_EQ(arabic->selectedness(), 0.0);
+
+    QTest::mouseClick(arabic, Qt::LeftButton);
+    (void)QTest::qWaitFor([] { return isArabic(); }, 1000);
+    ASSERT_TRUE(isArabic());
+    EXPECT_TRUE(arabic->property("selected").toBool());
+    EXPECT_EQ(arabic->change()->duration(), 250);
+    EXPECT_EQ(arabic->change()->easingCurve().type(), QEasingCurve::OutCubic);
+    EXPECT_EQ(arabic->change()->state(), QAbstractAnimation::Running);
+    QTest::qWait(120);
+    // Halfway through the time, an ease-out curve is well past halfway.
+    EXPECT_GT(arabic->selectedness(), 0.5);
+    EXPECT_LT(english->selectedness(), 0.5);
+    (void)QTest::qWaitFor([&] { return arabic->change()->state() == QAbstractAnimation::Stopped; }, 1000);
+    EXPECT_DOUBLE_EQ(arabic->selectedness(), 1.0);
+    EXPECT_DOUBLE_EQ(english->selectedness(), 0.0);
+    switchLanguageForTests(QStringLiteral("en"));
 }
 
 }  // namespace

@@ -1,0 +1,43 @@
+#include "core/theme/focus_border.h"
+
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+FocusBorder::FocusBorder(ColorScheme colors, QObject* parent) : QObject(parent), m_colors(std::move(colors)) {}
+
+bool FocusBorder::applies(const QWidget* widget) {
+    if (!widget || !widget->hasFocus() || !widget->isEnabled()) return false;
+    const bool field = qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QPlainTextEdit*>(widget) ||
+                       qobject_cast<const QTextEdit*>(widget) || qobject_cast<const QComboBox*>(widget) ||
+                       qobject_cast<const QAbstractSpinBox*>(widget);
+    if (!field) return false;
+    // A line edit inside a combo box or spin box is drawn by its owner.
+    if (qobject_cast<const QLineEdit*>(widget) && widget->parentWidget() &&
+        (qobject_cast<const QComboBox*>(widget->parentWidget()) ||
+         qobject_cast<const QAbstractSpinBox*>(widget->parentWidget())))
+        return false;
+    return !widget->styleSheet().contains(QLatin1String("border"));
+}
+
+bool FocusBorder::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::Paint || watched == m_painting) return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!applies(widget)) return false;
+    // The field paints itself first; the wider stroke goes over its 1 px border.
+    m_painting = watched;
+    watched->event(event);
+    m_painting = nullptr;
+    QPainter p(widget);
+    p.setRenderHint(QPainter::Antialiasing);
+    const bool failed = widget->property("error").toBool();
+    p.setPen(QPen(failed ? m_colors.error : m_colors.primary, kWidth));
+    p.setBrush(Qt::NoBrush);
+    const double inset = kWidth / 2;
+    p.drawRoundedRect(QRectF(widget->rect()).adjusted(inset, inset, -inset, -inset), kRadius - inset, kRadius - inset);
+    return true;
+}

@@ -1,0 +1,93 @@
+// The signed-in pages' scaffold, on the notice page that stands for a home not built yet: its bar opens the
+// drawer and the centre, and the quick actions float at the end edge in both languages.
+#include "shell/home/language_switch.h"
+#include "shell/home/page_scaffold.h"
+#include "shell/home/primary_app_bar.h"
+#include "shell/home/quick_actions_button.h"
+#include "shell/home/shell_drawer.h"
+#include "shell/notifications/notification_bell.h"
+#include "shell/router/unavailable_page.h"
+#include "shell/ui/bottom_sheet.h"
+#include "tests/shell/home/shell_fixture.h"
+
+#include <QToolButton>
+
+namespace {
+
+class PageScaffoldTest : public ShellFixture {
+protected:
+    UnavailablePage* openNotice() {
+        RouteTable table;
+        table.add("/login", RouteFrame::window, namedPage);
+        table.add("/notifications", RouteFrame::window, [](const RouteArgs&) { return new NotificationsCenterScreen; });
+        table.add("/partner/pharmacy", RouteFrame::shell, [](const RouteArgs&) { return new UnavailablePage; });
+        noticeRouter = std::make_unique<AppRouter>(table, QStringLiteral("/partner/pharmacy"));
+        window->layout()->addWidget(noticeRouter->view());
+        router->view()->hide();
+        settle();
+        return qobject_cast<UnavailablePage*>(noticeRouter->currentPage());
+    }
+
+    void TearDown() override {
+        noticeRouter.reset();
+        ShellFixture::TearDown();
+    }
+
+    std::unique_ptr<AppRouter> noticeRouter;
+};
+
+TEST_F(PageScaffoldTest, TheNoticePageOffersTheDrawerTheBellAndTheQuickActions) {
+    signIn("PHARMACY");
+    UnavailablePage* notice = openNotice();
+    ASSERT_NE(notice, nullptr);
+    PageScaffold* scaffold = notice->scaffold();
+    EXPECT_EQ(scaffold->appBar()->title(), QStringLiteral("Trellon CRM"));
+    EXPECT_EQ(scaffold->appBar()->leadingButton()->accessibleName(), QStringLiteral("Menu"));
+
+    QTest::mouseClick(scaffold->appBar()->leadingButton(), Qt::LeftButton);
+    settle();
+    auto* drawer = window->findChild<ShellDrawer*>();
+    ASSERT_NE(drawer, nullptr);
+    EXPECT_TRUE(drawer->isVisible());
+    EXPECT_EQ(drawer->roleChipText(), QStringLiteral("PHARMACY"));
+
+    QTest::mouseClick(scaffold->quickActions(), Qt::LeftButton);
+    settle();
+    ASSERT_NE(scaffold->quickActions()->openPanel(), nullptr);
+    EXPECT_EQ(scaffold->quickActions()->openPanel()->tiles().size(), 2u) << "WhatsApp and B2B Catalog";
+    BottomSheet::of(scaffold->quickActions()->openPanel())->close();
+    settle();
+
+    QTest::mouseClick(scaffold->bell(), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(noticeRouter->location(), QStringLiteral("/notifications"));
+}
+
+TEST_F(PageScaffoldTest, TheQuickActionsFloatAtTheEndEdgeInBothLanguages) {
+    signIn("PHARMACY");
+    UnavailablePage* notice = openNotice();
+    ASSERT_NE(notice, nullptr);
+    PageScaffold* scaffold = notice->scaffold();
+    const auto gaps = [scaffold] {
+        const QRect button = scaffold->quickActions()->geometry();
+        return std::pair{scaffold->width() - button.right() - 1, button.left()};
+    };
+    const int margin = PageScaffold::kFloatingMargin;
+    EXPECT_EQ(gaps().first, margin) << "at the right-hand edge in English";
+    EXPECT_EQ(scaffold->height() - scaffold->quickActions()->geometry().bottom() - 1, margin);
+
+    switchLanguageForTests("ar");
+    settle();
+    EXPECT_EQ(gaps().second, margin) << "at the left-hand edge in Arabic";
+    EXPECT_EQ(scaffold->quickActions()->text(), QStringLiteral("إجراء سريع"));
+    EXPECT_EQ(scaffold->quickActions()->geometry().width(), scaffold->quickActions()->sizeHint().width())
+        << "sized for the new label";
+    EXPECT_EQ(scaffold->appBar()->leadingButton()->accessibleName(), QStringLiteral("القائمة"));
+    EXPECT_EQ(scaffold->bell()->accessibleName(), QStringLiteral("الإشعارات"));
+
+    window->resize(700, 760);
+    settle();
+    EXPECT_EQ(gaps().second, margin);
+}
+
+}  // namespace
