@@ -1,5 +1,6 @@
 #include "core/network/reply_decoder.h"
 
+#include <QList>
 #include <QStringDecoder>
 
 #include <memory>
