@@ -10,26 +10,34 @@
 
 namespace {
 
+// The main client's rule for a certificate the system rejects: accepted only through the pinned digest.
+std::function<bool(const QSslCertificate&, const QString&, int)> pinnedCertificateRule(const ApiClientOptions& options) {
+    const QString pin = options.pinnedCertificateDigest;
+    return [pin](const QSslCertificate& certificate, const QString& host, int port) {
+        return verifyServerCertificate(certificate, host, port, pin);
+    };
+}
+
 TransportOptions mainTransportOptions(const ApiClientOptions& options) {
     TransportOptions transport;
     transport.connectTimeout = options.connectTimeout;
     transport.sendTimeout = options.sendTimeout;
     transport.receiveTimeout = options.receiveTimeout;
     transport.maxReplyBytes = options.maxReplyBytes;
-    const QString pin = options.pinnedCertificateDigest;
-    transport.acceptRejectedCertificate = [pin](const QSslCertificate& certificate, const QString& host, int port) {
-        return verifyServerCertificate(certificate, host, port, pin);
-    };
+    transport.acceptRejectedCertificate = pinnedCertificateRule(options);
     return transport;
 }
 
-// The interceptor's own client: shorter limits, no send limit, and the system's certificate validation only.
+// The interceptor's own client: shorter limits and no send limit, but the same certificate rules as the main
+// client, so a server trusted through its pin keeps its session and a refresh token never goes where the main
+// client would not send a request.
 TransportOptions refreshTransportOptions(const ApiClientOptions& options) {
     TransportOptions transport;
     transport.connectTimeout = options.refreshConnectTimeout;
     transport.sendTimeout = std::chrono::milliseconds{0};
     transport.receiveTimeout = options.refreshReceiveTimeout;
     transport.maxReplyBytes = options.maxReplyBytes;
+    transport.acceptRejectedCertificate = pinnedCertificateRule(options);
     return transport;
 }
 

@@ -16,6 +16,18 @@ QString jsonText(const nlohmann::ordered_json& value) {
     return QString::fromStdString(value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
 }
 
+// A server's failure text is shown and logged: a reply of megabytes must not become a message of megabytes.
+constexpr qsizetype kMaxDetailLength = 2000;
+
+QString cutDetail(QString detail) {
+    if (detail.size() <= kMaxDetailLength) return detail;
+    qsizetype end = kMaxDetailLength;
+    // Never split a surrogate pair.
+    if (detail.at(end - 1).isHighSurrogate()) --end;
+    detail.truncate(end);
+    return detail;
+}
+
 QString textOf(const std::exception& error) {
     if (const auto* failure = dynamic_cast<const ApiFailure*>(&error)) return failure->message();
     if (dynamic_cast<const TransportError*>(&error) || dynamic_cast<const nlohmann::json::exception*>(&error))
@@ -75,6 +87,7 @@ ApiFailure mapBadResponse(const TransportError& error) {
         detail = QStringLiteral("Raw Server Response:\n") +
                  (noBody ? QStringLiteral("Empty Response Body") : jsonText(body));
     }
+    detail = cutDetail(std::move(detail));
     const QString prefix = QStringLiteral("[HTTP ") + QString::number(status) + QStringLiteral("] ");
 
     switch (status) {

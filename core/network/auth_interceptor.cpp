@@ -7,11 +7,28 @@
 
 #include <QUuid>
 
+#include <algorithm>
+
 namespace {
 
 QByteArray newUuid() { return QUuid::createUuid().toByteArray(QUuid::WithoutBraces); }
 
 bool present(const std::optional<QString>& value) { return value.has_value() && !value->isEmpty(); }
+
+// Printable ASCII only: a control character would end the header line and start another, and a byte above
+// 0x7E has no agreed reading in a header.
+bool fitsInHeader(const QString& value) {
+    return std::all_of(value.begin(), value.end(), [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7F; });
+}
+
+// A stored value that may go into a header: present, not empty, and printable ASCII.
+bool usable(const std::optional<QString>& value, const char* what) {
+    if (!present(value)) return false;
+    if (fitsInHeader(*value)) return true;
+    logWarning(QStringLiteral("The stored ") + QLatin1String(what) +
+               QStringLiteral(" holds a character no header may carry; it is left out."));
+    return false;
+}
 
 bool isNetworkTrouble(TransportErrorKind kind) {
     return kind == TransportErrorKind::ConnectionTimeout || kind == TransportErrorKind::SendTimeout ||
@@ -36,7 +53,7 @@ QCoro::Task<SentRequest> AuthInterceptor::onRequest(SentRequest request) {
     const std::optional<QString> orgId = co_await session.readOrgId();
     const std::optional<QString> clinicId = co_await session.readClinicId();
     std::optional<QString> deviceId = co_await session.readDeviceId();
-    if (!present(deviceId)) {
+    if (!usable(deviceId, "device id")) {
         deviceId = QString::fromLatin1(newUuid());
         co_await session.saveDeviceId(deviceId);
     }
@@ -47,10 +64,10 @@ QCoro::Task<SentRequest> AuthInterceptor::onRequest(SentRequest request) {
     request.setHeader("X-Correlation-ID", correlationId);
     request.setHeader("X-App-Version", appVersionText().toUtf8());
     request.setHeader("X-Device-ID", deviceId->toUtf8());
-    if (present(accessToken)) request.setHeader("Authorization", "Bearer " + accessToken->toUtf8());
-    if (present(tenantId)) request.setHeader("X-Tenant-ID", tenantId->toUtf8());
-    if (present(orgId)) request.setHeader("X-Organization-ID", orgId->toUtf8());
-    if (present(clinicId)) request.setHeader("X-Clinic-ID", clinicId->toUtf8());
+    if (usable(accessToken, "access token")) request.setHeader("Authorization", "Bearer " + accessToken->toUtf8());
+    if (usable(tenantId, "tenant id")) request.setHeader("X-Tenant-ID", tenantId->toUtf8());
+    if (usable(orgId, "organisation id")) request.setHeader("X-Organization-ID", orgId->toUtf8());
+    if (usable(clinicId, "clinic id")) request.setHeader("X-Clinic-ID", clinicId->toUtf8());
 
     if (request.method != "GET") {
         QByteArray payload;
@@ -118,6 +135,9 @@ QCoro::Task<ApiReply> AuthInterceptor::onError(TransportError error) {
                     throw std::runtime_error("the refresh reply's refresh token is no text");
                 newRefresh = QString::fromStdString(tokens["refresh"].get<std::string>());
             }
+            // Refused before it is stored: such a token would be written into every later request's header.
+            if (!fitsInHeader(newAccess) || !fitsInHeader(newRefresh))
+                throw std::runtime_error("the refresh reply's token holds a character no header may carry");
             co_await session.saveTokens(newAccess, newRefresh);
 
             SentRequest again = error.request();

@@ -3,12 +3,16 @@
 #include "core/network/reply_decoder.h"
 
 #include <QCoro/QCoroSignal>
-#include <QHttpMultiPart>
+#include <QIODevice>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
 #include <QSslConfiguration>
 #include <QTimer>
+#include <QUuid>
+
+#include <algorithm>
+#include <cstring>
 
 #include <memory>
 
@@ -24,31 +28,74 @@ struct Watch {
     QByteArray body;
 };
 
-QHttpMultiPart* buildMultipart(const MultipartBody& form) {
-    auto* multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
-    const auto quoted = [](const QString& text) {
-        QString escaped = text;
-        escaped.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('"'), QStringLiteral("\\\""));
-        escaped.remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
-        return QLatin1Char('"') + escaped + QLatin1Char('"');
+QByteArray quotedParameter(const QString& text) {
+    QString escaped = text;
+    escaped.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('"'), QStringLiteral("\\\""));
+    escaped.remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
+    return '"' + escaped.toUtf8() + '"';
+}
+
+// The form as multipart/form-data bytes and the content type that names its boundary. The bytes are made here
+// rather than by QHttpMultiPart so that they go out through the same one-shot body as every other payload.
+std::pair<QByteArray, QByteArray> encodeMultipart(const MultipartBody& form) {
+    const QByteArray boundary = "trellon-" + QUuid::createUuid().toByteArray(QUuid::Id128);
+    QByteArray bytes;
+    const auto part = [&](const QByteArray& disposition, const QByteArray& contentType, const QByteArray& body) {
+        bytes += "--" + boundary + "\r\nContent-Disposition: " + disposition + "\r\n";
+        if (!contentType.isEmpty()) bytes += "Content-Type: " + contentType + "\r\n";
+        bytes += "\r\n" + body + "\r\n";
     };
-    for (const MultipartField& field : form.fields()) {
-        QHttpPart part;
-        part.setRawHeader("Content-Disposition", ("form-data; name=" + quoted(field.name)).toUtf8());
-        part.setBody(field.value.toUtf8());
-        multipart->append(part);
-    }
+    for (const MultipartField& field : form.fields())
+        part("form-data; name=" + quotedParameter(field.name), QByteArray(), field.value.toUtf8());
     for (const MultipartFile& file : form.files()) {
-        QHttpPart part;
-        part.setRawHeader(
-            "Content-Disposition",
-            ("form-data; name=" + quoted(file.fieldName) + "; filename=" + quoted(file.fileName)).toUtf8());
-        part.setRawHeader("Content-Type", file.contentType.isEmpty() ? QByteArrayLiteral("application/octet-stream")
-                                                                     : file.contentType.toUtf8());
-        part.setBody(file.bytes);
-        multipart->append(part);
+        part("form-data; name=" + quotedParameter(file.fieldName) + "; filename=" + quotedParameter(file.fileName),
+             file.contentType.isEmpty() ? QByteArrayLiteral("application/octet-stream") : file.contentType.toUtf8(),
+             file.bytes);
     }
-    return multipart;
+    bytes += "--" + boundary + "--\r\n";
+    return {bytes, "multipart/form-data; boundary=\"" + boundary + "\""};
+}
+
+// A request body that can be read once and never rewound. Qt sends a request again on its own when the
+// connection closes before a reply (once for every method); with a body it cannot rewind, that second send
+// fails instead of reaching the server a second time.
+class OneShotBody : public QIODevice {
+  public:
+    OneShotBody(QByteArray bytes, QObject* parent) : QIODevice(parent), m_bytes(std::move(bytes)) {
+        open(QIODevice::ReadOnly);
+    }
+    bool isSequential() const override { return true; }
+    bool reset() override { return false; }
+    qint64 bytesAvailable() const override { return m_bytes.size() - m_read + QIODevice::bytesAvailable(); }
+    bool atEnd() const override { return m_read >= m_bytes.size() && QIODevice::bytesAvailable() == 0; }
+
+  protected:
+    qint64 readData(char* data, qint64 maxSize) override {
+        const qint64 count = std::min<qint64>(maxSize, m_bytes.size() - m_read);
+        if (count <= 0) return m_read >= m_bytes.size() ? -1 : 0;
+        std::memcpy(data, m_bytes.constData() + m_read, static_cast<std::size_t>(count));
+        m_read += count;
+        return count;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+  private:
+    QByteArray m_bytes;
+    qint64 m_read = 0;
+};
+
+// The content codings Qt decodes for us; a body in any other arrives as Qt received it, still encoded.
+bool isReadableEncoding(const QByteArray& header) {
+    for (const QByteArray& part : header.split(',')) {
+        const QByteArray coding = part.trimmed().toLower();
+        if (coding.isEmpty() || coding == "identity" || coding == "gzip" || coding == "x-gzip" || coding == "deflate")
+            continue;
+#if QT_CONFIG(brotli)
+        if (coding == "br") continue;
+#endif
+        return false;
+    }
+    return true;
 }
 
 bool isHttpStatusError(QNetworkReply::NetworkError error) {
@@ -92,21 +139,33 @@ struct ReplyDeleter {
 }  // namespace
 
 HttpTransport::HttpTransport(TransportOptions options, QObject* parent)
-    : QObject(parent), m_options(std::move(options)), m_network(new QNetworkAccessManager(this)) {}
+    : QObject(parent), m_options(std::move(options)), m_network(new QNetworkAccessManager(this)) {
+    m_network->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+}
 
 QCoro::Task<ApiReply> HttpTransport::send(SentRequest request) {
     QNetworkRequest outgoing(request.url);
+    // A 3xx is a reply like any other: following it would take the token, signature and body to whatever host
+    // the Location names.
+    outgoing.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     for (const auto& [name, value] : request.headers) outgoing.setRawHeader(name, value);
 
     QNetworkReply* raw = nullptr;
-    if (request.body.isMultipart()) {
-        QHttpMultiPart* multipart = buildMultipart(request.body.multipart());
-        raw = m_network->sendCustomRequest(outgoing, request.method, multipart);
-        multipart->setParent(raw);
-    } else if (!request.payload.isEmpty()) {
-        raw = m_network->sendCustomRequest(outgoing, request.method, request.payload);
-    } else {
+    if (request.method == "GET" || request.method == "HEAD") {
         raw = m_network->sendCustomRequest(outgoing, request.method);
+    } else {
+        QByteArray bytes = request.payload;
+        if (request.body.isMultipart()) {
+            auto [form, contentType] = encodeMultipart(request.body.multipart());
+            bytes = std::move(form);
+            outgoing.setRawHeader("Content-Type", contentType);
+        }
+        // Streamed as it is, with its length known, so Qt keeps no rewindable copy to send again.
+        outgoing.setHeader(QNetworkRequest::ContentLengthHeader, bytes.size());
+        outgoing.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+        auto* body = new OneShotBody(std::move(bytes), nullptr);
+        raw = m_network->sendCustomRequest(outgoing, request.method, body);
+        body->setParent(raw);
     }
     std::unique_ptr<QNetworkReply, ReplyDeleter> reply(raw);
     QPointer<QNetworkReply> guard(raw);
@@ -125,7 +184,8 @@ QCoro::Task<ApiReply> HttpTransport::send(SentRequest request) {
         else
             timer->stop();
     };
-    const bool hasBody = request.body.isMultipart() || !request.payload.isEmpty();
+    const bool hasBody = request.method != "GET" && request.method != "HEAD" &&
+                         (request.body.isMultipart() || !request.payload.isEmpty());
     arm(Phase::connecting);
 
     QObject::connect(timer, &QTimer::timeout, raw, [watch, raw] {
@@ -195,12 +255,28 @@ QCoro::Task<ApiReply> HttpTransport::send(SentRequest request) {
     }
 
     const QVariant status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    const int statusCode = status.toInt();
+    const bool successStatus = statusCode >= 200 && statusCode <= 299;
+    if (status.isValid() && successStatus && error != QNetworkReply::NoError &&
+        error != QNetworkReply::RemoteHostClosedError) {
+        // A success status whose body Qt could not read (a failed or refused decompression, an unknown
+        // encoding) carries an error of the HTTP range: it is no HTTP status of its own.
+        throw TransportError(TransportErrorKind::Unknown, std::move(request), raw->errorString(),
+                             QStringLiteral("QNetworkReply error %1").arg(static_cast<int>(error)));
+    }
     if (status.isValid() && isHttpStatusError(error)) {
         ApiReply reply;
-        reply.statusCode = status.toInt();
+        reply.statusCode = statusCode;
         for (const auto& pair : raw->rawHeaderPairs()) reply.headers.append({pair.first, pair.second});
         const QByteArray contentType = raw->rawHeader("Content-Type");
-        if (reply.statusCode >= 200 && reply.statusCode <= 299) {
+        if (successStatus) {
+            // These statuses have no body whatever their headers say.
+            if (statusCode == 204 || statusCode == 205) co_return reply;
+            if (!isReadableEncoding(raw->rawHeader("Content-Encoding"))) {
+                throw TransportError(TransportErrorKind::Unknown, std::move(request),
+                                     QStringLiteral("The reply body is in a content coding this client cannot read."),
+                                     QStringLiteral("Content-Encoding"));
+            }
             DecodedBody decoded = replyDecoder::decode(watch->body, contentType);
             if (!decoded.problem.isEmpty()) {
                 throw TransportError(TransportErrorKind::Unknown, std::move(request), decoded.problem,

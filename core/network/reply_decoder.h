@@ -6,9 +6,10 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
-// Turns reply bytes into the decoded body. An empty body is null. A body whose content type says JSON must
-// parse; any other body is taken as JSON when it parses and as text otherwise. Nesting deeper than
-// maxDepth and bytes that are not UTF-8 never parse.
+// Turns reply bytes into the decoded body. An empty body is null, unless its content type says JSON. A body
+// whose content type says JSON must parse; any other body is taken as JSON when it parses and as text
+// otherwise. Nesting deeper than maxDepth, bytes that are not UTF-8 and a NUL byte never pass. The cost grows
+// linearly with the size of the body, also for one object of very many keys.
 struct DecodedBody {
     nlohmann::ordered_json value;
     // Why the body could not be read where JSON or UTF-8 text was expected; empty when it could. The text

@@ -17,8 +17,8 @@ public:
     const QString& serviceName() const { return m_service; }
 
     // A missing entry reads as none and deletes without failing; every other keyring failure throws
-    // SecureStorageError naming the entry, never its value. An entry this process has read or written reads
-    // again from memory; the keyring is asked again only after a change of it failed.
+    // SecureStorageError naming the entry, never its value. Nothing is remembered between calls: every read
+    // sees what any process last wrote.
     QCoro::Task<std::optional<QString>> read(QString key) override;
     QCoro::Task<void> write(QString key, std::optional<QString> value) override;
     QCoro::Task<void> remove(QString key) override;

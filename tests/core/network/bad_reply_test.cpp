@@ -38,6 +38,11 @@ INSTANTIATE_TEST_SUITE_P(
                       BadBody{"NotUtf8Text", FakeResponse::text(200, "caf\xe9"), "not UTF-8"},
                       BadBody{"DeeplyNested", FakeResponse::raw(200, QByteArray(200000, '[') + QByteArray(200000, ']')),
                               "nested too deeply"},
+                      BadBody{"NumberThenNul", FakeResponse::raw(200, QByteArray("123\0", 4)), "NUL"},
+                      BadBody{"ObjectThenNul", FakeResponse::raw(200, QByteArray("{}\0", 3)), "NUL"},
+                      BadBody{"ListCutByNul", FakeResponse::raw(200, QByteArray("[1,2,3]\0,4,5]", 13)), "NUL"},
+                      BadBody{"TextWithNul", FakeResponse::text(200, QByteArray("ok\0", 3)), "NUL"},
+                      BadBody{"EmptyDeclaredJson", FakeResponse::raw(200, QByteArray()), "empty"},
                       BadBody{"Oversized", FakeResponse::raw(200, "\"" + QByteArray(32 * 1024 * 1024, 'a') + "\""),
                               "larger than"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -53,10 +58,14 @@ TEST_F(NetworkTest, RefusedReplyWithUnreadableBodyStillMapsItsStatus) {
 TEST_F(NetworkTest, TextAndEmptySuccessBodies) {
     service->route("GET", "text/", FakeResponse::text(200, "pong"));
     service->route("DELETE", "gone/", FakeResponse::empty(204));
+    // No body by its status, whatever content type it names.
+    service->route("DELETE", "typed/", FakeResponse::raw(204, QByteArray()));
     EXPECT_EQ(run(client->get("text/")).body, "pong");
-    const ApiReply deleted = run(client->del("gone/"));
-    EXPECT_EQ(deleted.statusCode, 204);
-    EXPECT_FALSE(deleted.hasBody());
+    for (const char* path : {"gone/", "typed/"}) {
+        const ApiReply deleted = run(client->del(path));
+        EXPECT_EQ(deleted.statusCode, 204);
+        EXPECT_FALSE(deleted.hasBody());
+    }
 }
 
 TEST(ReplyDecoder, NestingLimitCountsOnlyStructureOutsideStrings) {
@@ -64,6 +73,27 @@ TEST(ReplyDecoder, NestingLimitCountsOnlyStructureOutsideStrings) {
     const QByteArray atLimit = QByteArray(replyDecoder::maxDepth, '[') + QByteArray(replyDecoder::maxDepth, ']');
     EXPECT_TRUE(replyDecoder::decode(atLimit, "application/json").problem.isEmpty());
     EXPECT_FALSE(replyDecoder::decode("[" + atLimit + "]", "application/json").problem.isEmpty());
+}
+
+// The decoder finds repeated keys through an index once an object grows; it must still agree with the ordered
+// document nlohmann builds itself: key order, first place and last value of a repeated key, number kinds.
+TEST(ReplyDecoder, ObjectsOfAnyWidthDecodeAsTheOrderedDocument) {
+    std::string wide = "{";
+    for (int i = 0; i < 3000; ++i) wide += "\"k" + std::to_string((i * 7919) % 3000) + "\":" + std::to_string(i) + ",";
+    wide += R"("k5":"again","k2999":{"x":1,"x":2.0},"last":[{"a":1,"b":2,"a":3}]})";
+    const std::string texts[] = {
+        wide,
+        R"({"b":1,"a":2,"b":3})",
+        R"([{"z":-1,"y":18446744073709551615,"z":1e3},{},[]])",
+        R"({"outer":{"k1":1,"k2":2,"k3":3,"k4":4,"k5":5,"k6":6,"k7":7,"k8":8,"k9":9,"k10":10,"k11":11,"k12":12,"k13":13,"k14":14,"k15":15,"k16":16,"k17":17,"k1":"dup"}})",
+    };
+    for (const std::string& text : texts) {
+        const DecodedBody decoded = replyDecoder::decode(QByteArray::fromStdString(text), "application/json");
+        ASSERT_TRUE(decoded.problem.isEmpty()) << decoded.problem.toStdString();
+        const auto expected = nlohmann::ordered_json::parse(text);
+        EXPECT_EQ(decoded.value, expected);
+        EXPECT_EQ(decoded.value.dump(), expected.dump());
+    }
 }
 
 }  // namespace

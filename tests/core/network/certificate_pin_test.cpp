@@ -66,6 +66,29 @@ TEST_F(CertificatePinTest, RejectedCertificateIsAcceptedOnlyWhenItsDigestIsThePi
     EXPECT_EQ(tls->requestsTo("GET", "secure/").size(), 1u);
 }
 
+// The refresh and the re-send after it go through the same certificate rules as the first attempt.
+TEST_F(CertificatePinTest, RefreshAndResendTrustThePinnedServer) {
+    signIn("access-0", "refresh-0");
+    tls->route("GET", "me/", [](const RecordedRequest& request) {
+        return request.header("Authorization") == "Bearer access-1" ? FakeResponse::json(200, {{"who", "me"}})
+                                                                     : FakeResponse::json(401, {{"detail", "expired"}});
+    });
+    tls->route("POST", "token/refresh/", FakeResponse::json(200, {{"access", "access-1"}, {"refresh", "refresh-1"}}));
+
+    auto pinned = makeClient(tls->origin(), certificateDigest(selfSigned().certificate));
+    EXPECT_EQ(run(pinned->get("me/")).body, (nlohmann::ordered_json{{"who", "me"}}));
+    EXPECT_EQ(tls->requestsTo("POST", "token/refresh/").size(), 1u);
+    EXPECT_EQ(tls->requestsTo("GET", "me/").size(), 2u);
+    EXPECT_EQ(storage->value("refresh_token"), "refresh-1");
+
+    // Without the pin the server is refused before anything reaches it, the refresh token included.
+    signIn("access-0", "refresh-0");
+    auto unpinned = makeClient(tls->origin());
+    EXPECT_EQ(failureOf(unpinned->get("me/")).message(), "Secure SSL connection failed.");
+    EXPECT_EQ(tls->requests().size(), 3u);
+    EXPECT_EQ(storage->value("refresh_token"), "refresh-0");
+}
+
 TEST(VerifyServerCertificate, ComparesTheDerDigest) {
     const QSslCertificate& certificate = selfSigned().certificate;
     if (certificate.isNull()) GTEST_SKIP() << "no certificate";

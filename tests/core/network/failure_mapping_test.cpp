@@ -53,7 +53,12 @@ INSTANTIATE_TEST_SUITE_P(
         ReplyCase{"NotFoundIgnoresBody", FakeResponse::json(404, {{"message", "gone"}}), ErrorType::notFound, ""},
         ReplyCase{"Conflict", FakeResponse::json(409, {{"message", "Duplicate"}}), ErrorType::server, "Duplicate"},
         ReplyCase{"Redirect", FakeResponse::empty(304), ErrorType::server,
-                  "Raw Server Response:\nEmpty Response Body"}),
+                  "Raw Server Response:\nEmpty Response Body"},
+        ReplyCase{"HugeMessageIsCut",
+                  FakeResponse::json(500, {{"message", std::string(300000, 'x')}}), ErrorType::server,
+                  QString(2000, 'x')},
+        ReplyCase{"HugeRawBodyIsCut", FakeResponse::text(502, QByteArray(300000, 'y')), ErrorType::server,
+                  ("Raw Server Response:\n" + QString(300000, 'y')).left(2000)}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(NetworkTest, SuccessReplyComesBackWhateverItsBodySays) {

@@ -56,13 +56,22 @@ TEST_F(RequestHeadersTest, GetCarriesSessionHeadersAndNoSignature) {
     EXPECT_NE(service->lastRequest().header("X-Correlation-ID"), sent.header("X-Correlation-ID"));
 }
 
-TEST_F(RequestHeadersTest, EmptyOrMissingSessionValuesAddNoHeader) {
+TEST_F(RequestHeadersTest, EmptyMissingOrUnprintableSessionValuesAddNoHeader) {
     storage->set("access_token", "");
     storage->set("tenant_id", "");
     run(client->get("items/"));
-    const RecordedRequest& sent = service->lastRequest();
     for (const char* header : {"Authorization", "X-Tenant-ID", "X-Organization-ID", "X-Clinic-ID"})
+        EXPECT_FALSE(service->lastRequest().hasHeader(header)) << header;
+
+    // Values written behind this process's back that would break the header block.
+    storage->set("access_token", "A1\r\nX-Injected: yes");
+    storage->set("tenant_org_id", "org\n1");
+    storage->set("tenant_clinic_id", QString::fromUtf8("عيادة"));
+    run(client->get("items/"));
+    const RecordedRequest sent = service->lastRequest();
+    for (const char* header : {"Authorization", "X-Injected", "X-Organization-ID", "X-Clinic-ID"})
         EXPECT_FALSE(sent.hasHeader(header)) << header;
+    EXPECT_TRUE(sent.hasHeader("X-Device-ID"));
 }
 
 TEST_F(RequestHeadersTest, JsonBodyIsSentAsTheSignedBytes) {

@@ -115,6 +115,9 @@ TEST_F(TokenRefreshTest, FailedRefreshHandsOnTheFirstUnauthorized) {
         {"no access text", FakeResponse::json(200, {{"data", {{"access", 5}}}}), true},
         {"not json", FakeResponse::raw(200, "{\"access\":"), true},
         {"no content", FakeResponse::empty(204), false},
+        {"access with CR LF", FakeResponse::json(200, {{"access", "A1\r\nX-Injected: yes"}}), true},
+        {"access not ASCII", FakeResponse::json(200, {{"access", "jeton-\xc3\xa9"}}), true},
+        {"refresh with a tab", FakeResponse::json(200, {{"access", "fine"}, {"refresh", "r\t1"}}), true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -128,6 +131,9 @@ TEST_F(TokenRefreshTest, FailedRefreshHandsOnTheFirstUnauthorized) {
         EXPECT_EQ(logs.contains("Token refresh failed"), c.warns);
         EXPECT_FALSE(client->interceptor().isRefreshing());
     }
+    // Nothing was re-sent, least of all with a header the refresh reply smuggled in.
+    EXPECT_EQ(service->requestsTo("GET", "me/").size(), std::size(cases));
+    for (const RecordedRequest& request : service->requests()) EXPECT_FALSE(request.hasHeader("X-Injected"));
 }
 
 TEST_F(TokenRefreshTest, FailedResendHandsOnTheFirstUnauthorizedButKeepsTheNewTokens) {

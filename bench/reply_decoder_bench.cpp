@@ -1,0 +1,49 @@
+// Decoding a reply body that holds one object of very many keys: the app's ordered decoder against nlohmann's
+// unordered parse of the same text. The ordered document must not cost more than a small multiple of it.
+#include "core/network/reply_decoder.h"
+
+#include <benchmark/benchmark.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace {
+
+constexpr int kKeys = 100000;
+
+const QByteArray& wideObject() {
+    static const QByteArray text = [] {
+        std::string out = "{";
+        for (int i = 0; i < kKeys; ++i) {
+            if (i > 0) out += ',';
+            out += "\"field_" + std::to_string(i) + "\":" + std::to_string(i);
+        }
+        out += '}';
+        return QByteArray::fromStdString(out);
+    }();
+    return text;
+}
+
+void BM_DecodeWideObject(benchmark::State& state) {
+    const QByteArray& body = wideObject();
+    for (auto _ : state) {
+        DecodedBody decoded = replyDecoder::decode(body, "application/json");
+        if (!decoded.problem.isEmpty() || decoded.value.size() != kKeys) state.SkipWithError("decode failed");
+        benchmark::DoNotOptimize(decoded);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * body.size());
+}
+
+void BM_DecodeWideObjectUnordered(benchmark::State& state) {
+    const QByteArray& body = wideObject();
+    for (auto _ : state) {
+        nlohmann::json parsed = nlohmann::json::parse(body.begin(), body.end());
+        benchmark::DoNotOptimize(parsed);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * body.size());
+}
+
+}  // namespace
+
+BENCHMARK(BM_DecodeWideObject)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeWideObjectUnordered)->Unit(benchmark::kMillisecond);
