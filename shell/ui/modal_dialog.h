@@ -1,0 +1,72 @@
+#pragma once
+
+#include "shell/ui/window_overlay.h"
+
+#include <QColor>
+#include <QString>
+
+class QFrame;
+class QHBoxLayout;
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+
+// A dialog inside the window: a centred card over the dimmed page, with a title row, a body and a row of
+// buttons at the end. Esc and a click on the dimmed page close it unless it is not dismissible. It deletes
+// itself once closed.
+//
+//   auto* dialog = new ModalDialog(this);
+//   dialog->setTitle(tr2("Adjust", "تعديل"));
+//   dialog->body()->addWidget(field);
+//   connect(dialog->addButton(tr2("Cancel", "إلغاء")), &QPushButton::clicked, dialog, &ModalDialog::close);
+//   dialog->open();
+class ModalDialog : public WindowOverlay {
+    Q_OBJECT
+public:
+    struct Options {
+        bool dismissible = true;
+        int maxWidth = 440;
+        double radius = 16;
+        // A border around the card; none when invalid.
+        QColor border;
+    };
+
+    explicit ModalDialog(QWidget* anchor, Options options);
+    explicit ModalDialog(QWidget* anchor) : ModalDialog(anchor, Options{}) {}
+
+    // The title, in the given colour (the surface's text colour when invalid), after an optional icon.
+    void setTitle(const QString& text, const QColor& color = {}, const QPixmap& icon = {});
+    QLabel* titleLabel() const { return m_title; }
+    QVBoxLayout* body() const { return m_body; }
+    // A text button; filled ones are drawn in their colour with white text.
+    QPushButton* addButton(const QString& text, const QColor& fill = {});
+    QFrame* panel() const { return m_panel; }
+
+    void open();
+    bool isClosed() const { return m_closed; }
+
+public slots:
+    void close();
+
+signals:
+    void closed();
+
+protected:
+    // Esc; closes when the dialog is dismissible.
+    virtual void escapePressed();
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void layoutPanel();
+
+    Options m_options;
+    QFrame* m_panel;
+    QLabel* m_icon;
+    QLabel* m_title;
+    QVBoxLayout* m_body;
+    QHBoxLayout* m_buttons;
+    bool m_closed = false;
+};
