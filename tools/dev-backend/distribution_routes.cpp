@@ -209,13 +209,13 @@ void registerDistributionRoutes(DevBackend& backend) {
                       const ordered_json body = r.json();
                       const double amount = body.value("amount", 0.0);
                       if (amount <= 0) return ok({{"status", "error"}, {"message", "Invalid amount."}});
-                      n->ledger.insert(n->ledger.begin(),
-                                       {{"id", n->nextPayoutId++},
-                                        {"amount", amount},
-                                        {"currency", "YER"},
-                                        {"date", QDate::currentDate().toString(Qt::ISODate).toStdString()},
-                                        {"status", "pending"},
-                                        {"justification", body.value("justification", std::string())}});
+                      const ordered_json claim = {{"id", n->nextPayoutId++},
+                                                  {"amount", amount},
+                                                  {"currency", "YER"},
+                                                  {"date", QDate::currentDate().toString(Qt::ISODate).toStdString()},
+                                                  {"status", "pending"},
+                                                  {"justification", body.value("justification", std::string())}};
+                      n->ledger.insert(n->ledger.begin(), claim);
                       return ok({{"status", "success"}, {"message", "Claim received."}});
                   }));
     backend.route("GET", "partners/franchise/endless-tree/",

@@ -12,6 +12,7 @@
 #include "shell/home/shell_sheets.h"
 #include "shell/ui/external_links.h"
 #include "shell/ui/icons.h"
+#include "shell/ui/page.h"
 #include "shell/ui/snack_bar.h"
 
 #include <QApplication>
@@ -186,7 +187,7 @@ FranchiseTreeView::FranchiseTreeView(QWidget* parent) : QWidget(parent) {
     });
     connect(delegate, &FranchiseNodeDelegate::menuClicked, this, &FranchiseTreeView::openMenu);
 
-    retranslate();
+    bindRetranslate(this, [this] { retranslate(); });
     refresh();
 }
 
@@ -201,11 +202,6 @@ void FranchiseTreeView::retranslate() {
     m_collapseButton->setText(tr2("Collapse All", "طيات الكل"));
     m_noMatch->setText(tr2("No agents match the search criteria.", "لم يتم العثور على نتائج تطابق البحث."));
     m_counter->setText(counterText());
-}
-
-void FranchiseTreeView::changeEvent(QEvent* event) {
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange) retranslate();
 }
 
 void FranchiseTreeView::resizeEvent(QResizeEvent* event) {

@@ -59,7 +59,6 @@ public:
     void runMenuAction(qint64 id, const QString& key);
 
 protected:
-    void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
