@@ -105,6 +105,21 @@ std::optional<QString> optText(const Json& object, std::initializer_list<std::st
     return std::nullopt;
 }
 
+QString strictText(const Json& object, std::string_view key, const QString& fallback) {
+    const Json* value = member(object, key);
+    if (!value) return fallback;
+    if (!value->is_string()) throw JsonShapeError("\"" + std::string(key) + "\" is not a text");
+    const auto& s = value->get_ref<const std::string&>();
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+bool strictFlag(const Json& object, std::string_view key, bool fallback) {
+    const Json* value = member(object, key);
+    if (!value) return fallback;
+    if (!value->is_boolean()) throw JsonShapeError("\"" + std::string(key) + "\" is not a flag");
+    return value->get<bool>();
+}
+
 void requireObject(const Json& value, std::string_view what) {
     if (!value.is_object()) throw JsonShapeError(std::string(what) + " is not a JSON object");
 }

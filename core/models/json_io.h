@@ -82,6 +82,13 @@ inline double real(const Json& object, std::string_view key, double fallback = 0
 }
 inline bool flag(const Json& object, std::string_view key) { return flagOf(member(object, key)); }
 
+// Strict readers, for the few keys whose JSON kind is part of the format: null or missing gives the fallback,
+// a value of any other kind throws JsonShapeError and so fails the whole record.
+//   partner.name = jsonio::strictText(j, "name", QStringLiteral("Unknown Partner"));
+//   partner.isActive = jsonio::strictFlag(j, "is_active", true);
+QString strictText(const Json& object, std::string_view key, const QString& fallback = QString());
+bool strictFlag(const Json& object, std::string_view key, bool fallback = false);
+
 // Throws JsonShapeError unless the value is an object; records call it on their argument.
 void requireObject(const Json& value, std::string_view what);
 

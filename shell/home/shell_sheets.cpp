@@ -14,6 +14,11 @@ ShellSheetOpener& dispatchDirective() {
     return opener;
 }
 
+AgentPortfolioOpener& agentPortfolio() {
+    static AgentPortfolioOpener opener;
+    return opener;
+}
+
 bool openWith(const ShellSheetOpener& opener, QWidget* anchor, const char* what) {
     if (!opener) {
         logWarning(QStringLiteral("No %1 sheet is registered.").arg(QLatin1String(what)));
@@ -30,3 +35,14 @@ void setDispatchDirectiveOpener(ShellSheetOpener opener) { dispatchDirective() =
 
 bool openQuickAddLeadSheet(QWidget* anchor) { return openWith(quickAddLead(), anchor, "quick add lead"); }
 bool openDispatchDirectiveSheet(QWidget* anchor) { return openWith(dispatchDirective(), anchor, "dispatch directive"); }
+
+void setAgentPortfolioOpener(AgentPortfolioOpener opener) { agentPortfolio() = std::move(opener); }
+
+bool openAgentPortfolioSheet(QWidget* anchor, qint64 agentId, const QString& agentName) {
+    if (!agentPortfolio()) {
+        logWarning(QStringLiteral("No agent portfolio sheet is registered."));
+        return false;
+    }
+    agentPortfolio()(anchor, agentId, agentName);
+    return true;
+}

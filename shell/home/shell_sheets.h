@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <functional>
 
 class QWidget;
@@ -17,3 +19,9 @@ void setDispatchDirectiveOpener(ShellSheetOpener opener);
 // Open the sheet over anchor's window; false when no opener is registered.
 bool openQuickAddLeadSheet(QWidget* anchor);
 bool openDispatchDirectiveSheet(QWidget* anchor);
+
+// The field portfolio of one agent (its doctors, leads and recent visits), opened from an agent's menu in the
+// franchise tree; the supervision library registers it.
+using AgentPortfolioOpener = std::function<void(QWidget* anchor, qint64 agentId, const QString& agentName)>;
+void setAgentPortfolioOpener(AgentPortfolioOpener opener);
+bool openAgentPortfolioSheet(QWidget* anchor, qint64 agentId, const QString& agentName);

@@ -1,43 +1,118 @@
 #include "shell/ui/modal_dialog.h"
 
 #include "core/theme/app_theme.h"
+#include "core/theme/text_styles.h"
 
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
+#include <QPushButton>
 #include <QShortcut>
-
-#include <algorithm>
+#include <QVBoxLayout>
 
 namespace {
-constexpr int kRadius = 20;
-constexpr int kPadding = 24;
-constexpr int kMargin = 16;
+constexpr int kOuterMargin = 24;
 }  // namespace
 
+ModalDialog::ModalDialog(QWidget* anchor, Options options) : WindowOverlay(anchor), m_options(options) {
+    setObjectName(QStringLiteral("ModalDialog"));
+    setFocusPolicy(Qt::StrongFocus);
+    const AppTheme& theme = appTheme();
+
+    m_panel = new QFrame(this);
+    m_panel->setObjectName(QStringLiteral("DialogPanel"));
+    const QString border = m_options.border.isValid()
+                               ? QStringLiteral("border: 1.5px solid %1;").arg(m_options.border.name())
+                               : QStringLiteral("border: none;");
+    m_panel->setStyleSheet(QStringLiteral("QFrame#DialogPanel { background: %1; border-radius: %2px; %3 }")
+                               .arg(theme.colors.surface.name())
+                               .arg(m_options.radius)
+                               .arg(border));
+    auto* layout = new QVBoxLayout(m_panel);
+    layout->setContentsMargins(24, 22, 24, 16);
+    layout->setSpacing(14);
+
+    auto* titleRow = new QHBoxLayout;
+    titleRow->setSpacing(10);
+    m_icon = new QLabel(m_panel);
+    m_icon->hide();
+    m_title = new QLabel(m_panel);
+    m_title->setObjectName(QStringLiteral("DialogTitle"));
+    m_title->setWordWrap(true);
+    m_title->setFont(appFont(19, 700));
+    m_title->hide();
+    titleRow->addWidget(m_icon);
+    titleRow->addWidget(m_title, 1);
+    layout->addLayout(titleRow);
+
+    m_body = new QVBoxLayout;
+    m_body->setSpacing(10);
+    layout->addLayout(m_body);
+
+    m_buttons = new QHBoxLayout;
+    m_buttons->setSpacing(8);
+    m_buttons->addStretch(1);
+    layout->addLayout(m_buttons);
+
+    m_panel->installEventFilter(this);
+
+    // Esc from anywhere inside, also while a field has the focus.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(escape, &QShortcut::activated, this, [this] { escapePressed(); });
+}
+
 ModalDialog* ModalDialog::open(QWidget* anchor, QWidget* content) {
-    auto* dialog = new ModalDialog(anchor, content);
-    dialog->show();
-    dialog->raise();
-    dialog->m_content->setFocus(Qt::PopupFocusReason);
+    Options options;
+    options.radius = 20;
+    auto* dialog = new ModalDialog(anchor, options);
+    dialog->m_content = content;
+    dialog->body()->addWidget(content);
+    dialog->open();
     return dialog;
 }
 
 ModalDialog* ModalDialog::of(const QWidget* widget) {
-    for (const QWidget* w = widget; w; w = w->parentWidget()) {
+    for (const QWidget* w = widget; w; w = w->parentWidget())
         if (auto* dialog = qobject_cast<const ModalDialog*>(w)) return const_cast<ModalDialog*>(dialog);
-    }
     return nullptr;
 }
 
-ModalDialog::ModalDialog(QWidget* anchor, QWidget* content) : WindowOverlay(anchor), m_content(content) {
-    setObjectName(QStringLiteral("ModalDialog"));
-    m_content->setParent(this);
-    if (m_content->focusPolicy() == Qt::NoFocus) m_content->setFocusPolicy(Qt::ClickFocus);
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    escape->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(escape, &QShortcut::activated, this, &ModalDialog::close);
+void ModalDialog::setTitle(const QString& text, const QColor& color, const QPixmap& icon) {
+    m_title->setText(text);
+    m_title->setVisible(!text.isEmpty());
+    m_title->setStyleSheet(color.isValid() ? QStringLiteral("color: %1;").arg(color.name()) : QString());
+    m_icon->setPixmap(icon);
+    m_icon->setVisible(!icon.isNull());
     layoutPanel();
+}
+
+QPushButton* ModalDialog::addButton(const QString& text, const QColor& fill) {
+    auto* button = new QPushButton(text, m_panel);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFont(appFont(14, 700));
+    if (fill.isValid()) {
+        button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: "
+                                             "10px; padding: 9px 18px; }"
+                                             "QPushButton:disabled { background: %2; }")
+                                  .arg(fill.name(), fill.lighter(150).name()));
+    } else {
+        button->setStyleSheet(QStringLiteral("QPushButton { background: transparent; color: %1; border: none; "
+                                             "padding: 9px 14px; }"
+                                             "QPushButton:hover { background: %2; border-radius: 10px; }")
+                                  .arg(appTheme().colors.primary.name(), appTheme().colors.surfaceContainerHigh.name()));
+    }
+    m_buttons->addWidget(button);
+    return button;
+}
+
+void ModalDialog::open() {
+    layoutPanel();
+    show();
+    raise();
+    setFocus(Qt::PopupFocusReason);
 }
 
 void ModalDialog::close() {
@@ -48,12 +123,22 @@ void ModalDialog::close() {
     deleteLater();
 }
 
+void ModalDialog::escapePressed() {
+    if (m_options.dismissible) close();
+}
+
 void ModalDialog::layoutPanel() {
-    const int w = std::min(kMaxWidth, width() - 2 * kMargin) - 2 * kPadding;
-    const int h = std::min(m_content->heightForWidth(w) > 0 ? m_content->heightForWidth(w)
-                                                               : m_content->sizeHint().height(),
-                           height() - 2 * kMargin - 2 * kPadding);
-    m_content->setGeometry((width() - w) / 2, (height() - h) / 2, std::max(0, w), std::max(0, h));
+    const int width = std::max(0, std::min(m_options.maxWidth, this->width() - 2 * kOuterMargin));
+    QLayout* layout = m_panel->layout();
+    const int wanted = layout->hasHeightForWidth() ? layout->heightForWidth(width) : layout->sizeHint().height();
+    const int height = std::min(std::max(wanted, layout->minimumSize().height()), this->height() - 2 * kOuterMargin);
+    m_panel->setGeometry((this->width() - width) / 2, (this->height() - height) / 2, width, std::max(0, height));
+}
+
+bool ModalDialog::eventFilter(QObject* watched, QEvent* event) {
+    // The body's content may change after opening (a message line, a longer text): keep the card fitted.
+    if (watched == m_panel && event->type() == QEvent::LayoutRequest) layoutPanel();
+    return WindowOverlay::eventFilter(watched, event);
 }
 
 void ModalDialog::resizeEvent(QResizeEvent* event) {
@@ -61,16 +146,12 @@ void ModalDialog::resizeEvent(QResizeEvent* event) {
     layoutPanel();
 }
 
-void ModalDialog::mousePressEvent(QMouseEvent* event) {
-    if (!m_content->geometry().adjusted(-kPadding, -kPadding, kPadding, kPadding).contains(event->pos())) close();
+void ModalDialog::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), QColor(0, 0, 0, 110));
 }
 
-void ModalDialog::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillRect(rect(), QColor(0, 0, 0, 110));
-    QPainterPath panel;
-    panel.addRoundedRect(QRectF(m_content->geometry().adjusted(-kPadding, -kPadding, kPadding, kPadding)), kRadius,
-                         kRadius);
-    painter.fillPath(panel, appTheme().colors.surface);
+void ModalDialog::mousePressEvent(QMouseEvent* event) {
+    event->accept();
+    if (m_options.dismissible && !m_panel->geometry().contains(event->position().toPoint())) close();
 }

@@ -47,6 +47,15 @@ SnackBar* SnackBar::show(QWidget* anchor, const QString& text, Kind kind) {
     return bar;
 }
 
+SnackBar* SnackBar::show(QWidget* anchor, const QString& text, const QColor& background) {
+    SnackBar* bar = show(anchor, text, Kind::info);
+    if (bar) {
+        bar->m_background = background;
+        bar->update();
+    }
+    return bar;
+}
+
 SnackBar::SnackBar(QWidget* host, const QString& text, Kind kind)
     : QWidget(host), m_kind(kind), m_text(text), m_label(new QLabel(this)), m_timer(new QTimer(this)) {
     setObjectName(QStringLiteral("SnackBar"));

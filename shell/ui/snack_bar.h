@@ -21,6 +21,8 @@ public:
     static SnackBar* show(QWidget* anchor, const QString& text, Kind kind = Kind::info);
     static SnackBar* showError(QWidget* anchor, const QString& text) { return show(anchor, text, Kind::error); }
     static SnackBar* showSuccess(QWidget* anchor, const QString& text) { return show(anchor, text, Kind::success); }
+    // A message in a colour of its own (a notice that is neither the app's failure red nor its success green).
+    static SnackBar* show(QWidget* anchor, const QString& text, const QColor& background);
     // The message on screen in the window of anchor, if any.
     static SnackBar* current(QWidget* anchor);
 
@@ -28,7 +30,7 @@ public:
 
     Kind kind() const { return m_kind; }
     QString text() const;
-    QColor background() const { return colorOf(m_kind); }
+    QColor background() const { return m_background.isValid() ? m_background : colorOf(m_kind); }
     // How long it stays; the timer is a child named "snackBarTimer".
     int lifetimeMs() const;
     void dismiss();
@@ -43,6 +45,7 @@ private:
 
     Kind m_kind;
     QString m_text;
+    QColor m_background;
     QLabel* m_label;
     QTimer* m_timer;
 };

@@ -1,6 +1,6 @@
 #include "features/marketing/data/directive.h"
 
-#include "features/marketing/data/strict_flag.h"
+#include "core/models/json_io.h"
 
 Directive Directive::fromJson(const jsonio::Json& json) {
     jsonio::requireObject(json, "Directive");
@@ -12,7 +12,7 @@ Directive Directive::fromJson(const jsonio::Json& json) {
     d.priorityDisplay = jsonio::text(json, "priority_display", d.priorityDisplay);
     d.senderName = jsonio::text(json, "sender_name", d.senderName);
     d.targetRepName = jsonio::text(json, "target_rep_name", d.targetRepName);
-    d.isAcknowledged = marketing_detail::strictFlag(json, "is_acknowledged");
+    d.isAcknowledged = jsonio::strictFlag(json, "is_acknowledged");
     d.createdAt = jsonio::text(json, "created_at");
     return d;
 }

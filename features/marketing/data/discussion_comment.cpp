@@ -1,6 +1,6 @@
 #include "features/marketing/data/discussion_comment.h"
 
-#include "features/marketing/data/strict_flag.h"
+#include "core/models/json_io.h"
 
 DiscussionComment DiscussionComment::fromJson(const jsonio::Json& json) {
     jsonio::requireObject(json, "DiscussionComment");
@@ -9,11 +9,11 @@ DiscussionComment DiscussionComment::fromJson(const jsonio::Json& json) {
     c.authorId = jsonio::integer(json, "author_id");
     c.authorName = jsonio::text(json, "author_name", c.authorName);
     c.authorRole = jsonio::text(json, "author_role", c.authorRole);
-    c.isManager = marketing_detail::strictFlag(json, "is_manager");
-    c.isManagerDirective = marketing_detail::strictFlag(json, "is_manager_directive");
+    c.isManager = jsonio::strictFlag(json, "is_manager");
+    c.isManagerDirective = jsonio::strictFlag(json, "is_manager_directive");
     c.message = jsonio::text(json, "message");
     c.createdAt = jsonio::text(json, "created_at");
-    c.isMe = marketing_detail::strictFlag(json, "is_me");
+    c.isMe = jsonio::strictFlag(json, "is_me");
     return c;
 }
 

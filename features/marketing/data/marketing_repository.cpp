@@ -3,6 +3,7 @@
 #include "core/models/json_io.h"
 #include "core/network/api_client.h"
 #include "core/network/api_failure.h"
+#include "core/network/api_refusal.h"
 #include "core/network/api_response.h"
 #include "features/marketing/data/marketing_paths.h"
 
@@ -19,13 +20,6 @@ bool flagIsTrue(const Json& body, const char* key) {
 }
 
 bool isCreated(const ApiReply& reply) { return reply.statusCode == 200 || reply.statusCode == 201; }
-
-// The server's own refusal of a reply it sent with a 2xx status. Thrown inside the operation's guard, so it
-// reaches callers through mapApiFailure like every other failure.
-[[noreturn]] void refuse(const Json& body, const char* fallback) {
-    const std::optional<QString> message = jsonio::textOf(jsonio::member(body, "message"));
-    throw std::runtime_error(message ? message->toStdString() : std::string(fallback));
-}
 
 // Where the list of a reply lies, without copying it; nullptr for none.
 const Json* listIn(const Json& body) {
@@ -73,8 +67,6 @@ const Json& requireObjectAt(const Json& object, const char* key) {
 void requireLeadId(const QString& leadId) {
     if (leadId.isEmpty()) throw ApiFailure(ErrorType::validation, QStringLiteral("Invalid lead id."));
 }
-
-[[noreturn]] void rethrowMapped() { throw mapApiFailure(std::current_exception()); }
 
 }  // namespace
 

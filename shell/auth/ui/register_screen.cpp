@@ -9,7 +9,7 @@
 #include "shell/auth/auth_controller.h"
 #include "shell/auth/ui/auth_icons.h"
 #include "shell/auth/ui/field_style.h"
-#include "shell/auth/ui/flow_layout.h"
+#include "shell/ui/flow_layout.h"
 #include "shell/auth/ui/register_brand_panel.h"
 #include "shell/auth/ui/registration_catalog.h"
 #include "shell/auth/user_role.h"

@@ -73,4 +73,19 @@ TEST(JsonFields, FallbackKeysCountOnlyWhenTheFirstIsMissingOrNull) {
     EXPECT_FALSE(jsonio::optText(Json::parse(R"({"c": 3})"), {"a", "b"}));
 }
 
+TEST(JsonFields, StrictReadersTakeOnlyTheirKindAndFallBackOnNullOrMissing) {
+    const Json object = Json::parse(R"({"name": "Ali", "count": 777, "on": false, "yes": "true", "none": null})");
+    EXPECT_EQ(jsonio::strictText(object, "name", "x"), "Ali");
+    EXPECT_EQ(jsonio::strictText(object, "none", "x"), "x");
+    EXPECT_EQ(jsonio::strictText(object, "missing", "x"), "x");
+    EXPECT_THROW(jsonio::strictText(object, "count"), jsonio::JsonShapeError);
+    EXPECT_THROW(jsonio::strictText(object, "on"), jsonio::JsonShapeError);
+
+    EXPECT_FALSE(jsonio::strictFlag(object, "on", true));
+    EXPECT_TRUE(jsonio::strictFlag(object, "none", true));
+    EXPECT_FALSE(jsonio::strictFlag(object, "missing"));
+    EXPECT_THROW(jsonio::strictFlag(object, "yes", true), jsonio::JsonShapeError);
+    EXPECT_THROW(jsonio::strictFlag(object, "count"), jsonio::JsonShapeError);
+}
+
 }  // namespace

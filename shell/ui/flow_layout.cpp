@@ -1,4 +1,4 @@
-#include "shell/auth/ui/flow_layout.h"
+#include "shell/ui/flow_layout.h"
 
 #include <QWidget>
 

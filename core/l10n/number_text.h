@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+// Number forms of the money and percentage texts. All three write Western digits in both languages, so they
+// read the same inside Arabic text (wrap them in ltr() there).
+
+// Rounded to a whole number (halves away from zero) and grouped by threes with commas: 1234567.5 gives
+// "1,234,568", -0.4 gives "0".
+QString groupedAmountText(double value);
+
+// The shortest decimal text that reads back to the same value, with at least one digit after the point:
+// 40 gives "40.0", 12.5 gives "12.5", 0.1 gives "0.1". Very large or small values keep their exponent ("1e+21").
+QString shortestRealText(double value);
+
+// Exactly one digit after the point: 12.46 gives "12.5", 7 gives "7.0".
+QString oneDecimalText(double value);

@@ -1,0 +1,23 @@
+#include "features/distribution/data/distribution_requests.h"
+
+#include "core/network/api_refusal.h"
+#include "core/network/api_response.h"
+#include "core/network/path_segment.h"
+
+QString toggleSupplierPath(qint64 partnerId) {
+    return QStringLiteral("partners/distributor/ajax/toggle-supplier/") + encodePathSegment(QString::number(partnerId)) +
+           QLatin1Char('/');
+}
+
+QString toggleClinicPath(const QString& facilityId) {
+    return QStringLiteral("partners/distributor/ajax/toggle-clinic/") + encodePathSegment(facilityId) + QLatin1Char('/');
+}
+
+QString manageAgentPath(qint64 agentId) {
+    return QStringLiteral("partners/franchise/endless-manage/") + encodePathSegment(QString::number(agentId)) +
+           QLatin1Char('/');
+}
+
+void ensureSuccessResponse(const ApiReply& reply) {
+    if (!isSuccessEnvelope(reply.body)) refuse(reply.body, "Platform Request Failed");
+}

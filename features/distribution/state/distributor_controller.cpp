@@ -1,0 +1,98 @@
+#include "features/distribution/state/distributor_controller.h"
+
+#include "core/logging/logging.h"
+#include "core/models/json_io.h"
+#include "core/network/api_client.h"
+#include "core/network/api_response.h"
+#include "features/distribution/data/distributor_repository.h"
+
+const QString DistributorController::kPayoutSubmitted = QStringLiteral("Payout claim submitted successfully to HQ.");
+
+DistributorController::DistributorController(std::shared_ptr<DistributorRepository> repository,
+                                             std::shared_ptr<ApiClient> client)
+    : m_repository(std::move(repository)),
+      m_client(std::move(client)),
+      m_state(std::make_shared<const DistributorDashboardState>()) {}
+
+DistributorController::~DistributorController() = default;
+
+void DistributorController::publish(DistributorDashboardState::Changes changes) {
+    if (isRetired()) return;
+    auto next = std::make_shared<const DistributorDashboardState>(m_state->copyWith(std::move(changes)));
+    // Both records stay alive for the whole emission, also when a listener publishes again from its slot.
+    const auto previous = std::exchange(m_state, next);
+    emit stateChanged(*previous, *next);
+}
+
+void DistributorController::publishFailure(std::exception_ptr error, DistributorDashboardState::Changes changes) {
+    if (isRetired()) return;
+    reportError(error);
+    changes.error = mapApiFailure(error).message();
+    publish(std::move(changes));
+}
+
+void DistributorController::clearMessages() { publish({.clearError = true, .clearSuccess = true}); }
+
+QCoro::Task<std::shared_ptr<const FranchiseAgentNode>> DistributorController::fetchTree() {
+    try {
+        const ApiReply reply = co_await m_client->get(QStringLiteral("partners/franchise/endless-tree/"));
+        const jsonio::Json* data = jsonio::member(reply.body, "data");
+        if (isSuccessEnvelope(reply.body) && data) {
+            co_return std::make_shared<const FranchiseAgentNode>(FranchiseAgentNode::fromJson(*data));
+        }
+    } catch (...) {
+        // The dashboard stands without its tree: the previous one stays.
+        logWarning(std::current_exception());
+    }
+    co_return std::shared_ptr<const FranchiseAgentNode>();
+}
+
+QCoro::Task<void> DistributorController::load() {
+    const auto keep = shared_from_this();
+    publish({.isLoading = true, .clearError = true, .clearSuccess = true});
+    try {
+        DistributorDashboardData data = co_await m_repository->fetchDashboard();
+        if (isRetired()) co_return;
+        std::shared_ptr<const FranchiseAgentNode> tree = co_await fetchTree();
+        publish({.isLoading = false, .data = std::move(data), .tree = std::move(tree)});
+    } catch (...) {
+        publishFailure(std::current_exception(), {.isLoading = false});
+    }
+}
+
+QCoro::Task<void> DistributorController::toggleSupplier(qint64 partnerId) {
+    const auto keep = shared_from_this();
+    try {
+        co_await m_repository->toggleSupplier(partnerId);
+    } catch (...) {
+        publishFailure(std::current_exception(), {});
+        co_return;
+    }
+    if (!isRetired()) co_await load();
+}
+
+QCoro::Task<void> DistributorController::toggleClinic(QString facilityId) {
+    const auto keep = shared_from_this();
+    try {
+        co_await m_repository->toggleClinic(std::move(facilityId));
+    } catch (...) {
+        publishFailure(std::current_exception(), {});
+        co_return;
+    }
+    if (!isRetired()) co_await load();
+}
+
+QCoro::Task<bool> DistributorController::requestPayout(QString justification, double amount) {
+    const auto keep = shared_from_this();
+    publish({.isSubmitting = true, .clearError = true});
+    try {
+        co_await m_repository->requestPayout(std::move(justification), amount);
+    } catch (...) {
+        publishFailure(std::current_exception(), {.isSubmitting = false});
+        co_return false;
+    }
+    if (isRetired()) co_return true;
+    publish({.isSubmitting = false, .successMessage = kPayoutSubmitted});
+    co_await load();
+    co_return true;
+}

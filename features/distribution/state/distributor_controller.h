@@ -1,0 +1,59 @@
+#pragma once
+
+// The holder of the distributor's dashboard. Screens read it from distributorEntry, watch stateChanged and
+// call its operations:
+//
+//   auto distributor = distributorEntry();
+//   connect(distributor.get(), &DistributorController::stateChanged, this, [this](auto& previous, auto& current) {...});
+//   distributor->load();                                  // started, not awaited
+//   bool claimed = co_await distributor->requestPayout(notes, amount);
+//
+// Every operation catches its own failures and keeps the message in `error`. Each publish reaches the
+// listeners at once, before the operation goes on. Once the entry has retired the controller, an operation
+// still running publishes and reports nothing.
+
+#include "core/async/disposable_entry.h"
+#include "features/distribution/state/distributor_dashboard_state.h"
+
+#include <QCoro/QCoroTask>
+#include <QObject>
+
+#include <exception>
+#include <memory>
+
+class ApiClient;
+class DistributorRepository;
+
+class DistributorController : public QObject,
+                              public Retirable,
+                              public std::enable_shared_from_this<DistributorController> {
+    Q_OBJECT
+public:
+    static const QString kPayoutSubmitted;
+
+    DistributorController(std::shared_ptr<DistributorRepository> repository, std::shared_ptr<ApiClient> client);
+    ~DistributorController() override;
+
+    const DistributorDashboardState& state() const { return *m_state; }
+
+    // The dashboard, then the downline (a failure of the downline step keeps the previous tree).
+    QCoro::Task<void> load();
+    // The server flips the status; the reload that follows shows it.
+    QCoro::Task<void> toggleSupplier(qint64 partnerId);
+    QCoro::Task<void> toggleClinic(QString facilityId);
+    // True when the claim was accepted. The amount is checked by the screen.
+    QCoro::Task<bool> requestPayout(QString justification, double amount);
+    void clearMessages();
+
+signals:
+    void stateChanged(const DistributorDashboardState& previous, const DistributorDashboardState& current);
+
+private:
+    void publish(DistributorDashboardState::Changes changes);
+    void publishFailure(std::exception_ptr error, DistributorDashboardState::Changes changes);
+    QCoro::Task<std::shared_ptr<const FranchiseAgentNode>> fetchTree();
+
+    std::shared_ptr<DistributorRepository> m_repository;
+    std::shared_ptr<ApiClient> m_client;
+    std::shared_ptr<const DistributorDashboardState> m_state;
+};

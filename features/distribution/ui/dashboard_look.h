@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+class QFrame;
+class QLabel;
+class QPushButton;
+class QWidget;
+
+// The look the distribution screens share: their dark header cards, their buttons and the status colours.
+namespace dashboard_look {
+
+inline const QColor kBlue{0x21, 0x96, 0xF3};
+inline const QColor kGreen{0x4C, 0xAF, 0x50};
+inline const QColor kOrange{0xFF, 0x98, 0x00};
+inline const QColor kGreenAccent{0x69, 0xF0, 0xAE};
+inline const QColor kRedAccent{0xFF, 0x52, 0x52};
+inline const QColor kCyanAccent{0x18, 0xFF, 0xFF};
+inline const QColor kNavy{0x0A, 0x25, 0x4A};
+inline const QColor kDeepNavy{0x07, 0x1B, 0x36};
+
+// A rounded dark card with a vertical layout of 16 px padding.
+QFrame* headerCard(const QString& objectName);
+// A filled button in the app's primary colour (or the given one).
+QPushButton* filledButton(const QString& objectName, const QString& icon, const QColor& fill = {});
+QLabel* label(const QString& objectName, int pixelSize, int weight, const QColor& color = {});
+// "approved" green accent, "rejected" red accent, anything else orange (compared in lower case).
+QColor payoutStatusColor(const QString& status);
+// The Material icon of a partner type, compared in lower case.
+QString partnerTypeIcon(const QString& partnerType);
+// A centred grey text for an empty list.
+QLabel* emptyText(const QString& objectName);
+
+}  // namespace dashboard_look

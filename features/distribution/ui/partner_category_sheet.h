@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <QWidget>
+
+#include <vector>
+
+// The seven kinds of B2B partner a distributor can onboard, as tiles; a tap closes the sheet and opens the
+// onboarding form of that kind.
+class PartnerCategorySheet : public QWidget {
+    Q_OBJECT
+public:
+    struct Category {
+        QString key;
+        QString english;
+        QString arabic;
+        QString icon;
+        QColor tint;
+    };
+    static const std::vector<Category>& categories();
+    // "/distributor/onboard/partner?type=<key>".
+    static QString onboardingRoute(const QString& key);
+
+    static PartnerCategorySheet* open(QWidget* anchor);
+
+    explicit PartnerCategorySheet(QWidget* anchor);
+
+    void choose(const QString& key);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QWidget* m_anchor;
+};

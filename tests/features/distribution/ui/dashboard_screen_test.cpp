@@ -1,0 +1,225 @@
+#include "features/distribution/data/credentials_text.h"
+#include "features/distribution/ui/adjust_cut_dialog.h"
+#include "features/distribution/ui/clinics_tab.h"
+#include "features/distribution/ui/credentials_dialog.h"
+#include "features/distribution/ui/distributor_dashboard_screen.h"
+#include "features/distribution/ui/earnings_tab.h"
+#include "features/distribution/ui/franchise_tree_view.h"
+#include "features/distribution/ui/recruit_agent_sheet.h"
+#include "features/distribution/ui/suppliers_tab.h"
+#include "features/distribution/ui/withdrawal_dialog.h"
+#include "shell/ui/responsive_grid.h"
+#include "shell/ui/snack_bar.h"
+#include "tests/features/distribution/distribution_fixture.h"
+#include "tests/support/ui/screenshot.h"
+#include "tests/support/ui/ui_test_env.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <limits>
+
+namespace {
+
+std::shared_ptr<const FranchiseAgentNode> sampleTree() {
+    const Json tree = Json::parse(R"({"id": 1, "name": "Root HQ", "territory": "Sanaa", "children": [
+        {"id": 2, "name": "Branch", "territory": "aden", "children": [{"id": 4, "name": "Grand Target", "phone": "777555"}]},
+        {"id": 3, "name": "Sibling", "territory": "Taiz"}]})");
+    return std::make_shared<const FranchiseAgentNode>(FranchiseAgentNode::fromJson(tree));
+}
+
+TEST(FranchiseTreeView, OpenRulesFollowTheQueryTheSetAndExpandAllAtTheRootOnly) {
+    useAppLookForTests();
+    FranchiseTreeView view;
+    view.resize(900, 700);
+    view.show();
+    view.setRoot(sampleTree());
+    EXPECT_EQ(view.shownIds(), (QList<qint64>{1, 2, 3}));
+    EXPECT_TRUE(view.counterText().endsWith("4"));
+
+    struct Case {
+        const char* query;
+        QList<qint64> shown;
+    };
+    for (const Case& c : std::vector<Case>{{"TARGET", {1, 2, 4}}, {"ADEN", {1, 2}}, {"555", {1, 2, 4}},
+                                           {"   ", {1, 2, 3}}, {"nobody", {}}}) {
+        view.setQueryText(QString::fromUtf8(c.query));
+        EXPECT_EQ(view.shownIds(), c.shown) << c.query;
+        EXPECT_TRUE(view.counterText().endsWith("4")) << c.query;
+    }
+    view.setQueryText(QString());
+
+    view.expandAllNodes();
+    EXPECT_EQ(view.shownIds(), (QList<qint64>{1, 2, 4, 3}));
+    view.toggleExpanded(1);
+    EXPECT_FALSE(view.expandedIds().contains(1));
+    EXPECT_TRUE(view.isShownOpen(1));  // the flag still holds the root open
+    view.collapseAllNodes();
+    EXPECT_EQ(view.shownIds(), (QList<qint64>{1, 2, 3}));
+    view.toggleExpanded(1);
+    EXPECT_EQ(view.shownIds(), (QList<qint64>{1}));
+
+    EXPECT_EQ(view.menuKeysFor(1), (QStringList{"view_portfolio", "copy_phone", "whatsapp"}));
+    EXPECT_EQ(view.menuKeysFor(4).size(), 5);
+    std::vector<std::pair<qint64, bool>> toggled;
+    view.onToggleStatus = [&](qint64 id, bool active) { toggled.emplace_back(id, active); };
+    view.runMenuAction(1, "toggle_status");
+    view.runMenuAction(4, "toggle_status");
+    EXPECT_EQ(toggled, (std::vector<std::pair<qint64, bool>>{{4, true}}));
+
+    // A reload keeps what was open.
+    view.toggleExpanded(2);
+    view.setRoot(sampleTree());
+    EXPECT_TRUE(view.isShownOpen(2));
+}
+
+TEST(DistributionForms, AmountsCutsAndCredentialTexts) {
+    for (const auto& [text, sent] : std::vector<std::pair<const char*, bool>>{
+             {"500", true}, {"0.01", true}, {" 12.5 ", true}, {"500.01", false}, {"0", false}, {"-5", false},
+             {"abc", false}, {"", false}, {"nan", false}, {"1e3", false}}) {
+        EXPECT_EQ(WithdrawalDialog::claimableAmount(QString::fromUtf8(text), 500).has_value(), sent) << text;
+    }
+    for (const auto& [text, accepted] : std::vector<std::pair<const char*, bool>>{
+             {"55", true}, {"0", true}, {"100", true}, {"100.5", false}, {"-1", false}, {"x", false}}) {
+        EXPECT_EQ(AdjustCutDialog::acceptedCut(QString::fromUtf8(text)).has_value(), accepted) << text;
+    }
+    EXPECT_EQ(RecruitAgentSheet::initialCutText(40), "35.0");
+    EXPECT_EQ(RecruitAgentSheet::initialCutText(5), "5.0");
+
+    const auto parsed = credentialsInSuccessText("Clinic onboarded! User: 777123456, Pass: x9Yt2");
+    ASSERT_TRUE(parsed);
+    EXPECT_EQ(parsed->username, "777123456");
+    EXPECT_EQ(parsed->password, "x9Yt2");
+    EXPECT_FALSE(credentialsInSuccessText("Clinic onboarded successfully."));
+
+    EXPECT_EQ(CredentialsDialog::shareMessage({"", "r", "u1", "p1"}),
+              QStringLiteral("مرحباً ، تم إعداد حسابك في منصة فانتورا بنجاح.\n\nالمستخدم: u1\nالمرور: p1\n\n"
+                             "يرجى تسجيل الدخول والبدء بالعمليات."));
+    EXPECT_EQ(ClinicsTab::progressText(45.6), "46%");
+    EXPECT_DOUBLE_EQ(ClinicsTab::progressFill(130), 1.0);
+}
+
+class DashboardScreenTest : public DistributionTest {
+protected:
+    void SetUp() override {
+        DistributionTest::SetUp();
+        useAppLookForTests();
+        service->route("GET", "partners/supervisor/matrix/",
+                       FakeResponse::json(200, successWith({{"kpis", {{"saas_commission_percent", 40}}}})));
+        service->route("GET", "partners/franchise/endless-tree/", FakeResponse::json(200, treeReply(1, {2, 3})));
+    }
+    void TearDown() override {
+        delete window;
+        window = nullptr;
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        DistributionTest::TearDown();
+    }
+    DistributorDashboardScreen* open(int width = 1280) {
+        window = new QWidget;
+        window->resize(width, 800);
+        screen = new DistributorDashboardScreen(window);
+        screen->setGeometry(window->rect());
+        window->show();
+        QApplication::processEvents();
+        return screen;
+    }
+    QWidget* window = nullptr;
+    DistributorDashboardScreen* screen = nullptr;
+};
+
+TEST_F(DashboardScreenTest, SpinnerOnlyOnTheFirstLoadThenFiguresAndTheGridFollowsItsWidth) {
+    Json reply = dashboardReply(500, 30);
+    reply["data"]["my_partners"] = Json::array();
+    reply["data"]["my_pharmacies"] = Json::array({{{"id", 9}, {"name", "Pharma"}, {"partner_type", "Pharmacy"}}});
+    service->route("GET", "partners/distributor/dashboard/", FakeResponse::json(200, reply).after(150));
+    open();
+    settle(30);
+    EXPECT_TRUE(screen->showsSpinner());
+    waitUntil([this] { return !screen->showsSpinner(); });
+    settle(100);
+    EXPECT_EQ(screen->earningsTab()->cardAmountText(3), "500 YER");
+    EXPECT_EQ(screen->earningsTab()->cardRateText(0), "30.0% Rate");
+    const auto partners = SuppliersTab::partnersOf(distributorEntry()->state());
+    ASSERT_EQ(partners.size(), 2);
+    EXPECT_EQ(partners[1].name, "Pharma");
+    EXPECT_TRUE(SuppliersTab::subtitle(partners[1]).startsWith("PHARMACY • Contact: "));
+
+    ResponsiveGrid* grid = screen->earningsTab()->grid();
+    EXPECT_EQ(grid->columnsFor(800), 2);
+    EXPECT_EQ(grid->columnsFor(801), 4);
+    saveScreenshot(window, "distributor_dashboard_en_1280");
+
+    distributorEntry()->load();
+    EXPECT_FALSE(screen->showsSpinner());
+    waitUntil([] { return !distributorEntry()->state().isLoading; });
+}
+
+TEST_F(DashboardScreenTest, EachNewErrorShowsOnceAndTheSameTextShowsAgainOnceCleared) {
+    service->route("GET", "partners/distributor/dashboard/", FakeResponse::json(200, dashboardReply()));
+    service->routeSequence("POST", "partners/distributor/ajax/toggle-supplier/3/",
+                           {FakeResponse::json(200, {{"status", "error"}, {"message", "First"}}),
+                            FakeResponse::json(200, {{"status", "error"}, {"message", "Second"}}),
+                            FakeResponse::json(200, {{"status", "error"}, {"message", "Second"}})});
+    open();
+    waitUntil([] { return distributorEntry()->state().agreement.has_value(); });
+    settle(100);
+    for (const char* text : {"First", "Second", "Second"}) {
+        if (SnackBar* bar = SnackBar::current(window)) bar->dismiss();
+        run(distributorEntry()->toggleSupplier(3));
+        SnackBar* bar = SnackBar::current(window);
+        ASSERT_TRUE(bar) << text;
+        EXPECT_EQ(bar->text(), QStringLiteral("Unexpected Runtime Error: Exception: ") + text);
+        EXPECT_FALSE(distributorEntry()->state().error);
+    }
+}
+
+TEST_F(DashboardScreenTest, AClaimSendsOnceAndAHireOpensItsCredentialsOnce) {
+    service->route("GET", "partners/distributor/dashboard/", FakeResponse::json(200, dashboardReply(500)));
+    service->route("POST", "partners/distributor/ajax/request-payout/",
+                   FakeResponse::json(200, {{"status", "success"}}).after(100));
+    service->route("POST", "partners/franchise/endless-hire/",
+                   FakeResponse::json(200, successWith({{"name", "Salem"}, {"username", "777"}, {"password", "pw1"}})));
+    open(700);
+    waitUntil([] { return distributorEntry()->state().agreement.has_value(); });
+    settle(100);
+
+    screen->openWithdrawal();
+    auto* dialog = window->findChild<WithdrawalDialog*>();
+    ASSERT_TRUE(dialog);
+    dialog->amountField()->setText("600");
+    QTest::mouseClick(dialog->submitButton(), Qt::LeftButton);
+    ASSERT_TRUE(SnackBar::current(window));
+    EXPECT_EQ(SnackBar::current(window)->text(), "Invalid amount.");
+    dialog->amountField()->setText("500");
+    QTest::mouseClick(dialog->submitButton(), Qt::LeftButton);
+    QTest::mouseClick(dialog->submitButton(), Qt::LeftButton);
+    waitUntil([dialog] { return dialog->isClosed(); });
+    EXPECT_EQ(service->requestsTo("POST", "partners/distributor/ajax/request-payout/").size(), 1u);
+
+    run(franchiseEntry()->hireAgent(Json{{"name", "Salem"}}));
+    settle(50);
+    auto dialogs = window->findChildren<CredentialsDialog*>();
+    ASSERT_EQ(dialogs.size(), 1);
+    EXPECT_TRUE(dialogs[0]->findChild<QLabel*>("CredentialsPassword")->text().contains("pw1"));
+    saveScreenshot(window, "distributor_credentials_en_700");
+    QTest::mouseClick(dialogs[0]->findChild<QPushButton*>("CredentialsClose"), Qt::LeftButton);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(franchiseEntry()->state().newCredentials);
+    run(franchiseEntry()->loadTree());
+    settle(50);
+    EXPECT_TRUE(window->findChildren<CredentialsDialog*>().isEmpty());
+
+    switchLanguageForTests("ar");
+    screen->selectTab(DistributorDashboardScreen::downline);
+    settle(100);
+    saveScreenshot(window, "distributor_downline_ar_700");
+    screen->selectTab(DistributorDashboardScreen::earnings);
+    settle(50);
+    saveScreenshot(window, "distributor_dashboard_ar_700");
+    switchLanguageForTests("en");
+}
+
+}  // namespace
