@@ -13,7 +13,7 @@ namespace {
 
 QByteArray newUuid() { return QUuid::createUuid().toByteArray(QUuid::WithoutBraces); }
 
-bool present(const std::optional<QString>& value) { return value.has_value() && !value->isEmpty(); }
+bool presentAuthInterceptor(const std::optional<QString>& value) { return value.has_value() && !value->isEmpty(); }
 
 // Printable ASCII only: a control character would end the header line and start another, and a byte above
 // 0x7E has no agreed reading in a header.
@@ -23,7 +23,7 @@ bool fitsInHeader(const QString& value) {
 
 // A stored value that may go into a header: present, not empty, and printable ASCII.
 bool usable(const std::optional<QString>& value, const char* what) {
-    if (!present(value)) return false;
+    if (!presentAuthInterceptor(value)) return false;
     if (fitsInHeader(*value)) return true;
     logWarning(QStringLiteral("The stored ") + QLatin1String(what) +
                QStringLiteral(" holds a character no header may carry; it is left out."));
@@ -109,7 +109,7 @@ QCoro::Task<ApiReply> AuthInterceptor::onError(TransportError error) {
     SessionStore& session = SessionStore::instance();
     (void)co_await session.readAccessToken();
     const std::optional<QString> refreshToken = co_await session.readRefreshToken();
-    if (!present(refreshToken)) throw error;
+    if (!presentAuthInterceptor(refreshToken)) throw error;
 
     m_refreshing = true;
     std::optional<ApiReply> resent;

@@ -10,7 +10,7 @@
 namespace {
 bool g_installed = false;
 
-void present(std::exception_ptr error) {
+void presentErrorHooks(std::exception_ptr error) {
     QString text;
     try {
         text = errorText(error);
@@ -33,7 +33,7 @@ QCoro::Task<void> installErrorHooks() {
 bool errorHooksInstalled() { return g_installed; }
 
 void handleUiException(std::exception_ptr error) {
-    present(error);
+    presentErrorHooks(error);
     if (!g_installed) return;
     startDetached(reportError(std::move(error), currentStackTrace()));
 }

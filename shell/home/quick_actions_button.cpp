@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr int kSide = 24;
+constexpr int kSideQuickActionsButton = 24;
 constexpr int kTop = 20;
 constexpr int kBottom = 24;
 constexpr int kGap = 12;
@@ -99,7 +99,7 @@ QSize CommandCenterPanel::sizeHint() const {
     const int w = std::min(parentWidget() ? parentWidget()->width() : kMaxWidth, kMaxWidth);
     const int cols = columns();
     const int rows = (static_cast<int>(m_tiles.size()) + cols - 1) / cols;
-    const double tileWidth = (w - 2 * kSide - (cols - 1) * kGap) / double(cols);
+    const double tileWidth = (w - 2 * kSideQuickActionsButton - (cols - 1) * kGap) / double(cols);
     const int tileHeight = static_cast<int>(tileWidth / kTileRatio);
     return {w, kTop + kHeaderHeight + rows * tileHeight + std::max(0, rows - 1) * kGap + kBottom};
 }
@@ -120,14 +120,14 @@ void CommandCenterPanel::layoutTiles() {
     m_heading->setGeometry(rtl ? headingLeft : headingLeft + 36, headingTop, headingSize.width(), 32);
 
     const int cols = columns();
-    const double tileWidth = (card.width() - 2 * kSide - (cols - 1) * kGap) / double(cols);
+    const double tileWidth = (card.width() - 2 * kSideQuickActionsButton - (cols - 1) * kGap) / double(cols);
     const int tileHeight = static_cast<int>(tileWidth / kTileRatio);
     const int gridTop = card.top() + kTop + kHeaderHeight;
     for (std::size_t i = 0; i < m_tiles.size(); ++i) {
         const int row = static_cast<int>(i) / cols;
         int col = static_cast<int>(i) % cols;
         if (rtl) col = cols - 1 - col;
-        const int x = card.left() + kSide + static_cast<int>(col * (tileWidth + kGap));
+        const int x = card.left() + kSideQuickActionsButton + static_cast<int>(col * (tileWidth + kGap));
         m_tiles[i]->setGeometry(x, gridTop + row * (tileHeight + kGap), static_cast<int>(tileWidth), tileHeight);
     }
 }

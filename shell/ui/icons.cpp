@@ -5,7 +5,7 @@
 
 namespace {
 
-const char* bodyOf(KitIcon icon) {
+const char* bodyOfIcons(KitIcon icon) {
     switch (icon) {
         case KitIcon::search: return R"(<circle cx="10.5" cy="10.5" r="6"/><path d="M15 15l5 5"/>)";
         case KitIcon::close: return R"(<path d="M6 6l12 12M18 6L6 18"/>)";
@@ -71,7 +71,7 @@ QIcon strokeIcon(const char* body, const QColor& color, int size) {
 }
 
 QPixmap kitPixmap(KitIcon icon, const QColor& color, int size, qreal devicePixelRatio) {
-    return strokeIconPixmap(bodyOf(icon), color, size, devicePixelRatio);
+    return strokeIconPixmap(bodyOfIcons(icon), color, size, devicePixelRatio);
 }
 
-QIcon kitIcon(KitIcon icon, const QColor& color, int size) { return strokeIcon(bodyOf(icon), color, size); }
+QIcon kitIcon(KitIcon icon, const QColor& color, int size) { return strokeIcon(bodyOfIcons(icon), color, size); }

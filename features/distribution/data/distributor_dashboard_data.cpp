@@ -7,7 +7,7 @@ using namespace distribution_io;
 namespace {
 
 template <class T>
-QList<T> listOf(const Json& json, std::string_view key) {
+QList<T> listOfDistributorDashboardData(const Json& json, std::string_view key) {
     std::vector<T> records = jsonio::recordList<T>(json, key);
     return QList<T>(std::make_move_iterator(records.begin()), std::make_move_iterator(records.end()));
 }
@@ -20,14 +20,14 @@ DistributorDashboardData DistributorDashboardData::fromData(const Json* data) {
     const Json& json = data ? *data : empty;
     DistributorDashboardData d;
     if (auto agreement = jsonio::optRecord<DistributorAgreement>(json, "agreement")) d.agreement = *agreement;
-    d.clinics = listOf<OnboardedFacility>(json, "clinics_data");
-    d.myPartners = listOf<NetworkPartner>(json, "my_partners");
-    d.suppliers = listOf<NetworkPartner>(json, "my_suppliers");
-    d.pharmacies = listOf<NetworkPartner>(json, "my_pharmacies");
-    d.labs = listOf<NetworkPartner>(json, "my_labs");
-    d.rads = listOf<NetworkPartner>(json, "my_rads");
-    d.subDistributors = listOf<SubDistributor>(json, "sub_distributors");
-    d.payoutsLedger = listOf<PayoutRecord>(json, "payouts_ledger");
+    d.clinics = listOfDistributorDashboardData<OnboardedFacility>(json, "clinics_data");
+    d.myPartners = listOfDistributorDashboardData<NetworkPartner>(json, "my_partners");
+    d.suppliers = listOfDistributorDashboardData<NetworkPartner>(json, "my_suppliers");
+    d.pharmacies = listOfDistributorDashboardData<NetworkPartner>(json, "my_pharmacies");
+    d.labs = listOfDistributorDashboardData<NetworkPartner>(json, "my_labs");
+    d.rads = listOfDistributorDashboardData<NetworkPartner>(json, "my_rads");
+    d.subDistributors = listOfDistributorDashboardData<SubDistributor>(json, "sub_distributors");
+    d.payoutsLedger = listOfDistributorDashboardData<PayoutRecord>(json, "payouts_ledger");
     d.saasComm = realFromText(json, "saas_comm");
     d.posComm = realFromText(json, "pos_comm");
     d.supComm = realFromText(json, "sup_comm");

@@ -7,7 +7,7 @@ using namespace distribution_io;
 namespace {
 
 template <class T>
-QList<T> listOf(const Json& json, std::string_view key) {
+QList<T> listOfSupervisorMatrix(const Json& json, std::string_view key) {
     std::vector<T> records = jsonio::recordList<T>(json, key);
     return QList<T>(std::make_move_iterator(records.begin()), std::make_move_iterator(records.end()));
 }
@@ -21,9 +21,9 @@ SupervisorMatrix SupervisorMatrix::fromJson(const Json& json) {
         if (!kpis->is_object()) throw jsonio::JsonShapeError("\"kpis\" is not an object");
         m.kpis = *kpis;
     }
-    m.geography = listOf<GeographyBucket>(json, "geography");
-    m.specialtyMatrix = listOf<SpecialtyBucket>(json, "specialty_matrix");
-    m.partners = listOf<NetworkPartner>(json, "partners");
+    m.geography = listOfSupervisorMatrix<GeographyBucket>(json, "geography");
+    m.specialtyMatrix = listOfSupervisorMatrix<SpecialtyBucket>(json, "specialty_matrix");
+    m.partners = listOfSupervisorMatrix<NetworkPartner>(json, "partners");
     const Json* root = jsonio::member(json, "root_tree");
     if (!root) root = jsonio::member(json, "endless_tree");
     if (root) {

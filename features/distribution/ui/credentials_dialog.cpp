@@ -17,7 +17,7 @@
 
 namespace {
 
-const QColor kGreen(0x16, 0xC6, 0x0C);
+const QColor kGreenCredentialsDialog(0x16, 0xC6, 0x0C);
 const QColor kAccent(0x38, 0xBD, 0xF8);
 const QColor kRed(0xFF, 0x52, 0x52);
 
@@ -89,7 +89,7 @@ CredentialsDialog::CredentialsDialog(QWidget* anchor, IssuedCredentials credenti
     m_close = addButton(QString());
     m_close->setObjectName(QStringLiteral("CredentialsClose"));
     connect(m_close, &QPushButton::clicked, this, &OneTimeDialog::runClose);
-    m_share = addButton(QString(), kGreen);
+    m_share = addButton(QString(), kGreenCredentialsDialog);
     m_share->setObjectName(QStringLiteral("CredentialsShare"));
     m_share->setIcon(distributionIcon(QStringLiteral("share"), 18, Qt::white));
     connect(m_share, &QPushButton::clicked, this, &CredentialsDialog::shareOnWhatsApp);
@@ -98,7 +98,7 @@ CredentialsDialog::CredentialsDialog(QWidget* anchor, IssuedCredentials credenti
 }
 
 void CredentialsDialog::retranslate() {
-    setTitle(tr2("Deployment Success!", "تم الإنشاء بنجاح!"), kGreen, distributionPixmap(QStringLiteral("verified_user"), 26, kGreen));
+    setTitle(tr2("Deployment Success!", "تم الإنشاء بنجاح!"), kGreenCredentialsDialog, distributionPixmap(QStringLiteral("verified_user"), 26, kGreenCredentialsDialog));
     m_notice->setText(tr2("Action Required: Share these credentials securely. They will never be shown again.",
                           "إجراء مطلوب: قم بمشاركة هذه البيانات فوراً مع الوكيل. لن تظهر مرة أخرى لأسباب أمنية."));
     m_name->setText(tr2("Name", "الاسم") + QStringLiteral(": ") + m_credentials.name);

@@ -14,8 +14,8 @@ namespace {
 const QColor kRootFill(0x0A, 0x25, 0x4A);
 const QColor kFill(0x07, 0x1B, 0x36);
 const QColor kRedAccent(0xFF, 0x52, 0x52);
-const QColor kGreen(0x69, 0xF0, 0xAE);
-const QColor kAmber(0xFF, 0xC1, 0x07);
+const QColor kGreenFranchiseNodeCard(0x69, 0xF0, 0xAE);
+const QColor kAmberFranchiseNodeCard(0xFF, 0xC1, 0x07);
 const QColor kGrey(0x94, 0xA3, 0xB8);
 
 QColor alpha(QColor c, double a) {
@@ -136,8 +136,8 @@ void FranchiseNodeCard::paint(QPainter& p, const QRect& row, const FranchiseAgen
         double amount;
         QColor color;
     } figures[] = {{tr2("Direct Sales", "المبيعات المباشرة"), node.directSales, Qt::white},
-                   {tr2("Team Volume", "مبيعات الفريق"), node.teamSales, kGreen},
-                   {tr2("Override Profit", "الأرباح التراكمية"), node.overrideEarnings, kAmber}};
+                   {tr2("Team Volume", "مبيعات الفريق"), node.teamSales, kGreenFranchiseNodeCard},
+                   {tr2("Override Profit", "الأرباح التراكمية"), node.overrideEarnings, kAmberFranchiseNodeCard}};
     const int cellW = g.strip.width() / 3;
     for (int i = 0; i < 3; ++i) {
         const QRect cell = fromStart(g.strip, i * cellW, g.strip.top(), cellW, g.strip.height(), look.rtl);

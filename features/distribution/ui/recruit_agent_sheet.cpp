@@ -23,7 +23,7 @@
 
 namespace {
 
-const QColor kAmber(0xFF, 0xB3, 0x00);
+const QColor kAmberRecruitAgentSheet(0xFF, 0xB3, 0x00);
 
 std::optional<double> readReal(const QString& text) { return jsonio::parseReal(text.trimmed().toStdString()); }
 
@@ -110,7 +110,7 @@ RecruitAgentSheet::RecruitAgentSheet(QWidget* anchor, bool arabic, double cap,
     m_capNote = new QLabel(pick("Maximum allowed cut cap: ", "الحد الأقصى المسموح لك بمنحه: ") + capText(m_cap) +
                            QStringLiteral("%"));
     m_capNote->setObjectName(QStringLiteral("RecruitCapNote"));
-    m_capNote->setStyleSheet(QStringLiteral("color: %1;").arg(kAmber.name()));
+    m_capNote->setStyleSheet(QStringLiteral("color: %1;").arg(kAmberRecruitAgentSheet.name()));
     m_capNote->setFont(appFont(12, 600));
     layout->addWidget(m_capNote);
 

@@ -26,7 +26,7 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int kRadius = 28;
+constexpr int kRadiusAudienceDrilldownSheet = 28;
 }
 
 AudienceDrilldownSheet::AudienceDrilldownSheet(AudienceSector sector, QString title,
@@ -170,7 +170,7 @@ void AudienceDrilldownSheet::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
     // Rounded at the top only: the lower corners run off the bottom edge.
-    shape.addRoundedRect(QRectF(rect()).adjusted(0, 0, 0, kRadius), kRadius, kRadius);
+    shape.addRoundedRect(QRectF(rect()).adjusted(0, 0, 0, kRadiusAudienceDrilldownSheet), kRadiusAudienceDrilldownSheet, kRadiusAudienceDrilldownSheet);
     p.fillPath(shape, appTheme().colors.surface);
     p.setPen(Qt::NoPen);
     p.setBrush(appTheme().colors.outlineVariant);

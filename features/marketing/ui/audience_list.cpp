@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int kPadding = 14;
+constexpr int kPaddingAudienceList = 14;
 constexpr int kChatSize = 34;
 constexpr int kHeightWithFigures = 132;
 constexpr int kHeightPlain = 78;
@@ -75,7 +75,7 @@ QRect AudienceFacilityDelegate::cardRect(const QRect& row) const {
 
 QRect AudienceFacilityDelegate::chatButtonRect(const QStyleOptionViewItem& option) const {
     const QRect card = cardRect(option.rect);
-    const QRect logical(card.right() - kPadding - kChatSize + 4, card.top() + 8, kChatSize, kChatSize);
+    const QRect logical(card.right() - kPaddingAudienceList - kChatSize + 4, card.top() + 8, kChatSize, kChatSize);
     return QStyle::visualRect(option.direction, card, logical);
 }
 
@@ -108,7 +108,7 @@ void AudienceFacilityDelegate::paint(QPainter* painter, const QStyleOptionViewIt
     painter->drawPixmap(QRect(chat.center() - QPoint(iconSize.width() / 2, iconSize.height() / 2), iconSize), icon);
 
     // The name's line ends before the chat button.
-    const QRect nameLogical(card.left() + kPadding, card.top() + 10, card.width() - 2 * kPadding - kChatSize - 8, 24);
+    const QRect nameLogical(card.left() + kPaddingAudienceList, card.top() + 10, card.width() - 2 * kPaddingAudienceList - kChatSize - 8, 24);
     const QRect nameRect = QStyle::visualRect(direction, card, nameLogical);
     const QFont& nameFont = m_nameFont;
     painter->setFont(nameFont);
@@ -118,7 +118,7 @@ void AudienceFacilityDelegate::paint(QPainter* painter, const QStyleOptionViewIt
     painter->drawText(nameRect, leading | Qt::AlignVCenter | Qt::TextSingleLine,
                       QFontMetrics(nameFont).elidedText(name, Qt::ElideRight, nameRect.width()));
 
-    const QRect subtitleLogical(card.left() + kPadding, card.top() + 36, card.width() - 2 * kPadding, 20);
+    const QRect subtitleLogical(card.left() + kPaddingAudienceList, card.top() + 36, card.width() - 2 * kPaddingAudienceList, 20);
     const QRect subtitleRect = QStyle::visualRect(direction, card, subtitleLogical);
     const QFont& subtitleFont = m_subtitleFont;
     painter->setFont(subtitleFont);
@@ -130,7 +130,7 @@ void AudienceFacilityDelegate::paint(QPainter* painter, const QStyleOptionViewIt
 
     const QList<AudienceFigure> figures = audienceFigures(m_sector, *row);
     if (!figures.isEmpty()) {
-        const QRect band(card.left() + kPadding, card.top() + 66, card.width() - 2 * kPadding, 52);
+        const QRect band(card.left() + kPaddingAudienceList, card.top() + 66, card.width() - 2 * kPaddingAudienceList, 52);
         painter->setPen(Qt::NoPen);
         painter->setBrush(colors.surfaceContainerLow);
         painter->drawRoundedRect(band, 10, 10);

@@ -21,8 +21,8 @@
 
 namespace {
 
-constexpr double kRadius = 20;
-constexpr double kPadding = 20;
+constexpr double kRadiusCampaignCardDelegate = 20;
+constexpr double kPaddingCampaignCardDelegate = 20;
 
 // Up to maxLines lines of text wrapped to width, the last one cut with an ellipsis when more would follow.
 QStringList wrapLines(const QString& text, const QFont& font, double width, int maxLines) {
@@ -112,10 +112,10 @@ void CampaignCardDelegate::paintCard(QPainter& p, const QRectF& rect, const Camp
     look.borderWidth = 1.5;
     look.shadow = withOpacity(lift > 0.01 ? colors.primary : colors.shadow, 0.08 + 0.1 * lift);
     look.shadowBlur = 8 + 8 * lift;
-    look.radius = kRadius;
+    look.radius = kRadiusCampaignCardDelegate;
     paintCardBody(p, body, look);
 
-    const QRectF inner = body.adjusted(kPadding, kPadding, -kPadding, -kPadding);
+    const QRectF inner = body.adjusted(kPaddingCampaignCardDelegate, kPaddingCampaignCardDelegate, -kPaddingCampaignCardDelegate, -kPaddingCampaignCardDelegate);
     const QColor grey = colors.onSurfaceVariant;
     const QColor statusColor = card.active ? AppColors::successGreen : QColor(0x75, 0x75, 0x75);
 

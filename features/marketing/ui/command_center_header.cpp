@@ -16,7 +16,7 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int kRadius = 24;
+constexpr int kRadiusCommandCenterHeader = 24;
 // Room around the card for its shadow.
 constexpr QMargins kShadowRoom{6, 4, 6, 12};
 
@@ -93,13 +93,13 @@ void CommandCenterHeader::paintEvent(QPaintEvent*) {
     // A soft blue shadow: stacked translucent outlines below the card.
     for (int i = 1; i <= 6; ++i) {
         QPainterPath halo;
-        halo.addRoundedRect(card.translated(0, 4).adjusted(-i, -i + 2, i, i), kRadius + i, kRadius + i);
+        halo.addRoundedRect(card.translated(0, 4).adjusted(-i, -i + 2, i, i), kRadiusCommandCenterHeader + i, kRadiusCommandCenterHeader + i);
         p.fillPath(halo, QColor(0, 0x88, 0xFE, 9));
     }
     QLinearGradient gradient(card.topLeft(), card.bottomRight());
     gradient.setColorAt(0, QColor(0x00, 0x88, 0xFE));
     gradient.setColorAt(1, QColor(0x00, 0x47, 0xAB));
     QPainterPath shape;
-    shape.addRoundedRect(card, kRadius, kRadius);
+    shape.addRoundedRect(card, kRadiusCommandCenterHeader, kRadiusCommandCenterHeader);
     p.fillPath(shape, gradient);
 }

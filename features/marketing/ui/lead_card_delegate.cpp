@@ -27,7 +27,7 @@ const QColor kMutedGrey(0x75, 0x75, 0x75);
 
 constexpr int kMarginX = 12;
 constexpr int kMarginY = 6;
-constexpr int kPadding = 14;
+constexpr int kPaddingLeadCardDelegate = 14;
 constexpr int kBadge = 44;
 
 QRect mirrored(Qt::LayoutDirection direction, const QRect& bounds, const QRect& rect) {
@@ -54,7 +54,7 @@ bool LeadCardDelegate::showsDeploy(const Lead& lead) const {
 QRect LeadCardDelegate::deployRect(const QRect& row, const Lead& lead, Qt::LayoutDirection direction) const {
     if (!showsDeploy(lead)) return {};
     const QRect card = row.adjusted(kMarginX, kMarginY, -kMarginX, -kMarginY);
-    const QRect button(card.left() + kPadding, card.bottom() - kPadding - 36 + 1, card.width() - 2 * kPadding, 36);
+    const QRect button(card.left() + kPaddingLeadCardDelegate, card.bottom() - kPaddingLeadCardDelegate - 36 + 1, card.width() - 2 * kPaddingLeadCardDelegate, 36);
     return mirrored(direction, card, button);
 }
 
@@ -121,17 +121,17 @@ void LeadCardDelegate::paintCard(QPainter* p, const QRect& row, const Lead& lead
     p->fillRect(at(QRect(card.left(), card.top(), 4, card.height())), accent);
     p->restore();
 
-    const int top = card.top() + kPadding;
-    const QRect badge = at(QRect(card.left() + kPadding + 2, top, kBadge, kBadge));
+    const int top = card.top() + kPaddingLeadCardDelegate;
+    const QRect badge = at(QRect(card.left() + kPaddingLeadCardDelegate + 2, top, kBadge, kBadge));
     p->setPen(Qt::NoPen);
     p->setBrush(converted ? QColor(0xE8, 0xFC, 0xE5) : QColor(0xF0, 0xF9, 0xFF));
     p->drawEllipse(badge);
     const QColor iconColor = converted ? kConvertedGreen : colors.primary;
     p->drawPixmap(badge.adjusted(11, 11, -11, -11), leadIconPixmap(boardLeadTypeIcon(lead.leadType), 22, iconColor));
 
-    const int textLeft = card.left() + kPadding + 2 + kBadge + 12;
+    const int textLeft = card.left() + kPaddingLeadCardDelegate + 2 + kBadge + 12;
     const int handle = m_board ? 28 : 0;
-    const int textRight = card.right() - kPadding - handle;
+    const int textRight = card.right() - kPaddingLeadCardDelegate - handle;
 
     // The chip takes its width from its text; the title keeps the rest of the row.
     const QFont chipFont = appFont(11, 700);
@@ -172,7 +172,7 @@ void LeadCardDelegate::paintCard(QPainter* p, const QRect& row, const Lead& lead
                 Qt::AlignVCenter | (direction == Qt::LeftToRight ? Qt::AlignLeft : Qt::AlignRight), score);
 
     if (m_board) {
-        const QRect grip = at(QRect(card.right() - kPadding - 20, card.center().y() - 10, 20, 20));
+        const QRect grip = at(QRect(card.right() - kPaddingLeadCardDelegate - 20, card.center().y() - 10, 20, 20));
         p->drawPixmap(grip, leadIconPixmap(QStringLiteral("drag_indicator"), 20, QColor(0xBD, 0xBD, 0xBD)));
     }
 

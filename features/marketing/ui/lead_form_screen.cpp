@@ -33,9 +33,9 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-const QColor kGreen(0x16, 0xC6, 0x0C);
+const QColor kGreenLeadFormScreen(0x16, 0xC6, 0x0C);
 
-QLineEdit* iconEdit(const QString& icon) {
+QLineEdit* iconEditLeadFormScreen(const QString& icon) {
     auto* edit = new QLineEdit;
     edit->addAction(leadIcon(icon, 20, appTheme().colors.primary), QLineEdit::LeadingPosition);
     edit->setMinimumHeight(46);
@@ -129,18 +129,18 @@ void LeadFormScreen::buildLayout() {
 
     m_section3 = sectionLabel();
     column->addWidget(m_section3);
-    m_contact = iconEdit(QStringLiteral("person"));
+    m_contact = iconEditLeadFormScreen(QStringLiteral("person"));
     m_contactField = new FormField(m_contact);
-    m_facility = iconEdit(QStringLiteral("apartment"));
+    m_facility = iconEditLeadFormScreen(QStringLiteral("apartment"));
     m_facilityField = new FormField(m_facility);
     column->addWidget(m_contactField);
     column->addWidget(m_facilityField);
     auto* contactPair = new QHBoxLayout;
     contactPair->setSpacing(12);
-    m_phone = iconEdit(QStringLiteral("phone"));
+    m_phone = iconEditLeadFormScreen(QStringLiteral("phone"));
     m_phone->setInputMethodHints(Qt::ImhDialableCharactersOnly);
     m_phoneField = new FormField(m_phone);
-    m_email = iconEdit(QStringLiteral("email"));
+    m_email = iconEditLeadFormScreen(QStringLiteral("email"));
     m_email->setInputMethodHints(Qt::ImhEmailCharactersOnly);
     m_emailField = new FormField(m_email);
     contactPair->addWidget(m_phoneField, 1);
@@ -165,7 +165,7 @@ void LeadFormScreen::buildLayout() {
     m_address->setFixedHeight(72);
     m_addressField = new FormField(m_address);
     column->addWidget(m_addressField);
-    m_maps = iconEdit(QStringLiteral("link"));
+    m_maps = iconEditLeadFormScreen(QStringLiteral("link"));
     m_maps->setInputMethodHints(Qt::ImhUrlCharactersOnly);
     m_mapsField = new FormField(m_maps);
     column->addWidget(m_mapsField);
@@ -277,8 +277,8 @@ void LeadFormScreen::updateGps() {
     m_gpsText->setStyleSheet(QStringLiteral("QLabel { background: %1; border: 1px solid %2; border-radius: 14px;"
                                             " color: %3; font-weight: 600; }")
                                  .arg(held ? QStringLiteral("#E8FCE5") : QStringLiteral("#F5F7FA"),
-                                      held ? kGreen.name() : QStringLiteral("#E0E0E0"),
-                                      held ? kGreen.name() : QStringLiteral("#616161")));
+                                      held ? kGreenLeadFormScreen.name() : QStringLiteral("#E0E0E0"),
+                                      held ? kGreenLeadFormScreen.name() : QStringLiteral("#616161")));
     const bool busy = m_gpsBusy > 0;
     m_gpsRing->setVisible(busy);
     m_gpsButton->setIcon(busy ? QIcon() : leadIcon(QStringLiteral("my_location"), 24, Qt::white));

@@ -17,7 +17,7 @@
 
 namespace {
 
-const QColor kGreen(0x16, 0xC6, 0x0C);
+const QColor kGreenLeadTimelineEntry(0x16, 0xC6, 0x0C);
 constexpr int kRail = 40;
 
 QLabel* iconLabel(const QString& name, int size, const QColor& color) {
@@ -103,7 +103,7 @@ LeadTimelineEntry::LeadTimelineEntry(const FieldVisitRecord& visit, bool last, s
     rep->setStyleSheet(QStringLiteral("color: #616161;"));
     footer->addWidget(rep, 1);
     if (visit.isGpsVerified) {
-        footer->addWidget(iconLabel(QStringLiteral("verified"), 16, kGreen));
+        footer->addWidget(iconLabel(QStringLiteral("verified"), 16, kGreenLeadTimelineEntry));
         auto* gps = new QLabel(QStringLiteral("GPS Verified"));
         gps->setStyleSheet(QStringLiteral("color: #16C60C; font-weight: 600;"));
         footer->addWidget(gps);
@@ -118,7 +118,7 @@ void LeadTimelineEntry::paintEvent(QPaintEvent*) {
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     const int centerX = rtl ? width() - kRail / 2 : kRail / 2;
     if (!m_last) p.fillRect(QRect(centerX - 1, 30, 2, height() - 30), QColor(0xE0, 0xE0, 0xE0));
-    const QColor color = m_completed ? kGreen : appTheme().colors.primary;
+    const QColor color = m_completed ? kGreenLeadTimelineEntry : appTheme().colors.primary;
     const QRectF dot(centerX - 12, 8, 24, 24);
     p.setPen(QPen(Qt::white, 3));
     p.setBrush(color);

@@ -28,12 +28,12 @@ namespace {
 const QColor kPage(0x0B, 0x12, 0x20);
 const QColor kCard(0x15, 0x1F, 0x32);
 const QColor kAccent(0x44, 0x8A, 0xFF);
-const QColor kGreen(0x00, 0xE6, 0x76);
+const QColor kGreenPerformanceHudScreen(0x00, 0xE6, 0x76);
 const QColor kOrange(0xFF, 0x91, 0x00);
 const char* const kRocket =
     R"(<path d="M5 15c-1.5 1.3-2 5-2 5s3.7-.5 5-2c.7-.8.7-2.1-.1-2.9a2.1 2.1 0 0 0-2.9-.1z"/><path d="M12 15l-3-3a22 22 0 0 1 2-3.9A12.9 12.9 0 0 1 22 2c0 2.7-.8 7.5-6 11a22.4 22.4 0 0 1-4 2z"/><path d="M9 12H4s.6-3 2-4c1.6-1.1 5 0 5 0M12 15v5s3-.6 4-2c1.1-1.6 0-5 0-5"/>)";
 
-QToolButton* barButton(QWidget* parent, const QIcon& icon, const char* name) {
+QToolButton* barButtonPerformanceHudScreen(QWidget* parent, const QIcon& icon, const char* name) {
     auto* button = new QToolButton(parent);
     button->setObjectName(QString::fromLatin1(name));
     button->setAutoRaise(true);
@@ -57,7 +57,7 @@ PerformanceHudScreen::PerformanceHudScreen(std::shared_ptr<MarketingWorkspaceCon
 
     auto* bar = new QHBoxLayout;
     bar->setContentsMargins(8, 8, 12, 8);
-    m_back = barButton(this, QIcon(), "HudBack");
+    m_back = barButtonPerformanceHudScreen(this, QIcon(), "HudBack");
     connect(m_back, &QToolButton::clicked, this, [this] {
         if (auto* router = AppRouter::of(this)) router->pop();
     });
@@ -67,7 +67,7 @@ PerformanceHudScreen::PerformanceHudScreen(std::shared_ptr<MarketingWorkspaceCon
     m_title->setFont(appFont(18, 700));
     m_title->setStyleSheet(QStringLiteral("color: white;"));
     bar->addWidget(m_title, 1);
-    m_refresh = barButton(this, kitIcon(KitIcon::refresh, Qt::white), "HudRefresh");
+    m_refresh = barButtonPerformanceHudScreen(this, kitIcon(KitIcon::refresh, Qt::white), "HudRefresh");
     connect(m_refresh, &QToolButton::clicked, this, [this] { m_controller->loadDashboard(); });
     bar->addWidget(m_refresh);
     layout->addLayout(bar);
@@ -153,7 +153,7 @@ PerformanceHudScreen::PerformanceHudScreen(std::shared_ptr<MarketingWorkspaceCon
     cardLayout->addLayout(cardTop);
     m_bar = new ValueBar(kBarHeight, card);
     m_bar->setObjectName(QStringLiteral("HudOnboardingBar"));
-    m_bar->setColor(kGreen);
+    m_bar->setColor(kGreenPerformanceHudScreen);
     m_bar->setTrackColor(QColor(255, 255, 255, 26));
     cardLayout->addWidget(m_bar);
     m_encouragement = new QLabel(card);
@@ -167,7 +167,7 @@ PerformanceHudScreen::PerformanceHudScreen(std::shared_ptr<MarketingWorkspaceCon
     auto* badges = new QHBoxLayout;
     badges->setSpacing(16);
     m_hotStreak = new AchievementBadgeTile(QStringLiteral("fire"), QString(), false, kOrange, body);
-    m_dealMaker = new AchievementBadgeTile(QStringLiteral("handshake"), QString(), false, kGreen, body);
+    m_dealMaker = new AchievementBadgeTile(QStringLiteral("handshake"), QString(), false, kGreenPerformanceHudScreen, body);
     badges->addWidget(m_hotStreak, 1);
     badges->addWidget(m_dealMaker, 1);
     column->addLayout(badges);
@@ -212,7 +212,7 @@ void PerformanceHudScreen::render() {
     m_back->setVisible(router && router->canPop() && router->currentPage() == this);
 
     m_ring->setValue(f.visitProgress);
-    m_ring->setColor(f.visitProgress >= 1.0 ? kGreen : kAccent);
+    m_ring->setColor(f.visitProgress >= 1.0 ? kGreenPerformanceHudScreen : kAccent);
     m_ringValue->setText(performanceNumber(f.visitsDone));
     m_ringCaption->setText(tr2("Visits Done", "الزيارات المنجزة") + QStringLiteral(" / ") +
                            ltr(performanceNumber(f.targetVisits)));

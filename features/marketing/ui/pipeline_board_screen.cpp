@@ -42,7 +42,7 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-QToolButton* barButton(QWidget* parent, const QIcon& icon) {
+QToolButton* barButtonPipelineBoardScreen(QWidget* parent, const QIcon& icon) {
     auto* button = new QToolButton(parent);
     button->setIcon(icon);
     button->setIconSize(QSize(22, 22));
@@ -109,10 +109,10 @@ void PipelineBoardScreen::buildLayout() {
 
     m_bar = new PrimaryAppBar(PrimaryAppBar::Leading::menu, this);
     connect(m_bar, &PrimaryAppBar::leadingClicked, this, [this] { ShellDrawer::open(this); });
-    m_clearFilters = barButton(this, leadIcon(QStringLiteral("filter_alt_off"), 22, QColor(0xFF, 0xAB, 0x40)));
+    m_clearFilters = barButtonPipelineBoardScreen(this, leadIcon(QStringLiteral("filter_alt_off"), 22, QColor(0xFF, 0xAB, 0x40)));
     m_clearFilters->setObjectName(QStringLiteral("ClearFilters"));
     connect(m_clearFilters, &QToolButton::clicked, this, &PipelineBoardScreen::clearFilters);
-    m_filters = barButton(this, leadIcon(QStringLiteral("filter_list"), 22, Qt::white));
+    m_filters = barButtonPipelineBoardScreen(this, leadIcon(QStringLiteral("filter_list"), 22, Qt::white));
     m_filters->setObjectName(QStringLiteral("OpenFilters"));
     connect(m_filters, &QToolButton::clicked, this, &PipelineBoardScreen::openFilters);
     m_refresh = addRefreshAffordance(this, [this] { refresh(); });

@@ -30,7 +30,7 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-QLineEdit* iconEdit(const QString& icon) {
+QLineEdit* iconEditQuickAddLeadSheet(const QString& icon) {
     auto* edit = new QLineEdit;
     edit->addAction(leadIcon(icon, 20, appTheme().colors.primary), QLineEdit::LeadingPosition);
     edit->setMinimumHeight(46);
@@ -118,11 +118,11 @@ void QuickAddLeadSheet::buildLayout() {
     connect(m_class, &QComboBox::activated, this,
             [this](int index) { m_classKey = m_class->itemData(index).toString(); });
 
-    m_name = iconEdit(QStringLiteral("person"));
+    m_name = iconEditQuickAddLeadSheet(QStringLiteral("person"));
     m_nameField = new FormField(m_name);
-    m_facility = iconEdit(QStringLiteral("apartment"));
+    m_facility = iconEditQuickAddLeadSheet(QStringLiteral("apartment"));
     m_facilityField = new FormField(m_facility);
-    m_phone = iconEdit(QStringLiteral("phone"));
+    m_phone = iconEditQuickAddLeadSheet(QStringLiteral("phone"));
     m_phone->setInputMethodHints(Qt::ImhDialableCharactersOnly);
     m_phoneField = new FormField(m_phone);
     column->addWidget(m_nameField);

@@ -5,7 +5,7 @@
 
 namespace {
 
-const char* bodyOf(AuthIcon icon) {
+const char* bodyOfAuthIcons(AuthIcon icon) {
     switch (icon) {
         case AuthIcon::lock:
             return R"(<rect x="5" y="10.5" width="14" height="10" rx="2"/><path d="M8 10.5V7.5a4 4 0 0 1 8 0v3"/><path d="M12 14.5v2"/>)";
@@ -64,7 +64,7 @@ const char* bodyOf(AuthIcon icon) {
 }  // namespace
 
 QPixmap authPixmap(AuthIcon icon, const QColor& color, int size, qreal devicePixelRatio) {
-    return strokeIconPixmap(bodyOf(icon), color, size, devicePixelRatio);
+    return strokeIconPixmap(bodyOfAuthIcons(icon), color, size, devicePixelRatio);
 }
 
-QIcon authIcon(AuthIcon icon, const QColor& color, int size) { return strokeIcon(bodyOf(icon), color, size); }
+QIcon authIcon(AuthIcon icon, const QColor& color, int size) { return strokeIcon(bodyOfAuthIcons(icon), color, size); }

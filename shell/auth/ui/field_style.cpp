@@ -12,7 +12,7 @@
 
 namespace {
 
-const char* const kSide = "trellonFieldSide";
+const char* const kSideFieldStyle = "trellonFieldSide";
 const char* const kPlacedArabic = "trellonFieldIconsArabic";
 
 QLineEdit::ActionPosition positionFor(FieldSide side, bool arabic) {
@@ -31,7 +31,7 @@ void useIconFieldStyle(QLineEdit* edit) {
 QAction* addFieldIcon(QLineEdit* edit, const QIcon& icon, FieldSide side) {
     const bool arabic = isArabic();
     QAction* action = edit->addAction(icon, positionFor(side, arabic));
-    action->setProperty(kSide, static_cast<int>(side));
+    action->setProperty(kSideFieldStyle, static_cast<int>(side));
     edit->setProperty(kPlacedArabic, arabic);
     return action;
 }
@@ -41,7 +41,7 @@ void placeFieldIcons(QLineEdit* edit) {
     if (edit->property(kPlacedArabic).toBool() == arabic) return;
     edit->setProperty(kPlacedArabic, arabic);
     for (QAction* action : edit->actions()) {
-        const QVariant side = action->property(kSide);
+        const QVariant side = action->property(kSideFieldStyle);
         if (!side.isValid()) continue;
         edit->removeAction(action);
         edit->addAction(action, positionFor(static_cast<FieldSide>(side.toInt()), arabic));
