@@ -3,6 +3,7 @@
 #include "core/l10n/bilingual.h"
 #include "core/l10n/number_text.h"
 #include "core/theme/text_styles.h"
+#include "features/distribution/ui/dashboard_look.h"
 #include "features/distribution/ui/distribution_icons.h"
 #include "features/distribution/ui/franchise_tree_rules.h"
 
@@ -13,7 +14,6 @@ namespace {
 
 const QColor kRootFill(0x0A, 0x25, 0x4A);
 const QColor kFill(0x07, 0x1B, 0x36);
-const QColor kRedAccent(0xFF, 0x52, 0x52);
 const QColor kGreenFranchiseNodeCard(0x69, 0xF0, 0xAE);
 const QColor kAmberFranchiseNodeCard(0xFF, 0xC1, 0x07);
 const QColor kGrey(0x94, 0xA3, 0xB8);
@@ -81,7 +81,7 @@ void FranchiseNodeCard::paint(QPainter& p, const QRect& row, const FranchiseAgen
         paintDistributionIcon(p, g.toggle, look.expanded ? QStringLiteral("indeterminate_check_box") : QStringLiteral("add_box"),
                               accent);
     }
-    const QColor avatarColor = node.isActive ? accent : kRedAccent;
+    const QColor avatarColor = node.isActive ? accent : dashboard_look::kRedAccent;
     p.setPen(Qt::NoPen);
     p.setBrush(alpha(node.isActive ? accent : QColor(Qt::red), 0.2));
     p.drawEllipse(g.avatar);
