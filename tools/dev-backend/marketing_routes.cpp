@@ -351,6 +351,7 @@ std::shared_ptr<MarketingData> seedMarketingData() {
     auto data = std::make_shared<MarketingData>();
     seedCampaigns(*data);
     seedLeads(*data);
+    seedEdgeLeads(*data);
     // One campaign without leads, the only kind that may be deleted.
     ordered_json empty = data->campaigns.back();
     empty["id"] = static_cast<qint64>(data->campaigns.size()) + 1;
@@ -361,7 +362,6 @@ std::shared_ptr<MarketingData> seedMarketingData() {
     empty["converted_leads"] = 0;
     data->campaigns.push_back(std::move(empty));
     seedStockAndSupervision(*data);
-    seedEdgeLeads(*data);
     return data;
 }
 

@@ -255,12 +255,18 @@ TEST(CampaignsRoad, ARepresentativeLaunchesFillsReadsAndDeletesCampaigns) {
     settle();
     DeleteCampaignDialog* dialog = dossier->askDelete();
     ASSERT_NE(dialog, nullptr);
+    // The home page under the stack shows and clears the workspace's messages, so the refusal is caught as it
+    // is published.
+    QStringList errors;
+    auto watch = QObject::connect(marketingWorkspaceEntry().get(), &MarketingWorkspaceController::stateChanged,
+                                  [&](const MarketingWorkspaceState&, const MarketingWorkspaceState& now) {
+                                      if (now.errorMessage) errors << *now.errorMessage;
+                                  });
     QTest::mouseClick(dialog->deleteButton(), Qt::LeftButton);
-    ASSERT_TRUE(waitFor([&] { return dossier->deleteButton()->isEnabled(); }));
+    ASSERT_TRUE(waitFor([&] { return dossier->deleteButton()->isEnabled() && !errors.isEmpty(); }));
+    QObject::disconnect(watch);
     EXPECT_EQ(router.location(), QStringLiteral("/marketing/campaigns/") + QString::number(id));
-    EXPECT_EQ(marketingWorkspaceEntry()->state().errorMessage.value_or(QString()).contains(
-                  QStringLiteral("Only empty campaigns can be deleted.")),
-              true);
+    EXPECT_TRUE(errors.join(QLatin1Char('\n')).contains(QStringLiteral("Only empty campaigns can be deleted.")));
     router.pop();
     settle();
 

@@ -45,6 +45,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 const QString kSecret = QStringLiteral("e2e-command-signing-secret");
@@ -145,7 +147,16 @@ TEST(CommandCenterWalk, RepresentativesAndAManagerWorkTheCommandCenter) {
     EXPECT_EQ(sheet->sector(), QStringLiteral("clinics"));
     ASSERT_TRUE(waitFor([&] { return sheet->content() == AudienceDrilldownSheet::Content::list; }));
     const int everyClinic = sheet->listModel()->rowCount();
-    const QString word = sheet->listModel()->rows().front().name.section(QLatin1Char(' '), 0, 0);
+    // A word a keyboard can type here: the seeded facilities include Arabic names.
+    QString word;
+    for (const auto& row : sheet->listModel()->rows()) {
+        const QString first = row.name.section(QLatin1Char(' '), 0, 0);
+        if (!first.isEmpty() && std::all_of(first.begin(), first.end(), [](QChar c) { return c.unicode() < 128; })) {
+            word = first;
+            break;
+        }
+    }
+    ASSERT_FALSE(word.isEmpty());
     QTest::keyClicks(sheet->searchField(), word);
     ASSERT_TRUE(waitFor([&] {
         if (sheet->content() != AudienceDrilldownSheet::Content::list || workspace->state().isLoading) return false;
