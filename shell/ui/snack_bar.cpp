@@ -22,6 +22,7 @@ QColor SnackBar::colorOf(Kind kind) {
     switch (kind) {
         case Kind::success: return AppColors::successGreen;
         case Kind::error: return AppColors::errorRed;
+        case Kind::brand: return QColor(0x00, 0x88, 0xFE);
         case Kind::info: break;
     }
     return AppColors::snackBarNeutral;

@@ -9,12 +9,13 @@ class QLabel;
 class QTimer;
 
 // The floating message at the bottom of the window, shown for 4 s: red for a failure, green for a success,
-// navy for plain information. A new message replaces the one on screen.
+// navy for plain information, brand blue for a notice about the record at hand. A new message replaces the one
+// on screen.
 //   SnackBar::showError(this, state.error);  SnackBar::showSuccess(this, QStringLiteral("Saved"));
 class SnackBar : public QWidget {
     Q_OBJECT
 public:
-    enum class Kind { info, success, error };
+    enum class Kind { info, success, error, brand };
     static constexpr int kLifetimeMs = 4000;
 
     static SnackBar* show(QWidget* anchor, const QString& text, Kind kind = Kind::info);
