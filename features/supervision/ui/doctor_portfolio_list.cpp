@@ -85,10 +85,13 @@ void DoctorPortfolioDelegate::paint(QPainter* p, const QStyleOptionViewItem& opt
     if (!row) return;
     const bool arabic = isArabic();
     const Qt::LayoutDirection dir = option.direction;
-    const Qt::Alignment start = (dir == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+    // Absolute: the painter would otherwise mirror an alignment that is already placed for the direction.
+    const Qt::Alignment start =
+        (dir == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignVCenter;
     const QRect card = doctorCardOf(option.rect);
 
     p->save();
+    p->setLayoutDirection(dir);
     p->setRenderHint(QPainter::Antialiasing);
     p->setPen(QPen(row->isOnboarded ? withOpacity(doctorCardGreen, 0.3) : QColor(0xD9, 0xDD, 0xE3), 1.2));
     p->setBrush(Qt::white);

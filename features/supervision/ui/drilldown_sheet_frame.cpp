@@ -110,6 +110,10 @@ void DrilldownSheetFrame::retranslateFrame() {
     const int width = std::max(200, this->width() - 120);
     m_title->setText(metrics.elidedText(m_titleText, Qt::ElideRight, width * 2 - metrics.averageCharWidth() * 4));
     m_title->setToolTip(m_titleText);
+    // A Latin title in an Arabic sheet still starts at the sheet's start edge.
+    const Qt::Alignment start = (isArabic() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignVCenter;
+    m_title->setAlignment(start);
+    m_subtitle->setAlignment(start);
     if (m_subtitleText) m_subtitle->setText(m_subtitleText());
     m_retry->setText(tr2("Retry", "إعادة المحاولة"));
     refresh();

@@ -1,5 +1,6 @@
 #include "features/supervision/ui/facility_list.h"
 
+#include "core/l10n/bilingual.h"
 #include "core/theme/color_scheme.h"
 #include "core/theme/text_styles.h"
 #include "shell/home/shell_icon.h"
@@ -83,7 +84,10 @@ void TenantFacilityDelegate::paint(QPainter* p, const QStyleOptionViewItem& opti
 
     const int textStart = 16 + 44 + 14;
     const int textWidth = std::max(0, item.width() - textStart - 16 - 40 - 12);
-    const Qt::Alignment start = (dir == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+    // Absolute: the painter would otherwise mirror an alignment that is already placed for the direction.
+    const Qt::Alignment start =
+        (dir == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignVCenter;
+    p->setLayoutDirection(dir);
     QFont title = appFont(15, 700);
     p->setFont(title);
     p->setPen(QColor(0x1A, 0x1C, 0x1E));
@@ -93,9 +97,9 @@ void TenantFacilityDelegate::paint(QPainter* p, const QStyleOptionViewItem& opti
     p->setFont(small);
     p->setPen(QColor(0x5F, 0x63, 0x68));
     const QRect first = facilityPlaced(item, textStart, item.top() + 40, textWidth, 18, dir);
-    p->drawText(first, start, QFontMetrics(small).elidedText(contactLine(*row), Qt::ElideRight, first.width()));
+    p->drawText(first, start, QFontMetrics(small).elidedText(ltr(contactLine(*row)), Qt::ElideRight, first.width()));
     const QRect second = facilityPlaced(item, textStart, item.top() + 60, textWidth, 18, dir);
-    p->drawText(second, start, QFontMetrics(small).elidedText(coverageLine(*row), Qt::ElideRight, second.width()));
+    p->drawText(second, start, QFontMetrics(small).elidedText(ltr(coverageLine(*row)), Qt::ElideRight, second.width()));
 
     const QRect whatsApp = whatsAppRect(item, dir);
     p->setPen(Qt::NoPen);

@@ -87,6 +87,7 @@ void TerritoryHeatmap::paintRow(QPainter& p, const QRect& card, const TerritoryM
     const QColor color = heatColor(heat);
 
     p.save();
+    p.setLayoutDirection(direction);
     QPainterPath shape;
     shape.addRoundedRect(QRectF(card).adjusted(0.75, 0.75, -0.75, -0.75), 16, 16);
     p.setPen(QPen(withOpacity(color, 0.35), 1.5));
@@ -112,7 +113,9 @@ void TerritoryHeatmap::paintRow(QPainter& p, const QRect& card, const TerritoryM
 
     const int middleStart = heatmapPinCircle + 16;
     const int middleWidth = std::max(0, inner.width() - middleStart - heatmapHotColumn - 12);
-    const Qt::Alignment startAlign = (direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+    // Absolute: the painter would otherwise mirror an alignment that is already placed for the direction.
+    const Qt::Alignment startAlign =
+        (direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignVCenter;
     const QString name = arabic ? row.regionNameAr : row.regionNameEn;
 
     QFont nameFont = appFont(15, 700);
