@@ -54,7 +54,8 @@ void territoryBenchScrollToEnd(QAbstractScrollArea& area) {
 
 void BM_TerritoryHeatmap2k(benchmark::State& state) {
     for (auto _ : state) {
-        const TerritoryIntelligence snapshot = TerritoryIntelligence::fromJson(nlohmann::ordered_json::parse(territoryBenchReply()));
+        const TerritoryIntelligence snapshot =
+            TerritoryIntelligence::fromJson(nlohmann::ordered_json::parse(territoryBenchReply()));
         QScrollArea scroll;
         scroll.setWidgetResizable(true);
         auto* column = new QWidget;
@@ -75,7 +76,8 @@ void BM_TerritoryHeatmap2k(benchmark::State& state) {
 
 void BM_PlainListViewHeatmap2k(benchmark::State& state) {
     for (auto _ : state) {
-        const TerritoryIntelligence snapshot = TerritoryIntelligence::fromJson(nlohmann::ordered_json::parse(territoryBenchReply()));
+        const TerritoryIntelligence snapshot =
+            TerritoryIntelligence::fromJson(nlohmann::ordered_json::parse(territoryBenchReply()));
         QStringList names;
         names.reserve(territoryBenchRows);
         for (const TerritoryMetrics& row : snapshot.territories) names << row.regionNameEn;

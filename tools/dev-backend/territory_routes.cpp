@@ -165,24 +165,19 @@ ordered_json territoryAgentPortfolio(const TerritoryAgent& agent) {
         if (lead.typeIndex == 1) ++pharmacies;
         if (visits.size() < 6) {
             const int day = 1 + (i * 3) % 27;
-            visits.push_back({{"activity_id", 8000 + i},
-                              {"lead_name", lead.facility},
-                              {"visit_type", i % 2 ? "Follow-up" : "Physical Visit"},
-                              {"scheduled_date", "2026-12-" + std::string(day < 10 ? "0" : "") + std::to_string(day)},
-                              {"status", "completed"},
-                              {"notes", i % 3 == 0 ? "Discussed the monthly sample plan with " + lead.doctor + "." : ""},
-                              {"is_gps_verified", i % 4 != 2}});
+            visits.push_back(
+                {{"activity_id", 8000 + i},
+                 {"lead_name", lead.facility},
+                 {"visit_type", i % 2 ? "Follow-up" : "Physical Visit"},
+                 {"scheduled_date", "2026-12-" + std::string(day < 10 ? "0" : "") + std::to_string(day)},
+                 {"status", "completed"},
+                 {"notes", i % 3 == 0 ? "Discussed the monthly sample plan with " + lead.doctor + "." : ""},
+                 {"is_gps_verified", i % 4 != 2}});
         }
     }
-    return {{"agent_id", agent.id},
-            {"agent_name", agent.name},
-            {"agent_phone", agent.phone},
-            {"total_assigned_leads", leads},
-            {"won_conversions", won},
-            {"doctors_count", doctors},
-            {"pharmacies_count", pharmacies},
-            {"hospitals_count", 0},
-            {"recent_activities", visits}};
+    return {{"agent_id", agent.id},           {"agent_name", agent.name}, {"agent_phone", agent.phone},
+            {"total_assigned_leads", leads},  {"won_conversions", won},   {"doctors_count", doctors},
+            {"pharmacies_count", pharmacies}, {"hospitals_count", 0},     {"recent_activities", visits}};
 }
 
 QString territoryQuery(const DevRequest& request, const char* name) {

@@ -13,8 +13,9 @@ TenantFacilityRow TenantFacilityRow::fromJson(const jsonio::Json& json) {
     row.regionName = jsonio::text(json, "region_name");
     row.assignedRep = jsonio::text(json, "assigned_rep", row.assignedRep);
     // Newer servers send the camel-case key; a present camel-case value wins, even false.
-    row.isActiveTenant = jsonio::member(json, "isActiveTenant") ? marketing_detail::strictFlag(json, "isActiveTenant")
-                                                                : marketing_detail::strictFlag(json, "is_active_tenant");
+    row.isActiveTenant = jsonio::member(json, "isActiveTenant")
+                             ? marketing_detail::strictFlag(json, "isActiveTenant")
+                             : marketing_detail::strictFlag(json, "is_active_tenant");
     row.visitsLogged = jsonio::integer(json, "visits_logged");
     return row;
 }

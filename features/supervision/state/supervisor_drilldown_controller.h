@@ -22,7 +22,7 @@ class ApiClient;
 class SupervisorDrilldownController : public QObject,
                                       public std::enable_shared_from_this<SupervisorDrilldownController> {
     Q_OBJECT
-public:
+  public:
     explicit SupervisorDrilldownController(std::shared_ptr<ApiClient> client);
 
     const SupervisorDrilldownState& state() const { return *m_state; }
@@ -36,10 +36,10 @@ public:
     // Sign-out: back to the initial state; loads still running publish nothing.
     void resetForSignOut();
 
-signals:
+  signals:
     void stateChanged(const SupervisorDrilldownState& previous, const SupervisorDrilldownState& current);
 
-private:
+  private:
     void publish(SupervisorDrilldownState next);
     // The reset result field of a dimension, as a load leaves it before and after its reply.
     SupervisorDrilldownState::Changes resetOf(const QString& dimension) const;

@@ -22,7 +22,7 @@ class TerritoryIntelligenceController : public QObject,
                                         public Retirable,
                                         public std::enable_shared_from_this<TerritoryIntelligenceController> {
     Q_OBJECT
-public:
+  public:
     using Json = nlohmann::ordered_json;
 
     explicit TerritoryIntelligenceController(std::shared_ptr<MarketingRepository> repository,
@@ -34,10 +34,10 @@ public:
     // the snapshot and stores its text without "Exception: ". Only the latest load publishes its outcome.
     QCoro::Task<void> load(Json filters = Json::object());
 
-signals:
+  signals:
     void stateChanged(const TerritoryIntelligenceState& previous, const TerritoryIntelligenceState& current);
 
-private:
+  private:
     void publish(TerritoryIntelligenceState next);
 
     std::shared_ptr<MarketingRepository> m_repository;

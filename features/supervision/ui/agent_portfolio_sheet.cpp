@@ -31,7 +31,8 @@ AgentPortfolioSheet::AgentPortfolioSheet(qint64 agentId, QString title, QWidget*
     setObjectName(QStringLiteral("AgentPortfolioSheet"));
     m_skeletonRows = 4;
     setHeaderBadge(QStringLiteral("badge"));
-    setSubtitle([] { return tr2("Agent Field Portfolio & Live Field Logs", "محفظة الوكيل الميدانية والأنشطة والتحويلات"); });
+    setSubtitle(
+        [] { return tr2("Agent Field Portfolio & Live Field Logs", "محفظة الوكيل الميدانية والأنشطة والتحويلات"); });
 
     auto* scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("AgentPortfolioContent"));
@@ -56,8 +57,9 @@ AgentPortfolioSheet::AgentPortfolioSheet(qint64 agentId, QString title, QWidget*
     contactRow->addWidget(m_phone, 1);
     m_whatsApp = new QPushButton(contact);
     m_whatsApp->setObjectName(QStringLiteral("AgentWhatsApp"));
-    m_whatsApp->setStyleSheet(QStringLiteral("QPushButton { background: #25D366; color: white; border: none;"
-                                             " border-radius: 10px; padding: 8px 18px; font-weight: 700; }"));
+    m_whatsApp->setStyleSheet(
+        QStringLiteral("QPushButton { background: #25D366; color: white; border: none;"
+                       " border-radius: 10px; padding: 8px 18px; font-weight: 700; }"));
     connect(m_whatsApp, &QPushButton::clicked, this, [this] {
         if (m_shown) openWhatsApp(m_shown->agentPhone, whatsAppGreeting(*m_shown));
     });
@@ -72,8 +74,9 @@ AgentPortfolioSheet::AgentPortfolioSheet(qint64 agentId, QString title, QWidget*
         figure->setAlignment(Qt::AlignCenter);
         figure->setTextFormat(Qt::RichText);
         figure->setMinimumHeight(76);
-        figure->setStyleSheet(QStringLiteral("#AgentFigure { background: white; border: 1px solid #E3E6EA;"
-                                             " border-radius: 14px; color: #5F6368; }"));
+        figure->setStyleSheet(
+            QStringLiteral("#AgentFigure { background: white; border: 1px solid #E3E6EA;"
+                           " border-radius: 14px; color: #5F6368; }"));
         figures->addWidget(figure, 1);
         m_figures.push_back(figure);
     }
@@ -103,7 +106,8 @@ AgentPortfolioSheet::AgentPortfolioSheet(qint64 agentId, QString title, QWidget*
 }
 
 QString AgentPortfolioSheet::whatsAppGreeting(const AgentPortfolio& portfolio) {
-    return QStringLiteral("مرحباً ") + portfolio.agentName + QStringLiteral("، نود متابعة أداء المحفظة التسويقية لليوم.");
+    return QStringLiteral("مرحباً ") + portfolio.agentName +
+           QStringLiteral("، نود متابعة أداء المحفظة التسويقية لليوم.");
 }
 
 void AgentPortfolioSheet::startLoad() { controller()->loadAgent(m_agentId); }
@@ -146,8 +150,9 @@ QWidget* AgentPortfolioSheet::visitCard(const AgentVisitRow& visit) {
     auto* card = new QWidget;
     card->setObjectName(QStringLiteral("AgentVisitCard"));
     card->setAttribute(Qt::WA_StyledBackground, true);
-    card->setStyleSheet(QStringLiteral("#AgentVisitCard { background: white; border: 1px solid #E3E6EA;"
-                                       " border-radius: 14px; }"));
+    card->setStyleSheet(
+        QStringLiteral("#AgentVisitCard { background: white; border: 1px solid #E3E6EA;"
+                       " border-radius: 14px; }"));
     auto* layout = new QVBoxLayout(card);
     layout->setContentsMargins(16, 12, 16, 12);
     layout->setSpacing(6);
@@ -163,8 +168,9 @@ QWidget* AgentPortfolioSheet::visitCard(const AgentVisitRow& visit) {
         auto* gps = agentSheetLabel(card, 10, 800, "#16C60C");
         gps->setObjectName(QStringLiteral("AgentVisitGps"));
         gps->setText(QStringLiteral("✔ GPS"));
-        gps->setStyleSheet(QStringLiteral("color: #16C60C; background: rgba(22,198,12,0.12); border-radius: 8px;"
-                                          " padding: 2px 8px;"));
+        gps->setStyleSheet(
+            QStringLiteral("color: #16C60C; background: rgba(22,198,12,0.12); border-radius: 8px;"
+                           " padding: 2px 8px;"));
         top->addWidget(gps);
     }
     layout->addLayout(top);

@@ -10,7 +10,7 @@ class QVBoxLayout;
 // One field agent's figures and latest visits, opened from an agent card of the command matrix.
 class AgentPortfolioSheet : public DrilldownSheetFrame {
     Q_OBJECT
-public:
+  public:
     AgentPortfolioSheet(qint64 agentId, QString title, QWidget* anchor = nullptr, QWidget* parent = nullptr);
 
     qint64 agentId() const { return m_agentId; }
@@ -23,11 +23,11 @@ public:
 
     static QString whatsAppGreeting(const AgentPortfolio& portfolio);
 
-protected:
+  protected:
     void startLoad() override;
     void showOwnState(const SupervisorDrilldownState& state) override;
 
-private:
+  private:
     void fill(const AgentPortfolio& portfolio);
     QWidget* visitCard(const AgentVisitRow& visit);
 

@@ -121,12 +121,13 @@ void DoctorPortfolioDelegate::paint(QPainter* p, const QStyleOptionViewItem& opt
     p->setFont(nameFont);
     p->setPen(doctorCardInk);
     const QRect nameBox = doctorPlaced(card, textStart, card.top() + 14, textWidth, 24, dir);
-    p->drawText(nameBox, start, QFontMetrics(nameFont).elidedText(shownName(*row, arabic), Qt::ElideRight,
-                                                                  nameBox.width()));
+    p->drawText(nameBox, start,
+                QFontMetrics(nameFont).elidedText(shownName(*row, arabic), Qt::ElideRight, nameBox.width()));
     QFont small = appFont(12);
     p->setFont(small);
     p->setPen(doctorCardMuted);
-    const QString place = row->facilityName + QStringLiteral(" • ") + row->governorate + QStringLiteral(", ") + row->region;
+    const QString place =
+        row->facilityName + QStringLiteral(" • ") + row->governorate + QStringLiteral(", ") + row->region;
     const QRect placeBox = doctorPlaced(card, textStart, card.top() + 40, textWidth, 20, dir);
     p->drawText(placeBox, start, QFontMetrics(small).elidedText(place, Qt::ElideRight, placeBox.width()));
 

@@ -12,7 +12,7 @@
 // The doctors of a specialty drilldown as a list model; the rows are shared with the state that holds them.
 class DoctorPortfolioModel : public QAbstractListModel {
     Q_OBJECT
-public:
+  public:
     using Rows = std::shared_ptr<const std::vector<DoctorPortfolioRow>>;
     static constexpr int RowRole = Qt::UserRole + 1;
 
@@ -23,14 +23,14 @@ public:
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
 
-private:
+  private:
     Rows m_rows;
 };
 
 // Paints one doctor card and answers presses on its WhatsApp and "Dossier" controls.
 class DoctorPortfolioDelegate : public QStyledItemDelegate {
     Q_OBJECT
-public:
+  public:
     static constexpr int kCardHeight = 188;
     static constexpr int kGap = 12;
 
@@ -51,7 +51,7 @@ public:
     bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
                    const QModelIndex& index) override;
 
-signals:
+  signals:
     void whatsAppPressed(int row);
     void dossierPressed(int row);
 };

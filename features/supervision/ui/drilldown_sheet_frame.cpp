@@ -92,8 +92,9 @@ DrilldownSheetFrame::DrilldownSheetFrame(QString title, QString dimension, QStri
     messageLayout->addSpacing(16);
     m_retry = new QPushButton(m_messagePage);
     m_retry->setObjectName(QStringLiteral("DrilldownRetry"));
-    m_retry->setStyleSheet(QStringLiteral("QPushButton { background: #0088FE; color: white; border: none;"
-                                          " border-radius: 10px; padding: 10px 22px; font-weight: 700; }"));
+    m_retry->setStyleSheet(
+        QStringLiteral("QPushButton { background: #0088FE; color: white; border: none;"
+                       " border-radius: 10px; padding: 10px 22px; font-weight: 700; }"));
     connect(m_retry, &QPushButton::clicked, this, [this] { startLoad(); });
     messageLayout->addWidget(m_retry, 0, Qt::AlignHCenter);
     messageLayout->addStretch(1);

@@ -20,7 +20,7 @@ class SkeletonList;
 // every state of the shared holder.
 class DrilldownSheetFrame : public QWidget {
     Q_OBJECT
-public:
+  public:
     static constexpr double kHeightShare = 0.88;
 
     QString title() const { return m_titleText; }
@@ -37,7 +37,7 @@ public:
 
     QSize sizeHint() const override;
 
-protected:
+  protected:
     DrilldownSheetFrame(QString title, QString dimension, QString key, QWidget* anchor, QWidget* parent);
 
     // Starts the sheet's load; called after the first frame and by the retry.
@@ -59,7 +59,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
-private:
+  private:
     void retranslateFrame();
 
     QString m_titleText;
@@ -81,6 +81,6 @@ private:
     QPushButton* m_retry = nullptr;
     QWidget* m_content = nullptr;
 
-protected:
+  protected:
     int m_skeletonRows = 5;
 };

@@ -11,7 +11,7 @@
 // The facilities of a geography drilldown as a list model; the rows are shared with the state that holds them.
 class TenantFacilityModel : public QAbstractListModel {
     Q_OBJECT
-public:
+  public:
     using Rows = std::shared_ptr<const std::vector<TenantFacilityRow>>;
 
     explicit TenantFacilityModel(QObject* parent = nullptr);
@@ -21,14 +21,14 @@ public:
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
 
-private:
+  private:
     Rows m_rows;
 };
 
 // Paints one facility tile; a press on its WhatsApp button or anywhere else on the tile is reported.
 class TenantFacilityDelegate : public QStyledItemDelegate {
     Q_OBJECT
-public:
+  public:
     static constexpr int kTileHeight = 92;
 
     explicit TenantFacilityDelegate(QObject* parent = nullptr);
@@ -43,7 +43,7 @@ public:
     bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
                      const QModelIndex& index) override;
 
-signals:
+  signals:
     void whatsAppPressed(int row);
     void tilePressed(int row);
 };

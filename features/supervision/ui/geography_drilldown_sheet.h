@@ -10,7 +10,7 @@ class TenantFacilityModel;
 // The facilities of one governorate bucket of the command matrix.
 class GeographyDrilldownSheet : public DrilldownSheetFrame {
     Q_OBJECT
-public:
+  public:
     GeographyDrilldownSheet(QString title, QString key, QWidget* anchor = nullptr, QWidget* parent = nullptr);
 
     QListView* list() const { return m_list; }
@@ -21,11 +21,11 @@ public:
     // The lead behind the facility, or a note that it registered directly.
     void openFacility(int row);
 
-protected:
+  protected:
     void startLoad() override;
     void showOwnState(const SupervisorDrilldownState& state) override;
 
-private:
+  private:
     QString m_key;
     QListView* m_list = nullptr;
     TenantFacilityModel* m_model = nullptr;

@@ -66,10 +66,10 @@ void SpecialtyDrilldownSheet::openDossier(int row) {
         if (!leadId.isEmpty()) {
             AppRouter::of(anchor)->push(QStringLiteral("/marketing/lead/") + encodePathSegment(leadId));
         } else {
-            SnackBar::show(anchor,
-                           tr2("Doctor registered directly on the cloud tenant.",
-                               "هذا الطبيب مسجل مباشرة عبر المنظومة السحابية."),
-                           SnackBar::Kind::brand);
+            SnackBar::show(
+                anchor,
+                tr2("Doctor registered directly on the cloud tenant.", "هذا الطبيب مسجل مباشرة عبر المنظومة السحابية."),
+                SnackBar::Kind::brand);
         }
     });
 }

@@ -10,7 +10,7 @@ class QListView;
 // The doctors of one specialty bucket of the command matrix with their clinical output.
 class SpecialtyDrilldownSheet : public DrilldownSheetFrame {
     Q_OBJECT
-public:
+  public:
     SpecialtyDrilldownSheet(QString key, QString title, QWidget* anchor = nullptr, QWidget* parent = nullptr);
 
     QListView* list() const { return m_list; }
@@ -21,11 +21,11 @@ public:
     void whatsAppDoctor(int row);
     void openDossier(int row);
 
-protected:
+  protected:
     void startLoad() override;
     void showOwnState(const SupervisorDrilldownState& state) override;
 
-private:
+  private:
     QString m_key;
     QListView* m_list = nullptr;
     DoctorPortfolioModel* m_model = nullptr;

@@ -124,11 +124,10 @@ void TerritoryHeatmap::paintRow(QPainter& p, const QRect& card, const TerritoryM
     const QRect nameBox = heatmapPlaced(inner, middleStart, inner.top(), middleWidth, 22, direction);
     p.drawText(nameBox, startAlign, QFontMetrics(nameFont).elidedText(name, Qt::ElideRight, nameBox.width()));
 
-    const QString counts =
-        arabic ? QStringLiteral("الأهداف المحددة: ") + ltr(QString::number(row.totalLeads)) +
-                     QStringLiteral(" | المحولة: ") + ltr(QString::number(row.conversions))
-               : QStringLiteral("Targets: ") + QString::number(row.totalLeads) + QStringLiteral(" | Converted: ") +
-                     QString::number(row.conversions);
+    const QString counts = arabic ? QStringLiteral("الأهداف المحددة: ") + ltr(QString::number(row.totalLeads)) +
+                                        QStringLiteral(" | المحولة: ") + ltr(QString::number(row.conversions))
+                                  : QStringLiteral("Targets: ") + QString::number(row.totalLeads) +
+                                        QStringLiteral(" | Converted: ") + QString::number(row.conversions);
     QFont smallFont = appFont(12);
     p.setFont(smallFont);
     p.setPen(QColor(0x5F, 0x63, 0x68));

@@ -15,7 +15,7 @@ class QPainter;
 // short one.
 class TerritoryHeatmap : public QWidget {
     Q_OBJECT
-public:
+  public:
     static constexpr int kCardHeight = 112;
     static constexpr int kCardGap = 16;
     static constexpr int kRowStride = kCardHeight + kCardGap;
@@ -40,11 +40,11 @@ public:
     static void paintRow(QPainter& painter, const QRect& card, const TerritoryMetrics& row, bool arabic,
                          Qt::LayoutDirection direction);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
 
-private:
+  private:
     std::shared_ptr<const std::vector<TerritoryMetrics>> m_territories;
     int m_paintedRows = 0;
 };

@@ -76,30 +76,30 @@ TerritoryIntelligenceScreen::TerritoryIntelligenceScreen(QWidget* parent) : Page
     auto* band = new QWidget(this);
     band->setObjectName(QStringLiteral("TerritoryFilterBand"));
     band->setAttribute(Qt::WA_StyledBackground, true);
-    band->setStyleSheet(QStringLiteral("#TerritoryFilterBand { background: #EAF5FF; border-bottom: 1px solid "
-                                       "rgba(0,136,254,0.35); }"));
+    band->setStyleSheet(
+        QStringLiteral("#TerritoryFilterBand { background: #EAF5FF; border-bottom: 1px solid "
+                       "rgba(0,136,254,0.35); }"));
     auto* bandLayout = new QVBoxLayout(band);
     bandLayout->setContentsMargins(16, 10, 16, 10);
-    m_geography = new GeographySelector(
-        {.onGovernorateChanged =
-             [this](std::optional<int> id) {
-                 m_governorate = id;
-                 m_region.reset();
-                 m_subRegion.reset();
-                 scheduleRefresh();
-             },
-         .onRegionChanged =
-             [this](std::optional<int> id) {
-                 m_region = id;
-                 m_subRegion.reset();
-                 scheduleRefresh();
-             },
-         .onSubRegionChanged =
-             [this](std::optional<int> id) {
-                 m_subRegion = id;
-                 scheduleRefresh();
-             }},
-        {}, band);
+    m_geography = new GeographySelector({.onGovernorateChanged =
+                                             [this](std::optional<int> id) {
+                                                 m_governorate = id;
+                                                 m_region.reset();
+                                                 m_subRegion.reset();
+                                                 scheduleRefresh();
+                                             },
+                                         .onRegionChanged =
+                                             [this](std::optional<int> id) {
+                                                 m_region = id;
+                                                 m_subRegion.reset();
+                                                 scheduleRefresh();
+                                             },
+                                         .onSubRegionChanged =
+                                             [this](std::optional<int> id) {
+                                                 m_subRegion = id;
+                                                 scheduleRefresh();
+                                             }},
+                                        {}, band);
     bandLayout->addWidget(m_geography);
     layout->addWidget(band);
 
@@ -134,8 +134,9 @@ TerritoryIntelligenceScreen::TerritoryIntelligenceScreen(QWidget* parent) : Page
     m_retry = new QPushButton(failure);
     m_retry->setObjectName(QStringLiteral("TerritoryRetry"));
     m_retry->setIcon(shellIcon(QStringLiteral("radar"), 18, Qt::white));
-    m_retry->setStyleSheet(QStringLiteral("QPushButton { background: #0088FE; color: white; border: none;"
-                                          " border-radius: 10px; padding: 10px 22px; font-weight: 700; }"));
+    m_retry->setStyleSheet(
+        QStringLiteral("QPushButton { background: #0088FE; color: white; border: none;"
+                       " border-radius: 10px; padding: 10px 22px; font-weight: 700; }"));
     connect(m_retry, &QPushButton::clicked, this, [this] { scheduleRefresh(); });
     failureLayout->addWidget(m_retry, 0, Qt::AlignHCenter);
     failureLayout->addStretch(1);
@@ -218,9 +219,12 @@ nlohmann::ordered_json TerritoryIntelligenceScreen::filters() const {
 
 QString TerritoryIntelligenceScreen::shownView() const {
     switch (m_views->currentIndex()) {
-        case territoryFailure: return QStringLiteral("failure");
-        case territoryContent: return QStringLiteral("content");
-        default: return QStringLiteral("scanning");
+        case territoryFailure:
+            return QStringLiteral("failure");
+        case territoryContent:
+            return QStringLiteral("content");
+        default:
+            return QStringLiteral("scanning");
     }
 }
 
@@ -252,16 +256,17 @@ void TerritoryIntelligenceScreen::fillContent(const TerritoryIntelligence& snaps
     QLayout* force = m_forceHolder->layout();
     territoryClear(force);
     if (snapshot.activeRepsToday.empty()) {
-        auto* box = new QLabel(tr2("No active reps detected in the field today.",
-                                   "لا يوجد مناديب متصلين في الميدان اليوم."),
-                               m_forceHolder);
+        auto* box =
+            new QLabel(tr2("No active reps detected in the field today.", "لا يوجد مناديب متصلين في الميدان اليوم."),
+                       m_forceHolder);
         box->setObjectName(QStringLiteral("TerritoryNoReps"));
         box->setAlignment(Qt::AlignCenter);
         box->setWordWrap(true);
         box->setFont(appFont(13, 700));
-        box->setStyleSheet(QStringLiteral("#TerritoryNoReps { color: #D63B3B; background: rgba(214,59,59,0.05);"
-                                          " border: 1px solid rgba(214,59,59,0.2); border-radius: 16px;"
-                                          " padding: 20px; }"));
+        box->setStyleSheet(
+            QStringLiteral("#TerritoryNoReps { color: #D63B3B; background: rgba(214,59,59,0.05);"
+                           " border: 1px solid rgba(214,59,59,0.2); border-radius: 16px;"
+                           " padding: 20px; }"));
         force->addWidget(box);
     } else {
         auto* strip = new QScrollArea(m_forceHolder);
@@ -316,8 +321,9 @@ QWidget* TerritoryIntelligenceScreen::fieldRepCard(const LiveFieldRep& rep) {
     card->setObjectName(QStringLiteral("TerritoryRepCard"));
     card->setAttribute(Qt::WA_StyledBackground, true);
     card->setFixedSize(260, 120);
-    card->setStyleSheet(QStringLiteral("#TerritoryRepCard { background: white; border-radius: 16px;"
-                                       " border: 1px solid #E3E6EA; }"));
+    card->setStyleSheet(
+        QStringLiteral("#TerritoryRepCard { background: white; border-radius: 16px;"
+                       " border: 1px solid #E3E6EA; }"));
     auto* layout = new QHBoxLayout(card);
     layout->setContentsMargins(16, 16, 16, 16);
     layout->setSpacing(12);
@@ -345,8 +351,7 @@ QWidget* TerritoryIntelligenceScreen::fieldRepCard(const LiveFieldRep& rep) {
 }
 
 void TerritoryIntelligenceScreen::heatmapRow(QPainter& painter, const QRect& card, const TerritoryMetrics& row) {
-    TerritoryHeatmap::paintRow(painter, card, row, isArabic(),
-                               isArabic() ? Qt::RightToLeft : Qt::LeftToRight);
+    TerritoryHeatmap::paintRow(painter, card, row, isArabic(), isArabic() ? Qt::RightToLeft : Qt::LeftToRight);
 }
 
 void TerritoryIntelligenceScreen::retranslate() {
@@ -355,7 +360,8 @@ void TerritoryIntelligenceScreen::retranslate() {
     m_retry->setText(tr2("Rescan Territory Grid", "إعادة الفحص الميداني"));
     m_scanText->setText(tr2("SCANNING TERRITORIES...", "جاري فحص المناطق الميدانية..."));
     m_forceHeading->setText(tr2("📡 LIVE FIELD FORCE DETECTED", "📡 رصد المناديب النشطين في الميدان"));
-    m_heatmapHeading->setText(tr2("🗺️ CONVERSION HEATMAP", "🗺️ خريطة معدل التحويل ونسب الاختراق"));
+    m_heatmapHeading->setText(
+        tr2("🗺️ CONVERSION HEATMAP", "🗺️ خريطة معدل التحويل ونسب الاختراق"));
     m_noRows->setText(tr2("No territory metrics available.", "لا توجد بيانات متاحة لهذا النطاق."));
     // Tiles and cards carry texts of their own language; build them again.
     if (m_controller->state().intelligence && !m_controller->state().isLoading) render();

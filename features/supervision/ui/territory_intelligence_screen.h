@@ -28,7 +28,7 @@ struct LiveFieldRep;
 // one 500 ms timer, so the three calls of one governorate pick make one request.
 class TerritoryIntelligenceScreen : public Page {
     Q_OBJECT
-public:
+  public:
     static constexpr int kRefreshDelayMs = 500;
 
     explicit TerritoryIntelligenceScreen(QWidget* parent = nullptr);
@@ -54,12 +54,12 @@ public:
     QString shownView() const;
     const std::shared_ptr<TerritoryIntelligenceController>& controller() const { return m_controller; }
 
-protected:
+  protected:
     void retranslate() override;
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
-private:
+  private:
     void buildContent();
     void render();
     void fillContent(const TerritoryIntelligence& snapshot);

@@ -60,8 +60,7 @@ class TerritoryBackendWalk : public ::testing::Test {
 }  // namespace
 
 TEST_F(TerritoryBackendWalk, AGovernorateNarrowsThePictureAndTheSelectorListsItsAreas) {
-    auto territory =
-        std::make_shared<TerritoryIntelligenceController>(std::make_shared<MarketingRepository>(client));
+    auto territory = std::make_shared<TerritoryIntelligenceController>(std::make_shared<MarketingRepository>(client));
     async::waitFor(territory->load());
     ASSERT_TRUE(territory->state().intelligence) << territory->state().errorMessage.value_or(QString()).toStdString();
     const size_t all = territory->state().intelligence->territories.size();

@@ -22,8 +22,12 @@ namespace {
 Json sheetBody(Json data) { return {{"status", "success"}, {"data", std::move(data)}}; }
 
 Json sheetDoctor(const char* leadId, const char* name, const char* nameAr, const char* classification) {
-    return {{"lead_id", leadId},        {"doctor_name", name},      {"doctor_name_ar", nameAr},
-            {"phone", "+967 777 123"}, {"classification", classification}, {"total_patients", 40}};
+    return {{"lead_id", leadId},
+            {"doctor_name", name},
+            {"doctor_name_ar", nameAr},
+            {"phone", "+967 777 123"},
+            {"classification", classification},
+            {"total_patients", 40}};
 }
 
 // The text a WhatsApp link carries.
@@ -71,9 +75,10 @@ class DrilldownSheetsTest : public SupervisionTest {
 };
 
 TEST_F(DrilldownSheetsTest, DoctorCardsShowTheirNamesAndDossierOpensTheLeadOrSaysItRegisteredDirectly) {
-    answer(sheetBody(Json::array({sheetDoctor("L/7?x", "Dr. Huda", "د. هدى", "A"),
-                                  sheetDoctor("", "Dr. Salem", "", "a")})));
-    BottomSheet* holder = showSpecialtyDrilldownSheet(page(), QStringLiteral("cardiology"), QStringLiteral("Cardiology"));
+    answer(sheetBody(
+        Json::array({sheetDoctor("L/7?x", "Dr. Huda", "د. هدى", "A"), sheetDoctor("", "Dr. Salem", "", "a")})));
+    BottomSheet* holder =
+        showSpecialtyDrilldownSheet(page(), QStringLiteral("cardiology"), QStringLiteral("Cardiology"));
     auto* sheet = contentOf<SpecialtyDrilldownSheet>(holder);
     ASSERT_TRUE(sheet);
     EXPECT_EQ(sheet->shownBody(), "skeleton");
@@ -91,8 +96,7 @@ TEST_F(DrilldownSheetsTest, DoctorCardsShowTheirNamesAndDossierOpensTheLeadOrSay
     QTest::mouseClick(sheet->list()->viewport(), Qt::LeftButton, {},
                       DoctorPortfolioDelegate::whatsAppRect(item, sheet->list()->layoutDirection()).center());
     ASSERT_TRUE(settle([&] { return !launcher->opened.isEmpty(); }));
-    EXPECT_EQ(sheetLinkText(launcher->opened.last()),
-              "مرحباً د. Dr. Huda، يسعدنا التواصل معك من إدارة منظومة فانتورا.");
+    EXPECT_EQ(sheetLinkText(launcher->opened.last()), "مرحباً د. Dr. Huda، يسعدنا التواصل معك من إدارة منظومة فانتورا.");
 
     QPointer<BottomSheet> open = holder;
     QTest::mouseClick(sheet->list()->viewport(), Qt::LeftButton, {},
@@ -195,8 +199,7 @@ TEST_F(DrilldownSheetsTest, TheAgentSheetShowsItsOwnAgentOnlyWithFiguresAndVisit
     auto* sara = contentOf<AgentPortfolioSheet>(first);
     loaded(sara);
     ASSERT_EQ(sara->shownBody(), "content");
-    EXPECT_EQ(sara->figureTexts(),
-              QStringList({"12\nTotal Leads", "3\nConverted", "0\nDoctors", "0\nPharmacies"}));
+    EXPECT_EQ(sara->figureTexts(), QStringList({"12\nTotal Leads", "3\nConverted", "0\nDoctors", "0\nPharmacies"}));
     EXPECT_EQ(sara->visitCardCount(), 2);
     EXPECT_EQ(sara->findChildren<QLabel*>("AgentVisitGps").size(), 1);
     sara->whatsAppButton()->click();

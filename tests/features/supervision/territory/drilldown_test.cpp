@@ -95,7 +95,9 @@ TEST_F(DrilldownTest, RefusalsEmptyTheResultQuietlyAndFailuresAlsoLeaveTheirText
         {"no body", FakeResponse::empty(200), false},
         {"server error", FakeResponse::json(500, {{"detail", "boom"}}), true},
         {"body is a list", FakeResponse::json(200, Json::array()), true},
-        {"flag as text", FakeResponse::json(200, drilldownBody({{"recent_activities", Json::array({{{"is_gps_verified", "yes"}}})}})), true},
+        {"flag as text",
+         FakeResponse::json(200, drilldownBody({{"recent_activities", Json::array({{{"is_gps_verified", "yes"}}})}})),
+         true},
         {"visits not a list", FakeResponse::json(200, drilldownBody({{"recent_activities", 3}})), true},
         {"data a list", FakeResponse::json(200, drilldownBody(Json::array())), true},
     };

@@ -9,13 +9,14 @@
 
 namespace {
 
-const Json territorySnapshot = territoryReply(
-    {{"territories", Json::array({territoryRow("Sanaa Central", "الوسط", 10, 7, 4)})},
-     {"active_reps_today",
-      Json::array({{{"rep__username", "rep.ali"}, {"rep__first_name", "Ali"}, {"rep__last_name", "Saleh"},
-                    {"visits_today", 3}}})},
-     {"total_hot_leads", 7},
-     {"total_field_deployments_today", "5"}});
+const Json territorySnapshot =
+    territoryReply({{"territories", Json::array({territoryRow("Sanaa Central", "الوسط", 10, 7, 4)})},
+                    {"active_reps_today", Json::array({{{"rep__username", "rep.ali"},
+                                                        {"rep__first_name", "Ali"},
+                                                        {"rep__last_name", "Saleh"},
+                                                        {"visits_today", 3}}})},
+                    {"total_hot_leads", 7},
+                    {"total_field_deployments_today", "5"}});
 
 }  // namespace
 
@@ -28,9 +29,8 @@ TEST(TerritoryHeat, WinRateHeatAndRowColourFollowTheShares) {
         const char* rateText;
     };
     const Case cases[] = {
-        {0, 0, 0, 0.0, blue, "0.0%"},         {10, 3, 0, 0.0, blue, "0.0%"},
-        {10, 4, 0, 0.0, orange, "0.0%"},      {10, 7, 5, 50.0, red, "50.0%"},
-        {10, 12, 12, 120.0, red, "120.0%"},   {3, 0, 1, 100.0 / 3.0, blue, "33.3%"},
+        {0, 0, 0, 0.0, blue, "0.0%"},   {10, 3, 0, 0.0, blue, "0.0%"},      {10, 4, 0, 0.0, orange, "0.0%"},
+        {10, 7, 5, 50.0, red, "50.0%"}, {10, 12, 12, 120.0, red, "120.0%"}, {3, 0, 1, 100.0 / 3.0, blue, "33.3%"},
         {0, 5, 5, 0.0, blue, "0.0%"},
     };
     QCoro::waitFor(LocaleController::instance().setLanguage(QStringLiteral("en")));

@@ -34,8 +34,8 @@ class TerritoryScreenTest : public SupervisionTest {
         service->route("GET", "marketing/geography/", FakeResponse::json(200, Json::array()));
         service->route("GET", "marketing/regions/", FakeResponse::json(200, Json::array()));
         service->route("GET", "marketing/sub-regions/", FakeResponse::json(200, Json::array()));
-        intelligence(territoryReply({{"territories", Json::array({territoryRow("Aden North", "عدن", 3, 1, 1)})},
-                                     {"total_hot_leads", 4}}));
+        intelligence(territoryReply(
+            {{"territories", Json::array({territoryRow("Aden North", "عدن", 3, 1, 1)})}, {"total_hot_leads", 4}}));
     }
 
     void intelligence(Json body) { service->route("GET", path, FakeResponse::json(200, std::move(body))); }
