@@ -17,6 +17,7 @@
 #include "tools/dev-backend/supervision_routes.h"
 #define TRELLON_DEV_SUPERVISION_ROUTES 1
 #endif
+#include "tools/dev-backend/territory_routes.h"
 #if __has_include("tools/dev-backend/distribution_routes.h")
 #include "tools/dev-backend/distribution_routes.h"
 #define TRELLON_DEV_DISTRIBUTION_ROUTES 1
@@ -38,6 +39,7 @@ void registerDevBackendRoutes(DevBackend& backend) {
 #ifdef TRELLON_DEV_SUPERVISION_ROUTES
     registerSupervisionRoutes(backend);
 #endif
+    registerTerritoryRoutes(backend);
 #ifdef TRELLON_DEV_DISTRIBUTION_ROUTES
     registerDistributionRoutes(backend);
 #endif

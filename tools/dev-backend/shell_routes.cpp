@@ -164,34 +164,4 @@ void registerShellRoutes(DevBackend& backend) {
                                                          {"has_more", first + kNotificationsPageSize < matching.size()},
                                                          {"page", page}}));
     });
-
-    // The geography selector's three levels, as plain lists.
-    backend.route("GET", "marketing/geography/", [&backend](const DevRequest& request) {
-        if (!backend.requireAccount(request)) return DevBackend::unauthorized();
-        static const char* const en[] = {"Sanaa", "Aden", "Taiz", "Hadramawt", "Ibb", "Hodeidah"};
-        static const char* const ar[] = {"أمانة العاصمة", "عدن", "تعز", "حضرموت", "إب", "الحديدة"};
-        nlohmann::ordered_json list = nlohmann::ordered_json::array();
-        for (int i = 0; i < 6; ++i) list.push_back({{"id", i + 1}, {"name_en", en[i]}, {"name_ar", ar[i]}});
-        return DevReply::json(200, list);
-    });
-    backend.route("GET", "marketing/regions/", [&backend](const DevRequest& request) {
-        if (!backend.requireAccount(request)) return DevBackend::unauthorized();
-        static const char* const en[] = {"Central", "North", "South"};
-        static const char* const ar[] = {"الوسط", "الشمال", "الجنوب"};
-        const int governorate = request.query.queryItemValue(QStringLiteral("governorate_id")).toInt();
-        nlohmann::ordered_json list = nlohmann::ordered_json::array();
-        for (int i = 0; i < 3; ++i)
-            list.push_back({{"id", governorate * 10 + i + 1}, {"name_en", en[i]}, {"name_ar", ar[i]}});
-        return DevReply::json(200, list);
-    });
-    backend.route("GET", "marketing/sub-regions/", [&backend](const DevRequest& request) {
-        if (!backend.requireAccount(request)) return DevBackend::unauthorized();
-        const int region = request.query.queryItemValue(QStringLiteral("region_id")).toInt();
-        nlohmann::ordered_json list = nlohmann::ordered_json::array();
-        for (int i = 0; i < 3; ++i) {
-            const std::string n = std::to_string(i + 1);
-            list.push_back({{"id", region * 10 + i + 1}, {"name_en", "District " + n}, {"name_ar", "مديرية " + n}});
-        }
-        return DevReply::json(200, list);
-    });
 }

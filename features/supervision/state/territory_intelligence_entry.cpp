@@ -1,0 +1,25 @@
+#include "features/supervision/state/territory_intelligence_entry.h"
+
+#include "core/network/api_client.h"
+#include "core/startup/service_locator.h"
+
+namespace {
+
+DisposableEntry<TerritoryIntelligenceController>& territoryEntrySlot() {
+    // Never destroyed: a late reply may still hold the controller when the process ends.
+    static auto* entry = new DisposableEntry<TerritoryIntelligenceController>([] {
+        auto repository = std::make_shared<MarketingRepository>(ServiceLocator::instance().get<ApiClient>());
+        auto controller = std::make_shared<TerritoryIntelligenceController>(std::move(repository));
+        controller->load();
+        return controller;
+    });
+    return *entry;
+}
+
+}  // namespace
+
+std::shared_ptr<TerritoryIntelligenceController> territoryIntelligenceEntry() { return territoryEntrySlot().acquire(); }
+
+std::shared_ptr<TerritoryIntelligenceController> currentTerritoryIntelligenceController() {
+    return territoryEntrySlot().peek();
+}
