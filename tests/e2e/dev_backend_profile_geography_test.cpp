@@ -8,9 +8,9 @@
 #include "shell/profile/profile_controller.h"
 #include "shell/ui/geography/geography_controller.h"
 #include "tests/support/in_memory_secure_storage.h"
+#include "tests/support/ui/e2e_app.h"
 #include "tools/dev-backend/dev_backend.h"
 #include "tools/dev-backend/dev_backend_server.h"
-#include "tools/dev-backend/route_registry.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -32,31 +32,25 @@ class DevBackendRoad : public ::testing::Test {
     void SetUp() override {
         SecureStorage::install(std::make_shared<InMemorySecureStorage>());
         SessionStore::instance().resetMemoryForTesting();
-        DevBackendSettings settings;
-        settings.signingSecret = kSecret;
-        settings.accountPassword = QStringLiteral("dev-backend-profile-password");
-        backend = std::make_unique<DevBackend>(settings);
-        seedAccounts(*backend);
-        registerDevBackendRoutes(*backend);
-        server = std::make_unique<DevBackendServer>(*backend);
+        dev = std::make_unique<e2e::Backend>(e2e::Backend::Options{
+            .signingSecret = kSecret, .accountPassword = QStringLiteral("dev-backend-profile-password")});
 
         ApiClientOptions options;
-        options.serverOrigin = server->origin();
+        options.serverOrigin = dev->server().origin();
         options.signingSecret = kSecret;
         client = std::make_shared<ApiClient>(options);
     }
 
     void TearDown() override {
         client.reset();
-        server.reset();
-        backend.reset();
+        dev.reset();
         SecureStorage::install(nullptr);
     }
 
     void signInAs(const QString& username) {
-        DevAccount* account = backend->findAccount(username);
+        DevAccount* account = dev->backend().findAccount(username);
         ASSERT_NE(account, nullptr);
-        const DevBackend::TokenPair tokens = backend->issueTokens(*account);
+        const DevBackend::TokenPair tokens = dev->backend().issueTokens(*account);
         async::waitFor(SessionStore::instance().saveTokens(tokens.access, tokens.refresh));
     }
 
@@ -75,13 +69,12 @@ class DevBackendRoad : public ::testing::Test {
     // What an image view would load from a profile's picture address.
     QByteArray download(const QString& path) {
         QNetworkAccessManager manager;
-        std::unique_ptr<QNetworkReply> reply(manager.get(QNetworkRequest(QUrl(server->origin() + path))));
+        std::unique_ptr<QNetworkReply> reply(manager.get(QNetworkRequest(QUrl(dev->server().origin() + path))));
         if (!QTest::qWaitFor([&] { return reply->isFinished(); }, 5000)) return {};
         return reply->error() == QNetworkReply::NoError ? reply->readAll() : QByteArray();
     }
 
-    std::unique_ptr<DevBackend> backend;
-    std::unique_ptr<DevBackendServer> server;
+    std::unique_ptr<e2e::Backend> dev;
     std::shared_ptr<ApiClient> client;
 };
 

@@ -18,9 +18,9 @@
 #include "shell/router/router_entry.h"
 #include "tests/support/fake_connectivity.h"
 #include "tests/support/in_memory_secure_storage.h"
+#include "tests/support/ui/e2e_app.h"
 #include "tools/dev-backend/dev_backend.h"
 #include "tools/dev-backend/dev_backend_server.h"
-#include "tools/dev-backend/route_registry.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -72,15 +72,10 @@ protected:
         SecureStorage::install(storage);
         connectivity = FakeConnectivity::install(true);
 
-        DevBackendSettings settings;
-        settings.signingSecret = kSecret;
-        settings.accountPassword = kPassword;
-        backend = std::make_unique<DevBackend>(settings);
-        seedAccounts(*backend);
-        registerDevBackendRoutes(*backend);
-        server = std::make_unique<DevBackendServer>(*backend);
+        dev = std::make_unique<e2e::Backend>(
+            e2e::Backend::Options{.signingSecret = kSecret, .accountPassword = kPassword});
 
-        AppSettings::instance().setForTesting(AppSettings::Key::serverOrigin, server->origin());
+        AppSettings::instance().setForTesting(AppSettings::Key::serverOrigin, dev->server().origin());
         AppSettings::instance().setForTesting(AppSettings::Key::signingSecret, kSecret);
     }
 
@@ -88,8 +83,7 @@ protected:
         resetAuthEntryForTesting();
         ServiceLocator::instance().resetForTesting();
         AppSettings::instance().resetForTesting();
-        server.reset();
-        backend.reset();
+        dev.reset();
         FakeConnectivity::uninstall();
     }
 
@@ -120,8 +114,7 @@ protected:
 
     static inline std::shared_ptr<InMemorySecureStorage> storage;
     static inline std::shared_ptr<FakeConnectivity> connectivity;
-    static inline std::unique_ptr<DevBackend> backend;
-    static inline std::unique_ptr<DevBackendServer> server;
+    static inline std::unique_ptr<e2e::Backend> dev;
 };
 
 TEST_F(SignInRoad, ThreeRolesSignInAndARestartLandsOnTheHomeAgain) {
@@ -175,9 +168,9 @@ TEST_F(SignInRoad, TheDevelopmentBackendRefusesUnsignedWrites) {
     request.body = R"({"username":"med_rep","password":"x"})";
     request.headers["x-timestamp"] = QByteArray::number(QDateTime::currentMSecsSinceEpoch());
     request.headers["x-request-signature"] = QByteArray(64, 'a');
-    EXPECT_EQ(backend->handle(request).status, 403);
+    EXPECT_EQ(dev->backend().handle(request).status, 403);
     request.headers.erase("x-request-signature");
-    EXPECT_EQ(backend->handle(request).status, 403);
+    EXPECT_EQ(dev->backend().handle(request).status, 403);
 }
 
 }  // namespace

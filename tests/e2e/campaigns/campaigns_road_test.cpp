@@ -3,11 +3,8 @@
 // campaign holds leads). The session lives in the private keyring of scripts/lib/keyring.sh when one runs.
 #include "core/l10n/locale_controller.h"
 #include "core/network/api_client.h"
-#include "core/settings/app_settings.h"
-#include "core/startup/register_services.h"
 #include "core/startup/service_locator.h"
 #include "core/storage/keychain_secure_storage.h"
-#include "core/storage/session_store.h"
 #include "core/theme/root_app.h"
 #include "features/marketing/data/marketing_repository.h"
 #include "features/marketing/state/marketing_workspace_entry.h"
@@ -17,26 +14,18 @@
 #include "features/marketing/ui/campaign_list_model.h"
 #include "features/marketing/ui/campaigns_screen.h"
 #include "features/marketing/ui/delete_campaign_dialog.h"
-#include "shell/auth/auth_controller.h"
-#include "shell/auth/auth_services.h"
-#include "shell/auth/ui/login_screen.h"
-#include "shell/home/home_shell.h"
 #include "shell/router/app_router.h"
-#include "shell/router/router_entry.h"
 #include "shell/ui/date_picker.h"
 #include "shell/ui/geography/geography_selector.h"
 #include "shell/ui/segmented_switch.h"
 #include "shell/ui/snack_bar.h"
-#include "tests/support/fake_connectivity.h"
 #include "tests/support/in_memory_secure_storage.h"
+#include "tests/support/ui/e2e_app.h"
 #include "tests/support/ui/screenshot.h"
 #include "tests/support/ui/ui_test_env.h"
 #include "tools/dev-backend/dev_backend.h"
 #include "tools/dev-backend/dev_backend_server.h"
-#include "tools/dev-backend/route_registry.h"
-#include "tools/dev-backend/shell_routes.h"
 
-#include <QApplication>
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QCoro/QCoroTask>
@@ -44,7 +33,6 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
-#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 #include <QUuid>
@@ -69,13 +57,8 @@ protected:
     }
 };
 
-void settle(int rounds = 8) {
-    for (int i = 0; i < rounds; ++i) QApplication::processEvents();
-}
-
-bool waitFor(const std::function<bool()>& done, int milliseconds = 10000) {
-    return QTest::qWaitFor(done, milliseconds);
-}
+using e2e::settle;
+using e2e::waitFor;
 
 template <class Screen>
 Screen* current(AppRouter& router) {
@@ -136,45 +119,18 @@ TEST(CampaignsRoad, ARepresentativeLaunchesFillsReadsAndDeletesCampaigns) {
     } else {
         storage = std::make_shared<InMemorySecureStorage>();
     }
-    SecureStorage::install(storage);
-    auto connectivity = FakeConnectivity::install(true);
-    DevBackendSettings settings;
-    settings.signingSecret = kSecret;
-    settings.accountPassword = kPassword;
-    DevBackend backend(settings);
-    seedAccounts(backend);
-    registerDevBackendRoutes(backend);
-    if (!backend.hasRoute("GET", QStringLiteral("marketing/notifications/"))) registerShellRoutes(backend);
-    CountingServer server(backend);
-    AppSettings::instance().setForTesting(AppSettings::Key::serverOrigin, server.origin());
-    AppSettings::instance().setForTesting(AppSettings::Key::signingSecret, kSecret);
-
-    resetAuthEntryForTesting();
-    resetMarketingWorkspaceEntryForTesting();
-    SessionStore::instance().resetMemoryForTesting();
-    ServiceLocator::instance().resetForTesting();
-    QCoro::waitFor(registerServices());
-    registerAuthServices(ServiceLocator::instance());
-    installHomeShellFrame();
-    installRouterAsRootContent();
-    useAppLookForTests();
-    auto root = std::make_unique<RootApp>();
-    root->resize(1280, 800);
-    root->show();
-    AppRouter& router = routerEntry();
-    ASSERT_TRUE(waitFor([&] { return router.location() == QStringLiteral("/login"); }));
-
-    auto* login = qobject_cast<LoginScreen*>(router.currentPage());
-    ASSERT_NE(login, nullptr);
-    QSignalSpy loaded(login, &LoginScreen::savedCredentialsLoaded);
-    loaded.wait(500);
-    login->identifierField()->clear();
-    QTest::keyClicks(login->identifierField(), QStringLiteral("med_rep"));
-    login->passwordField()->clear();
-    QTest::keyClicks(login->passwordField(), kPassword);
-    QTest::mouseClick(login->signInButton(), Qt::LeftButton);
-    ASSERT_TRUE(waitFor([&] { return router.location() == QStringLiteral("/marketing/dashboard"); }));
-    settle();
+    e2e::App app({.signingSecret = kSecret,
+                  .accountPassword = kPassword,
+                  .storage = storage,
+                  .shellRoutes = true,
+                  .makeServer = [](DevBackend& backend) { return std::make_unique<CountingServer>(backend); },
+                  .resetFeatures = resetMarketingWorkspaceEntryForTesting,
+                  .appLook = true});
+    auto& server = static_cast<CountingServer&>(app.server());
+    RootApp* root = app.root();
+    AppRouter& router = app.router();
+    ASSERT_TRUE(app.reachesLogin());
+    ASSERT_NO_FATAL_FAILURE(app.signIn(QStringLiteral("med_rep"), QStringLiteral("/marketing/dashboard")));
 
     router.push(QStringLiteral("/marketing/campaigns"));
     auto* list = current<CampaignsScreen>(router);
@@ -182,7 +138,7 @@ TEST(CampaignsRoad, ARepresentativeLaunchesFillsReadsAndDeletesCampaigns) {
     ASSERT_TRUE(waitFor([&] { return list->content() == CampaignsScreen::Content::grid; }));
     const int seeded = list->model()->rowCount();
     ASSERT_GE(rowNamed(list->model(), QStringLiteral("Taiz Pilot (no targets yet)")), 0);
-    pictures(root.get(), QStringLiteral("campaigns"));
+    pictures(root, QStringLiteral("campaigns"));
 
     // Launch a B2B campaign: supplier chosen, dates from the calendar; Arabic half-way keeps every input.
     QTest::mouseClick(list->launchButton(), Qt::LeftButton);
@@ -194,14 +150,14 @@ TEST(CampaignsRoad, ARepresentativeLaunchesFillsReadsAndDeletesCampaigns) {
     const QString name = QStringLiteral("E2E Expo Week");
     QTest::keyClicks(form->nameEdit(), name);
     const QDate start = QDate::currentDate().addDays(5);
-    pickInCalendar(root.get(), form->startButton(), start);
+    pickInCalendar(root, form->startButton(), start);
     switchLanguageForTests(QStringLiteral("ar"));
     EXPECT_EQ(form->nameEdit()->text(), name);
     EXPECT_EQ(form->supplierBox()->currentData().toLongLong(), 502);
     EXPECT_EQ(form->startDate(), start);
-    saveScreenshot(root.get(), "e2e_create_ar");
+    saveScreenshot(root, "e2e_create_ar");
     switchLanguageForTests(QStringLiteral("en"));
-    pickInCalendar(root.get(), form->endButton(), start.addDays(40));
+    pickInCalendar(root, form->endButton(), start.addDays(40));
     EXPECT_EQ(form->endDate(), start.addDays(40));
     QTest::mouseClick(form->launchButton(), Qt::LeftButton);
     ASSERT_TRUE(waitFor([&] { return router.location() == QStringLiteral("/marketing/campaigns"); }));
@@ -235,11 +191,11 @@ TEST(CampaignsRoad, ARepresentativeLaunchesFillsReadsAndDeletesCampaigns) {
     QTest::qWait(800);
     EXPECT_EQ(server.previews, before + 2) << "one preview per pause";
     EXPECT_EQ(builder->matchCount(), expected);
-    pictures(root.get(), QStringLiteral("builder"));
+    pictures(root, QStringLiteral("builder"));
     QTest::mouseClick(builder->executeButton(), Qt::LeftButton);
     ASSERT_TRUE(waitFor([&] { return router.location() == QStringLiteral("/marketing/campaigns"); }));
-    ASSERT_TRUE(SnackBar::current(root.get()));
-    EXPECT_EQ(SnackBar::current(root.get())->text(), QStringLiteral("Targets automatically mapped and assigned!"));
+    ASSERT_TRUE(SnackBar::current(root));
+    EXPECT_EQ(SnackBar::current(root)->text(), QStringLiteral("Targets automatically mapped and assigned!"));
 
     // The dossier of the filled campaign: its pipeline, and a delete that the server refuses.
     list = current<CampaignsScreen>(router);
@@ -248,7 +204,7 @@ TEST(CampaignsRoad, ARepresentativeLaunchesFillsReadsAndDeletesCampaigns) {
     auto* dossier = current<CampaignDossierScreen>(router);
     ASSERT_TRUE(waitFor([&] { return dossier->content() == CampaignDossierScreen::Content::analytics; }));
     EXPECT_EQ(dossier->title(), name);
-    pictures(root.get(), QStringLiteral("dossier"));
+    pictures(root, QStringLiteral("dossier"));
     QTest::mouseClick(dossier->pipelineButton(), Qt::LeftButton);
     EXPECT_EQ(router.location(), QStringLiteral("/marketing/pipeline?campaign=") + QString::number(id));
     router.pop();
@@ -282,14 +238,7 @@ TEST(CampaignsRoad, ARepresentativeLaunchesFillsReadsAndDeletesCampaigns) {
     ASSERT_TRUE(waitFor([&] { return router.location() == QStringLiteral("/marketing/campaigns"); }));
     list = current<CampaignsScreen>(router);
     ASSERT_TRUE(waitFor([&] { return rowNamed(list->model(), emptyName) < 0 && rowNamed(list->model(), name) >= 0; }));
-    saveScreenshot(root.get(), "e2e_campaigns_after_delete_en");
-
-    root.reset();
-    settle();
-    resetMarketingWorkspaceEntryForTesting();
-    ServiceLocator::instance().resetForTesting();
-    FakeConnectivity::uninstall();
-    SecureStorage::install(nullptr);
+    saveScreenshot(root, "e2e_campaigns_after_delete_en");
 }
 
 }  // namespace

@@ -1,9 +1,5 @@
 // A distributor's day against the development backend: sign in through the login page, read the figures, claim a
 // payout, switch a clinic and a partner, search the downline, hire a sub-agent and re-cut and suspend an agent.
-#include "core/settings/app_settings.h"
-#include "core/startup/register_services.h"
-#include "core/startup/service_locator.h"
-#include "core/storage/session_store.h"
 #include "core/theme/root_app.h"
 #include "features/distribution/state/distribution_entries.h"
 #include "features/distribution/ui/clinics_tab.h"
@@ -14,27 +10,16 @@
 #include "features/distribution/ui/recruit_agent_sheet.h"
 #include "features/distribution/ui/suppliers_tab.h"
 #include "features/distribution/ui/withdrawal_dialog.h"
-#include "shell/auth/auth_controller.h"
-#include "shell/auth/auth_services.h"
-#include "shell/auth/ui/login_screen.h"
-#include "shell/home/home_shell.h"
 #include "shell/router/app_router.h"
 #include "shell/router/app_routes.h"
-#include "shell/router/router_entry.h"
 #include "shell/ui/toggle_switch.h"
-#include "tests/support/fake_connectivity.h"
-#include "tests/support/in_memory_secure_storage.h"
+#include "tests/support/ui/e2e_app.h"
 #include "tests/support/ui/screenshot.h"
-#include "tools/dev-backend/dev_backend.h"
-#include "tools/dev-backend/dev_backend_server.h"
-#include "tools/dev-backend/route_registry.h"
 
 #include <QApplication>
-#include <QCoro/QCoroTask>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -44,7 +29,7 @@ namespace {
 const QString kSecret = QStringLiteral("e2e-distribution-secret");
 const QString kPassword = QStringLiteral("e2e-distribution-password");
 
-bool waitFor(const std::function<bool()>& done, int milliseconds = 8000) { return QTest::qWaitFor(done, milliseconds); }
+using e2e::waitFor;
 
 int pendingClaims(const DistributorDashboardState& state) {
     int count = 0;
@@ -53,42 +38,11 @@ int pendingClaims(const DistributorDashboardState& state) {
 }
 
 TEST(DistributorDay, SignInClaimSwitchSearchHireAndManage) {
-    auto storage = std::make_shared<InMemorySecureStorage>();
-    SecureStorage::install(storage);
-    auto connectivity = FakeConnectivity::install(true);
-    DevBackendSettings settings;
-    settings.signingSecret = kSecret;
-    settings.accountPassword = kPassword;
-    DevBackend backend(settings);
-    seedAccounts(backend);
-    registerDevBackendRoutes(backend);
-    DevBackendServer server(backend);
-    AppSettings::instance().setForTesting(AppSettings::Key::serverOrigin, server.origin());
-    AppSettings::instance().setForTesting(AppSettings::Key::signingSecret, kSecret);
-
-    resetAuthEntryForTesting();
-    SessionStore::instance().resetMemoryForTesting();
-    ServiceLocator::instance().resetForTesting();
-    QCoro::waitFor(registerServices());
-    registerAuthServices(ServiceLocator::instance());
-    installHomeShellFrame();
-    installRouterAsRootContent();
-    auto root = std::make_unique<RootApp>();
-    root->resize(1280, 800);
-    root->show();
-    AppRouter& router = routerEntry();
-    ASSERT_TRUE(waitFor([&] { return router.location() == QStringLiteral("/login"); }));
-
-    auto* login = qobject_cast<LoginScreen*>(router.currentPage());
-    ASSERT_NE(login, nullptr);
-    QSignalSpy loaded(login, &LoginScreen::savedCredentialsLoaded);
-    loaded.wait(500);
-    login->identifierField()->clear();
-    QTest::keyClicks(login->identifierField(), QStringLiteral("distributor"));
-    login->passwordField()->clear();
-    QTest::keyClicks(login->passwordField(), kPassword);
-    QTest::mouseClick(login->signInButton(), Qt::LeftButton);
-    ASSERT_TRUE(waitFor([&] { return router.location() == QStringLiteral("/distributor/dashboard"); }));
+    e2e::App app({.signingSecret = kSecret, .accountPassword = kPassword});
+    RootApp* root = app.root();
+    AppRouter& router = app.router();
+    ASSERT_TRUE(app.reachesLogin());
+    ASSERT_NO_FATAL_FAILURE(app.signIn(QStringLiteral("distributor"), QStringLiteral("/distributor/dashboard")));
 
     auto* screen = qobject_cast<DistributorDashboardScreen*>(router.currentPage());
     ASSERT_NE(screen, nullptr);
@@ -100,7 +54,7 @@ TEST(DistributorDay, SignInClaimSwitchSearchHireAndManage) {
     }));
     EXPECT_EQ(distributor->state().clinics.size(), 15);
     EXPECT_GE(franchise->state().tree ? 1 : 0, 1);
-    saveScreenshot(root.get(), "e2e_distributor_dashboard_en_1280");
+    saveScreenshot(root, "e2e_distributor_dashboard_en_1280");
 
     // A payout claim: a double click sends one request, and the claim joins the ledger.
     const int pendingBefore = pendingClaims(distributor->state());
@@ -149,7 +103,7 @@ TEST(DistributorDay, SignInClaimSwitchSearchHireAndManage) {
     ASSERT_TRUE(waitFor([&] { return !root->findChildren<CredentialsDialog*>().isEmpty(); }));
     ASSERT_TRUE(waitFor([&] { return countDescendants(*franchise->state().tree) == agentsBefore + 1; }));
     EXPECT_EQ(root->findChildren<CredentialsDialog*>().size(), 1);
-    saveScreenshot(root.get(), "e2e_distributor_credentials_en_1280");
+    saveScreenshot(root, "e2e_distributor_credentials_en_1280");
     QTest::mouseClick(root->findChild<CredentialsDialog*>()->findChild<QPushButton*>("CredentialsClose"), Qt::LeftButton);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(franchise->state().newCredentials);
@@ -165,14 +119,10 @@ TEST(DistributorDay, SignInClaimSwitchSearchHireAndManage) {
     screen->manageAgent(agentId, AgentAction::toggle, std::nullopt);
     ASSERT_TRUE(waitFor([&] { return franchise->state().tree->children.front().isActive != wasActive; }));
     ASSERT_TRUE(waitFor([&] { return !franchise->state().isLoading; }));
-    saveScreenshot(root.get(), "e2e_distributor_downline_en_1280");
+    saveScreenshot(root, "e2e_distributor_downline_en_1280");
 
-    root.reset();
     distributor.reset();
     franchise.reset();
-    ServiceLocator::instance().resetForTesting();
-    FakeConnectivity::uninstall();
-    SecureStorage::install(nullptr);
 }
 
 }  // namespace

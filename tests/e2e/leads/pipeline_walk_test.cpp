@@ -2,10 +2,6 @@
 // page, search the board, page on, drag a lead between stages by mouse, open it, move its stage by the sheet,
 // delete one of its visits and then the lead itself.
 #include "core/l10n/locale_controller.h"
-#include "core/settings/app_settings.h"
-#include "core/startup/register_services.h"
-#include "core/startup/service_locator.h"
-#include "core/storage/session_store.h"
 #include "core/theme/root_app.h"
 #include "features/marketing/state/marketing_workspace_entry.h"
 #include "features/marketing/ui/delete_lead_dialog.h"
@@ -19,29 +15,18 @@
 #include "features/marketing/ui/pipeline_board_view.h"
 #include "features/marketing/ui/pipeline_column.h"
 #include "features/marketing/ui/stage_update_sheet.h"
-#include "shell/auth/auth_controller.h"
-#include "shell/auth/auth_services.h"
-#include "shell/auth/ui/login_screen.h"
-#include "shell/home/home_shell.h"
 #include "shell/router/app_router.h"
-#include "shell/router/router_entry.h"
 #include "shell/ui/bottom_sheet.h"
-#include "tests/support/fake_connectivity.h"
-#include "tests/support/in_memory_secure_storage.h"
+#include "tests/support/ui/e2e_app.h"
 #include "tests/support/ui/screenshot.h"
 #include "tests/support/ui/ui_test_env.h"
-#include "tools/dev-backend/dev_backend.h"
-#include "tools/dev-backend/dev_backend_server.h"
-#include "tools/dev-backend/route_registry.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
-#include <QCoro/QCoroTask>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 
@@ -52,11 +37,8 @@ namespace {
 const QString kSecret = QStringLiteral("e2e-leads-signing-secret");
 const QString kPassword = QStringLiteral("e2e-leads-password");
 
-void settle(int rounds = 8) {
-    for (int i = 0; i < rounds; ++i) QApplication::processEvents();
-}
-
-bool waitFor(const std::function<bool()>& done, int milliseconds = 10000) { return QTest::qWaitFor(done, milliseconds); }
+using e2e::settle;
+using e2e::waitFor;
 
 const Lead* findLeadIn(const QList<Lead>& leads, const QString& id) {
     for (const Lead& lead : leads)
@@ -65,45 +47,15 @@ const Lead* findLeadIn(const QList<Lead>& leads, const QString& id) {
 }
 
 TEST(PipelineWalk, ARepresentativeSearchesDragsOpensAndDeletesALead) {
-    auto storage = std::make_shared<InMemorySecureStorage>();
-    SecureStorage::install(storage);
-    auto connectivity = FakeConnectivity::install(true);
-    DevBackendSettings settings;
-    settings.signingSecret = kSecret;
-    settings.accountPassword = kPassword;
-    DevBackend backend(settings);
-    seedAccounts(backend);
-    registerDevBackendRoutes(backend);
-    DevBackendServer server(backend);
-    AppSettings::instance().setForTesting(AppSettings::Key::serverOrigin, server.origin());
-    AppSettings::instance().setForTesting(AppSettings::Key::signingSecret, kSecret);
-
-    useAppLookForTests();
-    resetAuthEntryForTesting();
-    resetMarketingWorkspaceEntryForTesting();
-    SessionStore::instance().resetMemoryForTesting();
-    ServiceLocator::instance().resetForTesting();
-    QCoro::waitFor(registerServices());
-    registerAuthServices(ServiceLocator::instance());
-    installHomeShellFrame();
-    installRouterAsRootContent();
-    auto root = std::make_unique<RootApp>();
-    root->resize(1280, 860);
-    root->show();
-    AppRouter& router = routerEntry();
-    ASSERT_TRUE(waitFor([&] { return router.location() == QStringLiteral("/login"); }));
-
-    auto* login = qobject_cast<LoginScreen*>(router.currentPage());
-    ASSERT_NE(login, nullptr);
-    QSignalSpy loaded(login, &LoginScreen::savedCredentialsLoaded);
-    loaded.wait(500);
-    login->identifierField()->clear();
-    QTest::keyClicks(login->identifierField(), QStringLiteral("med_rep"));
-    login->passwordField()->clear();
-    QTest::keyClicks(login->passwordField(), kPassword);
-    QTest::mouseClick(login->signInButton(), Qt::LeftButton);
-    ASSERT_TRUE(waitFor([&] { return router.location() == QStringLiteral("/marketing/dashboard"); }));
-    settle();
+    e2e::App app({.signingSecret = kSecret,
+                  .accountPassword = kPassword,
+                  .windowSize = {1280, 860},
+                  .resetFeatures = resetMarketingWorkspaceEntryForTesting,
+                  .appLook = true});
+    RootApp* root = app.root();
+    AppRouter& router = app.router();
+    ASSERT_TRUE(app.reachesLogin());
+    ASSERT_NO_FATAL_FAILURE(app.signIn(QStringLiteral("med_rep"), QStringLiteral("/marketing/dashboard")));
 
     router.go(QStringLiteral("/marketing/pipeline"));
     ASSERT_TRUE(waitFor([&] { return qobject_cast<PipelineBoardScreen*>(router.currentPage()) != nullptr; }));
@@ -111,11 +63,11 @@ TEST(PipelineWalk, ARepresentativeSearchesDragsOpensAndDeletesALead) {
     auto workspace = marketingWorkspaceEntry();
     ASSERT_TRUE(waitFor([&] { return !workspace->state().isLoading && workspace->state().leads.size() >= 20; }));
     settle();
-    saveScreenshot(root.get(), QStringLiteral("e2e_pipeline_list_1280_en"));
+    saveScreenshot(root, QStringLiteral("e2e_pipeline_list_1280_en"));
     switchLanguageForTests(QStringLiteral("ar"));
     root->resize(600, 860);
     settle();
-    saveScreenshot(root.get(), QStringLiteral("e2e_pipeline_list_600_ar"));
+    saveScreenshot(root, QStringLiteral("e2e_pipeline_list_600_ar"));
     switchLanguageForTests(QStringLiteral("en"));
     root->resize(1280, 860);
     settle();
@@ -173,7 +125,7 @@ TEST(PipelineWalk, ARepresentativeSearchesDragsOpensAndDeletesALead) {
     QTest::qWait(LeadListView::kLongPressMs + 100);
     const QPoint over = viewport->mapFromGlobal(demo->mapToGlobal(QPoint(170, 200)));
     QTest::mouseMove(viewport, over);
-    saveScreenshot(root.get(), QStringLiteral("e2e_pipeline_drag_en"));
+    saveScreenshot(root, QStringLiteral("e2e_pipeline_drag_en"));
     QTest::mouseRelease(viewport, Qt::LeftButton, {}, over);
     ASSERT_TRUE(waitFor([&] {
         const Lead* lead = findLeadIn(workspace->state().leads, id);
@@ -196,11 +148,11 @@ TEST(PipelineWalk, ARepresentativeSearchesDragsOpensAndDeletesALead) {
     EXPECT_EQ(detail->leadId(), id);
     settle();
     QTest::qWait(900);  // the sections rise into place
-    saveScreenshot(root.get(), QStringLiteral("e2e_lead_detail_1280_en"));
+    saveScreenshot(root, QStringLiteral("e2e_lead_detail_1280_en"));
     switchLanguageForTests(QStringLiteral("ar"));
     root->resize(600, 860);
     settle();
-    saveScreenshot(root.get(), QStringLiteral("e2e_lead_detail_600_ar"));
+    saveScreenshot(root, QStringLiteral("e2e_lead_detail_600_ar"));
     switchLanguageForTests(QStringLiteral("en"));
     root->resize(1280, 860);
     settle();
@@ -238,13 +190,6 @@ TEST(PipelineWalk, ARepresentativeSearchesDragsOpensAndDeletesALead) {
     ASSERT_TRUE(waitFor([&] { return router.location() == QStringLiteral("/marketing/pipeline"); }));
     ASSERT_TRUE(waitFor([&] { return !workspace->state().isLoading; }));
     EXPECT_EQ(findLeadIn(workspace->state().leads, id), nullptr);
-
-    root.reset();
-    resetMarketingWorkspaceEntryForTesting();
-    resetAuthEntryForTesting();
-    ServiceLocator::instance().resetForTesting();
-    AppSettings::instance().resetForTesting();
-    FakeConnectivity::uninstall();
 }
 
 }  // namespace

@@ -1,10 +1,6 @@
 // Representatives and a manager on the Command Center, signed in through the login page against the development
 // backend over HTTP, with the real store, queue and session.
 #include "core/l10n/locale_controller.h"
-#include "core/settings/app_settings.h"
-#include "core/startup/register_services.h"
-#include "core/startup/service_locator.h"
-#include "core/storage/session_store.h"
 #include "core/theme/root_app.h"
 #include "features/marketing/state/marketing_workspace_controller.h"
 #include "features/marketing/state/marketing_workspace_entry.h"
@@ -18,28 +14,18 @@
 #include "features/marketing/ui/performance_hud_screen.h"
 #include "features/marketing/ui/tile_grid.h"
 #include "shell/auth/auth_controller.h"
-#include "shell/auth/auth_services.h"
-#include "shell/auth/ui/login_screen.h"
-#include "shell/home/home_shell.h"
 #include "shell/home/language_switch.h"
 #include "shell/home/shell_drawer.h"
-#include "shell/notifications/notifications_controller.h"
 #include "shell/router/app_router.h"
-#include "shell/router/router_entry.h"
 #include "shell/ui/drawer_host.h"
-#include "tests/support/fake_connectivity.h"
-#include "tests/support/in_memory_secure_storage.h"
+#include "tests/support/ui/e2e_app.h"
 #include "tests/support/ui/screenshot.h"
-#include "tools/dev-backend/dev_backend.h"
-#include "tools/dev-backend/dev_backend_server.h"
-#include "tools/dev-backend/route_registry.h"
 
 #include <QApplication>
 #include <QCoro/QCoroTask>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 
@@ -52,28 +38,11 @@ namespace {
 const QString kSecret = QStringLiteral("e2e-command-signing-secret");
 const QString kPassword = QStringLiteral("e2e-command-password");
 
-void settle(int rounds = 8) {
-    for (int i = 0; i < rounds; ++i) QApplication::processEvents();
-}
-
-bool waitFor(const std::function<bool()>& done, int milliseconds = 10000) {
-    return QTest::qWaitFor(done, milliseconds);
-}
+using e2e::settle;
+using e2e::waitFor;
 
 MarketingDashboardScreen* dashboardOf(AppRouter& router) {
     return qobject_cast<MarketingDashboardScreen*>(router.currentPage());
-}
-
-void signIn(AppRouter& router, const QString& username) {
-    auto* login = qobject_cast<LoginScreen*>(router.currentPage());
-    ASSERT_NE(login, nullptr);
-    QSignalSpy loaded(login, &LoginScreen::savedCredentialsLoaded);
-    loaded.wait(500);
-    login->identifierField()->clear();
-    QTest::keyClicks(login->identifierField(), username);
-    login->passwordField()->clear();
-    QTest::keyClicks(login->passwordField(), kPassword);
-    QTest::mouseClick(login->signInButton(), Qt::LeftButton);
 }
 
 void signOut(AppRouter& router) {
@@ -86,36 +55,16 @@ void signOut(AppRouter& router) {
 }
 
 TEST(CommandCenterWalk, RepresentativesAndAManagerWorkTheCommandCenter) {
-    auto storage = std::make_shared<InMemorySecureStorage>();
-    SecureStorage::install(storage);
-    auto connectivity = FakeConnectivity::install(true);
-    DevBackendSettings settings;
-    settings.signingSecret = kSecret;
-    settings.accountPassword = kPassword;
-    DevBackend backend(settings);
-    seedAccounts(backend);
-    registerDevBackendRoutes(backend);
-    DevBackendServer server(backend);
-    AppSettings::instance().setForTesting(AppSettings::Key::serverOrigin, server.origin());
-    AppSettings::instance().setForTesting(AppSettings::Key::signingSecret, kSecret);
-
-    resetAuthEntryForTesting();
-    resetMarketingWorkspaceEntryForTesting();
-    SessionStore::instance().resetMemoryForTesting();
-    ServiceLocator::instance().resetForTesting();
-    QCoro::waitFor(registerServices());
-    registerAuthServices(ServiceLocator::instance());
-    installHomeShellFrame();
-    installRouterAsRootContent();
-    auto root = std::make_unique<RootApp>();
-    root->resize(1280, 900);
-    root->show();
-    AppRouter& router = routerEntry();
-    ASSERT_TRUE(waitFor([&] { return router.location() == QStringLiteral("/login"); }));
+    e2e::App app({.signingSecret = kSecret,
+                  .accountPassword = kPassword,
+                  .windowSize = {1280, 900},
+                  .resetFeatures = resetMarketingWorkspaceEntryForTesting});
+    RootApp* root = app.root();
+    AppRouter& router = app.router();
+    ASSERT_TRUE(app.reachesLogin());
 
     // Walk 1: a medical representative lands on the Command Center with the backend's figures, directives and feed.
-    signIn(router, QStringLiteral("med_rep"));
-    ASSERT_TRUE(waitFor([&] { return router.location() == QStringLiteral("/marketing/dashboard"); }));
+    ASSERT_NO_FATAL_FAILURE(app.signIn(QStringLiteral("med_rep"), QStringLiteral("/marketing/dashboard")));
     MarketingDashboardScreen* dashboard = dashboardOf(router);
     ASSERT_NE(dashboard, nullptr);
     auto workspace = marketingWorkspaceEntry();
@@ -129,7 +78,7 @@ TEST(CommandCenterWalk, RepresentativesAndAManagerWorkTheCommandCenter) {
     EXPECT_TRUE(dashboard->header()->dispatchButton()->isHidden());
     EXPECT_NE(dashboard->bell(), nullptr);
     QTest::qWait(MarketingDashboardScreen::kEntranceMs + 400);
-    saveScreenshot(root.get(), QStringLiteral("e2e_command_center_rep_en"));
+    saveScreenshot(root, QStringLiteral("e2e_command_center_rep_en"));
 
     // Acknowledge the first open directive: its card turns to the tick once the list reloads.
     DirectivePanel* panel = dashboard->directivePanel();
@@ -165,7 +114,7 @@ TEST(CommandCenterWalk, RepresentativesAndAManagerWorkTheCommandCenter) {
         return true;
     }));
     EXPECT_LE(sheet->listModel()->rowCount(), everyClinic);
-    saveScreenshot(root.get(), QStringLiteral("e2e_audience_clinics_en"));
+    saveScreenshot(root, QStringLiteral("e2e_audience_clinics_en"));
     QTest::mouseClick(sheet->closeButton(), Qt::LeftButton);
     ASSERT_TRUE(waitFor([&] { return !root->findChild<AudienceDrilldownSheet*>(); }));
 
@@ -193,14 +142,13 @@ TEST(CommandCenterWalk, RepresentativesAndAManagerWorkTheCommandCenter) {
     EXPECT_EQ(hud->titleLabel()->text(), QString::fromUtf8("شاشة متابعة الأداء"));
     if (auto* host = DrawerHost::of(drawer)) host->close();
     QTest::qWait(400);
-    saveScreenshot(root.get(), QStringLiteral("e2e_performance_hud_ar"));
+    saveScreenshot(root, QStringLiteral("e2e_performance_hud_ar"));
     QCoro::waitFor(LocaleController::instance().setLanguage(QStringLiteral("en")));
     settle();
 
     // Walk 2: a superuser sees the four management figures and "Dispatch Mission", then signs out.
     signOut(router);
-    signIn(router, QStringLiteral("superuser"));
-    ASSERT_TRUE(waitFor([&] { return router.location() == QStringLiteral("/marketing/dashboard"); }));
+    ASSERT_NO_FATAL_FAILURE(app.signIn(QStringLiteral("superuser"), QStringLiteral("/marketing/dashboard")));
     dashboard = dashboardOf(router);
     ASSERT_NE(dashboard, nullptr);
     EXPECT_EQ(dashboard->figureValues().size(), 4);
@@ -208,7 +156,7 @@ TEST(CommandCenterWalk, RepresentativesAndAManagerWorkTheCommandCenter) {
     EXPECT_NE(dashboard->figureValues().value(0), QStringLiteral("0")) << "the team's leads";
     EXPECT_FALSE(dashboard->header()->dispatchButton()->isHidden());
     QTest::qWait(MarketingDashboardScreen::kEntranceMs + 400);
-    saveScreenshot(root.get(), QStringLiteral("e2e_command_center_superuser_en"));
+    saveScreenshot(root, QStringLiteral("e2e_command_center_superuser_en"));
     signOut(router);
     EXPECT_TRUE(workspace->state().dashboard.empty()) << "signing out leaves no figures behind";
     EXPECT_TRUE(workspace->state().leads.isEmpty());
@@ -223,8 +171,7 @@ TEST(CommandCenterWalk, RepresentativesAndAManagerWorkTheCommandCenter) {
                              data["data"]["kpis"].contains("total_global_leads"))
                              sawManagerFigures = true;
                      });
-    signIn(router, QStringLiteral("med_rep"));
-    ASSERT_TRUE(waitFor([&] { return router.location() == QStringLiteral("/marketing/dashboard"); }));
+    ASSERT_NO_FATAL_FAILURE(app.signIn(QStringLiteral("med_rep"), QStringLiteral("/marketing/dashboard")));
     dashboard = dashboardOf(router);
     ASSERT_NE(dashboard, nullptr);
     EXPECT_EQ(dashboard->figureValues().size(), 2);
@@ -235,25 +182,17 @@ TEST(CommandCenterWalk, RepresentativesAndAManagerWorkTheCommandCenter) {
     // The same page narrow, in both languages, for a person to look at.
     root->resize(700, 1000);
     QTest::qWait(MarketingDashboardScreen::kEntranceMs + 400);
-    saveScreenshot(root.get(), QStringLiteral("e2e_command_center_rep_en_700"));
+    saveScreenshot(root, QStringLiteral("e2e_command_center_rep_en_700"));
     QCoro::waitFor(LocaleController::instance().setLanguage(QStringLiteral("ar")));
     ASSERT_TRUE(waitFor([] { return QApplication::layoutDirection() == Qt::RightToLeft; }));
     settle();
     EXPECT_EQ(router.location(), QStringLiteral("/marketing/dashboard"));
-    saveScreenshot(root.get(), QStringLiteral("e2e_command_center_rep_ar_700"));
+    saveScreenshot(root, QStringLiteral("e2e_command_center_rep_ar_700"));
     root->resize(1280, 900);
     settle();
-    saveScreenshot(root.get(), QStringLiteral("e2e_command_center_rep_ar_1280"));
+    saveScreenshot(root, QStringLiteral("e2e_command_center_rep_ar_1280"));
     QCoro::waitFor(LocaleController::instance().setLanguage(QStringLiteral("en")));
     settle();
-
-    root.reset();
-    resetNotificationsEntry();
-    resetAuthEntryForTesting();
-    resetMarketingWorkspaceEntryForTesting();
-    ServiceLocator::instance().resetForTesting();
-    AppSettings::instance().resetForTesting();
-    FakeConnectivity::uninstall();
 }
 
 }  // namespace

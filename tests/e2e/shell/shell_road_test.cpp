@@ -3,13 +3,9 @@
 // pages' own buttons.
 #include "core/offline/connectivity_monitor.h"
 #include "core/l10n/locale_controller.h"
-#include "core/settings/app_settings.h"
-#include "core/startup/register_services.h"
-#include "core/startup/service_locator.h"
 #include "core/storage/session_store.h"
 #include "core/theme/root_app.h"
 #include "shell/auth/auth_controller.h"
-#include "shell/auth/auth_services.h"
 #include "shell/auth/ui/login_screen.h"
 #include "shell/home/home_shell.h"
 #include "shell/home/language_switch.h"
@@ -29,13 +25,9 @@
 #include "shell/home/quick_actions_button.h"
 #include "shell/ui/window_overlay.h"
 #include "shell/ui/snack_bar.h"
-#include "tests/support/fake_connectivity.h"
 #include "tests/support/in_memory_secure_storage.h"
+#include "tests/support/ui/e2e_app.h"
 #include "tests/support/ui/screenshot.h"
-#include "tools/dev-backend/dev_backend.h"
-#include "tools/dev-backend/dev_backend_server.h"
-#include "tools/dev-backend/route_registry.h"
-#include "tools/dev-backend/shell_routes.h"
 
 #include <QApplication>
 #include <QCoro/QCoroTask>
@@ -43,7 +35,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 
@@ -54,13 +45,8 @@ namespace {
 const QString kSecret = QStringLiteral("e2e-shell-signing-secret");
 const QString kPassword = QStringLiteral("e2e-shell-password");
 
-void settle(int rounds = 8) {
-    for (int i = 0; i < rounds; ++i) QApplication::processEvents();
-}
-
-bool waitFor(const std::function<bool()>& done, int milliseconds = 8000) {
-    return QTest::qWaitFor(done, milliseconds);
-}
+using e2e::settle;
+using e2e::waitFor;
 
 HomeShell* shellOf(AppRouter& router) {
     QWidget* page = router.currentPage();
@@ -89,40 +75,14 @@ class ShellRoad : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         storage = std::make_shared<InMemorySecureStorage>();
-        SecureStorage::install(storage);
-        FakeConnectivity::install(true);
-        DevBackendSettings settings;
-        settings.signingSecret = kSecret;
-        settings.accountPassword = kPassword;
-        backend = std::make_unique<DevBackend>(settings);
-        seedAccounts(*backend);
-        registerDevBackendRoutes(*backend);
-        if (!backend->hasRoute("GET", QStringLiteral("marketing/notifications/"))) registerShellRoutes(*backend);
-        server = std::make_unique<DevBackendServer>(*backend);
-        AppSettings::instance().setForTesting(AppSettings::Key::serverOrigin, server->origin());
-        AppSettings::instance().setForTesting(AppSettings::Key::signingSecret, kSecret);
-
-        resetAuthEntryForTesting();
-        SessionStore::instance().resetMemoryForTesting();
-        ServiceLocator::instance().resetForTesting();
-        QCoro::waitFor(registerServices());
-        registerAuthServices(ServiceLocator::instance());
-        installHomeShellFrame();
-        installRouterAsRootContent();
-        root = std::make_unique<RootApp>();
-        root->resize(1280, 800);
-        root->show();
+        app = std::make_unique<e2e::App>(e2e::App::Options{
+            .signingSecret = kSecret, .accountPassword = kPassword, .storage = storage, .shellRoutes = true});
+        root = app->root();
     }
 
     static void TearDownTestSuite() {
-        root.reset();
-        resetNotificationsEntry();
-        resetAuthEntryForTesting();
-        ServiceLocator::instance().resetForTesting();
-        AppSettings::instance().resetForTesting();
-        FakeConnectivity::uninstall();
-        server.reset();
-        backend.reset();
+        root = nullptr;
+        app.reset();
     }
 
     void SetUp() override {
@@ -131,22 +91,6 @@ protected:
     }
 
     void TearDown() override { QCoro::waitFor(LocaleController::instance().setLanguage(QStringLiteral("en"))); }
-
-    // Signs in through the login page's own fields and waits for the role's home.
-    void signIn(const QString& username, const QString& home) {
-        AppRouter& router = routerEntry();
-        auto* login = qobject_cast<LoginScreen*>(router.currentPage());
-        ASSERT_NE(login, nullptr);
-        QSignalSpy loaded(login, &LoginScreen::savedCredentialsLoaded);
-        loaded.wait(500);
-        login->identifierField()->clear();
-        QTest::keyClicks(login->identifierField(), username);
-        login->passwordField()->clear();
-        QTest::keyClicks(login->passwordField(), kPassword);
-        QTest::mouseClick(login->signInButton(), Qt::LeftButton);
-        ASSERT_TRUE(waitFor([&] { return router.location() == home; })) << router.location().toStdString();
-        settle();
-    }
 
     // Presses the drawer's "Sign Out" and checks that the session is gone.
     void signOutThrough(ShellDrawer* drawer) {
@@ -162,14 +106,13 @@ protected:
     }
 
     static inline std::shared_ptr<InMemorySecureStorage> storage;
-    static inline std::unique_ptr<DevBackend> backend;
-    static inline std::unique_ptr<DevBackendServer> server;
-    static inline std::unique_ptr<RootApp> root;
+    static inline std::unique_ptr<e2e::App> app;
+    static inline RootApp* root = nullptr;
 };
 
 TEST_F(ShellRoad, ARepresentativeWorksThroughTheShellAndSignsOut) {
     AppRouter& router = routerEntry();
-    signIn(QStringLiteral("med_rep"), QStringLiteral("/marketing/dashboard"));
+    app->signIn(QStringLiteral("med_rep"), QStringLiteral("/marketing/dashboard"));
     if (HasFatalFailure()) return;
 
     // The shell's bar moves between the representative's pages.
@@ -220,7 +163,7 @@ TEST_F(ShellRoad, ARepresentativeWorksThroughTheShellAndSignsOut) {
             EXPECT_TRUE(n.isRead);
         }
     }
-    saveScreenshot(root.get(), "e2e_notifications_centre_en");
+    saveScreenshot(root, "e2e_notifications_centre_en");
 
     // Back on the dashboard, the drawer switches to Arabic: the layout flips and the page stays.
     QTest::mouseClick(centre->appBar()->leadingButton(), Qt::LeftButton);
@@ -234,7 +177,7 @@ TEST_F(ShellRoad, ARepresentativeWorksThroughTheShellAndSignsOut) {
     EXPECT_EQ(shellOf(router)->topBar()->chips()[0]->text(), QStringLiteral("الرئيسية"));
     EXPECT_EQ(drawer->signOutButton()->text(), QStringLiteral("تسجيل الخروج"));
     QTest::qWait(400);  // the drawer slides over to the right-hand edge
-    saveScreenshot(root.get(), "e2e_drawer_ar");
+    saveScreenshot(root, "e2e_drawer_ar");
 
     // The avatar opens the profile page over the dashboard; a save reaches the server and the session.
     QTest::mouseClick(drawer->avatar(), Qt::LeftButton, {}, QPoint(20, 20));
@@ -250,7 +193,7 @@ TEST_F(ShellRoad, ARepresentativeWorksThroughTheShellAndSignsOut) {
                SnackBar::current(profile)->text() == QStringLiteral("✅ Profile and settings saved successfully!");
     }));
     EXPECT_EQ(authEntry()->state().user->city, QStringLiteral("Aden"));
-    saveScreenshot(root.get(), "e2e_profile_ar");
+    saveScreenshot(root, "e2e_profile_ar");
 
     // Signing out from the profile page's drawer lands on the login page and clears the session.
     drawer = pressMenu(router);
@@ -260,7 +203,7 @@ TEST_F(ShellRoad, ARepresentativeWorksThroughTheShellAndSignsOut) {
 
 TEST_F(ShellRoad, APartnerFindsTheDrawerOnItsNoticePageAndSignsOut) {
     AppRouter& router = routerEntry();
-    signIn(QStringLiteral("pharmacy"), QStringLiteral("/partner/pharmacy"));
+    app->signIn(QStringLiteral("pharmacy"), QStringLiteral("/partner/pharmacy"));
     if (HasFatalFailure()) return;
     ASSERT_NE(shellOf(router), nullptr);
     auto* notice = qobject_cast<UnavailablePage*>(router.currentPage());
@@ -277,7 +220,7 @@ TEST_F(ShellRoad, APartnerFindsTheDrawerOnItsNoticePageAndSignsOut) {
     EXPECT_EQ(drawer->signOutButton()->text(), QStringLiteral("تسجيل الخروج"));
     EXPECT_EQ(notice->noticeText(), QStringLiteral("هذه الصفحة ليست جزءاً من هذا الإصدار."));
     QTest::qWait(400);
-    saveScreenshot(root.get(), "e2e_partner_notice_drawer_ar");
+    saveScreenshot(root, "e2e_partner_notice_drawer_ar");
 
     QTest::mouseClick(drawer->languageSwitch()->englishChip(), Qt::LeftButton);
     ASSERT_TRUE(waitFor([] { return QApplication::layoutDirection() == Qt::LeftToRight; }));

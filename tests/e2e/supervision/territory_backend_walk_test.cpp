@@ -11,9 +11,9 @@
 #include "features/supervision/state/territory_intelligence_controller.h"
 #include "shell/ui/geography/geography_controller.h"
 #include "tests/support/in_memory_secure_storage.h"
+#include "tests/support/ui/e2e_app.h"
 #include "tools/dev-backend/dev_backend.h"
 #include "tools/dev-backend/dev_backend_server.h"
-#include "tools/dev-backend/route_registry.h"
 
 #include <gtest/gtest.h>
 
@@ -28,32 +28,25 @@ class TerritoryBackendWalk : public ::testing::Test {
     void SetUp() override {
         SecureStorage::install(std::make_shared<InMemorySecureStorage>());
         SessionStore::instance().resetMemoryForTesting();
-        DevBackendSettings settings;
-        settings.signingSecret = territoryWalkSecret;
-        settings.accountPassword = QStringLiteral("territory-walk-password");
-        backend = std::make_unique<DevBackend>(settings);
-        seedAccounts(*backend);
-        registerDevBackendRoutes(*backend);
-        server = std::make_unique<DevBackendServer>(*backend);
-        DevAccount* supervisor = backend->findAccount(QStringLiteral("supervisor_distributor"));
+        dev = std::make_unique<e2e::Backend>(e2e::Backend::Options{
+            .signingSecret = territoryWalkSecret, .accountPassword = QStringLiteral("territory-walk-password")});
+        DevAccount* supervisor = dev->backend().findAccount(QStringLiteral("supervisor_distributor"));
         ASSERT_NE(supervisor, nullptr);
-        const DevBackend::TokenPair tokens = backend->issueTokens(*supervisor);
+        const DevBackend::TokenPair tokens = dev->backend().issueTokens(*supervisor);
         async::waitFor(SessionStore::instance().saveTokens(tokens.access, tokens.refresh));
         ApiClientOptions options;
-        options.serverOrigin = server->origin();
+        options.serverOrigin = dev->server().origin();
         options.signingSecret = territoryWalkSecret;
         client = std::make_shared<ApiClient>(options);
     }
 
     void TearDown() override {
         client.reset();
-        server.reset();
-        backend.reset();
+        dev.reset();
         SecureStorage::install(nullptr);
     }
 
-    std::unique_ptr<DevBackend> backend;
-    std::unique_ptr<DevBackendServer> server;
+    std::unique_ptr<e2e::Backend> dev;
     std::shared_ptr<ApiClient> client;
 };
 

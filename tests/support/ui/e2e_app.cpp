@@ -1,0 +1,126 @@
+#include "tests/support/ui/e2e_app.h"
+
+#include "core/settings/app_settings.h"
+#include "core/startup/register_services.h"
+#include "core/startup/service_locator.h"
+#include "core/storage/session_store.h"
+#include "core/theme/root_app.h"
+#include "shell/auth/auth_controller.h"
+#include "shell/auth/auth_services.h"
+#include "shell/auth/ui/login_screen.h"
+#include "shell/home/home_shell.h"
+#include "shell/notifications/notifications_controller.h"
+#include "shell/router/app_router.h"
+#include "shell/router/router_entry.h"
+#include "tests/support/fake_connectivity.h"
+#include "tests/support/in_memory_secure_storage.h"
+#include "tests/support/ui/ui_test_env.h"
+#include "tools/dev-backend/dev_backend.h"
+#include "tools/dev-backend/dev_backend_server.h"
+#include "tools/dev-backend/route_registry.h"
+#include "tools/dev-backend/shell_routes.h"
+
+#include <QApplication>
+#include <QCoro/QCoroTask>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace e2e {
+
+void settle(int rounds) {
+    for (int i = 0; i < rounds; ++i) QApplication::processEvents();
+}
+
+bool waitFor(const std::function<bool()>& done, int milliseconds) { return QTest::qWaitFor(done, milliseconds); }
+
+Backend::Backend(const Options& options) {
+    DevBackendSettings settings;
+    settings.signingSecret = options.signingSecret;
+    settings.accountPassword = options.accountPassword;
+    backend_ = std::make_unique<DevBackend>(settings);
+    seedAccounts(*backend_);
+    registerDevBackendRoutes(*backend_);
+    if (options.shellRoutes && !backend_->hasRoute("GET", QStringLiteral("marketing/notifications/")))
+        registerShellRoutes(*backend_);
+    server_ = options.makeServer ? options.makeServer(*backend_) : std::make_unique<DevBackendServer>(*backend_);
+}
+
+Backend::~Backend() {
+    server_.reset();
+    backend_.reset();
+}
+
+namespace {
+
+// The storage and the connectivity go in before the backend, as the app's own start-up has them first.
+std::shared_ptr<FakeConnectivity> installDeviceFakes(const std::shared_ptr<SecureStorage>& storage) {
+    SecureStorage::install(storage ? storage : std::make_shared<InMemorySecureStorage>());
+    return FakeConnectivity::install(true);
+}
+
+}  // namespace
+
+App::App(const Options& options)
+    : accountPassword_(options.accountPassword),
+      resetFeatures_(options.resetFeatures),
+      connectivity_(installDeviceFakes(options.storage)),
+      backend_({.signingSecret = options.signingSecret,
+                .accountPassword = options.accountPassword,
+                .shellRoutes = options.shellRoutes,
+                .makeServer = options.makeServer}) {
+    AppSettings::instance().setForTesting(AppSettings::Key::serverOrigin, backend_.server().origin());
+    AppSettings::instance().setForTesting(AppSettings::Key::signingSecret, options.signingSecret);
+
+    resetAuthEntryForTesting();
+    if (resetFeatures_) resetFeatures_();
+    SessionStore::instance().resetMemoryForTesting();
+    ServiceLocator::instance().resetForTesting();
+    QCoro::waitFor(registerServices());
+    registerAuthServices(ServiceLocator::instance());
+    installHomeShellFrame();
+    installRouterAsRootContent();
+    if (options.appLook) useAppLookForTests();
+    root_ = std::make_unique<RootApp>();
+    root_->resize(options.windowSize);
+    root_->show();
+}
+
+App::~App() {
+    root_.reset();
+    settle();
+    resetNotificationsEntry();
+    resetAuthEntryForTesting();
+    if (resetFeatures_) resetFeatures_();
+    ServiceLocator::instance().resetForTesting();
+    AppSettings::instance().resetForTesting();
+    FakeConnectivity::uninstall();
+    connectivity_.reset();
+    SecureStorage::install(nullptr);
+}
+
+AppRouter& App::router() { return routerEntry(); }
+
+bool App::reachesLogin() {
+    return waitFor([this] { return router().location() == QStringLiteral("/login"); });
+}
+
+void App::signIn(const QString& username, const QString& expectedHome) {
+    AppRouter& router = routerEntry();
+    auto* login = qobject_cast<LoginScreen*>(router.currentPage());
+    ASSERT_NE(login, nullptr) << router.location().toStdString();
+    QSignalSpy loaded(login, &LoginScreen::savedCredentialsLoaded);
+    loaded.wait(500);
+    login->identifierField()->clear();
+    QTest::keyClicks(login->identifierField(), username);
+    login->passwordField()->clear();
+    QTest::keyClicks(login->passwordField(), accountPassword_);
+    QTest::mouseClick(login->signInButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return router.location() == expectedHome; })) << router.location().toStdString();
+    settle();
+}
+
+}  // namespace e2e

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QSize>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class AppRouter;
+class DevBackend;
+class DevBackendServer;
+class FakeConnectivity;
+class RootApp;
+class SecureStorage;
+
+namespace e2e {
+
+// Lets the event loop run a few rounds, for layouts and queued calls to land.
+void settle(int rounds = 8);
+// Runs the event loop until done() holds or the time is up; true when it held.
+bool waitFor(const std::function<bool()>& done, int milliseconds = 10000);
+
+// The development backend with the seeded accounts and every route, served over HTTP.
+class Backend {
+  public:
+    struct Options {
+        QString signingSecret;
+        QString accountPassword;
+        // Adds the shell's routes when the program has not linked them in with the rest.
+        bool shellRoutes = false;
+        // Serves the backend through a server of the test's own; a plain DevBackendServer when empty.
+        std::function<std::unique_ptr<DevBackendServer>(DevBackend&)> makeServer;
+    };
+
+    explicit Backend(const Options& options);
+    ~Backend();
+
+    DevBackend& backend() { return *backend_; }
+    DevBackendServer& server() { return *server_; }
+
+  private:
+    std::unique_ptr<DevBackend> backend_;
+    std::unique_ptr<DevBackendServer> server_;
+};
+
+// The whole application against the development backend: secure storage and connectivity of the tests, the real
+// services registered as at start-up, the home shell and the router in a shown root window that starts on its
+// way to the login page. The destructor takes it all down again and leaves the process's services empty.
+class App {
+  public:
+    struct Options {
+        QString signingSecret;
+        QString accountPassword;
+        QSize windowSize{1280, 800};
+        // The session's storage; a fresh in-memory one when empty.
+        std::shared_ptr<SecureStorage> storage;
+        // As for Backend.
+        bool shellRoutes = false;
+        std::function<std::unique_ptr<DevBackendServer>(DevBackend&)> makeServer;
+        // Clears state held by the features' entries (their controllers); runs before the services are registered
+        // and again on the way down.
+        std::function<void()> resetFeatures;
+        // The app's theme and fonts on the test application.
+        bool appLook = false;
+    };
+
+    explicit App(const Options& options);
+    ~App();
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    DevBackend& backend() { return backend_.backend(); }
+    DevBackendServer& server() { return backend_.server(); }
+    RootApp* root() { return root_.get(); }
+    AppRouter& router();
+
+    // Waits until the router shows the login page.
+    bool reachesLogin();
+    // Signs in through the login page's own fields and waits until the router shows the role's home.
+    // Reports through gtest: wrap the call in ASSERT_NO_FATAL_FAILURE.
+    void signIn(const QString& username, const QString& expectedHome);
+
+  private:
+    QString accountPassword_;
+    std::function<void()> resetFeatures_;
+    std::shared_ptr<FakeConnectivity> connectivity_;
+    Backend backend_;
+    std::unique_ptr<RootApp> root_;
+};
+
+}  // namespace e2e
