@@ -56,8 +56,10 @@ function(trellon_test_folder dir label)
     string(REPLACE "/" "_" _name "test_${_rel}")
     add_executable(${_name} ${_srcs})
     target_link_libraries(${_name} PRIVATE trellon_test_support ${ARGN})
-    # Test files keep their own fixtures and helpers under short common names; they compile one by one.
-    set_target_properties(${_name} PROPERTIES UNITY_BUILD OFF)
+    # Test files in one folder share a program and so a batch: their file-local names must differ too.
+    if(NOT TRELLON_UNITY_TESTS)
+        set_target_properties(${_name} PROPERTIES UNITY_BUILD OFF)
+    endif()
     trellon_pch(${_name})
     add_test(NAME ${_name} COMMAND ${_name})
     set_tests_properties(${_name} PROPERTIES LABELS "${label}" TIMEOUT 600

@@ -25,7 +25,7 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-const QString kSecret = QStringLiteral("dev-backend-profile-secret");
+const QString kSecretDevBackendProfileGeographyTest = QStringLiteral("dev-backend-profile-secret");
 
 class DevBackendRoad : public ::testing::Test {
   protected:
@@ -33,11 +33,11 @@ class DevBackendRoad : public ::testing::Test {
         SecureStorage::install(std::make_shared<InMemorySecureStorage>());
         SessionStore::instance().resetMemoryForTesting();
         dev = std::make_unique<e2e::Backend>(e2e::Backend::Options{
-            .signingSecret = kSecret, .accountPassword = QStringLiteral("dev-backend-profile-password")});
+            .signingSecret = kSecretDevBackendProfileGeographyTest, .accountPassword = QStringLiteral("dev-backend-profile-password")});
 
         ApiClientOptions options;
         options.serverOrigin = dev->server().origin();
-        options.signingSecret = kSecret;
+        options.signingSecret = kSecretDevBackendProfileGeographyTest;
         client = std::make_shared<ApiClient>(options);
     }
 

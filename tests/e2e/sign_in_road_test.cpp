@@ -37,7 +37,7 @@
 
 namespace {
 
-const QString kSecret = QStringLiteral("e2e-signing-secret");
+const QString kSecretSignInRoadTest = QStringLiteral("e2e-signing-secret");
 const QString kPassword = QStringLiteral("e2e-account-password");
 
 // Role homes whose pages are not in this program get a plain page, so that the road ends on a known location.
@@ -73,10 +73,10 @@ protected:
         connectivity = FakeConnectivity::install(true);
 
         dev = std::make_unique<e2e::Backend>(
-            e2e::Backend::Options{.signingSecret = kSecret, .accountPassword = kPassword});
+            e2e::Backend::Options{.signingSecret = kSecretSignInRoadTest, .accountPassword = kPassword});
 
         AppSettings::instance().setForTesting(AppSettings::Key::serverOrigin, dev->server().origin());
-        AppSettings::instance().setForTesting(AppSettings::Key::signingSecret, kSecret);
+        AppSettings::instance().setForTesting(AppSettings::Key::signingSecret, kSecretSignInRoadTest);
     }
 
     static void TearDownTestSuite() {

@@ -1,4 +1,5 @@
 #include "core/storage/keychain_secure_storage.h"
+#include "tests/support/qstring_printer.h"
 
 #include <gtest/gtest.h>
 #include <QCoreApplication>
@@ -8,7 +9,6 @@
 
 #include <qt6keychain/keychain.h>
 
-static void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace {
 

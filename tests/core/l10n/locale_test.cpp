@@ -1,4 +1,5 @@
 #include "core/l10n/app_localizations.h"
+#include "tests/support/qstring_printer.h"
 #include "core/l10n/bilingual.h"
 #include "core/l10n/locale_controller.h"
 #include "tests/support/in_memory_secure_storage.h"
@@ -9,7 +10,6 @@
 
 #include <memory>
 
-static void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace {
 

@@ -1,4 +1,5 @@
 #include "core/models/app_user.h"
+#include "tests/support/qstring_printer.h"
 #include "core/models/campaign.h"
 #include "core/models/campaign_history_entry.h"
 #include "core/models/field_visit_record.h"
@@ -11,7 +12,6 @@
 #include <string>
 #include <vector>
 
-static void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace {
 

@@ -1,4 +1,5 @@
 #include "core/storage/session_store.h"
+#include "tests/support/qstring_printer.h"
 #include "tests/support/in_memory_secure_storage.h"
 #include "tests/support/log_capture.h"
 
@@ -7,7 +8,6 @@
 
 #include <memory>
 
-static void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace {
 

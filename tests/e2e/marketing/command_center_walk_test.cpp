@@ -35,7 +35,7 @@
 
 namespace {
 
-const QString kSecret = QStringLiteral("e2e-command-signing-secret");
+const QString kSecretCommandCenterWalkTest = QStringLiteral("e2e-command-signing-secret");
 const QString kPassword = QStringLiteral("e2e-command-password");
 
 using e2e::settle;
@@ -55,7 +55,7 @@ void signOut(AppRouter& router) {
 }
 
 TEST(CommandCenterWalk, RepresentativesAndAManagerWorkTheCommandCenter) {
-    e2e::App app({.signingSecret = kSecret,
+    e2e::App app({.signingSecret = kSecretCommandCenterWalkTest,
                   .accountPassword = kPassword,
                   .windowSize = {1280, 900},
                   .resetFeatures = resetMarketingWorkspaceEntryForTesting});

@@ -33,7 +33,7 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-const QString kSecret = QStringLiteral("marketing-walk-secret");
+const QString kSecretMarketingBackendWalkTest = QStringLiteral("marketing-walk-secret");
 
 class MarketingBackendWalk : public ::testing::Test {
   protected:
@@ -43,7 +43,7 @@ class MarketingBackendWalk : public ::testing::Test {
         connectivity = FakeConnectivity::install(true);
 
         DevBackendSettings settings;
-        settings.signingSecret = kSecret;
+        settings.signingSecret = kSecretMarketingBackendWalkTest;
         settings.accountPassword = QStringLiteral("marketing-walk-password");
         backend = std::make_unique<DevBackend>(settings);
         seedAccounts(*backend);
@@ -57,7 +57,7 @@ class MarketingBackendWalk : public ::testing::Test {
 
         ApiClientOptions options;
         options.serverOrigin = server->origin();
-        options.signingSecret = kSecret;
+        options.signingSecret = kSecretMarketingBackendWalkTest;
         client = std::make_shared<ApiClient>(options);
         repository = std::make_shared<MarketingRepository>(client);
 

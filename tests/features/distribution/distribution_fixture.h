@@ -3,6 +3,7 @@
 // The distribution controllers against a fresh fake REST service, with every state they publish recorded.
 
 #include "core/async/async_helpers.h"
+#include "tests/support/qstring_printer.h"
 #include "core/network/api_client.h"
 #include "core/startup/service_locator.h"
 #include "core/storage/secure_storage.h"
@@ -24,7 +25,6 @@
 
 using Json = nlohmann::ordered_json;
 
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
 inline Json successWith(Json data) { return {{"status", "success"}, {"data", std::move(data)}}; }
 

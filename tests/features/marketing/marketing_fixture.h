@@ -4,6 +4,7 @@
 // connectivity switch, and a record of every state the controller publishes.
 
 #include "core/async/async_helpers.h"
+#include "tests/support/qstring_printer.h"
 #include "core/network/api_client.h"
 #include "core/offline/sync_record_adapters.h"
 #include "core/offline/sync_service.h"
@@ -30,7 +31,6 @@
 using Json = nlohmann::ordered_json;
 
 // Readable texts in test failures.
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
 inline Json leadJson(const std::string& id, const std::string& stage = "new") {
     return {{"id", id}, {"facility_name", "Facility " + id}, {"phy_name", "Dr " + id}, {"pipeline_stage", stage}};

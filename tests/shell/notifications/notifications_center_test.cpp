@@ -12,7 +12,7 @@
 namespace {
 
 using Json = nlohmann::ordered_json;
-const QString kList = QStringLiteral("marketing/notifications/");
+const QString kListNotificationsCenterTest = QStringLiteral("marketing/notifications/");
 
 Json row(int id, bool read, const char* link, const char* type = "INFO", const char* category = "MARKETING") {
     Json n = notificationJson(id, read, category);
@@ -37,7 +37,7 @@ protected:
 
 TEST_F(NotificationsCenterTest, TapsMarkUnreadRowsAndFollowMappedLinksOnly) {
     signIn("MED_REP");
-    service.route("GET", kList,
+    service.route("GET", kListNotificationsCenterTest,
                   FakeResponse::json(200, pageJson({row(1, false, "/marketing/pipeline/"), row(2, true, "#"),
                                                     row(3, false, nullptr, "WARNING", "CLINICAL"), row(4, true, "")},
                                                    2, false)));
@@ -79,7 +79,7 @@ TEST_F(NotificationsCenterTest, TapsMarkUnreadRowsAndFollowMappedLinksOnly) {
 
 TEST_F(NotificationsCenterTest, EmptySkeletonAndTheBell) {
     signIn("MED_REP");
-    service.route("GET", kList, FakeResponse::json(200, pageJson({}, 0, false)).after(300));
+    service.route("GET", kListNotificationsCenterTest, FakeResponse::json(200, pageJson({}, 0, false)).after(300));
     router->go("/marketing/dashboard");
     auto* centre = new NotificationsCenterScreen;
     centre->resize(800, 600);

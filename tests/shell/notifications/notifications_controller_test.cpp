@@ -12,7 +12,7 @@
 namespace {
 
 using Json = nlohmann::ordered_json;
-const QString kList = QStringLiteral("marketing/notifications/");
+const QString kListNotificationsControllerTest = QStringLiteral("marketing/notifications/");
 const QString kCount = QStringLiteral("marketing/notifications/unread-count/");
 
 class NotificationsControllerTest : public ::testing::Test {
@@ -36,7 +36,7 @@ protected:
 };
 
 TEST_F(NotificationsControllerTest, PagesUntilTheServerHasNoMore) {
-    service.route("GET", kList, [](const RecordedRequest& r) {
+    service.route("GET", kListNotificationsControllerTest, [](const RecordedRequest& r) {
         const int page = r.query.queryItemValue("page").toInt();
         if (page == 1) return FakeResponse::json(200, pageJson({notificationJson(1, false), notificationJson(2, true)}, 4, true));
         return FakeResponse::json(200, pageJson({notificationJson(3, false)}, 3, false));
@@ -58,10 +58,10 @@ TEST_F(NotificationsControllerTest, PagesUntilTheServerHasNoMore) {
 
     // No further pages: nothing is sent.
     run(controller->load(true));
-    EXPECT_EQ(service.requestsTo("GET", kList).size(), 2u);
+    EXPECT_EQ(service.requestsTo("GET", kListNotificationsControllerTest).size(), 2u);
 
     // The query carries unread_only, then category (only when chosen), then page.
-    EXPECT_EQ(service.requestsTo("GET", kList)[1].query.toString(), QStringLiteral("unread_only=false&page=2"));
+    EXPECT_EQ(service.requestsTo("GET", kListNotificationsControllerTest)[1].query.toString(), QStringLiteral("unread_only=false&page=2"));
     run(controller->selectCategory(QStringLiteral("CLINICAL")));
     EXPECT_EQ(service.lastRequest().query.toString(), QStringLiteral("unread_only=false&category=CLINICAL&page=1"));
     EXPECT_EQ(controller->state().category, QStringLiteral("CLINICAL"));
@@ -69,7 +69,7 @@ TEST_F(NotificationsControllerTest, PagesUntilTheServerHasNoMore) {
 }
 
 TEST_F(NotificationsControllerTest, FailedLoadsKeepTheListAndThePage) {
-    service.routeSequence("GET", kList,
+    service.routeSequence("GET", kListNotificationsControllerTest,
                           {FakeResponse::json(200, pageJson({notificationJson(1, false)}, 1, true)),
                            FakeResponse::json(500, {{"message", "down"}}),
                            FakeResponse::json(200, {{"status", "error"}, {"message", "nope"}}),
@@ -87,11 +87,11 @@ TEST_F(NotificationsControllerTest, FailedLoadsKeepTheListAndThePage) {
     EXPECT_EQ(controller->state().notifications.size(), 2u);
     // Every attempt asked for the same next page.
     for (std::size_t i = 1; i < 5; ++i)
-        EXPECT_EQ(service.requestsTo("GET", kList)[i].query.queryItemValue("page"), QStringLiteral("2"));
+        EXPECT_EQ(service.requestsTo("GET", kListNotificationsControllerTest)[i].query.queryItemValue("page"), QStringLiteral("2"));
 }
 
 TEST_F(NotificationsControllerTest, ASuccessWithoutDataIsAnEmptyLastPage) {
-    service.route("GET", kList, FakeResponse::json(200, {{"status", "success"}}));
+    service.route("GET", kListNotificationsControllerTest, FakeResponse::json(200, {{"status", "success"}}));
     run(controller->load());
     EXPECT_TRUE(controller->state().notifications.empty());
     EXPECT_EQ(controller->state().unreadCount, 0);
@@ -99,7 +99,7 @@ TEST_F(NotificationsControllerTest, ASuccessWithoutDataIsAnEmptyLastPage) {
 }
 
 TEST_F(NotificationsControllerTest, ANextPageOfTheOldCategoryIsDroppedAfterAFilterChange) {
-    service.route("GET", kList, [](const RecordedRequest& r) {
+    service.route("GET", kListNotificationsControllerTest, [](const RecordedRequest& r) {
         if (r.query.queryItemValue("category").isEmpty()) {
             if (r.query.queryItemValue("page") == "1")
                 return FakeResponse::json(200, pageJson({notificationJson(1, false)}, 1, true));
@@ -119,7 +119,7 @@ TEST_F(NotificationsControllerTest, ANextPageOfTheOldCategoryIsDroppedAfterAFilt
 }
 
 TEST_F(NotificationsControllerTest, MarkReadLowersTheCountOnlyForAnUnreadRow) {
-    service.route("GET", kList,
+    service.route("GET", kListNotificationsControllerTest,
                   FakeResponse::json(200, pageJson({notificationJson(1, false), notificationJson(2, true)}, 1, false)));
     service.route("POST", "marketing/notifications/1/mark-read/", FakeResponse::json(200, {{"status", "success"}}));
     service.route("POST", "marketing/notifications/2/mark-read/", FakeResponse::empty(204));
@@ -142,7 +142,7 @@ TEST_F(NotificationsControllerTest, MarkReadLowersTheCountOnlyForAnUnreadRow) {
 }
 
 TEST_F(NotificationsControllerTest, MarkAllReadClearsEveryRowAndTheCount) {
-    service.route("GET", kList,
+    service.route("GET", kListNotificationsControllerTest,
                   FakeResponse::json(200, pageJson({notificationJson(1, false), notificationJson(2, false)}, 12, false)));
     service.routeSequence("POST", "marketing/notifications/mark-all-read/",
                           {FakeResponse::json(500, {}), FakeResponse::json(200, {{"status", "success"}})});
@@ -187,7 +187,7 @@ TEST_F(NotificationsControllerTest, TheTimerTicksEvery30SecondsUntilDisposed) {
     controller->dispose();
     EXPECT_FALSE(timerPtr->isActive());
     QSignalSpy published(controller.get(), &NotificationsController::stateChanged);
-    service.route("GET", kList, FakeResponse::json(200, pageJson({notificationJson(1, false)}, 1, false)));
+    service.route("GET", kListNotificationsControllerTest, FakeResponse::json(200, pageJson({notificationJson(1, false)}, 1, false)));
     run(controller->load());
     EXPECT_EQ(published.count(), 0);
 }
@@ -199,7 +199,7 @@ TEST(NotificationsEntry, SignOutDropsTheControllerAndStopsItsPoll) {
     resetAuthEntryForTesting();
     auto client = makeTestClient(service);
     ServiceLocator::instance().registerLazy<ApiClient>([client] { return client; });
-    service.route("GET", kList, FakeResponse::json(200, pageJson({notificationJson(1, false)}, 1, false)));
+    service.route("GET", kListNotificationsControllerTest, FakeResponse::json(200, pageJson({notificationJson(1, false)}, 1, false)));
     ManualPollTimer* timer = nullptr;
     setNotificationsPollTimerFactory([&timer] {
         auto made = std::make_unique<ManualPollTimer>();
@@ -217,7 +217,7 @@ TEST(NotificationsEntry, SignOutDropsTheControllerAndStopsItsPoll) {
     EXPECT_FALSE(timer->isActive());
 
     // The next account's first reader starts from the initial state.
-    service.route("GET", kList, FakeResponse::never());
+    service.route("GET", kListNotificationsControllerTest, FakeResponse::never());
     auto second = notificationsEntry();
     EXPECT_NE(second, first);
     EXPECT_TRUE(second->state().notifications.empty());

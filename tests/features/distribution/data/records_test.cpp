@@ -1,4 +1,5 @@
 #include "features/distribution/data/distributor_dashboard_data.h"
+#include "tests/support/qstring_printer.h"
 #include "features/distribution/data/franchise_agent_node.h"
 #include "features/distribution/data/issued_credentials.h"
 #include "features/distribution/data/supervisor_matrix.h"
@@ -9,7 +10,6 @@
 
 #include <functional>
 
-static void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace {
 

@@ -4,6 +4,7 @@
 // keyring is in memory, URL launches are recorded, and the app-wide drilldown holder starts anew per case.
 
 #include "core/async/async_helpers.h"
+#include "tests/support/qstring_printer.h"
 #include "core/network/api_client.h"
 #include "core/platform/url_launcher.h"
 #include "core/startup/service_locator.h"
@@ -24,7 +25,6 @@
 
 using Json = nlohmann::ordered_json;
 
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
 class RecordingLauncher : public UrlLauncher {
   public:
