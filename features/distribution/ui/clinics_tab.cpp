@@ -68,18 +68,8 @@ ClinicsTab::ClinicsTab(std::function<void()> onboardClinic, std::function<void(c
     header->layout()->addWidget(m_onboard);
     outer->addWidget(header);
 
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* body = new QWidget;
-    m_listHost = new QVBoxLayout(body);
-    m_listHost->setContentsMargins(0, 0, 0, 0);
     m_empty = emptyText(QStringLiteral("ClinicsEmpty"));
-    m_listHost->addWidget(m_empty);
-    m_listHost->addStretch(1);
-    scroll->setWidget(body);
-    outer->addWidget(scroll, 1);
+    m_listHost = addScrollingList(outer, m_empty);
     retranslate();
 }
 

@@ -6,6 +6,7 @@
 
 #include <QFrame>
 #include <QLabel>
+#include <QScrollArea>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -62,6 +63,21 @@ QString partnerTypeIcon(const QString& partnerType) {
     if (t == QLatin1String("insurance")) return QStringLiteral("shield");
     if (t == QLatin1String("aggregator")) return QStringLiteral("smartphone");
     return QStringLiteral("local_shipping");
+}
+
+QVBoxLayout* addScrollingList(QVBoxLayout* outer, QWidget* empty) {
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* body = new QWidget;
+    auto* list = new QVBoxLayout(body);
+    list->setContentsMargins(0, 0, 0, 0);
+    list->addWidget(empty);
+    list->addStretch(1);
+    scroll->setWidget(body);
+    outer->addWidget(scroll, 1);
+    return list;
 }
 
 QLabel* emptyText(const QString& objectName) {

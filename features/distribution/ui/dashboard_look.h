@@ -5,6 +5,7 @@
 
 class QFrame;
 class QLabel;
+class QVBoxLayout;
 class QPushButton;
 class QWidget;
 
@@ -31,5 +32,8 @@ QColor payoutStatusColor(const QString& status);
 QString partnerTypeIcon(const QString& partnerType);
 // A centred grey text for an empty list.
 QLabel* emptyText(const QString& objectName);
+// A vertical scroll area filling the rest of outer, holding empty above a stretch; cards go into the layout it
+// gives back, before the stretch.
+QVBoxLayout* addScrollingList(QVBoxLayout* outer, QWidget* empty);
 
 }  // namespace dashboard_look

@@ -47,18 +47,8 @@ SuppliersTab::SuppliersTab(std::function<void()> onboardPartner, std::function<v
     header->layout()->addWidget(m_onboard);
     outer->addWidget(header);
 
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* body = new QWidget;
-    m_listHost = new QVBoxLayout(body);
-    m_listHost->setContentsMargins(0, 0, 0, 0);
     m_empty = emptyText(QStringLiteral("SuppliersEmpty"));
-    m_listHost->addWidget(m_empty);
-    m_listHost->addStretch(1);
-    scroll->setWidget(body);
-    outer->addWidget(scroll, 1);
+    m_listHost = addScrollingList(outer, m_empty);
     retranslate();
 }
 
