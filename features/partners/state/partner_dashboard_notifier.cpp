@@ -1,0 +1,1 @@
+#include "features/partners/state/partner_dashboard_notifier.h"
