@@ -201,15 +201,15 @@ TEST_F(ShellRoad, ARepresentativeWorksThroughTheShellAndSignsOut) {
     signOutThrough(drawer);
 }
 
-TEST_F(ShellRoad, APartnerFindsTheDrawerOnItsNoticePageAndSignsOut) {
+TEST_F(ShellRoad, APartnerFindsTheDrawerOnItsDashboardAndSignsOut) {
     AppRouter& router = routerEntry();
     app->signIn(QStringLiteral("pharmacy"), QStringLiteral("/partner/pharmacy"));
     if (HasFatalFailure()) return;
     ASSERT_NE(shellOf(router), nullptr);
-    auto* notice = qobject_cast<UnavailablePage*>(router.currentPage());
-    ASSERT_NE(notice, nullptr) << "the pharmacy home is built now: walk its own app bar instead";
-    EXPECT_NE(notice->scaffold()->bell(), nullptr);
-    EXPECT_TRUE(notice->scaffold()->quickActions()->isVisible());
+    EXPECT_EQ(qobject_cast<UnavailablePage*>(router.currentPage()), nullptr);
+    auto* scaffold = router.currentPage()->findChild<PageScaffold*>();
+    ASSERT_NE(scaffold, nullptr);
+    EXPECT_TRUE(scaffold->quickActions()->isVisible());
 
     auto* drawer = pressMenu(router);
     ASSERT_NE(drawer, nullptr);
@@ -218,9 +218,9 @@ TEST_F(ShellRoad, APartnerFindsTheDrawerOnItsNoticePageAndSignsOut) {
     ASSERT_TRUE(waitFor([] { return QApplication::layoutDirection() == Qt::RightToLeft; }));
     settle();
     EXPECT_EQ(drawer->signOutButton()->text(), QStringLiteral("تسجيل الخروج"));
-    EXPECT_EQ(notice->noticeText(), QStringLiteral("هذه الصفحة ليست جزءاً من هذا الإصدار."));
+    EXPECT_EQ(scaffold->appBar()->title(), QStringLiteral("لوحة تسويق الصيدلية والوصفات"));
     QTest::qWait(400);
-    saveScreenshot(root, "e2e_partner_notice_drawer_ar");
+    saveScreenshot(root, "e2e_partner_dashboard_drawer_ar");
 
     QTest::mouseClick(drawer->languageSwitch()->englishChip(), Qt::LeftButton);
     ASSERT_TRUE(waitFor([] { return QApplication::layoutDirection() == Qt::LeftToRight; }));

@@ -166,7 +166,7 @@ TEST_F(PartnerScreensTest, PharmacyShowsFiveOfItsLeadsAndOpensOnlyThoseWithAnId)
     EXPECT_EQ(router->location(), "/start");
     QTest::mouseClick(page->findChild<QToolButton*>(QStringLiteral("PhysicianChatButton")), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return !launcher->opened.isEmpty(); }));
-    EXPECT_TRUE(launcher->opened.front().startsWith("https://wa.me/")) << launcher->opened.front();
+    EXPECT_TRUE(launcher->opened.front().startsWith("https://wa.me/")) << launcher->opened.front().toStdString();
 }
 
 TEST_F(PartnerScreensTest, EmptyDataShowsTheDefaultsAndEveryEmptySectionInBothLanguages) {
@@ -189,13 +189,13 @@ TEST_F(PartnerScreensTest, EmptyDataShowsTheDefaultsAndEveryEmptySectionInBothLa
     };
     for (const Case& c : cases) {
         PartnerDashboardFrame* screen = c.open();
-        ASSERT_EQ(screen->body(), Body::page) << c.name;
+        ASSERT_EQ(screen->body(), Body::page) << c.name.toStdString();
         EXPECT_EQ(screen->findChild<PartnerHeaderCard*>()->nameText(), c.name);
-        EXPECT_EQ(kpiValues(screen->pageContent()).count("0"), 4) << c.name;
-        EXPECT_EQ(sectionEmptyTexts(screen->pageContent()), c.emptyTexts) << c.name;
-        EXPECT_TRUE(partnerChipLabels(screen->pageContent()).isEmpty()) << c.name;
+        EXPECT_EQ(kpiValues(screen->pageContent()).count("0"), 4) << c.name.toStdString();
+        EXPECT_EQ(sectionEmptyTexts(screen->pageContent()), c.emptyTexts) << c.name.toStdString();
+        EXPECT_TRUE(partnerChipLabels(screen->pageContent()).isEmpty()) << c.name.toStdString();
         switchLanguageForTests(QStringLiteral("ar"));
-        EXPECT_EQ(sectionEmptyTexts(screen->pageContent()), c.arabicEmptyTexts) << c.name;
+        EXPECT_EQ(sectionEmptyTexts(screen->pageContent()), c.arabicEmptyTexts) << c.name.toStdString();
         switchLanguageForTests(QStringLiteral("en"));
         router.reset();
     }
