@@ -46,7 +46,7 @@ QWidget* buildPartnerKpiCard(const QString& label, const QString& value, const Q
     top->addStretch(1);
     auto* valueLabel = new QLabel(value);
     valueLabel->setObjectName(QStringLiteral("PartnerKpiValue"));
-    valueLabel->setFont(appFont(22, 900));
+    valueLabel->setFont(appFont(26, 900));
     valueLabel->setStyleSheet(QStringLiteral("color: %1; border: none;").arg(color.name()));
     top->addWidget(valueLabel, 0, Qt::AlignTop);
     layout->addLayout(top);

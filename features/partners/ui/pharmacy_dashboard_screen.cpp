@@ -127,7 +127,8 @@ QString PharmacyDashboardScreen::emptyText() const {
 
 void PharmacyDashboardScreen::buildSections(const PharmacyDashboard& data, QVBoxLayout* column) {
     const PartnerLook look = partner_look::pharmacy();
-    const QString rate = ltr(shortestRealText(data.dispenseConversionRate) + QStringLiteral("% ")) +
+    // The blank stays outside the isolate, so it still parts the figure from the word in Arabic.
+    const QString rate = ltr(shortestRealText(data.dispenseConversionRate) + QLatin1Char('%')) + QLatin1Char(' ') +
                          tr2("Dispensed", "معدل الصرف");
     column->addWidget(buildPartnerHeaderCard(
         {QStringLiteral("SMART RX NODE"), rate}, data.tenantName,

@@ -1,5 +1,6 @@
 // Every partner facility's road: sign in through the login page and land on the role's own dashboard with the
 // development backend's figures; the pharmacy opens a target lead and the hospital its pipeline.
+#include "core/l10n/locale_controller.h"
 #include "core/theme/root_app.h"
 #include "features/partners/ui/aggregator_dashboard_screen.h"
 #include "features/partners/ui/doctor_dashboard_screen.h"
@@ -11,12 +12,17 @@
 #include "shell/home/primary_app_bar.h"
 #include "shell/home/shell_drawer.h"
 #include "shell/router/app_router.h"
+#include "shell/ui/responsive_grid.h"
 #include "shell/ui/window_overlay.h"
 #include "tests/support/ui/e2e_app.h"
 #include "tests/support/ui/screenshot.h"
 
+#include <QApplication>
+#include <QCoro/QCoroTask>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -50,6 +56,34 @@ void partnerSignOut(AppRouter& router) {
     }));
     QTest::mouseClick(drawer->signOutButton(), Qt::LeftButton);
     ASSERT_TRUE(waitFor([&] { return router.location() == QLatin1String("/login"); }));
+}
+
+// The dashboard as a person sees it, wide and narrow, in English and Arabic: the texts follow the language at
+// once and the grid its width.
+void partnerLooks(e2e::App& app, PartnerDashboardFrame* screen, const QString& name) {
+    const QString englishTitle = screen->titleShown();
+    for (const char* language : {"en", "ar"}) {
+        QCoro::waitFor(LocaleController::instance().setLanguage(QString::fromLatin1(language)));
+        ASSERT_TRUE(waitFor([&] { return QApplication::isRightToLeft() == (language[1] == 'r'); }));
+        for (int width : {1280, 600}) {
+            app.root()->resize(width, 800);
+            e2e::settle();
+            const auto* grid = static_cast<ResponsiveGrid*>(
+                screen->pageContent()->findChild<QWidget*>(QStringLiteral("PartnerKpiGrid"))->layout());
+            EXPECT_EQ(grid->columns(), width > 900 ? 4 : 2) << width;
+            const QString shot = QStringLiteral("e2e_partner_%1_%2_%3").arg(name, QLatin1String(language)).arg(width);
+            saveScreenshot(app.root(), shot);
+            QScrollBar* bar = screen->findChild<QScrollArea*>(QStringLiteral("PartnerDashboardScroll"))->verticalScrollBar();
+            bar->setValue(bar->maximum());
+            e2e::settle();
+            saveScreenshot(app.root(), shot + QStringLiteral("_end"));
+            bar->setValue(0);
+        }
+        EXPECT_EQ(screen->titleShown() == englishTitle, language[1] == 'n');
+    }
+    QCoro::waitFor(LocaleController::instance().setLanguage(QStringLiteral("en")));
+    app.root()->resize(1280, 800);
+    e2e::settle();
 }
 
 TEST(PartnerHomes, EveryPartnerRoleLandsOnItsOwnDashboardWithItsFigures) {
@@ -100,7 +134,10 @@ TEST(PartnerHomes, EveryPartnerRoleLandsOnItsOwnDashboardWithItsFigures) {
         auto* header = screen->findChild<PartnerHeaderCard*>();
         ASSERT_NE(header, nullptr);
         EXPECT_EQ(header->nameText(), QString::fromLatin1(c.facility));
-        saveScreenshot(app.root(), QStringLiteral("e2e_partner_home_") + QLatin1String(c.username));
+        if (QLatin1String(c.screenClass).startsWith(QLatin1String(c.username), Qt::CaseInsensitive) ||
+            QLatin1String(c.username) == QLatin1String("hospital_admin")) {
+            ASSERT_NO_FATAL_FAILURE(partnerLooks(app, screen, QString::fromLatin1(c.username)));
+        }
         if (c.then) {
             ASSERT_NO_FATAL_FAILURE(c.then(app, screen));
             app.router().pop();

@@ -68,11 +68,21 @@ TEST_F(PartnerScreensTest, TheBodyGoesFromSkeletonToEmptyTextOrPageAndKeepsFigur
     EXPECT_EQ(screen->body(), Body::skeleton);
     EXPECT_EQ(screen->titleShown(), "Hospital Bed & Surgery Marketing Hub");
     saveScreenshot(router->view(), "hospital_skeleton_en_1280");
+    switchLanguageForTests(QStringLiteral("ar"));
+    EXPECT_EQ(screen->body(), Body::skeleton);
+    saveScreenshot(router->view(), "hospital_skeleton_ar_1280");
+    switchLanguageForTests(QStringLiteral("en"));
     ASSERT_TRUE(waitUntil([&] { return screen->body() == Body::empty; }));
     EXPECT_EQ(screen->emptyTextShown(), "No Hospital Data Found.");
     EXPECT_TRUE(screen->controller()->state().error.has_value());
     EXPECT_EQ(router->view()->findChild<SnackBar*>(), nullptr);
     saveScreenshot(router->view(), "hospital_empty_en_1280");
+    switchLanguageForTests(QStringLiteral("ar"));
+    EXPECT_EQ(screen->emptyTextShown(), "لا توجد بيانات متاحة.");
+    EXPECT_EQ(screen->titleShown(), "لوحة تسويق وإشغال المستشفى");
+    router->view()->resize(600, 900);
+    saveScreenshot(router->view(), "hospital_empty_ar_600");
+    switchLanguageForTests(QStringLiteral("en"));
 
     // Without figures there is nothing to pull; the title bar's button reloads.
     run(screen->pullToRefresh());
