@@ -10,14 +10,14 @@ using nlohmann::ordered_json;
 
 namespace {
 
-const char* const kPartnerDoctorNames[] = {"Dr. Amin Al-Sabri",   "Dr. Hana Al-Kibsi",  "Dr. Walid Noman",
-                                           "Dr. Ruqaya Saif",     "Dr. Fuad Al-Ansi",   "Dr. Maha Bin Break",
-                                           "Dr. Saeed Al-Junaid", "Dr. Asma Al-Hakimi", "Dr. Jamal Ba-Salem",
-                                           "Dr. Noor Al-Shami"};
-const char* const kPartnerSpecialties[] = {"Cardiology", "Orthopedics", "Internal Medicine", "Pediatrics",
-                                           "Obstetrics & Gynecology", "Neurology", "General Surgery", "Urology"};
-const char* const kPartnerClinics[] = {"Al-Noor Clinic",  "Saba Medical Center", "Aden Family Clinic",
-                                       "Taiz Heart Clinic", "Al-Amal Polyclinic", "Hadramawt Care"};
+const char* const kPartnerDoctorNames[] = {
+    "Dr. Amin Al-Sabri",  "Dr. Hana Al-Kibsi",   "Dr. Walid Noman",    "Dr. Ruqaya Saif",    "Dr. Fuad Al-Ansi",
+    "Dr. Maha Bin Break", "Dr. Saeed Al-Junaid", "Dr. Asma Al-Hakimi", "Dr. Jamal Ba-Salem", "Dr. Noor Al-Shami"};
+const char* const kPartnerSpecialties[] = {
+    "Cardiology",      "Orthopedics", "Internal Medicine", "Pediatrics", "Obstetrics & Gynecology", "Neurology",
+    "General Surgery", "Urology"};
+const char* const kPartnerClinics[] = {"Al-Noor Clinic",    "Saba Medical Center", "Aden Family Clinic",
+                                       "Taiz Heart Clinic", "Al-Amal Polyclinic",  "Hadramawt Care"};
 const char* const kPartnerGovernorates[] = {"Sana'a", "Aden", "Taiz", "Ibb", "Hadramawt", "Hodeidah"};
 
 std::string partnerText(const QString& value) { return value.toStdString(); }
@@ -34,15 +34,16 @@ ordered_json partnerReferralDoctors(int count, int scale) {
     for (int i = 0; i < count; ++i) {
         const bool hasLead = i % 3 == 0;
         const bool targetWithoutLead = i == 4;
-        doctors.push_back({{"doctor_id", 501 + i},
-                           {"doctor_name", kPartnerDoctorNames[i % 10] + (i >= 10 ? " " + std::to_string(i / 10 + 1) : "")},
-                           {"specialty", kPartnerSpecialties[i % 8]},
-                           {"clinic_name", kPartnerClinics[i % 6]},
-                           {"total_referrals", scale * (count - i) + (i * 7) % 5},
-                           {"total_revenue", (scale * (count - i)) * 1250.5},
-                           {"phone", i == 2 ? "" : "+96777" + std::to_string(2100000 + i * 4111)},
-                           {"is_crm_target", hasLead || targetWithoutLead},
-                           {"crm_lead_id", hasLead ? std::to_string(1001 + i) : ""}});
+        doctors.push_back(
+            {{"doctor_id", 501 + i},
+             {"doctor_name", kPartnerDoctorNames[i % 10] + (i >= 10 ? " " + std::to_string(i / 10 + 1) : "")},
+             {"specialty", kPartnerSpecialties[i % 8]},
+             {"clinic_name", kPartnerClinics[i % 6]},
+             {"total_referrals", scale * (count - i) + (i * 7) % 5},
+             {"total_revenue", (scale * (count - i)) * 1250.5},
+             {"phone", i == 2 ? "" : "+96777" + std::to_string(2100000 + i * 4111)},
+             {"is_crm_target", hasLead || targetWithoutLead},
+             {"crm_lead_id", hasLead ? std::to_string(1001 + i) : ""}});
     }
     return doctors;
 }
@@ -62,8 +63,8 @@ ordered_json partnerReferringClinics(int count) {
 
 // Target leads of the seeded pipeline; the fourth has lost its id and the sixth its facility name.
 ordered_json partnerTargetLeads(int count) {
-    static const char* const stages[][2] = {{"new", "New"}, {"contacted", "Contacted"}, {"negotiation", "Negotiation"},
-                                            {"won", "Won"}};
+    static const char* const stages[][2] = {
+        {"new", "New"}, {"contacted", "Contacted"}, {"negotiation", "Negotiation"}, {"won", "Won"}};
     ordered_json leads = ordered_json::array();
     for (int i = 0; i < count; ++i) {
         ordered_json lead;
@@ -87,7 +88,9 @@ ordered_json partnerTrend(int base) {
     static const char* const months[] = {"Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     ordered_json trend = ordered_json::array();
     for (int i = 0; i < 6; ++i) {
-        trend.push_back({{"month", months[i]}, {"year", 2026}, {"volume", base + i * base / 8},
+        trend.push_back({{"month", months[i]},
+                         {"year", 2026},
+                         {"volume", base + i * base / 8},
                          {"revenue", (base + i * base / 8) * 1500.0}});
     }
     return trend;
@@ -95,8 +98,8 @@ ordered_json partnerTrend(int base) {
 
 ordered_json hospitalFigures(const DevAccount& account) {
     ordered_json departments = ordered_json::array();
-    const std::pair<const char*, int> volumes[] = {{"Emergency", 412}, {"Internal Medicine", 268}, {"Surgery", 197},
-                                                   {"Pediatrics", 154}, {"Obstetrics", 121}, {"Cardiology", 88}};
+    const std::pair<const char*, int> volumes[] = {{"Emergency", 412},  {"Internal Medicine", 268}, {"Surgery", 197},
+                                                   {"Pediatrics", 154}, {"Obstetrics", 121},        {"Cardiology", 88}};
     for (const auto& [name, count] : volumes) departments.push_back({{"department", name}, {"patient_count", count}});
     return {{"clinic_id", account.clinicId ? partnerText(*account.clinicId) : "hosp-12"},
             {"hospital_name", partnerOrganisation(account, "Hospital Center")},
@@ -117,30 +120,32 @@ ordered_json hospitalFigures(const DevAccount& account) {
 
 ordered_json aggregatorFigures(const DevAccount& account) {
     ordered_json governorates = ordered_json::array();
-    const std::pair<const char*, int> byGovernorate[] = {{"Sana'a", 1840}, {"Aden", 960}, {"Taiz", 712},
-                                                         {"Ibb", 455}, {"Hadramawt", 301}};
-    for (const auto& [name, count] : byGovernorate) governorates.push_back({{"governorate", name}, {"bookings", count}});
+    const std::pair<const char*, int> byGovernorate[] = {
+        {"Sana'a", 1840}, {"Aden", 960}, {"Taiz", 712}, {"Ibb", 455}, {"Hadramawt", 301}};
+    for (const auto& [name, count] : byGovernorate)
+        governorates.push_back({{"governorate", name}, {"bookings", count}});
     ordered_json specialties = ordered_json::array();
     const std::pair<const char*, int> bySpecialty[] = {{"Pediatrics", 1210}, {"Obstetrics & Gynecology", 980},
-                                                       {"Dermatology", 640}, {"Cardiology", 512}, {"Dentistry", 433},
-                                                       {"Ophthalmology", 290}};
+                                                       {"Dermatology", 640}, {"Cardiology", 512},
+                                                       {"Dentistry", 433},   {"Ophthalmology", 290}};
     for (const auto& [name, count] : bySpecialty) specialties.push_back({{"specialty", name}, {"bookings", count}});
-    return {{"partner_id", account.partnerOrganizationId ? partnerText(*account.partnerOrganizationId) : ""},
-            {"aggregator_name", partnerOrganisation(account, "Aggregator Platform")},
-            {"partner_type", "aggregator"},
-            {"connected_clinics_count", 86},
-            {"connected_doctors_count", 214},
-            {"connected_pharmacies_count", 39},
-            {"connected_labs_count", 17},
-            {"total_bookings_dispatched", 4268},
-            {"confirmed_bookings_count", 3511},
-            {"booking_conversion_rate", 82.3},
-            {"total_commission_earned_usd", 18734.5},
-            {"top_booking_governorates", governorates},
-            {"top_booked_specialties", specialties},
-            {"onboarding_leads_pipeline", ordered_json::array({{{"facility", "Al-Noor Clinic"}, {"stage", "contacted"}}})},
-            {"recent_target_leads", partnerTargetLeads(2)},
-            {"monthly_booking_trends", partnerTrend(600)}};
+    return {
+        {"partner_id", account.partnerOrganizationId ? partnerText(*account.partnerOrganizationId) : ""},
+        {"aggregator_name", partnerOrganisation(account, "Aggregator Platform")},
+        {"partner_type", "aggregator"},
+        {"connected_clinics_count", 86},
+        {"connected_doctors_count", 214},
+        {"connected_pharmacies_count", 39},
+        {"connected_labs_count", 17},
+        {"total_bookings_dispatched", 4268},
+        {"confirmed_bookings_count", 3511},
+        {"booking_conversion_rate", 82.3},
+        {"total_commission_earned_usd", 18734.5},
+        {"top_booking_governorates", governorates},
+        {"top_booked_specialties", specialties},
+        {"onboarding_leads_pipeline", ordered_json::array({{{"facility", "Al-Noor Clinic"}, {"stage", "contacted"}}})},
+        {"recent_target_leads", partnerTargetLeads(2)},
+        {"monthly_booking_trends", partnerTrend(600)}};
 }
 
 ordered_json doctorFigures(const DevAccount& account) {
@@ -177,9 +182,9 @@ ordered_json doctorFigures(const DevAccount& account) {
 
 ordered_json laboratoryFigures(const DevAccount& account) {
     ordered_json categories = ordered_json::array();
-    const std::pair<const char*, int> tests[] = {{"CBC", 920}, {"Lipid Profile", 610}, {"HbA1c", 544},
-                                                 {"Liver Function", 402}, {"Thyroid Panel", 318}, {"Urinalysis", 297},
-                                                 {"Vitamin D", 188}};
+    const std::pair<const char*, int> tests[] = {
+        {"CBC", 920},           {"Lipid Profile", 610}, {"HbA1c", 544},    {"Liver Function", 402},
+        {"Thyroid Panel", 318}, {"Urinalysis", 297},    {"Vitamin D", 188}};
     for (const auto& [name, count] : tests) categories.push_back({{"category", name}, {"count", count}});
     return {{"tenant_id", account.partnerOrganizationId ? partnerText(*account.partnerOrganizationId) : ""},
             {"tenant_name", partnerOrganisation(account, "Diagnostic Laboratory")},
@@ -233,8 +238,8 @@ ordered_json radiologyFigures(const DevAccount& account) {
             {"completed_scans_count", 2477},
             {"pacs_dicom_links_generated", 1980},
             {"modality_breakdown", modalities},
-            {"top_referring_specialties",
-             ordered_json::array({{{"specialty", "Orthopedics"}, {"count", 402}}, {{"specialty", "Neurology"}, {"count", 233}}})},
+            {"top_referring_specialties", ordered_json::array({{{"specialty", "Orthopedics"}, {"count", 402}},
+                                                               {{"specialty", "Neurology"}, {"count", 233}}})},
             {"top_referring_doctors", partnerReferralDoctors(7, 8)},
             {"top_referring_clinics", partnerReferringClinics(3)},
             {"crm_leads_count", 11},

@@ -15,7 +15,7 @@
 // Record names its type key and the text of a refusal without a message.
 template <class Record>
 class PartnerDashboardRepository {
-public:
+  public:
     explicit PartnerDashboardRepository(std::shared_ptr<ApiClient> client) : m_client(std::move(client)) {}
 
     static QString endpoint() {
@@ -34,6 +34,6 @@ public:
         }
     }
 
-private:
+  private:
     std::shared_ptr<ApiClient> m_client;
 };

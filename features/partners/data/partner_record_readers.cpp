@@ -7,7 +7,8 @@ Json objectList(const Json& object, std::string_view key) {
     if (!value) return Json::array();
     if (!value->is_array()) throw jsonio::JsonShapeError("\"" + std::string(key) + "\" is not a list");
     for (const Json& element : *value) {
-        if (!element.is_object()) throw jsonio::JsonShapeError("an element of \"" + std::string(key) + "\" is not an object");
+        if (!element.is_object())
+            throw jsonio::JsonShapeError("an element of \"" + std::string(key) + "\" is not an object");
     }
     return *value;
 }

@@ -16,9 +16,7 @@ using Json = jsonio::Json;
 inline QString text(const Json& object, std::string_view key, const QString& fallback = QString()) {
     return jsonio::text(object, key, fallback);
 }
-inline std::optional<QString> optText(const Json& object, std::string_view key) {
-    return jsonio::optText(object, key);
-}
+inline std::optional<QString> optText(const Json& object, std::string_view key) { return jsonio::optText(object, key); }
 inline qint64 integer(const Json& object, std::string_view key, qint64 fallback = 0) {
     return jsonio::integer(object, key, fallback);
 }

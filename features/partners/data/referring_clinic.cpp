@@ -16,7 +16,6 @@ ReferringClinic ReferringClinic::fromJson(const jsonio::Json& json) {
 
 jsonio::Json ReferringClinic::toJson() const {
     using jsonio::toJson;
-    return {{"clinic_id", toJson(clinicId)},   {"clinic_name", toJson(clinicName)},
-            {"governorate", toJson(governorate)}, {"region", toJson(region)},
-            {"total_referrals", totalReferrals}, {"total_volume_yer", totalVolumeYer}};
+    return {{"clinic_id", toJson(clinicId)}, {"clinic_name", toJson(clinicName)}, {"governorate", toJson(governorate)},
+            {"region", toJson(region)},      {"total_referrals", totalReferrals}, {"total_volume_yer", totalVolumeYer}};
 }

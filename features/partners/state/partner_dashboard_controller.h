@@ -18,7 +18,7 @@ template <class Record>
 class PartnerDashboardController : public PartnerDashboardNotifier,
                                    public Retirable,
                                    public std::enable_shared_from_this<PartnerDashboardController<Record>> {
-public:
+  public:
     using State = PartnerDashboardState<Record>;
     using Repository = PartnerDashboardRepository<Record>;
 
@@ -38,7 +38,7 @@ public:
         }
     }
 
-private:
+  private:
     void publish(State next) {
         if (isRetired()) return;
         // The old record stays alive for the whole emission, also when a listener starts another load.

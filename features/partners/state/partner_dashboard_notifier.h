@@ -6,10 +6,10 @@
 // cannot read).
 class PartnerDashboardNotifier : public QObject {
     Q_OBJECT
-public:
+  public:
     using QObject::QObject;
 
-signals:
+  signals:
     // The state was replaced; read the controller's state() for the new one.
     void stateChanged();
 };

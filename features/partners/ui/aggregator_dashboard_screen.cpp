@@ -44,9 +44,9 @@ void AggregatorDashboardScreen::buildSections(const AggregatorDashboard& data, Q
                             ltr(QLatin1Char('$') + groupedAmountText(data.totalCommissionEarnedUsd)), material::purple,
                             QStringLiteral("monetization_on")),
     }));
-    column->addWidget(buildPartnerChipSection(tr2("🩺 Top Booked Medical Specialties", "🩺 التخصصات الأكثر طلباً عبر المنصة"),
-                                              data.topBookedSpecialties, "specialty", "bookings",
-                                              QStringLiteral("medical_services"), look.accent));
+    column->addWidget(buildPartnerChipSection(
+        tr2("🩺 Top Booked Medical Specialties", "🩺 التخصصات الأكثر طلباً عبر المنصة"),
+        data.topBookedSpecialties, "specialty", "bookings", QStringLiteral("medical_services"), look.accent));
     column->addWidget(buildPartnerChipSection(tr2("📍 Geographic Penetration", "📍 المحافظات الأكثر نشاطاً في الحجوزات"),
                                               data.topBookingGovernorates, "governorate", "bookings",
                                               QStringLiteral("location_on"), look.accent));

@@ -3,13 +3,14 @@
 #include "features/partners/data/aggregator_dashboard.h"
 #include "features/partners/ui/partner_dashboard_screen.h"
 
-// The home of a booking platform: bookings dispatched and confirmed, conversion and commission, and where the bookings go.
+// The home of a booking platform: bookings dispatched and confirmed, conversion and commission, and where the bookings
+// go.
 class AggregatorDashboardScreen : public PartnerDashboardScreen<AggregatorDashboard> {
     Q_OBJECT
-public:
+  public:
     explicit AggregatorDashboardScreen(QWidget* parent = nullptr);
 
-protected:
+  protected:
     QString titleText() const override;
     QString emptyText() const override;
 

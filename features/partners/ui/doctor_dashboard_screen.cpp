@@ -57,8 +57,8 @@ void DoctorDashboardScreen::buildSections(const DoctorDashboard& data, QVBoxLayo
                             material::blue, QStringLiteral("calendar_month")),
         buildPartnerKpiCard(tr2("Completed Consults", "كشوفات مكتملة"), count(data.completedConsultationsCount),
                             material::green, QStringLiteral("how_to_reg")),
-        buildPartnerKpiCard(tr2("Rx Written", "روشتات محررة"), count(data.totalPrescriptionsWritten),
-                            material::purple, QStringLiteral("receipt_long")),
+        buildPartnerKpiCard(tr2("Rx Written", "روشتات محررة"), count(data.totalPrescriptionsWritten), material::purple,
+                            QStringLiteral("receipt_long")),
         buildPartnerKpiCard(tr2("Pharma Rep Visits", "زيارات مناديب الأدوية"), count(data.medRepVisitsReceivedCount),
                             material::orange, QStringLiteral("badge")),
     }));
@@ -69,7 +69,9 @@ void DoctorDashboardScreen::buildSections(const DoctorDashboard& data, QVBoxLayo
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(10);
     layout->addWidget(partner_section::title(
-        tr2("🤝 Recent Medical Rep Visits", "🤝 أحدث زيارات مناديب الدعاية الطبية للعيادة"), look.accent));
+        tr2("🤝 Recent Medical Rep Visits",
+            "🤝 أحدث زيارات مناديب الدعاية الطبية للعيادة"),
+        look.accent));
     if (data.recentRepVisits.empty()) {
         layout->addWidget(partner_section::emptyText(QStringLiteral("No rep visits logged recently.")));
     } else {

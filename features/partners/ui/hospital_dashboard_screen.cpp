@@ -31,8 +31,8 @@ void HospitalDashboardScreen::buildSections(const HospitalDashboard& data, QVBox
         look));
     const auto count = [](qint64 value) { return ltr(QString::number(value)); };
     column->addWidget(buildPartnerKpiGrid({
-        buildPartnerKpiCard(tr2("Total Admissions", "إجمالي التنويم"), count(data.totalAdmissionsCount),
-                            material::blue, QStringLiteral("hotel")),
+        buildPartnerKpiCard(tr2("Total Admissions", "إجمالي التنويم"), count(data.totalAdmissionsCount), material::blue,
+                            QStringLiteral("hotel")),
         buildPartnerKpiCard(tr2("Surgeries", "العمليات الجراحية"), count(data.surgeriesPerformedCount),
                             material::purple, QStringLiteral("medical_services")),
         buildPartnerKpiCard(tr2("ER Triages", "حالات الطوارئ"), count(data.erTriagesTotal), material::red,
@@ -44,7 +44,8 @@ void HospitalDashboardScreen::buildSections(const HospitalDashboard& data, QVBox
                                               data.departmentVolumes, "department", "patient_count",
                                               QStringLiteral("domain"), look.accent));
     column->addWidget(buildReferralDoctorSection(
-        tr2("👨⚕️ External Referral Doctor Network", "👨⚕️ الأطباء الأكثر إحالة للحالات الجراحية والتنويم"),
+        tr2("👨⚕️ External Referral Doctor Network",
+            "👨⚕️ الأطباء الأكثر إحالة للحالات الجراحية والتنويم"),
         data.topExternalReferralDoctors, tr2("Referrals", "إحالة"), QStringLiteral("No referral doctors logged."),
         look.accent));
 }

@@ -25,11 +25,11 @@ QString LaboratoryDashboardScreen::emptyText() const { return tr2("No Lab Data F
 
 void LaboratoryDashboardScreen::buildSections(const LaboratoryDashboard& data, QVBoxLayout* column) {
     const PartnerLook look = partner_look::laboratory();
-    column->addWidget(buildPartnerHeaderCard(
-        {QStringLiteral("DIAGNOSTICS & PACS")}, data.tenantName,
-        tr2("Inbound clinical orders, referring clinics network, and phlebotomy outreach.",
-            "متابعة الفحوصات المخبرية المحالة، الأطباء الأكثر طلباً، وعينات الدم الميدانية."),
-        look));
+    column->addWidget(
+        buildPartnerHeaderCard({QStringLiteral("DIAGNOSTICS & PACS")}, data.tenantName,
+                               tr2("Inbound clinical orders, referring clinics network, and phlebotomy outreach.",
+                                   "متابعة الفحوصات المخبرية المحالة، الأطباء الأكثر طلباً، وعينات الدم الميدانية."),
+                               look));
     const auto count = [](qint64 value) { return ltr(QString::number(value)); };
     column->addWidget(buildPartnerKpiGrid({
         buildPartnerKpiCard(tr2("Total Orders", "إجمالي الطلبات"), count(data.totalLabOrdersReceived), material::blue,
@@ -42,12 +42,12 @@ void LaboratoryDashboardScreen::buildSections(const LaboratoryDashboard& data, Q
                             ltr(shortestRealText(data.completionRatePercentage) + QLatin1Char('%')), material::purple,
                             QStringLiteral("speed")),
     }));
-    column->addWidget(buildPartnerChipSection(tr2("🧪 Top Ordered Test Categories", "🧪 تصنيفات الفحوصات الأكثر طلباً"),
-                                              data.topTestCategories, "category", "count", QStringLiteral("biotech"),
-                                              look.accent));
+    column->addWidget(buildPartnerChipSection(
+        tr2("🧪 Top Ordered Test Categories", "🧪 تصنيفات الفحوصات الأكثر طلباً"),
+        data.topTestCategories, "category", "count", QStringLiteral("biotech"), look.accent));
     column->addWidget(buildReferralDoctorSection(
-        tr2("🩺 Top Referring Specialists", "🩺 الأطباء الأكثر إحالة للفحوصات"), data.topReferringDoctors,
-        tr2("Tests", "فحص"), QStringLiteral("No referral logs found."), look.accent));
+        tr2("🩺 Top Referring Specialists", "🩺 الأطباء الأكثر إحالة للفحوصات"),
+        data.topReferringDoctors, tr2("Tests", "فحص"), QStringLiteral("No referral logs found."), look.accent));
 }
 
 TRELLON_ROUTE("/partner/laboratory", [](const RouteArgs&) { return new LaboratoryDashboardScreen; });

@@ -3,13 +3,14 @@
 #include "features/partners/data/laboratory_dashboard.h"
 #include "features/partners/ui/partner_dashboard_screen.h"
 
-// The home of a laboratory: orders received, completed and pending, the completion rate, the most ordered tests and the referring doctors.
+// The home of a laboratory: orders received, completed and pending, the completion rate, the most ordered tests and the
+// referring doctors.
 class LaboratoryDashboardScreen : public PartnerDashboardScreen<LaboratoryDashboard> {
     Q_OBJECT
-public:
+  public:
     explicit LaboratoryDashboardScreen(QWidget* parent = nullptr);
 
-protected:
+  protected:
     QString titleText() const override;
     QString emptyText() const override;
 

@@ -58,6 +58,7 @@ QWidget* buildPartnerChipSection(const QString& title, const QStringList& labels
 
 QStringList partnerChipLabels(const QWidget* section) {
     QStringList labels;
-    for (const QLabel* label : section->findChildren<QLabel*>(QStringLiteral("PartnerChipLabel"))) labels << label->text();
+    for (const QLabel* label : section->findChildren<QLabel*>(QStringLiteral("PartnerChipLabel")))
+        labels << label->text();
     return labels;
 }

@@ -19,7 +19,7 @@ class QVBoxLayout;
 // text does.
 class PartnerDashboardFrame : public Page {
     Q_OBJECT
-public:
+  public:
     enum class Body { skeleton, empty, page };
 
     explicit PartnerDashboardFrame(QWidget* parent = nullptr);
@@ -36,7 +36,7 @@ public:
     // What pulling the page does: a load whose spinner stays until it ends. Only while the page is shown.
     QCoro::Task<void> pullToRefresh();
 
-protected:
+  protected:
     virtual QString titleText() const = 0;
     virtual QString emptyText() const = 0;
     virtual bool emptyTextBold() const { return false; }
@@ -51,7 +51,7 @@ protected:
     void render();
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     void rebuildPage();
 
     PageScaffold* m_scaffold = nullptr;

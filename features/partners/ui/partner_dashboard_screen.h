@@ -11,12 +11,12 @@ class QVBoxLayout;
 // while other pages are pushed over it) and renders on every state change. A dashboard adds its sections.
 template <class Record>
 class PartnerDashboardScreen : public PartnerDashboardFrame {
-public:
+  public:
     using Controller = PartnerDashboardController<Record>;
 
     const std::shared_ptr<Controller>& controller() const { return m_controller; }
 
-protected:
+  protected:
     PartnerDashboardScreen(std::shared_ptr<Controller> controller, QWidget* parent)
         : PartnerDashboardFrame(parent), m_controller(std::move(controller)) {
         QObject::connect(m_controller.get(), &PartnerDashboardNotifier::stateChanged, this, [this] { render(); });
@@ -29,6 +29,6 @@ protected:
     QCoro::Task<void> runLoad() override { return m_controller->load(); }
     void buildPage(QVBoxLayout* column) override { buildSections(*m_controller->state().data, column); }
 
-private:
+  private:
     std::shared_ptr<Controller> m_controller;
 };

@@ -12,17 +12,17 @@ class QLabel;
 // the far end), the facility's name and a subtitle.
 class PartnerHeaderCard : public QWidget {
     Q_OBJECT
-public:
+  public:
     PartnerHeaderCard(const QStringList& pills, const QString& name, const QString& subtitle, const PartnerLook& look,
                       QWidget* parent = nullptr);
 
     QStringList pillTexts() const;
     QString nameText() const;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
 
-private:
+  private:
     PartnerLook m_look;
     QList<QLabel*> m_pills;
     ElidedLabel* m_name = nullptr;

@@ -56,8 +56,8 @@ QWidget* pharmacyPhysicianRow(const ReferralDoctor& doctor, const QColor& accent
     auto* endLayout = new QHBoxLayout(end);
     endLayout->setContentsMargins(0, 0, 0, 0);
     endLayout->setSpacing(6);
-    endLayout->addWidget(
-        partner_section::pill(ltr(QString::number(doctor.totalReferrals)) + QLatin1Char(' ') + tr2("Rx", "روشتة"), accent));
+    endLayout->addWidget(partner_section::pill(
+        ltr(QString::number(doctor.totalReferrals)) + QLatin1Char(' ') + tr2("Rx", "روشتة"), accent));
     auto* chat = new QToolButton;
     chat->setObjectName(QStringLiteral("PhysicianChatButton"));
     chat->setAutoRaise(true);
@@ -150,12 +150,14 @@ void PharmacyDashboardScreen::buildSections(const PharmacyDashboard& data, QVBox
 
     QVBoxLayout* rows = nullptr;
     column->addWidget(pharmacySection(QStringLiteral("PharmacyPhysicians"),
-                                      tr2("🩺 Top Referring Physicians", "🩺 الأطباء الأكثر وصفاً في محيط الصيدلية"),
+                                      tr2("🩺 Top Referring Physicians",
+                                          "🩺 الأطباء الأكثر وصفاً في محيط الصيدلية"),
                                       nullptr, look.accent, &rows));
     if (data.topReferringDoctors.empty()) {
         rows->addWidget(pharmacyEmptyCard(tr2("No prescription logs recorded.", "لا توجد وصفات محالة مسجلة حالياً.")));
     }
-    for (const ReferralDoctor& doctor : data.topReferringDoctors) rows->addWidget(pharmacyPhysicianRow(doctor, look.accent));
+    for (const ReferralDoctor& doctor : data.topReferringDoctors)
+        rows->addWidget(pharmacyPhysicianRow(doctor, look.accent));
 
     column->addWidget(pharmacySection(QStringLiteral("PharmacyClinics"),
                                       tr2("🏥 Top Partner Clinics", "🏥 العيادات والمراكز الأكثر إحالة"), nullptr,
@@ -163,12 +165,12 @@ void PharmacyDashboardScreen::buildSections(const PharmacyDashboard& data, QVBox
     if (data.topReferringClinics.empty()) {
         rows->addWidget(pharmacyEmptyCard(tr2("No partner clinic logs.", "لا توجد عيادات محالة مسجلة.")));
     }
-    for (const ReferringClinic& clinic : data.topReferringClinics) rows->addWidget(pharmacyClinicRow(clinic, look.accent));
+    for (const ReferringClinic& clinic : data.topReferringClinics)
+        rows->addWidget(pharmacyClinicRow(clinic, look.accent));
 
-    column->addWidget(pharmacySection(QStringLiteral("PharmacyTargets"),
-                                      tr2("🎯 Target Outreaches", "🎯 الأهداف التسويقية للزيارات"),
-                                      buildPipelineLink(tr2("View Pipeline", "فتح المسار"), look.accent), look.accent,
-                                      &rows));
+    column->addWidget(
+        pharmacySection(QStringLiteral("PharmacyTargets"), tr2("🎯 Target Outreaches", "🎯 الأهداف التسويقية للزيارات"),
+                        buildPipelineLink(tr2("View Pipeline", "فتح المسار"), look.accent), look.accent, &rows));
     if (data.recentTargetLeads.empty()) {
         rows->addWidget(pharmacyEmptyCard(tr2("No target leads configured.", "لا توجد أهداف زيارات مسجلة.")));
     }

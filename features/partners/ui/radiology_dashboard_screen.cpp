@@ -21,21 +21,19 @@ QString RadiologyDashboardScreen::titleText() const {
     return tr2("Radiology & PACS Marketing Hub", "لوحة تسويق مركز الأشعة وPACS");
 }
 
-QString RadiologyDashboardScreen::emptyText() const {
-    return tr2("No Radiology Data Found.", "لا توجد بيانات متاحة.");
-}
+QString RadiologyDashboardScreen::emptyText() const { return tr2("No Radiology Data Found.", "لا توجد بيانات متاحة."); }
 
 void RadiologyDashboardScreen::buildSections(const RadiologyDashboard& data, QVBoxLayout* column) {
     const PartnerLook look = partner_look::radiology();
-    column->addWidget(buildPartnerHeaderCard(
-        {QStringLiteral("IMAGING PACS SUITE")}, data.tenantName,
-        tr2("Imaging referrals, DICOM link telemetry, and orthopedic surgeon outreach.",
-            "تتبع طلبات الأشعة، استهلاك عارض DICOM، والجراحين الأكثر طلباً للتصوير الطبي."),
-        look));
+    column->addWidget(
+        buildPartnerHeaderCard({QStringLiteral("IMAGING PACS SUITE")}, data.tenantName,
+                               tr2("Imaging referrals, DICOM link telemetry, and orthopedic surgeon outreach.",
+                                   "تتبع طلبات الأشعة، استهلاك عارض DICOM، والجراحين الأكثر طلباً للتصوير الطبي."),
+                               look));
     const auto count = [](qint64 value) { return ltr(QString::number(value)); };
     column->addWidget(buildPartnerKpiGrid({
-        buildPartnerKpiCard(tr2("Total Scans", "إجمالي الأشعة"), count(data.totalImagingOrdersReceived),
-                            material::blue, QStringLiteral("sensors")),
+        buildPartnerKpiCard(tr2("Total Scans", "إجمالي الأشعة"), count(data.totalImagingOrdersReceived), material::blue,
+                            QStringLiteral("sensors")),
         buildPartnerKpiCard(tr2("Completed", "أشعة مكتملة"), count(data.completedScansCount), material::green,
                             QStringLiteral("task_alt")),
         buildPartnerKpiCard(tr2("PACS Links", "روابط PACS الرقمية"), count(data.pacsDicomLinksGenerated),
@@ -50,12 +48,12 @@ void RadiologyDashboardScreen::buildSections(const RadiologyDashboard& data, QVB
         modalities << QString::fromStdString(it.key()).toUpper() + QStringLiteral(" (") +
                           jsonio::textOf(it.value()).value_or(QStringLiteral("—")) + QLatin1Char(')');
     }
-    column->addWidget(buildPartnerChipSection(
-        tr2("📡 Modality Performance Breakdown", "📡 توزيع الأجهزة والتقنيات (Modalities)"), modalities,
-        QStringLiteral("camera_alt"), look.accent));
+    column->addWidget(
+        buildPartnerChipSection(tr2("📡 Modality Performance Breakdown", "📡 توزيع الأجهزة والتقنيات (Modalities)"),
+                                modalities, QStringLiteral("camera_alt"), look.accent));
     column->addWidget(buildReferralDoctorSection(
-        tr2("🩺 Top Referring Specialists", "🩺 الاستشاريون والجراحون الأكثر إحالة"), data.topReferringDoctors,
-        tr2("Scans", "أشعة"), QStringLiteral("No referral records found."), look.accent));
+        tr2("🩺 Top Referring Specialists", "🩺 الاستشاريون والجراحون الأكثر إحالة"),
+        data.topReferringDoctors, tr2("Scans", "أشعة"), QStringLiteral("No referral records found."), look.accent));
 }
 
 TRELLON_ROUTE("/partner/radiology", [](const RouteArgs&) { return new RadiologyDashboardScreen; });

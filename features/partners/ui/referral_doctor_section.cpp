@@ -33,22 +33,24 @@ QWidget* buildPipelineLink(const QString& text, const QColor& accent) {
     link->setFlat(true);
     link->setCursor(Qt::PointingHandCursor);
     link->setFont(appFont(13, 700));
-    link->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; background: transparent; padding: 4px 8px; }"
-                                       "QPushButton:hover { text-decoration: underline; }")
-                            .arg(accent.name()));
+    link->setStyleSheet(
+        QStringLiteral("QPushButton { color: %1; border: none; background: transparent; padding: 4px 8px; }"
+                       "QPushButton:hover { text-decoration: underline; }")
+            .arg(accent.name()));
     QObject::connect(link, &QPushButton::clicked, link, [link] { pushPartnerLocation(link, partnerPipelineLocation); });
     return link;
 }
 
 QWidget* buildReferralDoctorRow(const ReferralDoctor& doctor, const QString& unitWord, const QColor& accent) {
-    auto* badge = partner_section::pill(ltr(QString::number(doctor.totalReferrals)) + QLatin1Char(' ') + unitWord, accent);
+    auto* badge =
+        partner_section::pill(ltr(QString::number(doctor.totalReferrals)) + QLatin1Char(' ') + unitWord, accent);
     const QString location = referralDoctorLocation(doctor);
     auto holder = std::make_shared<QPointer<QWidget>>();
-    QWidget* row = partner_section::row(QStringLiteral("person"), accent, doctor.doctorName,
-                                        doctor.specialty + QStringLiteral(" • ") + doctor.clinicName, badge,
-                                        [holder, location] {
-                                            if (*holder) pushPartnerLocation(*holder, location);
-                                        });
+    QWidget* row =
+        partner_section::row(QStringLiteral("person"), accent, doctor.doctorName,
+                             doctor.specialty + QStringLiteral(" • ") + doctor.clinicName, badge, [holder, location] {
+                                 if (*holder) pushPartnerLocation(*holder, location);
+                             });
     *holder = row;
     row->setObjectName(QStringLiteral("ReferralDoctorRow"));
     row->setProperty("targetLocation", location);
@@ -69,7 +71,8 @@ QWidget* buildReferralDoctorSection(const QString& title, const std::vector<Refe
     if (doctors.empty()) {
         layout->addWidget(partner_section::emptyText(emptyText));
     } else {
-        for (const ReferralDoctor& doctor : doctors) layout->addWidget(buildReferralDoctorRow(doctor, unitWord, accent));
+        for (const ReferralDoctor& doctor : doctors)
+            layout->addWidget(buildReferralDoctorRow(doctor, unitWord, accent));
     }
     return section;
 }

@@ -73,7 +73,8 @@ void partnerLooks(e2e::App& app, PartnerDashboardFrame* screen, const QString& n
             EXPECT_EQ(grid->columns(), width > 900 ? 4 : 2) << width;
             const QString shot = QStringLiteral("e2e_partner_%1_%2_%3").arg(name, QLatin1String(language)).arg(width);
             saveScreenshot(app.root(), shot);
-            QScrollBar* bar = screen->findChild<QScrollArea*>(QStringLiteral("PartnerDashboardScroll"))->verticalScrollBar();
+            QScrollBar* bar =
+                screen->findChild<QScrollArea*>(QStringLiteral("PartnerDashboardScroll"))->verticalScrollBar();
             bar->setValue(bar->maximum());
             e2e::settle();
             saveScreenshot(app.root(), shot + QStringLiteral("_end"));

@@ -38,28 +38,32 @@ TEST_F(PartnerDashboardControllerTest, RefusalsReadTheServersMessageOrTheMembers
         service->route("GET", path, FakeResponse::json(200, Json{{"status", "error"}}));
         EXPECT_EQ(c.fetch(*client), QStringLiteral("Unexpected Runtime Error: Exception: ") + QLatin1String(c.fallback))
             << c.type;
-        service->route("GET", path, FakeResponse::json(200, Json{{"status", "failed"}, {"message", "Tenant suspended"}}));
+        service->route("GET", path,
+                       FakeResponse::json(200, Json{{"status", "failed"}, {"message", "Tenant suspended"}}));
         EXPECT_EQ(c.fetch(*client), QStringLiteral("Unexpected Runtime Error: Exception: Tenant suspended")) << c.type;
         EXPECT_EQ(service->lastRequest().path, QStringLiteral("/api/") + path);
     }
     // A success without an object as its data is no success; an HTTP failure keeps its own text.
-    service->route("GET", dashboardPath("hospital"), FakeResponse::json(200, Json{{"status", "success"}, {"data", "x"}}));
+    service->route("GET", dashboardPath("hospital"),
+                   FakeResponse::json(200, Json{{"status", "success"}, {"data", "x"}}));
     EXPECT_TRUE(partnerFetchFailure<HospitalDashboard>(*client).startsWith("Unexpected Runtime Error: "));
     service->route("GET", dashboardPath("hospital"), FakeResponse::json(500, Json{{"message", "down"}}));
     EXPECT_EQ(partnerFetchFailure<HospitalDashboard>(*client), QStringLiteral("[HTTP 500] down"));
 }
 
 TEST_F(PartnerDashboardControllerTest, LoadsKeepTheLastFiguresThroughFailuresAndNeverDropThem) {
-    service->routeSequence("GET", dashboardPath("pharmacy"),
-                           {FakeResponse::json(503, Json{{"message", "busy"}}),
-                            FakeResponse::json(200, partnerSuccess({{"tenant_name", "Al-Shifa"}, {"won_leads_count", 2}})),
-                            FakeResponse::json(200, partnerSuccess({{"top_referring_doctors", "none"}})),
-                            FakeResponse::json(200, partnerSuccess(Json::object()))});
+    service->routeSequence(
+        "GET", dashboardPath("pharmacy"),
+        {FakeResponse::json(503, Json{{"message", "busy"}}),
+         FakeResponse::json(200, partnerSuccess({{"tenant_name", "Al-Shifa"}, {"won_leads_count", 2}})),
+         FakeResponse::json(200, partnerSuccess({{"top_referring_doctors", "none"}})),
+         FakeResponse::json(200, partnerSuccess(Json::object()))});
     auto pharmacy = pharmacyDashboardEntry();
     // The entry started the first load: the state is loading before anyone reads it.
     EXPECT_TRUE(pharmacy->state().isLoading);
     std::vector<PharmacyDashboardState> states;
-    QObject::connect(pharmacy.get(), &PharmacyDashboardController::stateChanged, [&] { states.push_back(pharmacy->state()); });
+    QObject::connect(pharmacy.get(), &PharmacyDashboardController::stateChanged,
+                     [&] { states.push_back(pharmacy->state()); });
     ASSERT_TRUE(waitUntil([&] { return !pharmacy->state().isLoading; }));
     EXPECT_FALSE(pharmacy->state().data);
     EXPECT_EQ(pharmacy->state().error, QStringLiteral("[HTTP 503] busy"));
@@ -101,7 +105,8 @@ TEST_F(PartnerDashboardControllerTest, TheLastReplyToArriveWinsAndTheFirstEndEnd
 }
 
 TEST_F(PartnerDashboardControllerTest, AnEntryLivesWithItsScreensAndStartsAfreshAfterThem) {
-    service->route("GET", dashboardPath("radiology"), FakeResponse::json(200, partnerSuccess({{"crm_leads_count", 4}})));
+    service->route("GET", dashboardPath("radiology"),
+                   FakeResponse::json(200, partnerSuccess({{"crm_leads_count", 4}})));
     auto first = radiologyDashboardEntry();
     auto second = radiologyDashboardEntry();
     EXPECT_EQ(first.get(), second.get());

@@ -34,7 +34,7 @@ inline QString dashboardPath(const char* type) {
 }
 
 class PartnerLinkRecorder : public UrlLauncher {
-public:
+  public:
     QCoro::Task<bool> launchExternal(QUrl url) override {
         opened << url.toString(QUrl::FullyEncoded);
         co_return true;
@@ -43,7 +43,7 @@ public:
 };
 
 class PartnerDashboardTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         useAppLookForTests();
         switchLanguageForTests(QStringLiteral("en"));

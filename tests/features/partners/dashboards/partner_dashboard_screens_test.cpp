@@ -38,12 +38,13 @@ QStringList rowTitles(const QWidget* page, const char* rowName) {
 
 QStringList sectionEmptyTexts(const QWidget* page) {
     QStringList texts;
-    for (const QLabel* label : page->findChildren<QLabel*>(QStringLiteral("PartnerSectionEmpty"))) texts << label->text();
+    for (const QLabel* label : page->findChildren<QLabel*>(QStringLiteral("PartnerSectionEmpty")))
+        texts << label->text();
     return texts;
 }
 
 class PartnerScreensTest : public PartnerDashboardTest {
-protected:
+  protected:
     // Opens the screen through a router (so its links push) once the given reply has come.
     template <class Screen>
     Screen* open(const char* type, Json reply, QSize size = {1280, 900}) {
@@ -57,11 +58,11 @@ protected:
 };
 
 TEST_F(PartnerScreensTest, TheBodyGoesFromSkeletonToEmptyTextOrPageAndKeepsFiguresThroughFailures) {
-    service->routeSequence("GET", dashboardPath("hospital"),
-                           {FakeResponse::json(200, Json{{"status", "error"}}).after(150),
-                            FakeResponse::json(200, partnerSuccess({{"hospital_name", "Al-Thawra"},
-                                                                    {"total_admissions_count", 1250}})),
-                            FakeResponse::json(200, partnerSuccess({{"department_volumes", "Surgery"}})).after(150)});
+    service->routeSequence(
+        "GET", dashboardPath("hospital"),
+        {FakeResponse::json(200, Json{{"status", "error"}}).after(150),
+         FakeResponse::json(200, partnerSuccess({{"hospital_name", "Al-Thawra"}, {"total_admissions_count", 1250}})),
+         FakeResponse::json(200, partnerSuccess({{"department_volumes", "Surgery"}})).after(150)});
     HospitalDashboardScreen* screen = nullptr;
     openRouter([&screen] { return screen = new HospitalDashboardScreen; });
     // The first frame is the skeleton; the refused load leaves the empty text, with nothing said of the failure.
@@ -128,9 +129,11 @@ TEST_F(PartnerScreensTest, ReferralRowsOpenTheDoctorsLeadOrThePipeline) {
         int row;
         const char* location;
     };
-    for (const Case& c : std::vector<Case>{{0, "/marketing/lead/L%207%2Fx"}, {1, "/marketing/pipeline"}, {-1, "/marketing/pipeline"}}) {
-        QWidget* target = c.row < 0 ? screen->pageContent()->findChild<QPushButton*>(QStringLiteral("ViewPipelineButton"))
-                                    : screen->pageContent()->findChildren<QWidget*>(QStringLiteral("ReferralDoctorRow"))[c.row];
+    for (const Case& c :
+         std::vector<Case>{{0, "/marketing/lead/L%207%2Fx"}, {1, "/marketing/pipeline"}, {-1, "/marketing/pipeline"}}) {
+        QWidget* target =
+            c.row < 0 ? screen->pageContent()->findChild<QPushButton*>(QStringLiteral("ViewPipelineButton"))
+                      : screen->pageContent()->findChildren<QWidget*>(QStringLiteral("ReferralDoctorRow"))[c.row];
         QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(20, 20));
         ASSERT_TRUE(waitUntil([&] { return router->location() == QLatin1String(c.location); })) << c.location;
         router->pop();
@@ -142,17 +145,20 @@ TEST_F(PartnerScreensTest, ReferralRowsOpenTheDoctorsLeadOrThePipeline) {
 
 TEST_F(PartnerScreensTest, PharmacyShowsFiveOfItsLeadsAndOpensOnlyThoseWithAnId) {
     Json leads = Json::array();
-    for (int i = 0; i < 7; ++i) leads.push_back({{"id", std::to_string(1001 + i)}, {"facility_name", "Facility " + std::to_string(i)}});
+    for (int i = 0; i < 7; ++i)
+        leads.push_back({{"id", std::to_string(1001 + i)}, {"facility_name", "Facility " + std::to_string(i)}});
     leads[1] = {{"facility_name", ""}, {"phy_name", "Dr. Noor"}};
     leads[2] = {{"id", "1003"}};
     auto* screen = open<PharmacyDashboardScreen>(
-        "pharmacy", partnerSuccess({{"dispense_conversion_rate", 80},
-                                    {"top_referring_doctors", Json::array({{{"doctor_name", "Dr. Phone"}, {"phone", ""}}})},
-                                    {"recent_target_leads", leads}}),
+        "pharmacy",
+        partnerSuccess({{"dispense_conversion_rate", 80},
+                        {"top_referring_doctors", Json::array({{{"doctor_name", "Dr. Phone"}, {"phone", ""}}})},
+                        {"recent_target_leads", leads}}),
         {600, 900});
     ASSERT_EQ(screen->body(), Body::page);
     QWidget* page = screen->pageContent();
-    EXPECT_EQ(rowTitles(page, "PharmacyLeadRow"), (QStringList{"Facility 0", "Dr. Noor", "Unknown", "Facility 3", "Facility 4"}));
+    EXPECT_EQ(rowTitles(page, "PharmacyLeadRow"),
+              (QStringList{"Facility 0", "Dr. Noor", "Unknown", "Facility 3", "Facility 4"}));
     EXPECT_EQ(screen->findChild<PartnerHeaderCard*>()->pillTexts(), (QStringList{"SMART RX NODE", "80.0% Dispensed"}));
     EXPECT_EQ(sectionEmptyTexts(page), QStringList{"No partner clinic logs."});
     for (const ElidedLabel* label : page->findChildren<ElidedLabel*>(QStringLiteral("PartnerKpiLabel"))) {
@@ -171,7 +177,8 @@ TEST_F(PartnerScreensTest, PharmacyShowsFiveOfItsLeadsAndOpensOnlyThoseWithAnId)
     QCoreApplication::processEvents();
 
     // Physician rows are no links, but their chat button opens WhatsApp also without a number.
-    QTest::mouseClick(page->findChild<QWidget*>(QStringLiteral("PharmacyPhysicianRow")), Qt::LeftButton, {}, QPoint(20, 20));
+    QTest::mouseClick(page->findChild<QWidget*>(QStringLiteral("PharmacyPhysicianRow")), Qt::LeftButton, {},
+                      QPoint(20, 20));
     settle(20);
     EXPECT_EQ(router->location(), "/start");
     QTest::mouseClick(page->findChild<QToolButton*>(QStringLiteral("PhysicianChatButton")), Qt::LeftButton);
@@ -187,13 +194,20 @@ TEST_F(PartnerScreensTest, EmptyDataShowsTheDefaultsAndEveryEmptySectionInBothLa
         QStringList arabicEmptyTexts;
     };
     const std::vector<Case> cases{
-        {[this] { return open<HospitalDashboardScreen>("hospital", partnerSuccess(Json::object())); }, "Hospital Center",
-         {"No referral doctors logged."}, {"No referral doctors logged."}},
-        {[this] { return open<RadiologyDashboardScreen>("radiology", partnerSuccess(Json::object())); }, "Radiology Center",
-         {"No referral records found."}, {"No referral records found."}},
-        {[this] { return open<DoctorDashboardScreen>("doctor", partnerSuccess(Json::object())); }, "Doctor Profile",
-         {"No rep visits logged recently."}, {"No rep visits logged recently."}},
-        {[this] { return open<PharmacyDashboardScreen>("pharmacy", partnerSuccess(Json::object())); }, "Pharmacy Node",
+        {[this] { return open<HospitalDashboardScreen>("hospital", partnerSuccess(Json::object())); },
+         "Hospital Center",
+         {"No referral doctors logged."},
+         {"No referral doctors logged."}},
+        {[this] { return open<RadiologyDashboardScreen>("radiology", partnerSuccess(Json::object())); },
+         "Radiology Center",
+         {"No referral records found."},
+         {"No referral records found."}},
+        {[this] { return open<DoctorDashboardScreen>("doctor", partnerSuccess(Json::object())); },
+         "Doctor Profile",
+         {"No rep visits logged recently."},
+         {"No rep visits logged recently."}},
+        {[this] { return open<PharmacyDashboardScreen>("pharmacy", partnerSuccess(Json::object())); },
+         "Pharmacy Node",
          {"No prescription logs recorded.", "No partner clinic logs.", "No target leads configured."},
          {"لا توجد وصفات محالة مسجلة حالياً.", "لا توجد عيادات محالة مسجلة.", "لا توجد أهداف زيارات مسجلة."}},
     };
@@ -220,13 +234,13 @@ TEST_F(PartnerScreensTest, FiguresAreWrittenAsEachDashboardSays) {
         const char* commissionShown;
     };
     for (const Money& m : std::vector<Money>{{12, 0.4, "12.0%", "$0"},
-                                              {"12", 2.5, "12.0%", "$3"},
-                                              {"abc", 1234.5, "0.0%", "$1,235"},
-                                              {12.5, 1234567.5, "12.5%", "$1,234,568"}}) {
-        auto* screen = open<AggregatorDashboardScreen>(
-            "aggregator", partnerSuccess({{"booking_conversion_rate", m.rate},
-                                          {"total_commission_earned_usd", m.commission},
-                                          {"total_bookings_dispatched", 40.0}}));
+                                             {"12", 2.5, "12.0%", "$3"},
+                                             {"abc", 1234.5, "0.0%", "$1,235"},
+                                             {12.5, 1234567.5, "12.5%", "$1,234,568"}}) {
+        auto* screen =
+            open<AggregatorDashboardScreen>("aggregator", partnerSuccess({{"booking_conversion_rate", m.rate},
+                                                                          {"total_commission_earned_usd", m.commission},
+                                                                          {"total_bookings_dispatched", 40.0}}));
         EXPECT_EQ(kpiValues(screen->pageContent()), (QStringList{"0", "0", m.conversionShown, m.commissionShown}));
         switchLanguageForTests(QStringLiteral("ar"));
         EXPECT_TRUE(kpiValues(screen->pageContent()).at(3).contains(QLatin1String(m.commissionShown)));
@@ -236,12 +250,14 @@ TEST_F(PartnerScreensTest, FiguresAreWrittenAsEachDashboardSays) {
 
     // The doctor's pills are English in both languages; visits show their status in capitals.
     auto* doctor = open<DoctorDashboardScreen>(
-        "doctor", partnerSuccess({{"average_rating", 4.5},
-                                  {"total_reviews_count", 12},
-                                  {"new_patient_acquisition_rate", "33.3"},
-                                  {"recent_rep_visits", Json::array({{{"visit_type", "Detailing"}, {"date", "2026-12-01"},
-                                                                      {"status", "planned"}}})}}));
-    EXPECT_EQ(doctor->findChild<PartnerHeaderCard*>()->pillTexts(), (QStringList{"4.5 ⭐ (12 Reviews)", "33.3% New Patients"}));
+        "doctor", partnerSuccess(
+                      {{"average_rating", 4.5},
+                       {"total_reviews_count", 12},
+                       {"new_patient_acquisition_rate", "33.3"},
+                       {"recent_rep_visits",
+                        Json::array({{{"visit_type", "Detailing"}, {"date", "2026-12-01"}, {"status", "planned"}}})}}));
+    EXPECT_EQ(doctor->findChild<PartnerHeaderCard*>()->pillTexts(),
+              (QStringList{"4.5 ⭐ (12 Reviews)", "33.3% New Patients"}));
     EXPECT_EQ(rowTitles(doctor->pageContent(), "RepVisitRow"), QStringList{"Representative"});
     EXPECT_EQ(doctor->pageContent()->findChild<QLabel*>(QStringLiteral("RepVisitStatus"))->text(), "PLANNED");
     switchLanguageForTests(QStringLiteral("ar"));
@@ -259,10 +275,11 @@ TEST_F(PartnerScreensTest, FiguresAreWrittenAsEachDashboardSays) {
 
     // The laboratory's rate and the chips of a kept list, values as they came.
     auto* lab = open<LaboratoryDashboardScreen>(
-        "laboratory", partnerSuccess({{"completion_rate_percentage", "92"},
-                                      {"pending_tests_count", "7"},
-                                      {"top_test_categories", Json::array({{{"category", "CBC"}, {"count", "12"}},
-                                                                           {{"category", "HbA1c"}, {"count", 3.0}}})}}));
+        "laboratory",
+        partnerSuccess({{"completion_rate_percentage", "92"},
+                        {"pending_tests_count", "7"},
+                        {"top_test_categories", Json::array({{{"category", "CBC"}, {"count", "12"}},
+                                                             {{"category", "HbA1c"}, {"count", 3.0}}})}}));
     EXPECT_EQ(kpiValues(lab->pageContent()), (QStringList{"0", "0", "7", "92.0%"}));
     EXPECT_EQ(partnerChipLabels(lab->pageContent()), (QStringList{"CBC (12)", "HbA1c (3.0)"}));
 }

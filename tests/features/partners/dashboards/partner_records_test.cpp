@@ -60,7 +60,8 @@ TEST(PartnerRecords, CountsAmountsAndTextsReadThroughTheirTextForm) {
     EXPECT_EQ(doctor.crmLeadId, "77");
     EXPECT_EQ(doctor.doctorName, "Doctor");
     EXPECT_EQ(LaboratoryDashboard::fromJson(Json::parse(R"({"tenant_name": ""})")).tenantName, "");
-    EXPECT_EQ(LaboratoryDashboard::fromJson(Json::parse(R"({"tenant_name": null})")).tenantName, "Diagnostic Laboratory");
+    EXPECT_EQ(LaboratoryDashboard::fromJson(Json::parse(R"({"tenant_name": null})")).tenantName,
+              "Diagnostic Laboratory");
     const TargetLeadSummary lead = TargetLeadSummary::fromJson(Json::object());
     EXPECT_EQ(lead.phyName, "Unknown");
     EXPECT_EQ(lead.classificationDisplay, "Class C");
@@ -91,7 +92,8 @@ TEST(PartnerRecords, FlagsListsAndObjectsOfTheWrongKindFailTheWholeRecord) {
         EXPECT_THROW(c.read(), jsonio::JsonShapeError) << c.what;
     }
     // Absent and null stand for empty.
-    EXPECT_NO_THROW(RadiologyDashboard::fromJson(Json::parse(R"({"modality_breakdown": null, "top_referring_specialties": [{"a": 1}]})")));
+    EXPECT_NO_THROW(RadiologyDashboard::fromJson(
+        Json::parse(R"({"modality_breakdown": null, "top_referring_specialties": [{"a": 1}]})")));
     EXPECT_FALSE(ReferralDoctor::fromJson(Json::object()).isCrmTarget);
 }
 
@@ -102,53 +104,65 @@ TEST(PartnerRecords, ToJsonWritesEveryKeyInTableOrderWithTheParsedKinds) {
         std::vector<std::string> keys;
     };
     const std::vector<Case> cases{
-        {"hospital", HospitalDashboard::fromJson(Json::object()).toJson(),
+        {"hospital",
+         HospitalDashboard::fromJson(Json::object()).toJson(),
          {"clinic_id", "hospital_name", "facility_type", "total_admissions_count", "occupancy_rate_percentage",
           "surgeries_performed_count", "er_triages_total", "total_external_referrals_in", "total_referrals_completed",
           "top_external_referral_doctors", "department_volumes", "corporate_leads_count", "won_partnerships_count",
           "recent_target_leads", "monthly_admission_trends"}},
-        {"aggregator", AggregatorDashboard::fromJson(Json::object()).toJson(),
+        {"aggregator",
+         AggregatorDashboard::fromJson(Json::object()).toJson(),
          {"partner_id", "aggregator_name", "partner_type", "connected_clinics_count", "connected_doctors_count",
           "connected_pharmacies_count", "connected_labs_count", "total_bookings_dispatched", "confirmed_bookings_count",
-          "booking_conversion_rate", "total_commission_earned_usd", "top_booking_governorates", "top_booked_specialties",
-          "onboarding_leads_pipeline", "recent_target_leads", "monthly_booking_trends"}},
-        {"doctor", DoctorDashboard::fromJson(Json::object()).toJson(),
+          "booking_conversion_rate", "total_commission_earned_usd", "top_booking_governorates",
+          "top_booked_specialties", "onboarding_leads_pipeline", "recent_target_leads", "monthly_booking_trends"}},
+        {"doctor",
+         DoctorDashboard::fromJson(Json::object()).toJson(),
          {"doctor_id", "doctor_name", "specialization", "clinic_name", "total_appointments_all_time",
           "appointments_this_month", "completed_consultations_count", "new_patient_acquisition_rate",
           "total_prescriptions_written", "total_lab_requests_made", "total_radiology_requests_made", "average_rating",
           "total_reviews_count", "rating_breakdown", "med_rep_visits_received_count", "recent_rep_visits",
           "monthly_patient_trends"}},
-        {"laboratory", LaboratoryDashboard::fromJson(Json::object()).toJson(),
+        {"laboratory",
+         LaboratoryDashboard::fromJson(Json::object()).toJson(),
          {"tenant_id", "tenant_name", "partner_type", "total_lab_orders_received", "completed_tests_count",
           "pending_tests_count", "completion_rate_percentage", "estimated_testing_revenue", "top_test_categories",
           "active_ordering_doctors_count", "top_referring_doctors", "top_referring_clinics", "crm_leads_count",
           "crm_converted_count", "recent_target_leads", "monthly_orders_trends"}},
-        {"pharmacy", PharmacyDashboard::fromJson(Json::object()).toJson(),
+        {"pharmacy",
+         PharmacyDashboard::fromJson(Json::object()).toJson(),
          {"tenant_id", "tenant_name", "partner_type", "total_prescriptions_received", "prescriptions_dispensed",
           "home_delivery_orders", "dispense_conversion_rate", "total_dispensed_revenue_yer",
           "active_b2b_contracts_count", "total_b2b_savings_est_usd", "active_prescribing_doctors_count",
           "top_referring_doctors", "top_referring_clinics", "assigned_leads_count", "won_leads_count",
           "recent_target_leads", "monthly_rx_trends"}},
-        {"radiology", RadiologyDashboard::fromJson(Json::object()).toJson(),
+        {"radiology",
+         RadiologyDashboard::fromJson(Json::object()).toJson(),
          {"tenant_id", "tenant_name", "partner_type", "total_imaging_orders_received", "completed_scans_count",
           "pacs_dicom_links_generated", "modality_breakdown", "top_referring_specialties", "top_referring_doctors",
           "top_referring_clinics", "crm_leads_count", "recent_target_leads", "monthly_scans_trends"}},
         {"trend point", MonthlyTrendPoint::fromJson(Json::object()).toJson(), {"month", "year", "volume", "revenue"}},
-        {"target lead", TargetLeadSummary::fromJson(Json::object()).toJson(),
+        {"target lead",
+         TargetLeadSummary::fromJson(Json::object()).toJson(),
          {"id", "facility_name", "phy_name", "phone_number", "lead_type", "classification", "classification_display",
           "pipeline_stage", "pipeline_stage_display", "lead_score", "next_follow_up_date"}},
-        {"referral doctor", ReferralDoctor::fromJson(Json::object()).toJson(),
+        {"referral doctor",
+         ReferralDoctor::fromJson(Json::object()).toJson(),
          {"doctor_id", "doctor_name", "specialty", "clinic_name", "total_referrals", "total_revenue", "phone",
           "is_crm_target", "crm_lead_id"}},
-        {"referring clinic", ReferringClinic::fromJson(Json::object()).toJson(),
+        {"referring clinic",
+         ReferringClinic::fromJson(Json::object()).toJson(),
          {"clinic_id", "clinic_name", "governorate", "region", "total_referrals", "total_volume_yer"}},
     };
     for (const Case& c : cases) EXPECT_EQ(recordKeys(c.written), c.keys) << c.record;
 
     // Numbers that came as text go back as numbers of their kind; kept objects go back as they came.
-    const Json radiology = RadiologyDashboard::fromJson(Json::parse(
-        R"({"total_imaging_orders_received": "41", "modality_breakdown": {"mri": 5, "ct": "12"},
-            "top_referring_doctors": [{"doctor_id": "9", "total_revenue": "100", "is_crm_target": true}]})")).toJson();
+    const Json radiology =
+        RadiologyDashboard::fromJson(
+            Json::parse(
+                R"({"total_imaging_orders_received": "41", "modality_breakdown": {"mri": 5, "ct": "12"},
+            "top_referring_doctors": [{"doctor_id": "9", "total_revenue": "100", "is_crm_target": true}]})"))
+            .toJson();
     EXPECT_TRUE(radiology["total_imaging_orders_received"].is_number_integer());
     EXPECT_EQ(radiology["total_imaging_orders_received"], 41);
     EXPECT_EQ(recordKeys(radiology["modality_breakdown"]), (std::vector<std::string>{"mri", "ct"}));
