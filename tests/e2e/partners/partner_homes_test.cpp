@@ -35,7 +35,7 @@ namespace {
 
 using e2e::waitFor;
 
-PartnerDashboardFrame* shownDashboard(AppRouter& router) {
+PartnerDashboardFrame* partnerHomeDashboard(AppRouter& router) {
     QWidget* page = router.currentPage();
     if (auto* frame = qobject_cast<PartnerDashboardFrame*>(page)) return frame;
     return page ? page->findChild<PartnerDashboardFrame*>() : nullptr;
@@ -128,7 +128,7 @@ TEST(PartnerHomes, EveryPartnerRoleLandsOnItsOwnDashboardWithItsFigures) {
         SCOPED_TRACE(c.username);
         ASSERT_TRUE(app.reachesLogin());
         ASSERT_NO_FATAL_FAILURE(app.signIn(QString::fromLatin1(c.username), QString::fromLatin1(c.home)));
-        PartnerDashboardFrame* screen = shownDashboard(app.router());
+        PartnerDashboardFrame* screen = partnerHomeDashboard(app.router());
         ASSERT_NE(screen, nullptr) << "the home is not a dashboard";
         EXPECT_STREQ(screen->metaObject()->className(), c.screenClass);
         ASSERT_TRUE(waitFor([&] { return screen->body() == PartnerDashboardFrame::Body::page; }));

@@ -192,24 +192,29 @@ TEST_F(PartnerScreensTest, EmptyDataShowsTheDefaultsAndEveryEmptySectionInBothLa
         QString name;
         QStringList emptyTexts;
         QStringList arabicEmptyTexts;
+        QStringList pills;
     };
     const std::vector<Case> cases{
         {[this] { return open<HospitalDashboardScreen>("hospital", partnerSuccess(Json::object())); },
          "Hospital Center",
          {"No referral doctors logged."},
-         {"No referral doctors logged."}},
+         {"No referral doctors logged."},
+         {"IPD & OR COMMAND"}},
         {[this] { return open<RadiologyDashboardScreen>("radiology", partnerSuccess(Json::object())); },
          "Radiology Center",
          {"No referral records found."},
-         {"No referral records found."}},
+         {"No referral records found."},
+         {"IMAGING PACS SUITE"}},
         {[this] { return open<DoctorDashboardScreen>("doctor", partnerSuccess(Json::object())); },
          "Doctor Profile",
          {"No rep visits logged recently."},
-         {"No rep visits logged recently."}},
+         {"No rep visits logged recently."},
+         {"5.0 ⭐ (0 Reviews)", "0.0% New Patients"}},
         {[this] { return open<PharmacyDashboardScreen>("pharmacy", partnerSuccess(Json::object())); },
          "Pharmacy Node",
          {"No prescription logs recorded.", "No partner clinic logs.", "No target leads configured."},
-         {"لا توجد وصفات محالة مسجلة حالياً.", "لا توجد عيادات محالة مسجلة.", "لا توجد أهداف زيارات مسجلة."}},
+         {"لا توجد وصفات محالة مسجلة حالياً.", "لا توجد عيادات محالة مسجلة.", "لا توجد أهداف زيارات مسجلة."},
+         {"SMART RX NODE", "0.0% Dispensed"}},
     };
     for (const Case& c : cases) {
         PartnerDashboardFrame* screen = c.open();
@@ -218,8 +223,11 @@ TEST_F(PartnerScreensTest, EmptyDataShowsTheDefaultsAndEveryEmptySectionInBothLa
         EXPECT_EQ(kpiValues(screen->pageContent()).count("0"), 4) << c.name.toStdString();
         EXPECT_EQ(sectionEmptyTexts(screen->pageContent()), c.emptyTexts) << c.name.toStdString();
         EXPECT_TRUE(partnerChipLabels(screen->pageContent()).isEmpty()) << c.name.toStdString();
+        EXPECT_EQ(screen->findChild<PartnerHeaderCard*>()->pillTexts(), c.pills);
         switchLanguageForTests(QStringLiteral("ar"));
         EXPECT_EQ(sectionEmptyTexts(screen->pageContent()), c.arabicEmptyTexts) << c.name.toStdString();
+        // Tags and the doctor's rating read the same in both languages.
+        EXPECT_TRUE(screen->findChild<PartnerHeaderCard*>()->pillTexts().at(0).contains(c.pills.at(0)));
         switchLanguageForTests(QStringLiteral("en"));
         router.reset();
     }
