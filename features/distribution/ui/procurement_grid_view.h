@@ -2,10 +2,9 @@
 
 #include <QTableView>
 
-#include <vector>
-
 class QLineEdit;
 class ProcurementActionDelegate;
+class ProcurementFilterHeader;
 class ProcurementFilterProxy;
 class ProcurementGridModel;
 
@@ -21,21 +20,13 @@ public:
     ProcurementActionDelegate* actionDelegate() const { return m_actions; }
 
     void setFilterRowVisible(bool visible);
-    bool isFilterRowVisible() const { return m_filterVisible; }
+    bool isFilterRowVisible() const;
     // The filter field of a text column; nullptr for the drawn column.
     QLineEdit* filterField(int column) const;
 
-protected:
-    void updateGeometries() override;
-
 private:
-    void placeFilterRow();
-
     ProcurementGridModel* m_model;
     ProcurementFilterProxy* m_proxy;
     ProcurementActionDelegate* m_actions;
-    QWidget* m_filterRow;
-    std::vector<QLineEdit*> m_filters;
-    bool m_filterVisible = false;
-    bool m_placing = false;
+    ProcurementFilterHeader* m_header;
 };

@@ -11,6 +11,7 @@
 #include "shell/ui/progress_ring.h"
 #include "shell/ui/responsive_grid.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
 #include <QStackedWidget>
@@ -20,6 +21,8 @@
 using Json = nlohmann::ordered_json;
 
 namespace {
+
+constexpr int kSupplierDashboardMaxWidth = 760;
 
 void clearSupplierLayout(QLayout* layout) {
     while (QLayoutItem* item = layout->takeAt(0)) {
@@ -57,7 +60,15 @@ SupplierDashboardScreen::SupplierDashboardScreen(QWidget* parent) : Page(parent)
     scroll->setFrameShape(QFrame::NoFrame);
     auto* list = new QWidget;
     list->setObjectName(QStringLiteral("SupplierDashboardList"));
-    auto* listLayout = new QVBoxLayout(list);
+    auto* centred = new QHBoxLayout(list);
+    centred->setContentsMargins(0, 0, 0, 0);
+    // The two-column tiles keep their 1.5 ratio; on a wide window the column stops growing so they stay tiles.
+    auto* column = new QWidget;
+    column->setMaximumWidth(kSupplierDashboardMaxWidth);
+    centred->addStretch(1);
+    centred->addWidget(column, 100);
+    centred->addStretch(1);
+    auto* listLayout = new QVBoxLayout(column);
     listLayout->setContentsMargins(16, 16, 16, 88);
     listLayout->setSpacing(0);
     m_tilesHost = new QWidget;

@@ -46,7 +46,7 @@ SupplierRepCard::SupplierRepCard(SupplierRep rep, bool english, std::function<vo
     name->setObjectName(QStringLiteral("SupplierRepName"));
     name->setText(m_rep.name);
     name->setFont(appFont(15, 700));
-    nameRow->addWidget(name, 1);
+    nameRow->addWidget(name, 0);
     auto* chip = new QLabel(m_rep.isActive ? pick("ACTIVE", "نشط") : pick("SUSPENDED", "موقف"));
     chip->setObjectName(QStringLiteral("SupplierRepStatus"));
     const QColor chipColor = m_rep.isActive ? kRepActiveGreen : kRepSuspendedRed;
@@ -55,6 +55,7 @@ SupplierRepCard::SupplierRepCard(SupplierRep rep, bool english, std::function<vo
                             .arg(chipColor.name(), styleSheetRgba(QColor(chipColor.red(), chipColor.green(),
                                                                         chipColor.blue(), 36))));
     nameRow->addWidget(chip, 0);
+    nameRow->addStretch(1);
     texts->addLayout(nameRow);
     auto* contact = new ElidedLabel;
     contact->setObjectName(QStringLiteral("SupplierRepContact"));

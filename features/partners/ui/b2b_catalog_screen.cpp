@@ -170,10 +170,12 @@ QWidget* B2bCatalogScreen::buildProductCard(const B2bCatalogProduct& product) {
     details->setFont(appFont(13));
     details->setColor(QColor(0x75, 0x75, 0x75));
     texts->addWidget(details);
-    auto* price = new QLabel(product.price);
+    // Placed by the layout direction, not by the price's own left-to-right text.
+    auto* price = new ElidedLabel;
     price->setObjectName(QStringLiteral("CatalogProductPrice"));
+    price->setText(product.price);
     price->setFont(appFont(15, 700));
-    price->setStyleSheet(QStringLiteral("color: %1;").arg(kCatalogPriceGreen.name()));
+    price->setColor(kCatalogPriceGreen);
     texts->addWidget(price);
     row->addLayout(texts, 1);
 

@@ -13,7 +13,7 @@
 #include "features/distribution/ui/supplier_rep_card.h"
 #include "features/distribution/ui/supplier_team_screen.h"
 #include "features/partners/ui/b2b_catalog_screen.h"
-#include "shell/auth/auth_controller.h"
+#include "shell/home/home_shell.h"
 #include "shell/router/app_router.h"
 #include "shell/ui/floating_action_button.h"
 #include "shell/ui/snack_bar.h"
@@ -169,7 +169,7 @@ TEST(SupplierRoads, SupplierOrdersHiresAndSuspendsThenAPharmacyOrders) {
         ASSERT_NO_FATAL_FAILURE(walkHireARep(app));
     }
     // Signing out leaves nothing of the supplier's figures for the next account.
-    authEntry()->logout();
+    HomeShell::signOut(&app.router());
     EXPECT_TRUE(supplierWorkspaceEntry()->state().data->empty());
     ASSERT_TRUE(app.reachesLogin());
     ASSERT_NO_FATAL_FAILURE(app.signIn(QStringLiteral("pharmacy"), QStringLiteral("/partner/pharmacy")));
