@@ -97,7 +97,7 @@ void HireRepDialog::retranslate() {
 void HireRepDialog::showSubmitting(bool submitting) {
     m_cancel->setEnabled(!submitting);
     m_submit->setEnabled(!submitting);
-    m_submit->setText(submitting ? QString() : tr2("PROVISION & HIRE", "اعتماد وتوليد الحساب"));
+    m_submit->setText(submitting ? QString() : tr2("PROVISION && HIRE", "اعتماد وتوليد الحساب"));
     m_progress->setVisible(submitting);
     if (submitting) {
         const QSize size = m_progress->sizeHint();

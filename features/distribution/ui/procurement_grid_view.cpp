@@ -22,7 +22,8 @@ protected:
         QStyledItemDelegate::initStyleOption(option, index);
         if (option->text.isRightToLeft()) {
             option->direction = Qt::RightToLeft;
-            option->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
+            // Leading edge of a right-to-left cell: the right.
+            option->displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
         }
     }
 };

@@ -36,6 +36,8 @@ ProvisionedAccountDialog* ProvisionedAccountDialog::show(QWidget* anchor, QStrin
                                                          QString password) {
     auto* dialog = new ProvisionedAccountDialog(anchor, std::move(name), std::move(login), std::move(password));
     dialog->open();
+    // Esc reaches the dialog even while the page below still held the focus.
+    dialog->m_copy->setFocus(Qt::PopupFocusReason);
     return dialog;
 }
 
@@ -103,7 +105,7 @@ ProvisionedAccountDialog::ProvisionedAccountDialog(QWidget* anchor, QString name
     buttons->setSpacing(10);
     m_copy = new QPushButton(panel());
     m_copy->setObjectName(QStringLiteral("ProvisionedCopy"));
-    m_copy->setIcon(supplierIcon(QStringLiteral("content_copy"), 18, kBrandBlue));
+    m_copy->setIcon(supplierIcon(QStringLiteral("content_copy"), 18, Qt::white));
     m_copy->setCursor(Qt::PointingHandCursor);
     m_copy->setMinimumHeight(42);
     connect(m_copy, &QPushButton::clicked, this, &ProvisionedAccountDialog::copy);

@@ -22,7 +22,7 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-constexpr int kSupplierDashboardMaxWidth = 760;
+constexpr int kSupplierDashboardMaxWidth = 680;
 
 void clearSupplierLayout(QLayout* layout) {
     while (QLayoutItem* item = layout->takeAt(0)) {

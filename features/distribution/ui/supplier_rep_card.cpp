@@ -42,9 +42,9 @@ SupplierRepCard::SupplierRepCard(SupplierRep rep, bool english, std::function<vo
     texts->setSpacing(4);
     auto* nameRow = new QHBoxLayout;
     nameRow->setSpacing(8);
-    auto* name = new ElidedLabel;
+    auto* name = new QLabel(m_rep.name);
     name->setObjectName(QStringLiteral("SupplierRepName"));
-    name->setText(m_rep.name);
+    name->setTextFormat(Qt::PlainText);
     name->setFont(appFont(15, 700));
     nameRow->addWidget(name, 0);
     auto* chip = new QLabel(m_rep.isActive ? pick("ACTIVE", "نشط") : pick("SUSPENDED", "موقف"));
