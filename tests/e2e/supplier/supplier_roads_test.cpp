@@ -19,6 +19,7 @@
 #include "shell/ui/snack_bar.h"
 #include "tests/support/ui/e2e_app.h"
 #include "tests/support/ui/screenshot.h"
+#include "tests/support/ui/ui_test_env.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -37,6 +38,21 @@ const QString kSupplierRoadPassword = QStringLiteral("e2e-supplier-password");
 
 using e2e::waitFor;
 
+// One picture of the screen for a person to look at: English and Arabic, wide and narrow.
+void saveSupplierRoadViews(RootApp* root, const QString& name) {
+    for (const char* language : {"en", "ar"}) {
+        switchLanguageForTests(QString::fromLatin1(language));
+        for (int width : {1280, 600}) {
+            root->resize(width, 800);
+            e2e::settle();
+            saveScreenshot(root, QStringLiteral("e2e_%1_%2_%3").arg(name, QString::fromLatin1(language)).arg(width));
+        }
+    }
+    switchLanguageForTests(QStringLiteral("en"));
+    root->resize(1280, 800);
+    e2e::settle();
+}
+
 e2e::App::Options supplierRoadOptions() {
     return {.signingSecret = kSupplierRoadSecret,
             .accountPassword = kSupplierRoadPassword,
@@ -49,7 +65,7 @@ void walkSuppliersOrders(e2e::App& app) {
     AppRouter& router = app.router();
     ASSERT_NE(qobject_cast<SupplierDashboardScreen*>(router.currentPage()), nullptr);
     ASSERT_TRUE(waitFor([&] { return !supplierWorkspaceEntry()->state().data->empty(); }));
-    saveScreenshot(root, "e2e_supplier_dashboard_en_1280");
+    saveSupplierRoadViews(root, "supplier_dashboard");
 
     router.push(QStringLiteral("/supplier/procurement"));
     auto* screen = qobject_cast<ProcurementScreen*>(router.currentPage());
@@ -66,7 +82,7 @@ void walkSuppliersOrders(e2e::App& app) {
         ASSERT_EQ(grid->model()->index(row, statusColumn).data().toString(), "PENDING");
         ASSERT_TRUE(grid->model()->index(row, clinicColumn).data().toString().contains("Al-Noor"));
     }
-    saveScreenshot(root, "e2e_procurement_filtered_en_1280");
+    saveSupplierRoadViews(root, "procurement_filtered");
     const QString po = grid->model()->index(0, poNumberColumn).data().toString();
     const QRect cell = grid->visualRect(grid->model()->index(0, actionsColumn));
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, ProcurementActionDelegate::buttonRect(cell).center());
@@ -91,13 +107,14 @@ void walkHireARep(e2e::App& app) {
     ASSERT_NE(screen, nullptr);
     auto team = supplierTeamEntry();
     ASSERT_TRUE(waitFor([&] { return !team->state().isLoading && screen->repCards().size() == 8; }));
+    saveSupplierRoadViews(root, "supplier_team");
 
     QTest::mouseClick(screen->hireButton(), Qt::LeftButton);
     auto* hire = root->findChild<HireRepDialog*>();
     ASSERT_NE(hire, nullptr);
     QTest::keyClicks(hire->nameField(), QStringLiteral("Nabil Al-Sanabani"));
     QTest::keyClicks(hire->phoneField(), QStringLiteral("778899001"));
-    saveScreenshot(root, "e2e_hire_rep_en_1280");
+    saveSupplierRoadViews(root, "hire_rep");
     QTest::mouseClick(hire->submitButton(), Qt::LeftButton);
     QTest::mouseClick(hire->submitButton(), Qt::LeftButton);
     ASSERT_TRUE(waitFor([&] { return root->findChild<ProvisionedAccountDialog*>() != nullptr; }));
@@ -108,7 +125,7 @@ void walkHireARep(e2e::App& app) {
     EXPECT_EQ(password.size(), 10);
     EXPECT_EQ(account->loginLabel()->text(), "778899001");
     EXPECT_FALSE(team->state().newCredentials);
-    saveScreenshot(root, "e2e_provisioned_account_en_1280");
+    saveSupplierRoadViews(root, "provisioned_account");
 
     QTest::mouseClick(account->copyButton(), Qt::LeftButton);
     EXPECT_TRUE(QGuiApplication::clipboard()->text().endsWith(password));
@@ -149,7 +166,7 @@ void walkPharmacyOrders(e2e::App& app) {
     screen->stepUp(products[2]);
     screen->stepUp(products[5]);
     EXPECT_EQ(screen->sendButton()->text(), "Send Order (2)");
-    saveScreenshot(root, "e2e_b2b_catalog_en_1280");
+    saveSupplierRoadViews(root, "b2b_catalog");
     QTest::mouseClick(screen->sendButton(), Qt::LeftButton);
     ASSERT_TRUE(waitFor([&] { return screen->cart().isEmpty(); }));
     EXPECT_EQ(SnackBar::current(root)->text(), "✅ Purchase Order submitted successfully!");
