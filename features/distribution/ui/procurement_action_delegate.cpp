@@ -35,7 +35,7 @@ void ProcurementActionDelegate::paint(QPainter* painter, const QStyleOptionViewI
     if (index.data(ProcurementGridModel::FulfilledRole).toBool()) {
         painter->setFont(appFont(13, 700));
         painter->setPen(kProcurementCompletedGreen);
-        painter->drawText(option.rect.adjusted(8, 0, -4, 0), Qt::AlignLeft | Qt::AlignVCenter,
+        painter->drawText(option.rect.adjusted(8, 0, -4, 0), Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignVCenter,
                           QStringLiteral("✅ Completed"));
     } else {
         const bool off = isPending(index.data(ProcurementGridModel::PoNumberRole).toString());
@@ -48,7 +48,8 @@ void ProcurementActionDelegate::paint(QPainter* painter, const QStyleOptionViewI
         painter->drawPixmap(iconBox, icon);
         painter->setFont(appFont(12, 700));
         painter->setPen(Qt::white);
-        painter->drawText(button.adjusted(30, 0, -6, 0), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Fulfill"));
+        painter->drawText(button.adjusted(30, 0, -6, 0), Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignVCenter,
+                          QStringLiteral("Fulfill"));
     }
     painter->restore();
 }

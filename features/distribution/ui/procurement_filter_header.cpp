@@ -13,6 +13,8 @@ ProcurementFilterHeader::ProcurementFilterHeader(const std::vector<bool>& filter
         }
         auto* field = new QLineEdit(viewport());
         field->setClearButtonEnabled(true);
+        // The theme's roomy field padding would not leave the text room in the header's band.
+        field->setStyleSheet(QStringLiteral("QLineEdit { padding: 0px 8px; border-radius: 8px; font-size: 12px; }"));
         field->hide();
         connect(field, &QLineEdit::textChanged, this, [this, column](const QString& text) { emit filterChanged(column, text); });
         m_fields.push_back(field);

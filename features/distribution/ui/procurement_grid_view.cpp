@@ -53,7 +53,8 @@ ProcurementGridView::ProcurementGridView(QWidget* parent) : QTableView(parent) {
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(40);
     m_header->setHighlightSections(false);
-    m_header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // The grid is English in both languages: its titles keep to the left.
+    m_header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignVCenter);
     m_header->setStretchLastSection(false);
     m_header->setSectionResizeMode(QHeaderView::Fixed);
     const std::vector<ProcurementColumn> columns = buildProcurementColumns();
