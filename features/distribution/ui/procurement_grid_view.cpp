@@ -50,7 +50,6 @@ ProcurementGridView::ProcurementGridView(QWidget* parent) : QTableView(parent) {
     setTextElideMode(Qt::ElideRight);
     setLayoutDirection(Qt::LeftToRight);
     verticalHeader()->hide();
-    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(40);
     m_header->setHighlightSections(false);
     // The grid is English in both languages: its titles keep to the left.
