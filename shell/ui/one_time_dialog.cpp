@@ -1,7 +1,14 @@
 #include "shell/ui/one_time_dialog.h"
 
 OneTimeDialog::OneTimeDialog(QWidget* anchor, std::function<void()> onClose)
-    : ModalDialog(anchor, Options{.dismissible = false, .maxWidth = 460}), m_onClose(std::move(onClose)) {
+    : OneTimeDialog(anchor, std::move(onClose), Options{.maxWidth = 460}) {}
+
+OneTimeDialog::OneTimeDialog(QWidget* anchor, std::function<void()> onClose, Options options)
+    : ModalDialog(anchor, [&options] {
+          options.dismissible = false;
+          return options;
+      }()),
+      m_onClose(std::move(onClose)) {
     setObjectName(QStringLiteral("OneTimeDialog"));
 }
 

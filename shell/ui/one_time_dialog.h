@@ -13,6 +13,8 @@ class OneTimeDialog : public ModalDialog {
     Q_OBJECT
 public:
     OneTimeDialog(QWidget* anchor, std::function<void()> onClose);
+    // With a look of its own (width, corners, border); it stays undismissible whatever options say.
+    OneTimeDialog(QWidget* anchor, std::function<void()> onClose, Options options);
 
 public slots:
     // Runs the close action, then closes.

@@ -1,0 +1,48 @@
+#include "features/distribution/state/procurement_controller.h"
+
+#include "core/network/api_failure.h"
+#include "features/distribution/data/supplier_repository.h"
+
+using Json = nlohmann::ordered_json;
+
+const QString ProcurementController::kOrderFulfilled = QStringLiteral("Order Fulfilled & Inventory Synced!");
+
+ProcurementController::ProcurementController(std::shared_ptr<SupplierRepository> repository)
+    : m_repository(std::move(repository)), m_state(std::make_shared<const ProcurementState>()) {}
+
+void ProcurementController::publish(ProcurementState::Changes changes) {
+    if (isRetired()) return;
+    auto next = std::make_shared<const ProcurementState>(m_state->copyWith(std::move(changes)));
+    const auto previous = std::exchange(m_state, next);
+    emit stateChanged(*previous, *next);
+}
+
+QCoro::Task<void> ProcurementController::load() {
+    const auto keep = shared_from_this();
+    publish({.isLoading = true, .clearMessages = true});
+    try {
+        Json data = co_await m_repository->fetchDashboard();
+        publish({.isLoading = false, .data = std::make_shared<const Json>(std::move(data))});
+    } catch (...) {
+        publish({.isLoading = false, .error = mapApiFailure(std::current_exception()).message()});
+    }
+}
+
+QCoro::Task<bool> ProcurementController::fulfillOrder(QString poNumber) {
+    const auto keep = shared_from_this();
+    publish({.isSubmitting = true, .clearMessages = true});
+    try {
+        const bool fulfilled = co_await m_repository->fulfillOrder(std::move(poNumber));
+        if (!fulfilled) {
+            publish({.isSubmitting = false});
+            co_return false;
+        }
+        publish({.isSubmitting = false, .successMessage = kOrderFulfilled});
+    } catch (...) {
+        // A refusal arrives here too, with the server's message, and is shown like any failure.
+        publish({.isSubmitting = false, .error = mapApiFailure(std::current_exception()).message()});
+        co_return false;
+    }
+    if (!isRetired()) co_await load();
+    co_return true;
+}

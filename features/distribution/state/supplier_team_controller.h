@@ -1,0 +1,48 @@
+#pragma once
+
+// The holder of the supplier's field team, screen-bound: supplierTeamEntry makes it (and starts a load) when
+// the team screen opens, and it retires with the screen. Failures land in `error`; nothing is reported.
+//
+//   auto team = supplierTeamEntry();
+//   bool hired = co_await team->provisionRep(name, phone, generateRepPassword(), QStringLiteral("MED_REP"));
+
+#include "core/async/disposable_entry.h"
+#include "features/distribution/state/supplier_team_state.h"
+
+#include <QCoro/QCoroTask>
+#include <QObject>
+
+#include <memory>
+
+class ApiClient;
+
+class SupplierTeamController : public QObject,
+                               public Retirable,
+                               public std::enable_shared_from_this<SupplierTeamController> {
+    Q_OBJECT
+public:
+    static const QString kRepProvisioned;
+
+    explicit SupplierTeamController(std::shared_ptr<ApiClient> client);
+
+    const SupplierTeamState& state() const { return *m_state; }
+
+    QCoro::Task<void> load();
+    // True when the server made the account; its login is then in newCredentials and the list is reloaded.
+    QCoro::Task<bool> provisionRep(QString name, QString phone, QString password, QString role);
+    // Suspends an active representative or activates a suspended one; reloads the list once accepted.
+    QCoro::Task<void> toggleRep(qint64 id);
+
+    void clearMessages();
+    // Drops the one-time login once its dialog holds it.
+    void clearCredentials();
+
+signals:
+    void stateChanged(const SupplierTeamState& previous, const SupplierTeamState& current);
+
+private:
+    void publish(SupplierTeamState::Changes changes);
+
+    std::shared_ptr<ApiClient> m_client;
+    std::shared_ptr<const SupplierTeamState> m_state;
+};

@@ -1,0 +1,128 @@
+#include "features/distribution/ui/hire_rep_dialog.h"
+
+#include "core/l10n/bilingual.h"
+#include "core/theme/text_styles.h"
+#include "features/distribution/data/supplier_rep_password.h"
+#include "features/distribution/state/supplier_team_controller.h"
+#include "features/distribution/ui/provisioned_account_dialog.h"
+#include "features/distribution/ui/supplier_icons.h"
+#include "shell/ui/form_field.h"
+#include "shell/ui/page.h"
+#include "shell/ui/progress_ring.h"
+#include "shell/ui/style_color.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+HireRepDialog* HireRepDialog::open(QWidget* anchor, std::shared_ptr<SupplierTeamController> team) {
+    auto* dialog = new HireRepDialog(anchor, std::move(team));
+    dialog->ModalDialog::open();
+    dialog->m_name->setFocus();
+    return dialog;
+}
+
+HireRepDialog::HireRepDialog(QWidget* anchor, std::shared_ptr<SupplierTeamController> team)
+    : ModalDialog(anchor, Options{.dismissible = false, .maxWidth = 460, .radius = 20}),
+      m_team(std::move(team)),
+      m_anchor(anchor) {
+    setObjectName(QStringLiteral("HireRepDialog"));
+    m_role = new QComboBox(panel());
+    m_role->setObjectName(QStringLiteral("HireRepRole"));
+    m_role->addItem(QString(), QStringLiteral("MED_REP"));
+    m_role->addItem(QString(), QStringLiteral("SALES_REP"));
+    auto* roleField = new FormField(m_role, panel());
+    m_roleField = roleField;
+    body()->addWidget(roleField);
+
+    m_name = new QLineEdit(panel());
+    m_name->setObjectName(QStringLiteral("HireRepName"));
+    m_name->addAction(supplierIcon(QStringLiteral("badge"), 18, kBrandBlue), QLineEdit::LeadingPosition);
+    auto* nameField = new FormField(m_name, panel());
+    m_nameField = nameField;
+    body()->addWidget(nameField);
+
+    auto* phoneBox = new QWidget(panel());
+    auto* phoneRow = new QHBoxLayout(phoneBox);
+    phoneRow->setContentsMargins(0, 0, 0, 0);
+    phoneRow->setSpacing(6);
+    // The country code is shown, not sent: the number goes out as typed.
+    m_prefix = new QLabel(QStringLiteral("+967 "), phoneBox);
+    m_prefix->setObjectName(QStringLiteral("HireRepPhonePrefix"));
+    m_prefix->setFont(appFont(14, 600));
+    m_phone = new QLineEdit(phoneBox);
+    m_phone->setObjectName(QStringLiteral("HireRepPhone"));
+    m_phone->setInputMethodHints(Qt::ImhDialableCharactersOnly);
+    m_phone->addAction(supplierIcon(QStringLiteral("phone"), 18, kBrandBlue), QLineEdit::LeadingPosition);
+    phoneBox->setLayoutDirection(Qt::LeftToRight);
+    phoneRow->addWidget(m_prefix);
+    phoneRow->addWidget(m_phone, 1);
+    auto* phoneField = new FormField(phoneBox, panel());
+    m_phoneField = phoneField;
+    body()->addWidget(phoneField);
+
+    m_cancel = addButton(QString());
+    m_cancel->setObjectName(QStringLiteral("HireRepCancel"));
+    connect(m_cancel, &QPushButton::clicked, this, &ModalDialog::close);
+    m_submit = addButton(QString(), kBrandBlue);
+    m_submit->setObjectName(QStringLiteral("HireRepSubmit"));
+    m_submit->setMinimumWidth(180);
+    m_progress = new ProgressRing(18, m_submit);
+    m_progress->setColor(Qt::white);
+    m_progress->hide();
+    connect(m_submit, &QPushButton::clicked, this, &HireRepDialog::submit);
+    connect(m_name, &QLineEdit::returnPressed, this, &HireRepDialog::submit);
+    connect(m_phone, &QLineEdit::returnPressed, this, &HireRepDialog::submit);
+
+    connect(m_team.get(), &SupplierTeamController::stateChanged, this,
+            [this](const SupplierTeamState&, const SupplierTeamState& current) { showSubmitting(current.isSubmitting); });
+    bindRetranslate(this, [this] { retranslate(); });
+    showSubmitting(m_team->state().isSubmitting);
+}
+
+void HireRepDialog::retranslate() {
+    setTitle(tr2("Recruit Team Representative", "توظيف مندوب تسويق / مبيعات"), {},
+             supplierPixmap(QStringLiteral("person_add"), 24, kBrandBlue));
+    m_role->setItemText(0, tr2("Medical Representative", "مندوب دعاية طبية (MedRep)"));
+    m_role->setItemText(1, tr2("Field Sales Representative", "مندوب مبيعات وتوزيع (SalesRep)"));
+    static_cast<FormField*>(m_roleField)->setLabel(tr2("Role Title", "المسمى الوظيفي"));
+    static_cast<FormField*>(m_nameField)->setLabel(tr2("Full Name *", "الاسم الكامل المزدوج *"));
+    static_cast<FormField*>(m_phoneField)->setLabel(tr2("Phone Number", "رقم الهاتف الجوال"));
+    m_cancel->setText(tr2("Cancel", "إلغاء"));
+    showSubmitting(m_team->state().isSubmitting);
+}
+
+void HireRepDialog::showSubmitting(bool submitting) {
+    m_cancel->setEnabled(!submitting);
+    m_submit->setEnabled(!submitting);
+    m_submit->setText(submitting ? QString() : tr2("PROVISION && HIRE", "اعتماد وتوليد الحساب"));
+    m_progress->setVisible(submitting);
+    if (submitting) {
+        const QSize size = m_progress->sizeHint();
+        m_progress->setGeometry((m_submit->width() - size.width()) / 2, (m_submit->height() - size.height()) / 2,
+                                size.width(), size.height());
+    }
+}
+
+void HireRepDialog::submit() { runSubmit(); }
+
+QCoro::Task<void> HireRepDialog::runSubmit() {
+    const QString name = m_name->text().trimmed();
+    const QString phone = m_phone->text().trimmed();
+    if (name.isEmpty() || phone.isEmpty() || m_team->state().isSubmitting || isClosed()) co_return;
+    QPointer<HireRepDialog> self(this);
+    const auto team = m_team;
+    const QPointer<QWidget> anchor = m_anchor;
+    const QString role = m_role->currentData().toString();
+    // Made here and handed on once; nothing keeps it but the request and the account dialog.
+    const bool hired = co_await team->provisionRep(name, phone, generateRepPassword(), role);
+    if (!self || self->isClosed()) co_return;
+    close();
+    const std::shared_ptr<const IssuedCredentials> credentials = team->state().newCredentials;
+    if (!hired || !credentials || !anchor) co_return;
+    ProvisionedAccountDialog::show(anchor, credentials->name, credentials->username, credentials->password);
+    // The dialog holds the login now; the state lets go of it.
+    team->clearCredentials();
+}

@@ -1,0 +1,48 @@
+#include "shell/ui/floating_action_button.h"
+
+#include "core/theme/text_styles.h"
+
+#include <QEvent>
+
+FloatingActionButton::FloatingActionButton(QWidget* parent, const QColor& fill) : QPushButton(parent) {
+    setObjectName(QStringLiteral("FloatingActionButton"));
+    setCursor(Qt::PointingHandCursor);
+    setIconSize(QSize(20, 20));
+    setFont(appFont(14, 700));
+    setStyleSheet(QStringLiteral("QPushButton#FloatingActionButton { background: %1; color: white; border: none; "
+                                 "border-radius: 16px; padding: 14px 20px; }"
+                                 "QPushButton#FloatingActionButton:hover { background: %2; }"
+                                 "QPushButton#FloatingActionButton:disabled { background: #9E9E9E; }")
+                      .arg(fill.name(), fill.darker(112).name()));
+    parent->installEventFilter(this);
+    place();
+    raise();
+}
+
+void FloatingActionButton::setLabel(const QString& text) {
+    setText(text);
+    place();
+}
+
+void FloatingActionButton::place() {
+    QWidget* host = parentWidget();
+    if (!host) return;
+    const QSize size = sizeHint();
+    const int y = host->height() - kMargin - size.height();
+    const int x = host->layoutDirection() == Qt::RightToLeft ? kMargin : host->width() - kMargin - size.width();
+    setGeometry(x, y, size.width(), size.height());
+    raise();
+}
+
+bool FloatingActionButton::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == parentWidget() &&
+        (event->type() == QEvent::Resize || event->type() == QEvent::LayoutDirectionChange)) {
+        place();
+    }
+    return QPushButton::eventFilter(watched, event);
+}
+
+void FloatingActionButton::changeEvent(QEvent* event) {
+    QPushButton::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::LanguageChange) place();
+}

@@ -1,0 +1,94 @@
+#include "tests/features/distribution/supplier/supplier_fixture.h"
+
+namespace {
+
+const QString kProcurementFailurePrefix = QStringLiteral("Unexpected Runtime Error: Exception");
+
+TEST_F(SupplierTest, ProcurementRefusalsReadAsRuntimeErrorsAndKeepTheRows) {
+    const Json orders = Json::array({{{"po_number", "PO-1"}}});
+    service->route("GET", "partners/supplier/dashboard/", FakeResponse::json(200, purchaseOrdersReply(orders)));
+    useProcurement();
+    ASSERT_EQ((*procurement->state().data)["pending_purchase_orders"], orders);
+    struct Case {
+        const char* name;
+        Json reply;
+        QString error;
+    };
+    const std::vector<Case> cases = {
+        {"with message", {{"status", "error"}, {"message", "Supplier suspended"}},
+         kProcurementFailurePrefix + QStringLiteral(": Supplier suspended")},
+        {"without message", {{"status", "error"}}, kProcurementFailurePrefix},
+        {"no status", {{"data", {{"pending_purchase_orders", Json::array()}}}}, kProcurementFailurePrefix},
+    };
+    for (const Case& c : cases) {
+        service->route("GET", "partners/supplier/dashboard/", FakeResponse::json(200, c.reply));
+        run(procurement->load());
+        EXPECT_EQ(procurement->state().error, c.error) << c.name;
+        EXPECT_FALSE(procurement->state().isLoading) << c.name;
+        EXPECT_EQ((*procurement->state().data)["pending_purchase_orders"], orders) << c.name;
+    }
+}
+
+TEST_F(SupplierTest, FulfilmentOutcomes) {
+    service->route("GET", "partners/supplier/dashboard/", FakeResponse::json(200, purchaseOrdersReply(Json::array())));
+    useProcurement();
+    struct Case {
+        const char* name;
+        FakeResponse reply;
+        bool fulfilled;
+        std::optional<QString> error;
+        bool reloaded;
+    };
+    const std::vector<Case> cases = {
+        {"success reloads", FakeResponse::json(200, {{"status", "success"}}), true, std::nullopt, true},
+        {"refusal with message", FakeResponse::json(200, {{"status", "error"}, {"message", "Stock too low"}}), false,
+         kProcurementFailurePrefix + QStringLiteral(": Stock too low"), false},
+        {"refusal without message", FakeResponse::json(200, {{"status", "failed"}}), false,
+         kProcurementFailurePrefix + QStringLiteral(": Failed to fulfill purchase order."), false},
+        {"transport failure", FakeResponse::json(404, {{"detail", "gone"}}), false,
+         QStringLiteral("Endpoint Not Found"), false},
+    };
+    for (const Case& c : cases) {
+        service->route("POST", "partners/supplier/po/PO-9/fulfill/", c.reply);
+        service->clearRequests();
+        procurementStates.clear();
+        EXPECT_EQ(run(procurement->fulfillOrder(QStringLiteral("PO-9"))), c.fulfilled) << c.name;
+        EXPECT_FALSE(procurement->state().isSubmitting) << c.name;
+        EXPECT_EQ(procurement->state().error.has_value(), c.error.has_value()) << c.name;
+        if (c.error && procurement->state().error) {
+            EXPECT_TRUE(procurement->state().error->startsWith(*c.error)) << c.name << ": "
+                                                                          << procurement->state().error->toStdString();
+        }
+        EXPECT_EQ(service->requestsTo("GET", "partners/supplier/dashboard/").size(), c.reloaded ? 1u : 0u) << c.name;
+        // The success text reaches the listeners once, before the reload clears it.
+        const bool sawSuccess = std::any_of(procurementStates.begin(), procurementStates.end(), [](const auto& s) {
+            return s.successMessage == ProcurementController::kOrderFulfilled;
+        });
+        EXPECT_EQ(sawSuccess, c.fulfilled) << c.name;
+    }
+}
+
+TEST_F(SupplierTest, APurchaseOrderNumberGoesAsOnePathSegment) {
+    service->route("GET", "partners/supplier/dashboard/", FakeResponse::json(200, purchaseOrdersReply(Json::array())));
+    useProcurement();
+    service->routePrefix("POST", "partners/supplier/po/",
+                         [](const RecordedRequest&) { return FakeResponse::json(200, {{"status", "error"}}); });
+    run(procurement->fulfillOrder(QStringLiteral("PO/7?x")));
+    EXPECT_EQ(service->lastRequest().path, "/api/partners/supplier/po/PO%2F7%3Fx/fulfill/");
+    EXPECT_TRUE(service->lastRequest().body.isEmpty());
+}
+
+TEST_F(SupplierTest, TheEntryLoadsOnceMadeAndStartsAfreshWhenReopened) {
+    service->route("GET", "partners/supplier/dashboard/",
+                   FakeResponse::json(200, purchaseOrdersReply(Json::array({{{"po_number", "A"}}}))));
+    useProcurement();
+    EXPECT_EQ(service->requestsTo("GET", "partners/supplier/dashboard/").size(), 1u);
+    procurement.reset();
+    service->route("GET", "partners/supplier/dashboard/", FakeResponse::json(200, purchaseOrdersReply(Json::array())).after(200));
+    auto reopened = procurementEntry();
+    EXPECT_TRUE(reopened->state().isLoading);
+    EXPECT_TRUE(reopened->state().data->empty());
+    waitUntil([&] { return !reopened->state().isLoading; });
+}
+
+}  // namespace
