@@ -14,6 +14,7 @@
 #include <QLocale>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTextOption>
 #include <QTime>
 
 namespace {
@@ -44,6 +45,17 @@ int activityCardWrappedHeight(const QFont& font, const QString& text, int width)
 QRect activityCardPlace(const QRect& r, const QRect& card, Qt::LayoutDirection direction) {
     if (direction == Qt::LeftToRight) return r;
     return QRect(card.left() + card.right() - r.right(), r.top(), r.width(), r.height());
+}
+
+// A text written in its own direction (an English note reads left to right under Arabic labels, and the other
+// way round), placed at the card's start edge.
+void activityCardDrawText(QPainter* painter, const QRect& box, const QString& text, bool wrap, bool rtlCard,
+                          Qt::Alignment vertical = Qt::AlignTop) {
+    QTextOption option;
+    option.setTextDirection(text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+    option.setAlignment(vertical | Qt::AlignAbsolute | (rtlCard ? Qt::AlignRight : Qt::AlignLeft));
+    option.setWrapMode(wrap ? QTextOption::WordWrap : QTextOption::NoWrap);
+    painter->drawText(QRectF(box), text, option);
 }
 
 int activityCardButtonWidth(const QString& text) {
@@ -240,8 +252,9 @@ void ActivityCardDelegate::paintCard(QPainter* painter, const QStyleOptionViewIt
     const Qt::Alignment start = Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft);
     painter->setPen(activityCardInk);
     painter->setFont(activityCardTitleFont());
-    painter->drawText(l.title, start,
-                      painter->fontMetrics().elidedText(titleText(activity), Qt::ElideRight, l.title.width()));
+    activityCardDrawText(painter, l.title,
+                         painter->fontMetrics().elidedText(titleText(activity), Qt::ElideRight, l.title.width()), false,
+                         rtl, Qt::AlignVCenter);
     painter->setPen(activityCardGrey);
     painter->setFont(activityCardSmallFont());
     painter->drawText(l.subtitle, start,
@@ -267,9 +280,10 @@ void ActivityCardDelegate::paintCard(QPainter* painter, const QStyleOptionViewIt
     painter->drawRoundedRect(QRectF(l.notesBox).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
     painter->setPen(activity.notes.isEmpty() ? activityCardGrey : activityCardInk);
     painter->setFont(activityCardNotesFont());
-    painter->drawText(l.notesBox.adjusted(activityCardBoxPadding, activityCardBoxPadding, -activityCardBoxPadding,
-                                          -activityCardBoxPadding),
-                      Qt::TextWordWrap | (rtl ? Qt::AlignRight : Qt::AlignLeft), notesText(activity));
+    activityCardDrawText(painter,
+                         l.notesBox.adjusted(activityCardBoxPadding, activityCardBoxPadding, -activityCardBoxPadding,
+                                             -activityCardBoxPadding),
+                         notesText(activity), true, rtl);
 
     // The supervisor's coaching, once given.
     if (!l.coachingBox.isNull()) {
@@ -289,7 +303,7 @@ void ActivityCardDelegate::paintCard(QPainter* painter, const QStyleOptionViewIt
         painter->drawText(QRect(text.left(), text.top(), text.width(), heading), align, coachingHeadingText());
         painter->setPen(activityCardInk);
         painter->setFont(activityCardFeedbackFont());
-        painter->drawText(text.adjusted(0, heading + 4, 0, 0), align, activity.managerFeedback);
+        activityCardDrawText(painter, text.adjusted(0, heading + 4, 0, 0), activity.managerFeedback, true, rtl);
     }
 
     // The two buttons; the keyboard's one is ringed on the current row.

@@ -29,6 +29,7 @@
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -77,12 +78,13 @@ ActivityDiscussionSheet::ActivityDiscussionSheet(qint64 activityId, QString titl
     headings->addWidget(m_heading);
     headings->addWidget(m_rep);
     headerRow->addLayout(headings, 1);
-    m_close = new QPushButton(header);
+    m_close = new QToolButton(header);
     m_close->setObjectName(QStringLiteral("DiscussionClose"));
     m_close->setIcon(kitIcon(KitIcon::close, QColor(0x55, 0x5B, 0x66)));
-    m_close->setFlat(true);
+    m_close->setIconSize(QSize(22, 22));
+    m_close->setAutoRaise(true);
     m_close->setFixedSize(40, 40);
-    connect(m_close, &QPushButton::clicked, this, [this] {
+    connect(m_close, &QToolButton::clicked, this, [this] {
         if (BottomSheet* frame = BottomSheet::of(this)) frame->close();
     });
     headerRow->addWidget(m_close, 0, Qt::AlignTop);
@@ -191,8 +193,8 @@ BottomSheet* ActivityDiscussionSheet::open(QWidget* anchor, qint64 activityId, c
                                            const QString& repName,
                                            std::shared_ptr<MarketingWorkspaceController> workspace) {
     auto* sheet = new ActivityDiscussionSheet(activityId, title, repName, std::move(workspace));
-    if (QWidget* window = anchor ? anchor->window() : nullptr) sheet->setFixedHeight(window->height() * 85 / 100);
-    BottomSheet* frame = BottomSheet::open(anchor, sheet, BottomSheet::Options{.fullHeight = true});
+    if (QWidget* window = anchor ? anchor->window() : nullptr) sheet->m_height = window->height() * 85 / 100;
+    BottomSheet* frame = BottomSheet::open(anchor, sheet, BottomSheet::Options{});
     // The thread loads once the sheet has been drawn.
     QPointer<ActivityDiscussionSheet> guard(sheet);
     QTimer::singleShot(0, sheet, [guard] {
@@ -392,4 +394,9 @@ void ActivityDiscussionSheet::scheduleScrollToLatest() {
         ease->setEasingCurve(curve);
         ease->start(QAbstractAnimation::DeleteWhenStopped);
     });
+}
+
+QSize ActivityDiscussionSheet::sizeHint() const {
+    const QSize natural = QWidget::sizeHint();
+    return {natural.width(), m_height > 0 ? m_height : natural.height()};
 }

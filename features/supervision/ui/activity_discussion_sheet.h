@@ -19,6 +19,7 @@ class QLineEdit;
 class QPushButton;
 class QScrollArea;
 class QStackedWidget;
+class QToolButton;
 class QVBoxLayout;
 class ToggleSwitch;
 
@@ -58,6 +59,9 @@ class ActivityDiscussionSheet : public QWidget {
     QLabel* failureLabel() const { return m_failure; }
     QScrollArea* threadArea() const { return m_scroll; }
 
+    // 85 % of the window it opened over.
+    QSize sizeHint() const override;
+
   private:
     void retranslate();
     void render(const MarketingWorkspaceState& state);
@@ -71,6 +75,7 @@ class ActivityDiscussionSheet : public QWidget {
     QString m_title;
     QString m_repName;
     std::shared_ptr<MarketingWorkspaceController> m_workspace;
+    int m_height = 0;
     bool m_sending = false;
     bool m_loadingOwn = false;
     std::optional<QString> m_lastError;
@@ -78,7 +83,7 @@ class ActivityDiscussionSheet : public QWidget {
 
     ElidedLabel* m_heading = nullptr;
     QLabel* m_rep = nullptr;
-    QPushButton* m_close = nullptr;
+    QToolButton* m_close = nullptr;
     QStackedWidget* m_views = nullptr;
     ProgressRing* m_spinner = nullptr;
     QLabel* m_emptyText = nullptr;

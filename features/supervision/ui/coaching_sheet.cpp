@@ -101,7 +101,8 @@ CoachingSheet::CoachingSheet(FieldVisitRecord activity, const QString& text, Dis
     m_chat->setIcon(leadIcon(QStringLiteral("chat"), 18, material::green));
     m_chat->setMinimumHeight(48);
     m_chat->setStyleSheet(QStringLiteral("QPushButton { background: white; color: #1A1C1E; border: 1px solid #C9CED6;"
-                                         " border-radius: 12px; font-weight: 700; padding: 0 8px; }"));
+                                         " border-radius: 12px; font-weight: 700; padding: 0 8px; min-height: 46px; }"
+                                         "QPushButton:disabled { color: #9AA0A8; }"));
     m_chat->setEnabled(m_activity.rep.has_value());
     connect(m_chat, &QPushButton::clicked, this, [this] { chatRep(); });
     m_send = new QPushButton(body);
@@ -110,18 +111,20 @@ CoachingSheet::CoachingSheet(FieldVisitRecord activity, const QString& text, Dis
     m_send->setMinimumHeight(48);
     m_send->setDefault(true);
     m_send->setStyleSheet(QStringLiteral("QPushButton { background: #0088FE; color: white; border: none;"
-                                         " border-radius: 12px; font-weight: 700; padding: 0 8px; }"
+                                         " border-radius: 12px; font-weight: 700; padding: 0 8px; min-height: 46px; }"
                                          "QPushButton:disabled { background: #9CCBF5; }"));
     connect(m_send, &QPushButton::clicked, this, [this] { dispatchCoaching(); });
     row->addWidget(m_chat, 1);
     row->addWidget(m_send, 2);
     column->addLayout(row);
+    column->addStretch(1);
 
     auto* scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidget(body);
+    m_body = body;
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(scroll);
@@ -132,7 +135,7 @@ BottomSheet* CoachingSheet::open(QWidget* anchor, FieldVisitRecord activity, con
                                  Dispatch dispatch) {
     auto* sheet = new CoachingSheet(std::move(activity), text, std::move(dispatch));
     sheet->setBusy(busy);
-    BottomSheet* frame = BottomSheet::open(anchor, sheet, BottomSheet::Options{.fullHeight = true});
+    BottomSheet* frame = BottomSheet::open(anchor, sheet, BottomSheet::Options{});
     sheet->m_field->setFocus();
     return frame;
 }
@@ -193,3 +196,5 @@ void CoachingSheet::keyPressEvent(QKeyEvent* event) {
     }
     QWidget::keyPressEvent(event);
 }
+
+QSize CoachingSheet::sizeHint() const { return {QWidget::sizeHint().width(), m_body->sizeHint().height() + 8}; }

@@ -43,6 +43,10 @@ class CoachingSheet : public QWidget {
   signals:
     void textEdited(qint64 activityId, const QString& text);
 
+  public:
+    // As tall as its fields; the sheet scrolls them when the window is shorter.
+    QSize sizeHint() const override;
+
   protected:
     void keyPressEvent(QKeyEvent* event) override;
 
@@ -63,4 +67,5 @@ class CoachingSheet : public QWidget {
     QPlainTextEdit* m_field = nullptr;
     QPushButton* m_chat = nullptr;
     QPushButton* m_send = nullptr;
+    QWidget* m_body = nullptr;
 };

@@ -91,12 +91,14 @@ DispatchDirectiveSheet::DispatchDirectiveSheet(std::shared_ptr<MarketingWorkspac
     m_button->setFixedHeight(54);
     connect(m_button, &QPushButton::clicked, this, [this] { submit(); });
     column->addWidget(m_button);
+    column->addStretch(1);
 
     auto* scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidget(body);
+    m_body = body;
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(scroll);
@@ -160,5 +162,7 @@ void DispatchDirectiveSheet::keyPressEvent(QKeyEvent* event) {
 
 BottomSheet* showDispatchDirectiveSheet(QWidget* anchor, std::shared_ptr<MarketingWorkspaceController> workspace) {
     auto* sheet = new DispatchDirectiveSheet(std::move(workspace));
-    return BottomSheet::open(anchor, sheet, BottomSheet::Options{.fullHeight = true});
+    return BottomSheet::open(anchor, sheet, BottomSheet::Options{});
 }
+
+QSize DispatchDirectiveSheet::sizeHint() const { return {QWidget::sizeHint().width(), m_body->sizeHint().height() + 8}; }

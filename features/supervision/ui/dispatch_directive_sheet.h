@@ -37,6 +37,10 @@ class DispatchDirectiveSheet : public QWidget {
     QLabel* failureLabel() const { return m_failure; }
     QLabel* headingLabel() const { return m_heading; }
 
+  public:
+    // As tall as its fields; the sheet scrolls them when the window is shorter.
+    QSize sizeHint() const override;
+
   protected:
     void keyPressEvent(QKeyEvent* event) override;
 
@@ -58,6 +62,7 @@ class DispatchDirectiveSheet : public QWidget {
     QPlainTextEdit* m_instructions = nullptr;
     LeadSaveButton* m_button = nullptr;
     QLabel* m_failure = nullptr;
+    QWidget* m_body = nullptr;
 };
 
 // Opens the sheet over anchor's window and returns at once.

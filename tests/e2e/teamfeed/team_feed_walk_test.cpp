@@ -20,6 +20,7 @@
 #include "shell/home/shell_drawer.h"
 #include "shell/router/app_router.h"
 #include "shell/ui/bottom_sheet.h"
+#include "shell/ui/chip.h"
 #include "shell/ui/form_field.h"
 #include "shell/ui/snack_bar.h"
 #include "shell/ui/window_overlay.h"
@@ -31,6 +32,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -56,6 +58,18 @@ void teamWalkClick(TeamActivityFeedScreen* screen, int row, ActivityCardDelegate
 bool teamWalkIdle(TeamActivityFeedScreen* screen) {
     const TeamActivityFeedState& s = screen->controller()->state();
     return !s.isLoading && !s.isLoadingMore && !s.isSubmittingFeedback;
+}
+
+// The drawer that the current page's menu button opens, as a user opens it.
+ShellDrawer* teamWalkOpenDrawer(AppRouter& router) {
+    auto* bar = router.currentPage() ? router.currentPage()->findChild<PrimaryAppBar*>() : nullptr;
+    if (!bar) return nullptr;
+    QTest::mouseClick(bar->leadingButton(), Qt::LeftButton);
+    settle();
+    ShellDrawer* drawer = nullptr;
+    for (auto* d : WindowOverlay::hostOf(router.currentPage())->findChildren<ShellDrawer*>())
+        if (d->isVisible()) drawer = d;
+    return drawer;
 }
 
 TEST(TeamFeedWalk, SupervisorCoachesBroadcastsAndDiscusses) {
@@ -180,20 +194,16 @@ TEST(TeamFeedWalk, SupervisorCoachesBroadcastsAndDiscusses) {
     EXPECT_TRUE(discussion->directiveRow()->isVisibleTo(discussion));
     saveScreenshot(app.root(), "e2e_team_feed_discussion_en_1280");
     discussionFrame->close();
-}
-
-TEST(TeamFeedWalk, TheDistributorsDrawerRowOpensTheFeed) {
-    e2e::App app({.signingSecret = teamWalkSecret, .accountPassword = teamWalkPassword});
-    AppRouter& router = app.router();
-    ASSERT_TRUE(app.reachesLogin());
-    ASSERT_NO_FATAL_FAILURE(app.signIn(QStringLiteral("distributor"), QStringLiteral("/distributor/dashboard")));
-    auto* bar = router.currentPage()->findChild<PrimaryAppBar*>();
-    ASSERT_NE(bar, nullptr);
-    QTest::mouseClick(bar->leadingButton(), Qt::LeftButton);
     settle();
-    ShellDrawer* drawer = nullptr;
-    for (auto* d : WindowOverlay::hostOf(router.currentPage())->findChildren<ShellDrawer*>())
-        if (d->isVisible()) drawer = d;
+
+    // Signed out, then in as a distributor: the drawer's "Team Feed" row opens the feed too.
+    ShellDrawer* drawer = teamWalkOpenDrawer(router);
+    ASSERT_NE(drawer, nullptr);
+    QTest::mouseClick(drawer->signOutButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return router.location() == QStringLiteral("/login"); }));
+    settle();
+    ASSERT_NO_FATAL_FAILURE(app.signIn(QStringLiteral("distributor"), QStringLiteral("/distributor/dashboard")));
+    drawer = teamWalkOpenDrawer(router);
     ASSERT_NE(drawer, nullptr);
     QPushButton* row = nullptr;
     for (QPushButton* r : drawer->rows())
@@ -204,5 +214,6 @@ TEST(TeamFeedWalk, TheDistributorsDrawerRowOpensTheFeed) {
     ASSERT_TRUE(waitFor([&] { return teamWalkFeed(router) != nullptr; }));
     ASSERT_TRUE(waitFor([&] { return teamWalkFeed(router)->listModel()->activityCount() > 0; }));
 }
+
 
 }  // namespace
