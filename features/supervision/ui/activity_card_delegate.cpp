@@ -30,15 +30,38 @@ const QColor activityCardEditBlue(0x02, 0x84, 0xC7);
 const QColor activityCardNotesFill(0xF4, 0xF8, 0xFF);
 const QColor activityCardNotesBorder(0xDD, 0xE3, 0xEA);
 
-QFont activityCardTitleFont() { return appFont(15, 800); }
-QFont activityCardSmallFont() { return appFont(12, 500); }
-QFont activityCardNotesFont() { return appFont(13, 400); }
-QFont activityCardFeedbackFont() { return appFont(13, 700); }
-QFont activityCardButtonFont() { return appFont(13, 700); }
+// Made once: a long feed measures thousands of cards with them.
+const QFont& activityCardTitleFont() {
+    static const QFont font = appFont(15, 800);
+    return font;
+}
+const QFont& activityCardSmallFont() {
+    static const QFont font = appFont(12, 500);
+    return font;
+}
+const QFont& activityCardNotesFont() {
+    static const QFont font = appFont(13, 400);
+    return font;
+}
+const QFont& activityCardFeedbackFont() {
+    static const QFont font = appFont(13, 700);
+    return font;
+}
+const QFont& activityCardButtonFont() {
+    static const QFont font = appFont(13, 700);
+    return font;
+}
 
 int activityCardWrappedHeight(const QFont& font, const QString& text, int width) {
-    const QFontMetrics metrics(font);
-    return metrics.boundingRect(QRect(0, 0, std::max(1, width), 100000), Qt::TextWordWrap, text).height();
+    static const QFontMetrics notes(activityCardNotesFont());
+    static const QFontMetrics feedback(activityCardFeedbackFont());
+    static const QFontMetrics small(activityCardSmallFont());
+    const QFontMetrics* metrics = &font == &activityCardNotesFont()      ? &notes
+                                  : &font == &activityCardFeedbackFont() ? &feedback
+                                                                          : &small;
+    // One line needs no layout of its own.
+    if (!text.contains(QLatin1Char('\n')) && metrics->horizontalAdvance(text) <= width) return metrics->height();
+    return metrics->boundingRect(QRect(0, 0, std::max(1, width), 100000), Qt::TextWordWrap, text).height();
 }
 
 // A rectangle given for a left-to-right card, mirrored inside the card for right-to-left.
@@ -71,8 +94,11 @@ void ActivityCardDelegate::watchModel(QAbstractItemModel* model) {
     connect(model, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& from, const QModelIndex& to) {
         for (int row = from.row(); row <= to.row(); ++row) m_heights.remove(row);
     });
+    // The last card keeps room below it for the floating quick actions; a row appended after it takes that over.
+    connect(model, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex&, int first, int) { m_heights.remove(first - 1); });
     connect(model, &QAbstractItemModel::rowsRemoved, this, [this](const QModelIndex&, int first, int) {
-        for (auto it = m_heights.begin(); it != m_heights.end();) it = it.key() >= first ? m_heights.erase(it) : ++it;
+        for (auto it = m_heights.begin(); it != m_heights.end();) it = it.key() >= first - 1 ? m_heights.erase(it) : ++it;
     });
 }
 
@@ -193,7 +219,8 @@ QSize ActivityCardDelegate::sizeHint(const QStyleOptionViewItem& option, const Q
     const auto cached = m_heights.constFind(index.row());
     if (cached != m_heights.constEnd()) return {width, *cached};
     const FieldVisitRecord* activity = activityOf(index);
-    const int height = activity ? cardHeight(*activity, width) : kSpinnerRowHeight;
+    int height = activity ? cardHeight(*activity, width) : kSpinnerRowHeight;
+    if (activity && index.row() == index.model()->rowCount() - 1) height += kEndRoom;
     m_heights.insert(index.row(), height);
     return {width, height};
 }

@@ -18,6 +18,8 @@ class ActivityCardDelegate : public QStyledItemDelegate {
     static constexpr int kSpinnerRowHeight = 72;
     static constexpr int kSideInset = 16;
     static constexpr int kCardGap = 14;
+    // Below the last card, so the floating quick actions never cover its buttons.
+    static constexpr int kEndRoom = 72;
 
     enum class Button { none, coach, lead };
 
