@@ -73,6 +73,16 @@ TEST(FeedScreenTexts, GpsShareAndCardFallbacks) {
         EXPECT_EQ(ActivityCardDelegate::titleText(activity), c.title);
         EXPECT_EQ(ActivityCardDelegate::repLineText(activity), c.repLine);
     }
+    // Long notes wrap: the card grows with them, and more on a narrow window.
+    ActivityCardDelegate delegate;
+    const FieldVisitRecord shortNotes = FieldVisitRecord::fromJson(feedActivity(1));
+    const FieldVisitRecord longNotes = FieldVisitRecord::fromJson(
+        feedActivity(1, {{"notes", std::string(60, 'x') + " " + std::string(400, 'y').replace(50, 1, " ") +
+                                       " الطبيب مهتم بالعرض الجديد ويطلب عينات إضافية من خط القلب قبل نهاية الشهر."}}));
+    EXPECT_GT(delegate.cardHeight(longNotes, 1280), delegate.cardHeight(shortNotes, 1280));
+    EXPECT_GT(delegate.cardHeight(longNotes, 500), delegate.cardHeight(longNotes, 1280));
+    EXPECT_EQ(delegate.cardHeight(shortNotes, 500), delegate.cardHeight(shortNotes, 1280));
+
     const FieldVisitRecord quiet = FieldVisitRecord::fromJson(feedActivity(1, {{"notes", ""}, {"lead", ""}}));
     EXPECT_EQ(ActivityCardDelegate::notesText(quiet), QStringLiteral("No field notes provided."));
     EXPECT_FALSE(ActivityCardDelegate::leadButtonEnabled(quiet));
@@ -158,6 +168,7 @@ TEST_F(FeedScreenTest, CoachingSendsOnceTurnsTheCardGreenAndKeepsARefusedDraft) 
             .after(120);
     });
     TeamActivityFeedScreen* screen = openFeed();
+    const int plainHeight = screen->listView()->visualRect(screen->listModel()->index(0)).height();
 
     click(screen, 0, ActivityCardDelegate::Button::coach);
     CoachingSheet* sheet = screen->openSheet();
@@ -204,6 +215,9 @@ TEST_F(FeedScreenTest, CoachingSendsOnceTurnsTheCardGreenAndKeepsARefusedDraft) 
     EXPECT_EQ(ActivityCardDelegate::accentColor(*coached), QColor(0x4C, 0xAF, 0x50));
     EXPECT_EQ(ActivityCardDelegate::coachButtonText(*coached), QStringLiteral("Edit Coaching"));
     EXPECT_TRUE(screen->draftOf(1).isEmpty());
+    spin(60);
+    EXPECT_GT(screen->listView()->visualRect(screen->listModel()->index(0)).height(), plainHeight)
+        << "the coached card is measured again with its coaching box";
     click(screen, 0, ActivityCardDelegate::Button::coach);
     ASSERT_NE(screen->openSheet(), nullptr);
     EXPECT_EQ(screen->openSheet()->coachingField()->toPlainText(), QStringLiteral("Offer Net-30 terms"));
