@@ -71,12 +71,14 @@ QRect activityCardPlace(const QRect& r, const QRect& card, Qt::LayoutDirection d
 }
 
 // A text written in its own direction (an English note reads left to right under Arabic labels, and the other
-// way round), placed at the card's start edge.
+// way round).
 void activityCardDrawText(QPainter* painter, const QRect& box, const QString& text, bool wrap, bool rtlCard,
                           Qt::Alignment vertical = Qt::AlignTop) {
     QTextOption option;
     option.setTextDirection(text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
-    option.setAlignment(vertical | Qt::AlignAbsolute | (rtlCard ? Qt::AlignRight : Qt::AlignLeft));
+    // A wrapped paragraph starts where its own language starts; a one-line label at the card's start edge.
+    const bool right = wrap ? text.isRightToLeft() : rtlCard;
+    option.setAlignment(vertical | Qt::AlignAbsolute | (right ? Qt::AlignRight : Qt::AlignLeft));
     option.setWrapMode(wrap ? QTextOption::WordWrap : QTextOption::NoWrap);
     painter->drawText(QRectF(box), text, option);
 }
@@ -276,7 +278,6 @@ void ActivityCardDelegate::paintCard(QPainter* painter, const QStyleOptionViewIt
     painter->drawEllipse(l.avatar);
     paintLeadIcon(*painter, QRectF(l.avatar).adjusted(10, 10, -10, -10), QStringLiteral("location_on"), accent);
 
-    const Qt::Alignment start = Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft);
     painter->setPen(activityCardInk);
     painter->setFont(activityCardTitleFont());
     activityCardDrawText(painter, l.title,
@@ -284,8 +285,9 @@ void ActivityCardDelegate::paintCard(QPainter* painter, const QStyleOptionViewIt
                          rtl, Qt::AlignVCenter);
     painter->setPen(activityCardGrey);
     painter->setFont(activityCardSmallFont());
-    painter->drawText(l.subtitle, start,
-                      painter->fontMetrics().elidedText(repLineText(activity), Qt::ElideRight, l.subtitle.width()));
+    activityCardDrawText(painter, l.subtitle,
+                         painter->fontMetrics().elidedText(repLineText(activity), Qt::ElideRight, l.subtitle.width()),
+                         false, rtl, Qt::AlignVCenter);
 
     if (!l.gpsBadge.isNull()) {
         QColor fill = material::green;
@@ -323,11 +325,11 @@ void ActivityCardDelegate::paintCard(QPainter* painter, const QStyleOptionViewIt
         painter->fillRect(edge, material::green);
         const QRect text = l.coachingBox.adjusted(activityCardBoxPadding + (rtl ? 0 : 3), activityCardBoxPadding,
                                                   -activityCardBoxPadding - (rtl ? 3 : 0), -activityCardBoxPadding);
-        const int align = Qt::TextWordWrap | (rtl ? Qt::AlignRight : Qt::AlignLeft);
         painter->setFont(activityCardSmallFont());
         const int heading = activityCardWrappedHeight(activityCardSmallFont(), coachingHeadingText(), text.width());
         painter->setPen(QColor(0x2E, 0x7D, 0x32));
-        painter->drawText(QRect(text.left(), text.top(), text.width(), heading), align, coachingHeadingText());
+        activityCardDrawText(painter, QRect(text.left(), text.top(), text.width(), heading), coachingHeadingText(), true,
+                             rtl);
         painter->setPen(activityCardInk);
         painter->setFont(activityCardFeedbackFont());
         activityCardDrawText(painter, text.adjusted(0, heading + 4, 0, 0), activity.managerFeedback, true, rtl);
