@@ -29,20 +29,20 @@ const std::string& teamFeedBenchReply() {
                                      "الطبيب مهتم بالعرض الجديد ويطلب عينات إضافية.", ""};
         nlohmann::ordered_json activities = nlohmann::ordered_json::array();
         for (int i = 0; i < teamFeedBenchRows; ++i) {
-            activities.push_back({{"id", i + 1},
-                                  {"lead", std::to_string(1000 + i)},
-                                  {"rep_details", {{"id", 100 + i % 4}, {"username", "rep"}, {"full_name", "Ali Saleh"}}},
-                                  {"lead_name", "Dr. Noor " + std::to_string(i)},
-                                  {"lead_facility", "Al-Noor Clinic " + std::to_string(i)},
-                                  {"status", i % 3 ? "completed" : "planned"},
-                                  {"scheduled_date", "2026-03-05T14:30:00Z"},
-                                  {"notes", notes[i % 4]},
-                                  {"manager_feedback", i % 5 ? "" : "Push the demo date."},
-                                  {"is_gps_verified", i % 2 == 0}});
+            activities.push_back(
+                {{"id", i + 1},
+                 {"lead", std::to_string(1000 + i)},
+                 {"rep_details", {{"id", 100 + i % 4}, {"username", "rep"}, {"full_name", "Ali Saleh"}}},
+                 {"lead_name", "Dr. Noor " + std::to_string(i)},
+                 {"lead_facility", "Al-Noor Clinic " + std::to_string(i)},
+                 {"status", i % 3 ? "completed" : "planned"},
+                 {"scheduled_date", "2026-03-05T14:30:00Z"},
+                 {"notes", notes[i % 4]},
+                 {"manager_feedback", i % 5 ? "" : "Push the demo date."},
+                 {"is_gps_verified", i % 2 == 0}});
         }
-        return nlohmann::ordered_json{{"kpis", {{"total_visits", teamFeedBenchRows}}},
-                                      {"activities", activities},
-                                      {"has_more", false}}
+        return nlohmann::ordered_json{
+            {"kpis", {{"total_visits", teamFeedBenchRows}}}, {"activities", activities}, {"has_more", false}}
             .dump();
     }();
     return text;

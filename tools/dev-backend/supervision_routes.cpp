@@ -53,7 +53,8 @@ ordered_json teamFeedShown(const ordered_json& visit) {
     ordered_json shown = visit;
     const QString when = teamFeedText(visit, "check_in_time");
     const QString created = teamFeedText(visit, "created_at");
-    if (teamFeedText(visit, "scheduled_date").size() <= 10) shown["scheduled_date"] = (when.isEmpty() ? created : when).toStdString();
+    if (teamFeedText(visit, "scheduled_date").size() <= 10)
+        shown["scheduled_date"] = (when.isEmpty() ? created : when).toStdString();
     return shown;
 }
 
@@ -104,8 +105,8 @@ void registerSupervisionRoutes(DevBackend& backend) {
         const size_t from = static_cast<size_t>(page - 1) * teamFeedPageSize;
         for (size_t i = from; i < matching.size() && i < from + teamFeedPageSize; ++i)
             activities.push_back(teamFeedShown(*matching[i]));
-        const double share = total ? std::round(1000.0 * static_cast<double>(verified) / static_cast<double>(total)) / 10.0
-                                   : 0.0;
+        const double share =
+            total ? std::round(1000.0 * static_cast<double>(verified) / static_cast<double>(total)) / 10.0 : 0.0;
         ordered_json body = {{"kpis",
                               {{"total_visits", total},
                                {"visits_today", todayCount},

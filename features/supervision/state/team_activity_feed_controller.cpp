@@ -11,8 +11,7 @@ const QString TeamActivityFeedController::kCoachingSent =
     QStringLiteral("Coaching guidance sent and notification dispatched!");
 const QString TeamActivityFeedController::kCoachingRefused = QStringLiteral("Coaching was not delivered.");
 
-TeamActivityFeedController::TeamActivityFeedController(std::shared_ptr<ApiClient> client,
-                                                       TeamActivityFeedState initial)
+TeamActivityFeedController::TeamActivityFeedController(std::shared_ptr<ApiClient> client, TeamActivityFeedState initial)
     : m_client(std::move(client)), m_state(std::make_shared<const TeamActivityFeedState>(std::move(initial))) {}
 
 void TeamActivityFeedController::publish(TeamActivityFeedState::Changes changes) {

@@ -58,7 +58,7 @@ int activityCardWrappedHeight(const QFont& font, const QString& text, int width)
     static const QFontMetrics small(activityCardSmallFont());
     const QFontMetrics* metrics = &font == &activityCardNotesFont()      ? &notes
                                   : &font == &activityCardFeedbackFont() ? &feedback
-                                                                          : &small;
+                                                                         : &small;
     // One line needs no layout of its own.
     if (!text.contains(QLatin1Char('\n')) && metrics->horizontalAdvance(text) <= width) return metrics->height();
     return metrics->boundingRect(QRect(0, 0, std::max(1, width), 100000), Qt::TextWordWrap, text).height();
@@ -100,7 +100,8 @@ void ActivityCardDelegate::watchModel(QAbstractItemModel* model) {
     connect(model, &QAbstractItemModel::rowsInserted, this,
             [this](const QModelIndex&, int first, int) { m_heights.remove(first - 1); });
     connect(model, &QAbstractItemModel::rowsRemoved, this, [this](const QModelIndex&, int first, int) {
-        for (auto it = m_heights.begin(); it != m_heights.end();) it = it.key() >= first - 1 ? m_heights.erase(it) : ++it;
+        for (auto it = m_heights.begin(); it != m_heights.end();)
+            it = it.key() >= first - 1 ? m_heights.erase(it) : ++it;
     });
 }
 
@@ -199,8 +200,8 @@ ActivityCardDelegate::Layout ActivityCardDelegate::layoutFor(const FieldVisitRec
     l.leadButton = QRect(right - std::max(1, leadWidth) + 1, y, std::max(1, leadWidth), activityCardButtonHeight);
     l.card.setBottom(y + activityCardButtonHeight + activityCardPadding - 1);
 
-    for (QRect* r : {&l.avatar, &l.title, &l.subtitle, &l.gpsBadge, &l.notesBox, &l.coachingBox, &l.coachButton,
-                     &l.leadButton}) {
+    for (QRect* r :
+         {&l.avatar, &l.title, &l.subtitle, &l.gpsBadge, &l.notesBox, &l.coachingBox, &l.coachButton, &l.leadButton}) {
         if (!r->isNull()) *r = activityCardPlace(*r, c, direction);
     }
     return l;
@@ -328,8 +329,8 @@ void ActivityCardDelegate::paintCard(QPainter* painter, const QStyleOptionViewIt
         painter->setFont(activityCardSmallFont());
         const int heading = activityCardWrappedHeight(activityCardSmallFont(), coachingHeadingText(), text.width());
         painter->setPen(QColor(0x2E, 0x7D, 0x32));
-        activityCardDrawText(painter, QRect(text.left(), text.top(), text.width(), heading), coachingHeadingText(), true,
-                             rtl);
+        activityCardDrawText(painter, QRect(text.left(), text.top(), text.width(), heading), coachingHeadingText(),
+                             true, rtl);
         painter->setPen(activityCardInk);
         painter->setFont(activityCardFeedbackFont());
         activityCardDrawText(painter, text.adjusted(0, heading + 4, 0, 0), activity.managerFeedback, true, rtl);
@@ -344,8 +345,8 @@ void ActivityCardDelegate::paintCard(QPainter* painter, const QStyleOptionViewIt
     painter->drawRoundedRect(l.coachButton, 10, 10);
     const QRect coachIcon(rtl ? l.coachButton.right() - 14 - 18 : l.coachButton.left() + 14,
                           l.coachButton.center().y() - 9, 18, 18);
-    painter->drawPixmap(coachIcon, shellIconPixmap(coached ? QStringLiteral("edit") : QStringLiteral("psychology"),
-                                                   18, Qt::white));
+    painter->drawPixmap(
+        coachIcon, shellIconPixmap(coached ? QStringLiteral("edit") : QStringLiteral("psychology"), 18, Qt::white));
     painter->setPen(Qt::white);
     painter->setFont(activityCardButtonFont());
     const QRect coachLabel = rtl ? l.coachButton.adjusted(8, 0, -40, 0) : l.coachButton.adjusted(40, 0, -8, 0);

@@ -165,8 +165,9 @@ ActivityDiscussionSheet::ActivityDiscussionSheet(qint64 activityId, QString titl
     m_send->setObjectName(QStringLiteral("DiscussionSend"));
     m_send->setFixedSize(46, 46);
     m_send->setIcon(shellIcon(QStringLiteral("upload"), 20, Qt::white));
-    m_send->setStyleSheet(QStringLiteral("QPushButton { background: #0088FE; border: none; border-radius: 12px; }"
-                                         "QPushButton:disabled { background: #7FBFF5; }"));
+    m_send->setStyleSheet(
+        QStringLiteral("QPushButton { background: #0088FE; border: none; border-radius: 12px; }"
+                       "QPushButton:disabled { background: #7FBFF5; }"));
     m_sendRing = new ProgressRing(20, m_send);
     m_sendRing->setColor(Qt::white);
     m_sendRing->move(13, 13);
@@ -207,8 +208,7 @@ void ActivityDiscussionSheet::retranslate() {
     m_heading->setText(m_title);
     m_rep->setText(tr2("Assigned Rep:", "المندوب:") + QLatin1Char(' ') + m_repName);
     m_emptyText->setText(tr2("No discussion entries yet.", "لا توجد مناقشات سابقة على هذه الزيارة.") +
-                         QLatin1Char('\n') +
-                         tr2("Start the conversation below.", "ابدأ المحادثة بتوجيه أو استفسار."));
+                         QLatin1Char('\n') + tr2("Start the conversation below.", "ابدأ المحادثة بتوجيه أو استفسار."));
     m_switchLabel->setText(tr2("Mark as Official Directive", "اعتماد كأمر وتوجيه إداري ملزم"));
     m_composer->setPlaceholderText(
         tr2("Type directive, reply, or update...", "اكتب توجيهك، استفسارك، أو خطة الإغلاق..."));

@@ -85,9 +85,10 @@ CoachingSheet::CoachingSheet(FieldVisitRecord activity, const QString& text, Dis
     m_field->setObjectName(QStringLiteral("CoachingField"));
     m_field->setTabChangesFocus(true);
     m_field->setFixedHeight(QFontMetrics(m_field->font()).lineSpacing() * 4 + 26);
-    m_field->setStyleSheet(QStringLiteral("QPlainTextEdit { background: #F3F5F8; border: 1px solid #C9CED6;"
-                                          " border-radius: 14px; padding: 6px; }"
-                                          "QPlainTextEdit:focus { border: 2px solid #0088FE; }"));
+    m_field->setStyleSheet(
+        QStringLiteral("QPlainTextEdit { background: #F3F5F8; border: 1px solid #C9CED6;"
+                       " border-radius: 14px; padding: 6px; }"
+                       "QPlainTextEdit:focus { border: 2px solid #0088FE; }"));
     m_field->setPlainText(text);
     connect(m_field, &QPlainTextEdit::textChanged, this,
             [this] { emit textEdited(m_activity.id, m_field->toPlainText()); });
@@ -100,9 +101,10 @@ CoachingSheet::CoachingSheet(FieldVisitRecord activity, const QString& text, Dis
     m_chat->setObjectName(QStringLiteral("CoachingChatRep"));
     m_chat->setIcon(leadIcon(QStringLiteral("chat"), 18, material::green));
     m_chat->setMinimumHeight(48);
-    m_chat->setStyleSheet(QStringLiteral("QPushButton { background: white; color: #1A1C1E; border: 1px solid #C9CED6;"
-                                         " border-radius: 12px; font-weight: 700; padding: 0 8px; min-height: 46px; }"
-                                         "QPushButton:disabled { color: #9AA0A8; }"));
+    m_chat->setStyleSheet(
+        QStringLiteral("QPushButton { background: white; color: #1A1C1E; border: 1px solid #C9CED6;"
+                       " border-radius: 12px; font-weight: 700; padding: 0 8px; min-height: 46px; }"
+                       "QPushButton:disabled { color: #9AA0A8; }"));
     m_chat->setEnabled(m_activity.rep.has_value());
     connect(m_chat, &QPushButton::clicked, this, [this] { chatRep(); });
     m_send = new QPushButton(body);
@@ -110,9 +112,10 @@ CoachingSheet::CoachingSheet(FieldVisitRecord activity, const QString& text, Dis
     m_send->setIcon(shellIcon(QStringLiteral("upload"), 18, Qt::white));
     m_send->setMinimumHeight(48);
     m_send->setDefault(true);
-    m_send->setStyleSheet(QStringLiteral("QPushButton { background: #0088FE; color: white; border: none;"
-                                         " border-radius: 12px; font-weight: 700; padding: 0 8px; min-height: 46px; }"
-                                         "QPushButton:disabled { background: #9CCBF5; }"));
+    m_send->setStyleSheet(
+        QStringLiteral("QPushButton { background: #0088FE; color: white; border: none;"
+                       " border-radius: 12px; font-weight: 700; padding: 0 8px; min-height: 46px; }"
+                       "QPushButton:disabled { background: #9CCBF5; }"));
     connect(m_send, &QPushButton::clicked, this, [this] { dispatchCoaching(); });
     row->addWidget(m_chat, 1);
     row->addWidget(m_send, 2);
@@ -149,8 +152,8 @@ void CoachingSheet::retranslate() {
                    (m_activity.rep ? m_activity.rep->fullName : QStringLiteral("Field Rep")));
     m_notesHeading->setText(tr2("Rep Notes & Client Objections:", "ملاحظات المندوب واعتراضات العميل:"));
     m_notes->setText(m_activity.notes.isEmpty() ? tr2("No notes logged.", "لا توجد ملاحظات مسجلة") : m_activity.notes);
-    m_fieldLabel->setText(tr2("Enter coaching note, closing strategy, or support *",
-                              "اكتب توجيهك، خطة الإغلاق، أو الدعم المطلوب *"));
+    m_fieldLabel->setText(
+        tr2("Enter coaching note, closing strategy, or support *", "اكتب توجيهك، خطة الإغلاق، أو الدعم المطلوب *"));
     m_field->setPlaceholderText(tr2("E.g., Offer them special Net-30 terms and I will follow up tomorrow.",
                                     "مثال: اعرض عليهم خصم 10% على أول طلبية صيدلية وسأتدخل بالاتصال غداً."));
     m_chat->setText(tr2("Chat Rep", "واتساب المندوب"));

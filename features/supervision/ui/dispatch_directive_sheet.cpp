@@ -32,8 +32,7 @@ namespace {
 
 }  // namespace
 
-DispatchDirectiveSheet::DispatchDirectiveSheet(std::shared_ptr<MarketingWorkspaceController> workspace,
-                                               QWidget* parent)
+DispatchDirectiveSheet::DispatchDirectiveSheet(std::shared_ptr<MarketingWorkspaceController> workspace, QWidget* parent)
     : QWidget(parent),
       m_workspace(workspace ? std::move(workspace) : marketingWorkspaceEntry()),
       m_priority(DirectivePriority::kNormal) {
@@ -120,7 +119,8 @@ void DispatchDirectiveSheet::retranslate() {
     for (int i = 0; i < m_priorityBox->count() && i < static_cast<int>(priorities.size()); ++i)
         m_priorityBox->setItemText(i, priorities[static_cast<size_t>(i)].label());
     m_titleField->setLabel(tr2("Mission Title *", "عنوان التوجيه / المهمة *"));
-    m_instructionsField->setLabel(tr2("Detailed Instructions & Goals *", "التعليمات التفصيلية والأهداف المطلوب تحقيقها *"));
+    m_instructionsField->setLabel(
+        tr2("Detailed Instructions & Goals *", "التعليمات التفصيلية والأهداف المطلوب تحقيقها *"));
     m_button->setLabel(tr2("BROADCAST DIRECTIVE", "تعميم وبث المهمة للفريق"));
 }
 
@@ -165,4 +165,6 @@ BottomSheet* showDispatchDirectiveSheet(QWidget* anchor, std::shared_ptr<Marketi
     return BottomSheet::open(anchor, sheet, BottomSheet::Options{});
 }
 
-QSize DispatchDirectiveSheet::sizeHint() const { return {QWidget::sizeHint().width(), m_body->sizeHint().height() + 8}; }
+QSize DispatchDirectiveSheet::sizeHint() const {
+    return {QWidget::sizeHint().width(), m_body->sizeHint().height() + 8};
+}

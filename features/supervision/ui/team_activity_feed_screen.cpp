@@ -255,8 +255,8 @@ void TeamActivityFeedScreen::sendCoaching(qint64 activityId, const QString& text
     m_coachingRunning.insert(activityId);
     QPointer<TeamActivityFeedScreen> self(this);
     auto controller = m_controller;
-    [](QPointer<TeamActivityFeedScreen> self, std::shared_ptr<TeamActivityFeedController> controller,
-       qint64 activityId, QString text) -> QCoro::Task<void> {
+    [](QPointer<TeamActivityFeedScreen> self, std::shared_ptr<TeamActivityFeedController> controller, qint64 activityId,
+       QString text) -> QCoro::Task<void> {
         const bool accepted = co_await controller->sendCoachingFeedback(activityId, text);
         if (!self) co_return;
         self->m_coachingRunning.remove(activityId);

@@ -34,8 +34,8 @@ void TeamActivityListModel::setActivities(const std::vector<FieldVisitRecord>& a
     const bool sameIds = activities.size() == old &&
                          std::equal(activities.begin(), activities.end(), m_activities.begin(),
                                     [](const FieldVisitRecord& a, const FieldVisitRecord& b) { return a.id == b.id; });
-    const bool grows = activities.size() > old &&
-                       std::equal(m_activities.begin(), m_activities.end(), activities.begin());
+    const bool grows =
+        activities.size() > old && std::equal(m_activities.begin(), m_activities.end(), activities.begin());
     if (sameIds) {
         for (size_t i = 0; i < old; ++i) {
             if (m_activities[i] == activities[i]) continue;

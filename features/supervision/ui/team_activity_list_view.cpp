@@ -102,9 +102,9 @@ void TeamActivityListView::mouseMoveEvent(QMouseEvent* event) {
     int row = -1;
     const ActivityCardDelegate::Button button = buttonAt(event->position().toPoint(), &row);
     const FieldVisitRecord* activity = m_model->activityAt(row);
-    const bool live = button == ActivityCardDelegate::Button::coach ||
-                      (button == ActivityCardDelegate::Button::lead && activity &&
-                       ActivityCardDelegate::leadButtonEnabled(*activity));
+    const bool live =
+        button == ActivityCardDelegate::Button::coach || (button == ActivityCardDelegate::Button::lead && activity &&
+                                                          ActivityCardDelegate::leadButtonEnabled(*activity));
     viewport()->setCursor(live ? Qt::PointingHandCursor : Qt::ArrowCursor);
     QListView::mouseMoveEvent(event);
 }

@@ -3,6 +3,7 @@
 // directive from the quick actions and write in a visit's discussion.
 #include "core/theme/root_app.h"
 #include "features/marketing/state/marketing_workspace_entry.h"
+#include "features/marketing/ui/lead_save_button.h"
 #include "features/supervision/state/team_activity_feed_entry.h"
 #include "features/supervision/ui/activity_card_delegate.h"
 #include "features/supervision/ui/activity_discussion_sheet.h"
@@ -11,7 +12,6 @@
 #include "features/supervision/ui/team_activity_feed_screen.h"
 #include "features/supervision/ui/team_activity_list_model.h"
 #include "features/supervision/ui/team_activity_list_view.h"
-#include "features/marketing/ui/lead_save_button.h"
 #include "shell/home/home_shell.h"
 #include "shell/home/nav_bars.h"
 #include "shell/home/page_scaffold.h"
@@ -207,13 +207,13 @@ TEST(TeamFeedWalk, SupervisorCoachesBroadcastsAndDiscusses) {
     ASSERT_NE(drawer, nullptr);
     QPushButton* row = nullptr;
     for (QPushButton* r : drawer->rows())
-        if (r->text().contains(QStringLiteral("Team Feed")) || r->accessibleName().contains(QStringLiteral("Team Feed")))
+        if (r->text().contains(QStringLiteral("Team Feed")) ||
+            r->accessibleName().contains(QStringLiteral("Team Feed")))
             row = r;
     ASSERT_NE(row, nullptr);
     QTest::mouseClick(row, Qt::LeftButton);
     ASSERT_TRUE(waitFor([&] { return teamWalkFeed(router) != nullptr; }));
     ASSERT_TRUE(waitFor([&] { return teamWalkFeed(router)->listModel()->activityCount() > 0; }));
 }
-
 
 }  // namespace

@@ -10,7 +10,9 @@ namespace {
 
 class FeedControllerTest : public FeedTest {
   protected:
-    std::shared_ptr<TeamActivityFeedController> makeFeed() { return std::make_shared<TeamActivityFeedController>(client); }
+    std::shared_ptr<TeamActivityFeedController> makeFeed() {
+        return std::make_shared<TeamActivityFeedController>(client);
+    }
     void load(const std::shared_ptr<TeamActivityFeedController>& feed, bool more = false) {
         async::waitFor(feed->loadActivities(more));
     }
@@ -24,14 +26,24 @@ TEST(TeamActivityReaders, KpisAndHasMoreReadByTheirRules) {
         bool hasMore;
     };
     const std::vector<Case> cases = {
-        {"numbers", {{"kpis", {{"total_visits", 12}, {"visits_today", 3}, {"pending_coaching_feedback", 2},
-                               {"gps_verified_percentage", 87.5}}}, {"has_more", true}},
-         {12, 3, 2, 87.5}, true},
-        {"texts", {{"kpis", {{"total_visits", "12"}, {"visits_today", "3"}, {"gps_verified_percentage", "87.5"}}}},
-         {12, 3, 0, 87.5}, false},
-        {"a whole real is no count", {{"kpis", {{"total_visits", 12.0}, {"visits_today", "3.0"},
-                                                {"gps_verified_percentage", 90}}}, {"has_more", nullptr}},
-         {0, 0, 0, 90.0}, false},
+        {"numbers",
+         {{"kpis",
+           {{"total_visits", 12},
+            {"visits_today", 3},
+            {"pending_coaching_feedback", 2},
+            {"gps_verified_percentage", 87.5}}},
+          {"has_more", true}},
+         {12, 3, 2, 87.5},
+         true},
+        {"texts",
+         {{"kpis", {{"total_visits", "12"}, {"visits_today", "3"}, {"gps_verified_percentage", "87.5"}}}},
+         {12, 3, 0, 87.5},
+         false},
+        {"a whole real is no count",
+         {{"kpis", {{"total_visits", 12.0}, {"visits_today", "3.0"}, {"gps_verified_percentage", 90}}},
+          {"has_more", nullptr}},
+         {0, 0, 0, 90.0},
+         false},
         {"no kpis at all", FeedJson::object(), {}, false},
     };
     for (const Case& c : cases) {
@@ -73,8 +85,7 @@ TEST_F(FeedControllerTest, BadRepliesShowTheirFailureAndKeepTheRows) {
     };
     const std::vector<Case> cases = {
         {"data is no object", FakeResponse::json(200, {{"status", "success"}, {"data", "nope"}}), true},
-        {"has_more as text",
-         FakeResponse::json(200, {{"status", "success"}, {"data", {{"has_more", "yes"}}}}), true},
+        {"has_more as text", FakeResponse::json(200, {{"status", "success"}, {"data", {{"has_more", "yes"}}}}), true},
         {"an activity that is no object",
          FakeResponse::json(200, {{"status", "success"}, {"data", {{"activities", {"x"}}}}}), true},
         {"server error", FakeResponse::json(500, {{"detail", "down"}}), true},
@@ -134,10 +145,10 @@ TEST_F(FeedControllerTest, PagingGuardAsksForPageTwoOnceAndStopsWithoutMore) {
 }
 
 TEST_F(FeedControllerTest, AResetKeepsPageKpisAndTextsUntilItsReply) {
-    service->routeSequence("GET", QStringLiteral("marketing/team/activities/"),
-                           {FakeResponse::json(200, feedPage(1, 2, true, {{"total_visits", 9}})),
-                            FakeResponse::json(500, {{"detail", "x"}}),
-                            FakeResponse::json(200, feedPage(5, 1, false)).after(150)});
+    service->routeSequence(
+        "GET", QStringLiteral("marketing/team/activities/"),
+        {FakeResponse::json(200, feedPage(1, 2, true, {{"total_visits", 9}})),
+         FakeResponse::json(500, {{"detail", "x"}}), FakeResponse::json(200, feedPage(5, 1, false)).after(150)});
     auto feed = makeFeed();
     load(feed);
     load(feed, true);
@@ -190,8 +201,7 @@ TEST_F(FeedControllerTest, AFurtherPageSentBeforeAResetIsDropped) {
 }
 
 TEST_F(FeedControllerTest, ApplyFiltersMergesDropsEmptiesAndClearsTexts) {
-    service->route("GET", QStringLiteral("marketing/team/activities/"),
-                   FakeResponse::json(200, feedPage(1, 1, true)));
+    service->route("GET", QStringLiteral("marketing/team/activities/"), FakeResponse::json(200, feedPage(1, 1, true)));
     service->route("POST", QStringLiteral("marketing/team/activities/1/feedback/"),
                    FakeResponse::json(200, {{"status", "success"}}));
     auto feed = makeFeed();
@@ -255,8 +265,7 @@ TEST_F(FeedControllerTest, CoachingReplacesEveryRecordOfItsIdOrSaysWhyNot) {
         QString message;
     };
     for (const Refusal& r : {Refusal{2, QStringLiteral("Rep is inactive.")},
-                             Refusal{3, TeamActivityFeedController::kCoachingRefused},
-                             Refusal{4, QString()}}) {
+                             Refusal{3, TeamActivityFeedController::kCoachingRefused}, Refusal{4, QString()}}) {
         SCOPED_TRACE(r.id);
         EXPECT_FALSE(async::waitFor(feed->sendCoachingFeedback(r.id, QStringLiteral("y"))));
         EXPECT_FALSE(feed->state().isSubmittingFeedback);

@@ -3,21 +3,21 @@
 // The team feed against a fresh fake REST service: the ServiceLocator's ApiClient points at it, the keyring is
 // in memory, URL launches are recorded, and the marketing workspace starts anew per case.
 
+#include "core/async/async_helpers.h"
 #include "core/network/api_client.h"
 #include "core/platform/url_launcher.h"
 #include "core/startup/service_locator.h"
 #include "core/storage/secure_storage.h"
 #include "core/storage/session_store.h"
-#include "core/async/async_helpers.h"
 #include "features/marketing/state/marketing_workspace_entry.h"
 #include "shell/auth/auth_controller.h"
 #include "shell/notifications/notifications_controller.h"
 #include "shell/router/app_router.h"
 #include "shell/router/route_table.h"
-#include "tests/support/ui/ui_test_env.h"
 #include "tests/support/fake_rest_service.h"
 #include "tests/support/in_memory_secure_storage.h"
 #include "tests/support/qstring_printer.h"
+#include "tests/support/ui/ui_test_env.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -131,9 +131,9 @@ class FeedUiTest : public FeedTest {
     }
 
     void signInAs(const QString& role) {
-        async::waitFor(authEntry()->completeLogin(QStringLiteral("token-") + role, role,
-                                                  FeedJson{{"id", 5}, {"username", "lead.user"},
-                                                           {"full_name", "Huda Qasem"}, {"role", role.toStdString()}}));
+        async::waitFor(authEntry()->completeLogin(
+            QStringLiteral("token-") + role, role,
+            FeedJson{{"id", 5}, {"username", "lead.user"}, {"full_name", "Huda Qasem"}, {"role", role.toStdString()}}));
     }
 
     // A router whose first page is made by `first`; a lead opens as a plain label.

@@ -51,20 +51,38 @@ TEST(FeedScreenTexts, GpsShareAndCardFallbacks) {
         QString repLine;
     };
     const std::vector<Case> cases = {
-        {"coached wins over completed", {{"manager_feedback", "Push"}}, QColor(0x4C, 0xAF, 0x50),
-         QStringLiteral("Al-Noor Clinic"), QStringLiteral("Rep: Ali Saleh • Mar 05, 02:30 PM")},
+        {"coached wins over completed",
+         {{"manager_feedback", "Push"}},
+         QColor(0x4C, 0xAF, 0x50),
+         QStringLiteral("Al-Noor Clinic"),
+         QStringLiteral("Rep: Ali Saleh • Mar 05, 02:30 PM")},
         {"completed", FeedJson::object(), QColor(0x44, 0x8A, 0xFF), QStringLiteral("Al-Noor Clinic"),
          QStringLiteral("Rep: Ali Saleh • Mar 05, 02:30 PM")},
-        {"planned, no facility", {{"status", "planned"}, {"lead_facility", ""}}, QColor(0xFF, 0x98, 0x00),
-         QStringLiteral("Dr. Noor"), QStringLiteral("Rep: Ali Saleh • Mar 05, 02:30 PM")},
-        {"Completed is not completed", {{"status", "Completed"}, {"lead_facility", nullptr}, {"lead_name", nullptr}},
-         QColor(0xFF, 0x98, 0x00), QStringLiteral("Medical Facility"), QStringLiteral("Rep: Ali Saleh • Mar 05, 02:30 PM")},
-        {"no rep, an offset kept as written", {{"rep_details", nullptr}, {"scheduled_date", "2026-03-05T09:05:00+03:00"}},
-         QColor(0x44, 0x8A, 0xFF), QStringLiteral("Al-Noor Clinic"), QStringLiteral("Rep: Field Agent • Mar 05, 09:05 AM")},
-        {"an unreadable date shows no time", {{"scheduled_date", "soon"}}, QColor(0x44, 0x8A, 0xFF),
-         QStringLiteral("Al-Noor Clinic"), QStringLiteral("Rep: Ali Saleh")},
-        {"an empty date shows no time", {{"scheduled_date", ""}}, QColor(0x44, 0x8A, 0xFF),
-         QStringLiteral("Al-Noor Clinic"), QStringLiteral("Rep: Ali Saleh")},
+        {"planned, no facility",
+         {{"status", "planned"}, {"lead_facility", ""}},
+         QColor(0xFF, 0x98, 0x00),
+         QStringLiteral("Dr. Noor"),
+         QStringLiteral("Rep: Ali Saleh • Mar 05, 02:30 PM")},
+        {"Completed is not completed",
+         {{"status", "Completed"}, {"lead_facility", nullptr}, {"lead_name", nullptr}},
+         QColor(0xFF, 0x98, 0x00),
+         QStringLiteral("Medical Facility"),
+         QStringLiteral("Rep: Ali Saleh • Mar 05, 02:30 PM")},
+        {"no rep, an offset kept as written",
+         {{"rep_details", nullptr}, {"scheduled_date", "2026-03-05T09:05:00+03:00"}},
+         QColor(0x44, 0x8A, 0xFF),
+         QStringLiteral("Al-Noor Clinic"),
+         QStringLiteral("Rep: Field Agent • Mar 05, 09:05 AM")},
+        {"an unreadable date shows no time",
+         {{"scheduled_date", "soon"}},
+         QColor(0x44, 0x8A, 0xFF),
+         QStringLiteral("Al-Noor Clinic"),
+         QStringLiteral("Rep: Ali Saleh")},
+        {"an empty date shows no time",
+         {{"scheduled_date", ""}},
+         QColor(0x44, 0x8A, 0xFF),
+         QStringLiteral("Al-Noor Clinic"),
+         QStringLiteral("Rep: Ali Saleh")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -91,7 +109,8 @@ TEST(FeedScreenTexts, GpsShareAndCardFallbacks) {
 TEST_F(FeedScreenTest, NumbersSearchAndChipReloadPageOne) {
     service->route("GET", feedScreenPath,
                    FakeResponse::json(200, feedPage(1, 3, false,
-                                                    {{"total_visits", 12}, {"visits_today", "3"},
+                                                    {{"total_visits", 12},
+                                                     {"visits_today", "3"},
                                                      {"pending_coaching_feedback", 2},
                                                      {"gps_verified_percentage", "87.5"}})));
     TeamActivityFeedScreen* screen = openFeed();
@@ -120,10 +139,10 @@ TEST_F(FeedScreenTest, NumbersSearchAndChipReloadPageOne) {
 }
 
 TEST_F(FeedScreenTest, SkeletonThenEmptyTextAndTheSpinnerRowOnlyWhileLoadingMore) {
-    service->routeSequence("GET", feedScreenPath,
-                           {FakeResponse::json(200, feedPage(1, 0, false)).after(150),
-                            FakeResponse::json(200, feedPage(1, 30, true)),
-                            FakeResponse::json(200, feedPage(100, 2, false)).after(300)});
+    service->routeSequence(
+        "GET", feedScreenPath,
+        {FakeResponse::json(200, feedPage(1, 0, false)).after(150), FakeResponse::json(200, feedPage(1, 30, true)),
+         FakeResponse::json(200, feedPage(100, 2, false)).after(300)});
     openRouter([] { return new TeamActivityFeedScreen; });
     auto* screen = qobject_cast<TeamActivityFeedScreen*>(router->currentPage());
     EXPECT_EQ(screen->shownView(), TeamActivityFeedScreen::View::skeleton);

@@ -1,9 +1,9 @@
 // The directive sheet and the discussion sheet over the real workspace on the fake REST service.
 #include "features/marketing/state/marketing_workspace_entry.h"
 #include "features/marketing/ui/activity_discussion_opener.h"
+#include "features/marketing/ui/lead_save_button.h"
 #include "features/supervision/ui/activity_discussion_sheet.h"
 #include "features/supervision/ui/dispatch_directive_sheet.h"
-#include "features/marketing/ui/lead_save_button.h"
 #include "shell/home/shell_sheets.h"
 #include "shell/ui/bottom_sheet.h"
 #include "shell/ui/form_field.h"
@@ -22,9 +22,15 @@ namespace {
 const QString sheetsDirectivePath = QStringLiteral("marketing/directives/dispatch/");
 
 FeedJson sheetsComment(qint64 id, const char* message, FeedJson extra = FeedJson::object()) {
-    FeedJson comment = {{"id", id},          {"author_id", 3},       {"author_name", "Ali Saleh"},
-                        {"author_role", "MED_REP"}, {"is_manager", false}, {"is_manager_directive", false},
-                        {"message", message}, {"created_at", "2026-03-05 10:00"}, {"is_me", false}};
+    FeedJson comment = {{"id", id},
+                        {"author_id", 3},
+                        {"author_name", "Ali Saleh"},
+                        {"author_role", "MED_REP"},
+                        {"is_manager", false},
+                        {"is_manager_directive", false},
+                        {"message", message},
+                        {"created_at", "2026-03-05 10:00"},
+                        {"is_me", false}};
     for (auto it = extra.begin(); it != extra.end(); ++it) comment[it.key()] = it.value();
     return comment;
 }
@@ -40,14 +46,15 @@ class FeedSheetsTest : public FeedUiTest {
         return sheet ? qobject_cast<Sheet*>(sheet->content()) : nullptr;
     }
     void thread(qint64 activityId, FeedJson comments, int delayMs = 0) {
-        service->route("GET", QStringLiteral("marketing/activity/%1/discussion/").arg(activityId),
-                       FakeResponse::json(200, {{"status", "success"}, {"comments", std::move(comments)}})
-                           .after(delayMs));
+        service->route(
+            "GET", QStringLiteral("marketing/activity/%1/discussion/").arg(activityId),
+            FakeResponse::json(200, {{"status", "success"}, {"comments", std::move(comments)}}).after(delayMs));
     }
 };
 
 TEST_F(FeedSheetsTest, DirectiveSheetValidatesTrimsAndClosesOnlyWhenBroadcast) {
-    service->route("GET", sheetsDirectivePath, FakeResponse::json(200, {{"status", "success"}, {"directives", FeedJson::array()}}));
+    service->route("GET", sheetsDirectivePath,
+                   FakeResponse::json(200, {{"status", "success"}, {"directives", FeedJson::array()}}));
     bool accept = false;
     service->route("POST", sheetsDirectivePath, [&](const RecordedRequest&) {
         return FakeResponse::json(200, accept ? FeedJson{{"status", "success"}}
@@ -78,8 +85,9 @@ TEST_F(FeedSheetsTest, DirectiveSheetValidatesTrimsAndClosesOnlyWhenBroadcast) {
     QTest::mouseClick(sheet->broadcastButton(), Qt::LeftButton);
     ASSERT_TRUE(settle([&] { return !sheet->isSending(); }));
     ASSERT_EQ(service->requestsTo("POST", sheetsDirectivePath).size(), 1u) << "a double press sends once";
-    EXPECT_EQ(service->requestsTo("POST", sheetsDirectivePath)[0].json(),
-              FeedJson({{"title", "Cover Class A clinics"}, {"instructions", "Visit every clinic"}, {"priority", "URGENT"}}));
+    EXPECT_EQ(
+        service->requestsTo("POST", sheetsDirectivePath)[0].json(),
+        FeedJson({{"title", "Cover Class A clinics"}, {"instructions", "Visit every clinic"}, {"priority", "URGENT"}}));
     // Refused: open, entries kept, the reason in red, the button back.
     EXPECT_FALSE(frame->isFinished());
     EXPECT_TRUE(sheet->failureLabel()->isVisible());
@@ -96,7 +104,8 @@ TEST_F(FeedSheetsTest, DirectiveSheetValidatesTrimsAndClosesOnlyWhenBroadcast) {
 }
 
 TEST_F(FeedSheetsTest, DirectiveButtonWaitsForTheWorkspace) {
-    service->route("GET", QStringLiteral("marketing/campaigns/"), FakeResponse::json(200, FeedJson::array()).after(200));
+    service->route("GET", QStringLiteral("marketing/campaigns/"),
+                   FakeResponse::json(200, FeedJson::array()).after(200));
     QWidget* page = host();
     BottomSheet* frame = showDispatchDirectiveSheet(page);
     auto* sheet = contentOf<DispatchDirectiveSheet>(frame);
@@ -157,11 +166,12 @@ TEST_F(FeedSheetsTest, SendingKeepsTextAndSwitchOnFailureAndClearsThemOnSuccess)
     EXPECT_EQ(sheet->composer()->text(), QStringLiteral("  Confirm the demo  "));
     EXPECT_TRUE(sheet->directiveSwitch()->isChecked());
     EXPECT_TRUE(sheet->failureLabel()->isVisible());
-    EXPECT_EQ(sheet->failureLabel()->text(), QStringLiteral("Unexpected Runtime Error: Exception: Failed to post comment"));
+    EXPECT_EQ(sheet->failureLabel()->text(),
+              QStringLiteral("Unexpected Runtime Error: Exception: Failed to post comment"));
 
     reply = {{"status", "success"},
-             {"comment", sheetsComment(2, "Confirm the demo", {{"is_me", true}, {"is_manager", true},
-                                                                {"is_manager_directive", true}})}};
+             {"comment", sheetsComment(2, "Confirm the demo",
+                                       {{"is_me", true}, {"is_manager", true}, {"is_manager_directive", true}})}};
     QTest::mouseClick(sheet->sendButton(), Qt::LeftButton);
     ASSERT_TRUE(settle([&] { return posts == 2 && !sheet->isSending(); }));
     EXPECT_TRUE(sheet->composer()->text().isEmpty());
