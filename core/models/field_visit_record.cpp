@@ -57,3 +57,9 @@ jsonio::Json FieldVisitRecord::toJson() const {
     json["created_at"] = jsonio::toJson(createdAt);
     return json;
 }
+
+FieldVisitRecord FieldVisitRecord::withManagerFeedback(QString feedback) const {
+    FieldVisitRecord copy = *this;
+    copy.managerFeedback = std::move(feedback);
+    return copy;
+}

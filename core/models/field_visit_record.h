@@ -37,5 +37,8 @@ struct FieldVisitRecord {
     static FieldVisitRecord fromJson(const jsonio::Json& json);
     jsonio::Json toJson() const;
 
+    // The same visit with the supervisor's coaching text in place of the one it had.
+    FieldVisitRecord withManagerFeedback(QString feedback) const;
+
     bool operator==(const FieldVisitRecord&) const = default;
 };

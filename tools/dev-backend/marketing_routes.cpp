@@ -1,5 +1,7 @@
 #include "tools/dev-backend/marketing_routes.h"
 
+#include "tools/dev-backend/marketing_data.h"
+
 #include "tools/dev-backend/dev_backend.h"
 #include "tools/dev-backend/dev_territory.h"
 
@@ -18,7 +20,7 @@ using nlohmann::ordered_json;
 
 namespace {
 
-constexpr int kLeadCount = 320;
+constexpr int kLeadCount = MarketingData::kSeededLeads;
 constexpr int kMarketingPageSize = 20;
 
 using Area = DevGovernorate;
@@ -68,28 +70,6 @@ std::string member(const ordered_json& object, const char* key) {
     return it->is_string() ? it->get<std::string>() : it->dump();
 }
 
-struct MarketingData {
-    std::vector<ordered_json> campaigns;
-    std::vector<ordered_json> leads;
-    std::vector<ordered_json> collateral;
-    std::vector<ordered_json> inventory;
-    std::vector<ordered_json> sampleRequests;
-    std::vector<ordered_json> directives;
-    std::map<qint64, std::vector<ordered_json>> discussions;
-    qint64 nextLeadId = 1000 + kLeadCount + 1;
-    qint64 nextId = 5000;
-
-    ordered_json* lead(const QString& id) {
-        for (auto& lead : leads)
-            if (member(lead, "id") == text(id)) return &lead;
-        return nullptr;
-    }
-    ordered_json* campaign(qint64 id) {
-        for (auto& campaign : campaigns)
-            if (campaign["id"] == id) return &campaign;
-        return nullptr;
-    }
-};
 
 ordered_json visitJson(qint64 id, const ordered_json& lead, const Rep& rep, const QDateTime& when, bool done,
                        const char* notes, const char* feedback) {
@@ -564,6 +544,7 @@ QString oneTimePassword() {
 
 void registerMarketingRoutes(DevBackend& backend) {
     auto data = seedMarketingData();
+    shareMarketingData(backend, data);
     DevBackend* b = &backend;
     // Every endpoint answers the signed-in accounts only.
     auto guarded = [b](DevBackend::Handler handler) {

@@ -301,7 +301,9 @@ QCoro::Task<bool> MarketingRepository::dispatchDirective(QString title, QString 
         body["instructions"] = instructions.toStdString();
         body["priority"] = priority.toStdString();
         const ApiReply reply = co_await m_client->post(QStringLiteral("marketing/directives/dispatch/"), body);
-        co_return isSuccessEnvelope(reply.body);
+        // A refused directive says why, so the manager who sent it is not left guessing.
+        if (!isSuccessEnvelope(reply.body)) refuse(reply.body, "Directive was not broadcast.");
+        co_return true;
     } catch (...) {
         rethrowMapped();
     }

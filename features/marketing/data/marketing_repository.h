@@ -68,7 +68,7 @@ class MarketingRepository {
     QCoro::Task<TerritoryIntelligence> fetchSupervisorIntelligence(Json filters);
 
     QCoro::Task<QList<Directive>> fetchDirectives();
-    // True when the server accepted the directive.
+    // True when the server accepted the directive; a refusal throws with the reply's "message" (or a fallback).
     QCoro::Task<bool> dispatchDirective(QString title, QString instructions, QString priority);
     // True when the server accepted the acknowledgement.
     QCoro::Task<bool> acknowledgeDirective(qint64 directiveId);

@@ -104,6 +104,8 @@ class MarketingWorkspaceController : public QObject, public std::enable_shared_f
     QCoro::Task<bool> acknowledgeDirective(qint64 directiveId);
     QCoro::Task<bool> broadcastDirective(QString title, QString instructions, QString priority);
     QCoro::Task<void> loadComments(qint64 activityId);
+    // The activity whose thread `comments` holds (or is being loaded); none before the first load.
+    std::optional<qint64> commentsActivity() const { return m_commentsActivity; }
     QCoro::Task<bool> postComment(qint64 activityId, QString message, bool isDirective);
     QCoro::Task<void> loadAmbassadorMetrics();
     QCoro::Task<bool> submitAmbassadorApplication(Json application);

@@ -270,10 +270,11 @@ TEST_F(MarketingTest, AFailedActionKeepsItsMessageAndAnswersFalse) {
     EXPECT_EQ(state().errorMessage, QStringLiteral("Unexpected Runtime Error: Exception: Already applied"));
     EXPECT_FALSE(state().successMessage.has_value());
 
+    // A refused directive says so, in the reply's words or the fallback.
     controller->clearMessages();
     EXPECT_FALSE(run(controller->broadcastDirective(QStringLiteral("T"), QStringLiteral("I"), QStringLiteral("HIGH"))));
     EXPECT_FALSE(state().successMessage.has_value());
-    EXPECT_FALSE(state().errorMessage.has_value());
+    EXPECT_EQ(state().errorMessage, QStringLiteral("Unexpected Runtime Error: Exception: Directive was not broadcast."));
     EXPECT_FALSE(state().isLoading);
 }
 

@@ -1,0 +1,153 @@
+#pragma once
+
+// The team feed against a fresh fake REST service: the ServiceLocator's ApiClient points at it, the keyring is
+// in memory, URL launches are recorded, and the marketing workspace starts anew per case.
+
+#include "core/async/async_helpers.h"
+#include "core/network/api_client.h"
+#include "core/platform/url_launcher.h"
+#include "core/startup/service_locator.h"
+#include "core/storage/secure_storage.h"
+#include "core/storage/session_store.h"
+#include "features/marketing/state/marketing_workspace_entry.h"
+#include "shell/auth/auth_controller.h"
+#include "shell/notifications/notifications_controller.h"
+#include "shell/router/app_router.h"
+#include "shell/router/route_table.h"
+#include "tests/support/fake_rest_service.h"
+#include "tests/support/in_memory_secure_storage.h"
+#include "tests/support/qstring_printer.h"
+#include "tests/support/ui/ui_test_env.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+
+using FeedJson = nlohmann::ordered_json;
+
+class FeedRecordingLauncher : public UrlLauncher {
+  public:
+    QCoro::Task<bool> launchExternal(QUrl url) override {
+        opened.push_back(url);
+        co_return true;
+    }
+    QList<QUrl> opened;
+};
+
+class FeedTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        SecureStorage::install(std::make_shared<InMemorySecureStorage>());
+        SessionStore::instance().resetMemoryForTesting();
+        UrlLauncher::install(launcher);
+        service = std::make_unique<FakeRestService>();
+        ApiClientOptions options;
+        options.serverOrigin = service->origin();
+        options.signingSecret = QStringLiteral("feed-test-secret");
+        client = std::make_shared<ApiClient>(options);
+        ServiceLocator::instance().resetForTesting();
+        ServiceLocator::instance().registerLazy<ApiClient>([this] { return client; });
+        resetMarketingWorkspaceEntryForTesting();
+    }
+
+    void TearDown() override {
+        resetMarketingWorkspaceEntryForTesting();
+        ServiceLocator::instance().resetForTesting();
+        client.reset();
+        service.reset();
+        UrlLauncher::install(nullptr);
+        SecureStorage::install(nullptr);
+    }
+
+    // Runs the event loop until the condition holds or three seconds pass.
+    bool settle(const std::function<bool()>& done) {
+        QElapsedTimer timer;
+        timer.start();
+        while (!done() && timer.elapsed() < 3000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        return done();
+    }
+    void spin(int milliseconds) {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < milliseconds) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+
+    std::vector<RecordedRequest> pageRequests() const {
+        return service->requestsTo("GET", QStringLiteral("marketing/team/activities/"));
+    }
+
+    std::shared_ptr<FeedRecordingLauncher> launcher = std::make_shared<FeedRecordingLauncher>();
+    std::unique_ptr<FakeRestService> service;
+    std::shared_ptr<ApiClient> client;
+};
+
+// One activity as the server sends it.
+inline FeedJson feedActivity(qint64 id, FeedJson extra = FeedJson::object()) {
+    FeedJson activity = {{"id", id},
+                         {"lead", "L" + std::to_string(id)},
+                         {"rep_details", {{"id", 7}, {"username", "rep.ali"}, {"full_name", "Ali Saleh"}}},
+                         {"lead_name", "Dr. Noor"},
+                         {"lead_facility", "Al-Noor Clinic"},
+                         {"status", "completed"},
+                         {"scheduled_date", "2026-03-05T14:30:00Z"},
+                         {"notes", "Samples left."},
+                         {"manager_feedback", ""},
+                         {"is_gps_verified", true}};
+    for (auto it = extra.begin(); it != extra.end(); ++it) activity[it.key()] = it.value();
+    return activity;
+}
+
+// A page envelope with activities firstId.. (count of them).
+inline FeedJson feedPage(qint64 firstId, int count, bool hasMore, FeedJson kpis = FeedJson::object()) {
+    FeedJson activities = FeedJson::array();
+    for (int i = 0; i < count; ++i) activities.push_back(feedActivity(firstId + i));
+    return {{"status", "success"},
+            {"data", {{"kpis", std::move(kpis)}, {"activities", std::move(activities)}, {"has_more", hasMore}}}};
+}
+
+// The screens and sheets under a router, signed in with a role, in the app's look.
+class FeedUiTest : public FeedTest {
+  protected:
+    void SetUp() override {
+        FeedTest::SetUp();
+        useAppLookForTests();
+        switchLanguageForTests(QStringLiteral("en"));
+        resetAuthEntryForTesting();
+        service->route("GET", QStringLiteral("notifications/"), FakeResponse::json(200, FeedJson::array()));
+    }
+    void TearDown() override {
+        router.reset();
+        for (int i = 0; i < 6; ++i) QCoreApplication::processEvents();
+        resetNotificationsEntry();
+        resetAuthEntryForTesting();
+        switchLanguageForTests(QStringLiteral("en"));
+        FeedTest::TearDown();
+    }
+
+    void signInAs(const QString& role) {
+        async::waitFor(authEntry()->completeLogin(
+            QStringLiteral("token-") + role, role,
+            FeedJson{{"id", 5}, {"username", "lead.user"}, {"full_name", "Huda Qasem"}, {"role", role.toStdString()}}));
+    }
+
+    // A router whose first page is made by `first`; a lead opens as a plain label.
+    AppRouter& openRouter(std::function<QWidget*()> first, QSize size = {1280, 900}) {
+        RouteTable table;
+        table.add(QStringLiteral("/start"), RouteFrame::window, [first](const RouteArgs&) { return first(); });
+        table.add(QStringLiteral("/marketing/lead/:id"), RouteFrame::window,
+                  [](const RouteArgs&) { return new QLabel(QStringLiteral("lead")); });
+        router = std::make_unique<AppRouter>(table, QStringLiteral("/start"));
+        router->view()->resize(size);
+        router->view()->show();
+        for (int i = 0; i < 6; ++i) QCoreApplication::processEvents();
+        return *router;
+    }
+
+    std::unique_ptr<AppRouter> router;
+};

@@ -1,0 +1,281 @@
+// The feed screen over the real controller: the numbers, the search and the chip, the cards, paging, coaching
+// and "View Target".
+#include "features/supervision/state/team_activity_feed_entry.h"
+#include "features/supervision/ui/activity_card_delegate.h"
+#include "features/supervision/ui/coaching_sheet.h"
+#include "features/supervision/ui/team_activity_feed_screen.h"
+#include "features/supervision/ui/team_activity_list_model.h"
+#include "features/supervision/ui/team_activity_list_view.h"
+#include "shell/ui/bottom_sheet.h"
+#include "shell/ui/chip.h"
+#include "shell/ui/snack_bar.h"
+#include "tests/features/supervision/feed/feed_fixture.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+
+namespace {
+
+const QString feedScreenPath = QStringLiteral("marketing/team/activities/");
+
+class FeedScreenTest : public FeedUiTest {
+  protected:
+    TeamActivityFeedScreen* openFeed(QSize size = {1280, 900}) {
+        openRouter([] { return new TeamActivityFeedScreen; }, size);
+        auto* screen = qobject_cast<TeamActivityFeedScreen*>(router->currentPage());
+        EXPECT_NE(screen, nullptr);
+        EXPECT_TRUE(settle([&] { return !screen->controller()->state().isLoading; }));
+        return screen;
+    }
+    static QPoint centerOf(const QRect& r) { return r.center(); }
+    void click(TeamActivityFeedScreen* screen, int row, ActivityCardDelegate::Button button) {
+        TeamActivityListView* list = screen->listView();
+        list->scrollTo(list->model()->index(row, 0));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, centerOf(list->buttonRect(row, button)));
+    }
+};
+
+TEST(FeedScreenTexts, GpsShareAndCardFallbacks) {
+    EXPECT_EQ(TeamActivityFeedScreen::gpsText(87.5), QStringLiteral("87.5%"));
+    EXPECT_EQ(TeamActivityFeedScreen::gpsText(100), QStringLiteral("100.0%"));
+    EXPECT_EQ(TeamActivityFeedScreen::gpsText(0), QStringLiteral("0.0%"));
+
+    struct Case {
+        const char* name;
+        FeedJson extra;
+        QColor accent;
+        QString title;
+        QString repLine;
+    };
+    const std::vector<Case> cases = {
+        {"coached wins over completed",
+         {{"manager_feedback", "Push"}},
+         QColor(0x4C, 0xAF, 0x50),
+         QStringLiteral("Al-Noor Clinic"),
+         QStringLiteral("Rep: Ali Saleh • Mar 05, 02:30 PM")},
+        {"completed", FeedJson::object(), QColor(0x44, 0x8A, 0xFF), QStringLiteral("Al-Noor Clinic"),
+         QStringLiteral("Rep: Ali Saleh • Mar 05, 02:30 PM")},
+        {"planned, no facility",
+         {{"status", "planned"}, {"lead_facility", ""}},
+         QColor(0xFF, 0x98, 0x00),
+         QStringLiteral("Dr. Noor"),
+         QStringLiteral("Rep: Ali Saleh • Mar 05, 02:30 PM")},
+        {"Completed is not completed",
+         {{"status", "Completed"}, {"lead_facility", nullptr}, {"lead_name", nullptr}},
+         QColor(0xFF, 0x98, 0x00),
+         QStringLiteral("Medical Facility"),
+         QStringLiteral("Rep: Ali Saleh • Mar 05, 02:30 PM")},
+        {"no rep, an offset kept as written",
+         {{"rep_details", nullptr}, {"scheduled_date", "2026-03-05T09:05:00+03:00"}},
+         QColor(0x44, 0x8A, 0xFF),
+         QStringLiteral("Al-Noor Clinic"),
+         QStringLiteral("Rep: Field Agent • Mar 05, 09:05 AM")},
+        {"an unreadable date shows no time",
+         {{"scheduled_date", "soon"}},
+         QColor(0x44, 0x8A, 0xFF),
+         QStringLiteral("Al-Noor Clinic"),
+         QStringLiteral("Rep: Ali Saleh")},
+        {"an empty date shows no time",
+         {{"scheduled_date", ""}},
+         QColor(0x44, 0x8A, 0xFF),
+         QStringLiteral("Al-Noor Clinic"),
+         QStringLiteral("Rep: Ali Saleh")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const FieldVisitRecord activity = FieldVisitRecord::fromJson(feedActivity(1, c.extra));
+        EXPECT_EQ(ActivityCardDelegate::accentColor(activity), c.accent);
+        EXPECT_EQ(ActivityCardDelegate::titleText(activity), c.title);
+        EXPECT_EQ(ActivityCardDelegate::repLineText(activity), c.repLine);
+    }
+    // Long notes wrap: the card grows with them, and more on a narrow window.
+    ActivityCardDelegate delegate;
+    const FieldVisitRecord shortNotes = FieldVisitRecord::fromJson(feedActivity(1));
+    const FieldVisitRecord longNotes = FieldVisitRecord::fromJson(
+        feedActivity(1, {{"notes", std::string(60, 'x') + " " + std::string(400, 'y').replace(50, 1, " ") +
+                                       " الطبيب مهتم بالعرض الجديد ويطلب عينات إضافية من خط القلب قبل نهاية الشهر."}}));
+    EXPECT_GT(delegate.cardHeight(longNotes, 1280), delegate.cardHeight(shortNotes, 1280));
+    EXPECT_GT(delegate.cardHeight(longNotes, 500), delegate.cardHeight(longNotes, 1280));
+    EXPECT_EQ(delegate.cardHeight(shortNotes, 500), delegate.cardHeight(shortNotes, 1280));
+
+    const FieldVisitRecord quiet = FieldVisitRecord::fromJson(feedActivity(1, {{"notes", ""}, {"lead", ""}}));
+    EXPECT_EQ(ActivityCardDelegate::notesText(quiet), QStringLiteral("No field notes provided."));
+    EXPECT_FALSE(ActivityCardDelegate::leadButtonEnabled(quiet));
+}
+
+TEST_F(FeedScreenTest, NumbersSearchAndChipReloadPageOne) {
+    service->route("GET", feedScreenPath,
+                   FakeResponse::json(200, feedPage(1, 3, false,
+                                                    {{"total_visits", 12},
+                                                     {"visits_today", "3"},
+                                                     {"pending_coaching_feedback", 2},
+                                                     {"gps_verified_percentage", "87.5"}})));
+    TeamActivityFeedScreen* screen = openFeed();
+    EXPECT_EQ(screen->kpiValue(0)->text(), QStringLiteral("12"));
+    EXPECT_EQ(screen->kpiValue(1)->text(), QStringLiteral("3"));
+    EXPECT_EQ(screen->kpiValue(2)->text(), QStringLiteral("2"));
+    EXPECT_EQ(screen->kpiValue(3)->text(), QStringLiteral("87.5%"));
+    EXPECT_EQ(screen->shownView(), TeamActivityFeedScreen::View::list);
+    ASSERT_EQ(pageRequests().size(), 1u) << "the entry loads page 1, the screen starts nothing itself";
+
+    QTest::keyClicks(screen->searchField(), QStringLiteral(" no"));
+    ASSERT_TRUE(settle([&] { return pageRequests().size() == 4u && !screen->controller()->state().isLoading; }));
+    EXPECT_FALSE(pageRequests()[1].query.hasQueryItem(QStringLiteral("search"))) << "a blank is no search";
+    EXPECT_EQ(pageRequests()[2].query.queryItemValue(QStringLiteral("search")), QStringLiteral("n"));
+    EXPECT_EQ(pageRequests()[3].query.queryItemValue(QStringLiteral("search")), QStringLiteral("no"));
+    screen->searchField()->clear();
+    ASSERT_TRUE(settle([&] { return pageRequests().size() == 5u && !screen->controller()->state().isLoading; }));
+    EXPECT_EQ(pageRequests()[4].query.toString(), QStringLiteral("page=1"));
+
+    QTest::mouseClick(screen->unreviewedChip(), Qt::LeftButton);
+    EXPECT_EQ(screen->feedbackFilter(), QStringLiteral("pending"));
+    QTest::mouseClick(screen->unreviewedChip(), Qt::LeftButton);
+    ASSERT_TRUE(settle([&] { return pageRequests().size() == 7u && !screen->controller()->state().isLoading; }));
+    EXPECT_EQ(pageRequests()[5].query.toString(), QStringLiteral("page=1&has_feedback=pending"));
+    EXPECT_EQ(pageRequests()[6].query.toString(), QStringLiteral("page=1"));
+}
+
+TEST_F(FeedScreenTest, SkeletonThenEmptyTextAndTheSpinnerRowOnlyWhileLoadingMore) {
+    service->routeSequence(
+        "GET", feedScreenPath,
+        {FakeResponse::json(200, feedPage(1, 0, false)).after(150), FakeResponse::json(200, feedPage(1, 30, true)),
+         FakeResponse::json(200, feedPage(100, 2, false)).after(300)});
+    openRouter([] { return new TeamActivityFeedScreen; });
+    auto* screen = qobject_cast<TeamActivityFeedScreen*>(router->currentPage());
+    EXPECT_EQ(screen->shownView(), TeamActivityFeedScreen::View::skeleton);
+    ASSERT_TRUE(settle([&] { return !screen->controller()->state().isLoading; }));
+    EXPECT_EQ(screen->shownView(), TeamActivityFeedScreen::View::empty);
+    EXPECT_EQ(screen->emptyLabel()->text(), QStringLiteral("No team field activities found."));
+
+    screen->controller()->loadActivities();
+    ASSERT_TRUE(settle([&] { return screen->listModel()->activityCount() == 30; }));
+    EXPECT_FALSE(screen->listModel()->showsSpinner());
+    // Scrolled to the end: the next page is asked for, with the spinner row after the last card meanwhile.
+    screen->listView()->verticalScrollBar()->setValue(screen->listView()->verticalScrollBar()->maximum());
+    ASSERT_TRUE(settle([&] { return screen->controller()->state().isLoadingMore; }));
+    EXPECT_TRUE(screen->listModel()->showsSpinner());
+    EXPECT_EQ(screen->listModel()->rowCount(), 31);
+    ASSERT_TRUE(settle([&] { return !screen->controller()->state().isLoadingMore; }));
+    EXPECT_FALSE(screen->listModel()->showsSpinner());
+    EXPECT_EQ(screen->listModel()->rowCount(), 32);
+    EXPECT_EQ(pageRequests().back().query.queryItemValue(QStringLiteral("page")), QStringLiteral("2"));
+}
+
+TEST_F(FeedScreenTest, APageThatDoesNotFillTheListAsksForTheNext) {
+    service->route("GET", feedScreenPath, [](const RecordedRequest& r) {
+        const int page = r.query.queryItemValue(QStringLiteral("page")).toInt();
+        return FakeResponse::json(200, feedPage(page * 10, 2, page < 3));
+    });
+    TeamActivityFeedScreen* screen = openFeed({1280, 1400});
+    ASSERT_TRUE(settle([&] { return screen->controller()->state().page == 3; }));
+    spin(100);
+    EXPECT_EQ(pageRequests().size(), 3u) << "no page is asked for after the last";
+    EXPECT_EQ(screen->listModel()->activityCount(), 6);
+}
+
+TEST_F(FeedScreenTest, CoachingSendsOnceTurnsTheCardGreenAndKeepsARefusedDraft) {
+    service->route("GET", feedScreenPath, FakeResponse::json(200, feedPage(1, 2, false)));
+    int feedbackPosts = 0;
+    bool refuse = true;
+    service->route("POST", QStringLiteral("marketing/team/activities/1/feedback/"), [&](const RecordedRequest&) {
+        ++feedbackPosts;
+        return FakeResponse::json(200, refuse ? FeedJson{{"status", "error"}, {"message", "Rep is on leave."}}
+                                              : FeedJson{{"status", "success"}})
+            .after(120);
+    });
+    TeamActivityFeedScreen* screen = openFeed();
+    const int plainHeight = screen->listView()->visualRect(screen->listModel()->index(0)).height();
+
+    click(screen, 0, ActivityCardDelegate::Button::coach);
+    CoachingSheet* sheet = screen->openSheet();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->coachingField()->toPlainText(), QString());
+    sheet->coachingField()->setPlainText(QStringLiteral("   "));
+    QTest::mouseClick(sheet->dispatchButton(), Qt::LeftButton);
+    EXPECT_EQ(screen->openSheet(), sheet) << "a blank text is refused silently";
+
+    sheet->coachingField()->setPlainText(QStringLiteral("  Offer Net-30 terms  "));
+    QTest::mouseClick(sheet->dispatchButton(), Qt::LeftButton);
+    QTest::mouseClick(sheet->dispatchButton(), Qt::LeftButton);
+    EXPECT_EQ(screen->openSheet(), nullptr);
+
+    // Reopened while the send runs: the draft is there and cannot be sent a second time.
+    click(screen, 0, ActivityCardDelegate::Button::coach);
+    sheet = screen->openSheet();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->coachingField()->toPlainText(), QStringLiteral("Offer Net-30 terms"));
+    EXPECT_FALSE(sheet->dispatchButton()->isEnabled());
+    ASSERT_TRUE(settle([&] { return sheet->dispatchButton()->isEnabled(); }));
+    EXPECT_EQ(feedbackPosts, 1);
+    ASSERT_NE(SnackBar::current(screen), nullptr);
+    EXPECT_EQ(SnackBar::current(screen)->text(), QStringLiteral("Rep is on leave."));
+    EXPECT_EQ(SnackBar::current(screen)->kind(), SnackBar::Kind::error);
+    EXPECT_FALSE(screen->controller()->state().errorMessage) << "shown, then cleared";
+    BottomSheet::of(sheet)->close();
+    settle([&] { return screen->openSheet() == nullptr; });
+
+    // Accepted: the card turns green with "Edit Coaching", and the draft is gone.
+    refuse = false;
+    click(screen, 0, ActivityCardDelegate::Button::coach);
+    sheet = screen->openSheet();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->coachingField()->toPlainText(), QStringLiteral("Offer Net-30 terms"));
+    QTest::mouseClick(sheet->dispatchButton(), Qt::LeftButton);
+    ASSERT_TRUE(settle([&] { return feedbackPosts == 2 && !screen->controller()->state().isSubmittingFeedback; }));
+    ASSERT_NE(SnackBar::current(screen), nullptr);
+    EXPECT_EQ(SnackBar::current(screen)->text(), QStringLiteral("Coaching guidance sent and notification dispatched!"));
+    EXPECT_EQ(SnackBar::current(screen)->kind(), SnackBar::Kind::success);
+    const FieldVisitRecord* coached = screen->listModel()->activityAt(0);
+    ASSERT_NE(coached, nullptr);
+    EXPECT_EQ(coached->managerFeedback, QStringLiteral("Offer Net-30 terms"));
+    EXPECT_EQ(ActivityCardDelegate::accentColor(*coached), QColor(0x4C, 0xAF, 0x50));
+    EXPECT_EQ(ActivityCardDelegate::coachButtonText(*coached), QStringLiteral("Edit Coaching"));
+    EXPECT_TRUE(screen->draftOf(1).isEmpty());
+    spin(60);
+    EXPECT_GT(screen->listView()->visualRect(screen->listModel()->index(0)).height(), plainHeight)
+        << "the coached card is measured again with its coaching box";
+    click(screen, 0, ActivityCardDelegate::Button::coach);
+    ASSERT_NE(screen->openSheet(), nullptr);
+    EXPECT_EQ(screen->openSheet()->coachingField()->toPlainText(), QStringLiteral("Offer Net-30 terms"));
+}
+
+TEST_F(FeedScreenTest, ChatRepAndViewTarget) {
+    FeedJson page = feedPage(1, 3, false);
+    page["data"]["activities"][0]["lead"] = "a/b?c";
+    page["data"]["activities"][1]["lead"] = "";
+    page["data"]["activities"][2]["rep_details"] = nullptr;
+    service->route("GET", feedScreenPath, FakeResponse::json(200, page));
+    TeamActivityFeedScreen* screen = openFeed();
+
+    click(screen, 0, ActivityCardDelegate::Button::coach);
+    ASSERT_NE(screen->openSheet(), nullptr);
+    async::waitFor(screen->openSheet()->chatRep());
+    ASSERT_EQ(launcher->opened.size(), 1);
+    const QString link = launcher->opened[0].toString(QUrl::FullyDecoded);
+    EXPECT_TRUE(link.contains(QStringLiteral("wa.me"))) << link.toStdString();
+    EXPECT_TRUE(link.contains(QStringLiteral("مرحباً Ali Saleh، بخصوص زيارتك لـ Al-Noor Clinic"))) << link.toStdString();
+    BottomSheet::of(screen->openSheet())->close();
+
+    click(screen, 2, ActivityCardDelegate::Button::coach);
+    ASSERT_NE(screen->openSheet(), nullptr);
+    EXPECT_FALSE(screen->openSheet()->chatButton()->isEnabled());
+    async::waitFor(screen->openSheet()->chatRep());
+    EXPECT_EQ(launcher->opened.size(), 1) << "no rep, no chat";
+    BottomSheet::of(screen->openSheet())->close();
+    settle([&] { return screen->openSheet() == nullptr; });
+
+    click(screen, 1, ActivityCardDelegate::Button::lead);
+    EXPECT_EQ(router->locations().size(), 1) << "no lead, no route";
+    // From the keyboard: the end button of the first card.
+    screen->listView()->setFocus();
+    screen->listView()->setCurrentIndex(screen->listModel()->index(0));
+    QTest::keyClick(screen->listView(), Qt::Key_Right);
+    QTest::keyClick(screen->listView(), Qt::Key_Return);
+    ASSERT_TRUE(settle([&] { return router->locations().size() == 2; }));
+    EXPECT_EQ(router->locations().back(), QStringLiteral("/marketing/lead/a%2Fb%3Fc"));
+}
+
+}  // namespace
