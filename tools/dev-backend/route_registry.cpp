@@ -18,6 +18,7 @@
 #define TRELLON_DEV_SUPERVISION_ROUTES 1
 #endif
 #include "tools/dev-backend/territory_routes.h"
+#include "tools/dev-backend/turnkey_routes.h"
 #if __has_include("tools/dev-backend/distribution_routes.h")
 #include "tools/dev-backend/distribution_routes.h"
 #define TRELLON_DEV_DISTRIBUTION_ROUTES 1
@@ -40,6 +41,7 @@ void registerDevBackendRoutes(DevBackend& backend) {
     registerSupervisionRoutes(backend);
 #endif
     registerTerritoryRoutes(backend);
+    registerTurnkeyRoutes(backend);
 #ifdef TRELLON_DEV_DISTRIBUTION_ROUTES
     registerDistributionRoutes(backend);
 #endif
