@@ -2,6 +2,8 @@
 
 #include "core/l10n/number_text.h"
 
+#include <map>
+
 namespace {
 
 std::optional<QString> tenantDeployId(const std::optional<qint64>& id) {
@@ -55,6 +57,22 @@ DeploymentFields deploymentFields(DeploymentKind kind, const TenantDeployValues&
         add("rec_password", v.receptionistPassword.trimmed());
     }
     return f;
+}
+
+const QStringList& subSpecialtySuggestions(const QString& specialtyKey) {
+    static const std::map<QString, QStringList> table = {
+        {QStringLiteral("general_surgery"), {"Laparoscopy", "Oncosurgery", "Trauma Surgery", "Endocrine"}},
+        {QStringLiteral("orthopedics"),
+         {"Arthroplasty", "Spine Surgery", "Pediatric Ortho", "Sports Medicine", "Hand & Upper Limb"}},
+        {QStringLiteral("internal_medicine"), {"Gastroenterology", "Nephrology", "Rheumatology", "Pulmonology"}},
+        {QStringLiteral("pediatrics"), {"Neonatology", "Pediatric Cardiology", "Pediatric ICU"}},
+        {QStringLiteral("obgyn"), {"Infertility & IVF", "Fetal Medicine", "Gynecological Oncology"}},
+        {QStringLiteral("cardiology"), {"Interventional", "Electrophysiology", "Heart Failure"}},
+        {QStringLiteral("dentistry_orthodontics"), {"Orthodontics", "Implantology", "Oral Surgery", "Pediatric Dentistry"}},
+    };
+    static const QStringList none;
+    const auto it = table.find(specialtyKey);
+    return it == table.end() ? none : it->second;
 }
 
 QStringList subSpecialtyEntries(const QString& text) {

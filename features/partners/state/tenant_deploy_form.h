@@ -46,6 +46,9 @@ struct TenantDeployValues {
 // fields empty and no doctor fields.
 DeploymentFields deploymentFields(DeploymentKind kind, const TenantDeployValues& values);
 
+// The suggestion chips of a specialty key, in display order; none for most keys.
+const QStringList& subSpecialtySuggestions(const QString& specialtyKey);
+
 // The entries of a sub-specialties text: split at ",", trimmed, empty parts dropped.
 QStringList subSpecialtyEntries(const QString& text);
 // The text after a chip is selected (appended) or unselected (its first equal entry removed).

@@ -6,9 +6,9 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-Json optionalId(const std::optional<qint64>& id) { return id ? Json(*id) : Json(nullptr); }
+Json tenantProxyOptionalId(const std::optional<qint64>& id) { return id ? Json(*id) : Json(nullptr); }
 
-qint64 countOr(const QString& text, qint64 fallback) {
+qint64 tenantProxyCount(const QString& text, qint64 fallback) {
     return jsonio::parseInteger(text.toStdString()).value_or(fallback);
 }
 
@@ -51,10 +51,10 @@ Json wardBody(const WardInput& input) {
                 {"floor", "1st Floor"},
                 {"daily_rate", 0.0},
                 {"gender_restriction", "unisex"},
-                {"total_capacity", countOr(input.capacity, 10)},
-                {"bed_count", countOr(input.beds, 5)},
+                {"total_capacity", tenantProxyCount(input.capacity, 10)},
+                {"bed_count", tenantProxyCount(input.beds, 5)},
                 {"bed_prefix", input.prefix.trimmed().toUpper().toStdString()},
-                {"department_id", optionalId(input.departmentId)}};
+                {"department_id", tenantProxyOptionalId(input.departmentId)}};
 }
 
 Json departmentBody(const DepartmentInput& input) {
@@ -70,7 +70,7 @@ Json staffHireBody(const StaffHireInput& input) {
                 {"phone_code", "+967"},
                 {"role", input.role.toStdString()},
                 {"password", input.password.toStdString()},
-                {"department_id", optionalId(input.departmentId)},
+                {"department_id", tenantProxyOptionalId(input.departmentId)},
                 {"specialization", input.role == QStringLiteral("doctor") ? Json(input.specialization.toStdString())
                                                                           : Json(nullptr)}};
 }

@@ -182,7 +182,7 @@ QWidget* TenantProxyScreen::buildTabPage(Tab tab, const QString& icon) {
     list->setUniformItemSizes(true);
     list->setSelectionMode(QAbstractItemView::NoSelection);
     list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    list->setViewportMargins(0, 8, 0, 80);
+    list->setStyleSheet(QStringLiteral("QListView { padding-top: 8px; padding-bottom: 80px; }"));
     m_models[tab] = new TenantProxyRowModel(this);
     list->setModel(m_models[tab]);
     list->setItemDelegate(new TenantProxyRowDelegate(list));
