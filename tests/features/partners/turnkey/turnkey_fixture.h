@@ -5,6 +5,9 @@
 #include "core/async/async_helpers.h"
 #include "core/network/api_client.h"
 #include "core/startup/service_locator.h"
+#include "core/storage/secure_storage.h"
+#include "core/storage/session_store.h"
+#include "tests/support/in_memory_secure_storage.h"
 #include "features/partners/state/turnkey_entry.h"
 #include "tests/support/fake_rest_service.h"
 #include "tests/support/qstring_printer.h"
@@ -44,6 +47,9 @@ inline Json turnkeyDashboard(const std::string& id, const std::string& type, int
 class TurnkeyTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        storage = std::make_shared<InMemorySecureStorage>();
+        SecureStorage::install(storage);
+        SessionStore::instance().resetMemoryForTesting();
         service = std::make_unique<FakeRestService>();
         ApiClientOptions options;
         options.serverOrigin = service->origin();
@@ -60,6 +66,7 @@ protected:
         ServiceLocator::instance().resetForTesting();
         client.reset();
         service.reset();
+        SecureStorage::install(nullptr);
     }
 
     void useTurnkey() {
@@ -86,6 +93,7 @@ protected:
         while (timer.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
 
+    std::shared_ptr<InMemorySecureStorage> storage;
     std::unique_ptr<FakeRestService> service;
     std::shared_ptr<ApiClient> client;
     std::shared_ptr<TurnkeyController> turnkey;

@@ -83,6 +83,7 @@ TEST_F(TurnkeyScreenTest, NetworkShowsSkeletonThenCardsAndTheGridFollowsTheWindo
     EXPECT_EQ(screen->cards()[0]->subtitleText(), "No Subdomain Configured");
     EXPECT_TRUE(screen->cards()[1]->subtitleText().startsWith("amal."));
     window->resize(700, 800);
+    screen->resize(700, 800);
     QApplication::processEvents();
     EXPECT_EQ(screen->columns(), 2);
 
