@@ -13,6 +13,7 @@
 #include "features/partners/ui/facility_ward_sheet.h"
 #include "features/partners/ui/tenant_conversion_screen.h"
 #include "features/partners/ui/tenant_deploy_screen.h"
+#include "features/partners/ui/tenant_infrastructure_sheet.h"
 #include "features/partners/ui/tenant_deploy_success_dialog.h"
 #include "features/partners/ui/tenant_proxy_row_model.h"
 #include "features/partners/ui/tenant_proxy_screen.h"
@@ -20,10 +21,12 @@
 #include "platform/plugins/file_open_dialog/qt_file_open_dialog.h"
 #include "platform/plugins/geolocation/qt_geolocation.h"
 #include "shell/router/app_router.h"
+#include "shell/ui/bottom_sheet.h"
 #include "shell/ui/hover_card.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/ui/e2e_app.h"
 #include "tests/support/ui/screenshot.h"
+#include "tests/support/ui/ui_test_env.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -66,6 +69,21 @@ void installTurnkeyPlatform(RootApp* root) {
     FileOpenDialog::install(std::make_shared<QtFileOpenDialog>([root] { return static_cast<QWidget*>(root); }));
 }
 
+// Pictures of what is on screen in both languages, wide and narrow, for a person to look at.
+void shootTurnkey(RootApp* root, const QString& name) {
+    for (const char* language : {"en", "ar"}) {
+        switchLanguageForTests(QString::fromLatin1(language));
+        for (const int width : {1280, 600}) {
+            root->resize(width, 800);
+            settle();
+            saveScreenshot(root, QStringLiteral("turnkey_%1_%2_%3").arg(name, QString::fromLatin1(language)).arg(width));
+        }
+    }
+    switchLanguageForTests(QStringLiteral("en"));
+    root->resize(1280, 800);
+    settle();
+}
+
 void resetTurnkeyFeatures() { resetMarketingWorkspaceEntryForTesting(); }
 
 template <class T>
@@ -104,6 +122,13 @@ TEST(TurnkeyWalk, DeployAndSetUpAHospital) {
     ASSERT_TRUE(waitFor([&] { return network->body() == DeployedNetworkScreen::Body::grid; }));
     const int before = network->cards().size();
     EXPECT_EQ(before, 12);
+    settle(40);
+    shootTurnkey(root, QStringLiteral("network"));
+    router.push(QStringLiteral("/b2b/deploy/clinic"));
+    ASSERT_TRUE(turnkeyPage<TenantDeployScreen>(router));
+    ASSERT_TRUE(waitFor([&] { return !turnkeyPage<TenantDeployScreen>(router)->isLocating(); }, 15000));
+    shootTurnkey(root, QStringLiteral("deploy_clinic"));
+    ASSERT_TRUE(router.pop());
 
     QTest::mouseClick(network->findChild<QPushButton*>(QStringLiteral("DeployHospitalButton")), Qt::LeftButton);
     auto* form = turnkeyPage<TenantDeployScreen>(router);
@@ -127,8 +152,9 @@ TEST(TurnkeyWalk, DeployAndSetUpAHospital) {
     QFileDialog* dialog = nullptr;
     ASSERT_TRUE(waitFor([&] { return (dialog = root->findChild<QFileDialog*>()) && dialog->isVisible(); }));
     dialog->selectFile(logo);
-    dialog->accept();
+    static_cast<QDialog*>(dialog)->accept();
     ASSERT_TRUE(waitFor([&] { return form->logoPath().has_value(); }));
+    shootTurnkey(root, QStringLiteral("deploy_hospital"));
 
     LogCapture log;
     QTest::mouseClick(form->submitButton(), Qt::LeftButton);
@@ -143,7 +169,7 @@ TEST(TurnkeyWalk, DeployAndSetUpAHospital) {
     ASSERT_TRUE(credentials);
     ASSERT_FALSE(credentials->password.isEmpty());
     EXPECT_FALSE(log.contains(credentials->password));
-    saveScreenshot(root, QStringLiteral("e2e_turnkey_deploy_success_1280_en"));
+    shootTurnkey(root, QStringLiteral("deploy_success"));
     QTest::mouseClick(success->closeButton(), Qt::LeftButton);
     ASSERT_TRUE(waitFor([&] { return router.currentPage() == network; }));
     EXPECT_FALSE(turnkeyEntry()->state().newCredentials);
@@ -159,15 +185,22 @@ TEST(TurnkeyWalk, DeployAndSetUpAHospital) {
     ASSERT_TRUE(proxy);
     ASSERT_TRUE(waitFor([&] { return proxy->view() == TenantProxyScreen::View::tenant; }));
     EXPECT_EQ(proxy->tabs()->count(), 3);
+    shootTurnkey(root, QStringLiteral("proxy_empty"));
+    proxy->showInfrastructureBuilder();
+    shootTurnkey(root, QStringLiteral("proxy_builder"));
+    if (auto* builder = root->findChild<TenantInfrastructureSheet*>()) BottomSheet::of(builder)->close();
+    settle();
 
     FacilityDepartmentSheet* department = proxy->showDepartmentSheet();
     department->nameEdit()->setText(QStringLiteral("Cardiology"));
     department->codeEdit()->setText(QStringLiteral("card"));
+    shootTurnkey(root, QStringLiteral("department_sheet"));
     QTest::mouseClick(department->submitButton(), Qt::LeftButton);
     ASSERT_TRUE(waitFor([&] { return proxy->rowsOf(TenantProxyScreen::departmentsTab)->rowCount() == 1 && !turnkeyEntry()->state().isLoading; }));
 
     FacilityWardSheet* ward = proxy->showWardSheet();
     ward->nameEdit()->setText(QStringLiteral("ICU Wing A"));
+    shootTurnkey(root, QStringLiteral("ward_sheet"));
     QTest::mouseClick(ward->submitButton(), Qt::LeftButton);
     ASSERT_TRUE(waitFor([&] { return proxy->rowsOf(TenantProxyScreen::wardsTab)->rowCount() == 1 && !turnkeyEntry()->state().isLoading; }));
     EXPECT_EQ(proxy->rowsOf(TenantProxyScreen::wardsTab)->rows()[0].tag, QStringLiteral("5 BEDS"));
@@ -176,13 +209,19 @@ TEST(TurnkeyWalk, DeployAndSetUpAHospital) {
     hire->roleChoice()->setCurrentIndex(hire->roleChoice()->findData(QStringLiteral("doctor")));
     hire->firstNameEdit()->setText(QStringLiteral("Reem"));
     hire->phoneEdit()->setText(QStringLiteral("733222111"));
+    settle(40);
+    shootTurnkey(root, QStringLiteral("hire_sheet"));
     QTest::mouseClick(hire->submitButton(), Qt::LeftButton);
     TenantStaffCredentialsDialog* staffLogin = nullptr;
     ASSERT_TRUE(waitFor([&] { return (staffLogin = root->findChild<TenantStaffCredentialsDialog*>()) != nullptr; }));
     ASSERT_TRUE(waitFor([&] { return !turnkeyEntry()->state().isLoading; }));
     EXPECT_EQ(proxy->rowsOf(TenantProxyScreen::staffTab)->rowCount(), 1);
+    shootTurnkey(root, QStringLiteral("staff_login"));
     QTest::mouseClick(staffLogin->closeButton(), Qt::LeftButton);
     EXPECT_FALSE(turnkeyEntry()->state().newCredentials);
+    proxy->tabs()->setCurrentIndex(TenantProxyScreen::wardsTab);
+    shootTurnkey(root, QStringLiteral("proxy_wards"));
+    proxy->tabs()->setCurrentIndex(TenantProxyScreen::staffTab);
 
     // Another tenant shows none of this one's data.
     ASSERT_TRUE(router.pop());
@@ -213,13 +252,14 @@ TEST(TurnkeyWalk, ConvertAWonLead) {
     auto* screen = turnkeyPage<TenantConversionScreen>(router);
     ASSERT_TRUE(screen);
     ASSERT_FALSE(screen->showsUnavailable());
+    shootTurnkey(root, QStringLiteral("conversion"));
     screen->phoneEdit()->setText(QStringLiteral("777123456"));
     screen->subdomainEdit()->setText(QStringLiteral("walkinclinic"));
     QTest::mouseClick(screen->deployButton(), Qt::LeftButton);
     ASSERT_TRUE(waitFor([&] { return screen->credentialsDialog() != nullptr; }));
     auto* copy = screen->credentialsDialog()->findChild<QPushButton*>(QStringLiteral("CopyAndClose"));
     ASSERT_TRUE(copy);
-    saveScreenshot(root, QStringLiteral("e2e_turnkey_conversion_dialog_1280_en"));
+    shootTurnkey(root, QStringLiteral("conversion_dialog"));
     QPointer<TenantConversionScreen> alive(screen);
     QTest::mouseClick(copy, Qt::LeftButton);
     ASSERT_TRUE(waitFor([&] { return !alive; }));
