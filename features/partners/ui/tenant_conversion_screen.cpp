@@ -96,7 +96,13 @@ TenantConversionScreen::TenantConversionScreen(QString leadId, QWidget* parent)
     m_views->addWidget(unavailable);
     m_views->addWidget(buildForm());
 
-    connect(m_workspace.get(), &MarketingWorkspaceController::stateChanged, this, [this] { render(); });
+    connect(m_workspace.get(), &MarketingWorkspaceController::stateChanged, this,
+            [this](const MarketingWorkspaceState&, const MarketingWorkspaceState& current) {
+                // Another page may drop the workspace's texts, and the credentials with them, as soon as they
+                // arrive: keep the copy this conversion is waiting for.
+                if (m_running && current.provisionedCredentials) m_received = current.provisionedCredentials;
+                render();
+            });
     // The conversion is about to hand back the only copy of the administrator's password.
     new LeaveGuard(this, [this] { return !m_running; });
     retranslate();
@@ -258,6 +264,7 @@ QCoro::Task<void> TenantConversionScreen::submit() {
     QPointer<TenantConversionScreen> self(this);
     const auto workspace = m_workspace;
     m_running = true;
+    m_received.reset();
     render();
     const bool converted = co_await workspace->convertLeadToTenant(m_leadId, body);
     if (!self) co_return;
@@ -267,7 +274,8 @@ QCoro::Task<void> TenantConversionScreen::submit() {
         SnackBar::showError(this, workspace->state().errorMessage.value_or(QStringLiteral("Failed")));
         co_return;
     }
-    const std::optional<Json> credentials = workspace->state().provisionedCredentials;
+    std::optional<Json> credentials = workspace->state().provisionedCredentials;
+    if (!credentials) credentials = std::exchange(m_received, std::nullopt);
     if (!credentials) {
         if (AppRouter* router = AppRouter::of(this)) router->pop();
         co_return;

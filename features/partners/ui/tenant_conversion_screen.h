@@ -79,4 +79,5 @@ private:
     QPointer<OneTimeDialog> m_dialog;
     bool m_running = false;
     std::optional<Lead> m_lastLead;
+    std::optional<nlohmann::ordered_json> m_received;
 };

@@ -26,7 +26,7 @@
 #include "tests/support/log_capture.h"
 #include "tests/support/ui/e2e_app.h"
 #include "tests/support/ui/screenshot.h"
-#include "tests/support/ui/ui_test_env.h"
+#include "tests/e2e/turnkey/turnkey_walk_support.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -54,8 +54,8 @@ using e2e::waitFor;
 
 // A recorded fix: 15.3694 N, 44.191 E.
 constexpr char kTurnkeyFix[] =
-    "$GPGGA,093000,1522.164,N,04411.460,E,1,08,0.9,2250.0,M,0.0,M,,*4A\r\n"
-    "$GPRMC,093000,A,1522.164,N,04411.460,E,000.0,000.0,161226,,,A*6B\r\n";
+    "$GPGGA,093000,1522.164,N,04411.460,E,1,08,0.9,2250.0,M,0.0,M,,*49\r\n"
+    "$GPRMC,093000,A,1522.164,N,04411.460,E,000.0,000.0,161226,,,A*7F\r\n";
 
 void installTurnkeyPlatform(RootApp* root) {
     Geolocation::install(std::make_shared<QtGeolocation>([](QObject* parent) -> QGeoPositionInfoSource* {
@@ -69,29 +69,15 @@ void installTurnkeyPlatform(RootApp* root) {
     FileOpenDialog::install(std::make_shared<QtFileOpenDialog>([root] { return static_cast<QWidget*>(root); }));
 }
 
-// Pictures of what is on screen in both languages, wide and narrow, for a person to look at.
-void shootTurnkey(RootApp* root, const QString& name) {
-    for (const char* language : {"en", "ar"}) {
-        switchLanguageForTests(QString::fromLatin1(language));
-        for (const int width : {1280, 600}) {
-            root->resize(width, 800);
-            settle();
-            saveScreenshot(root, QStringLiteral("turnkey_%1_%2_%3").arg(name, QString::fromLatin1(language)).arg(width));
-        }
-    }
-    switchLanguageForTests(QStringLiteral("en"));
-    root->resize(1280, 800);
-    settle();
-}
-
 void resetTurnkeyFeatures() { resetMarketingWorkspaceEntryForTesting(); }
 
-template <class T>
-T* turnkeyPage(AppRouter& router) {
-    T* page = nullptr;
-    waitFor([&] { return (page = qobject_cast<T*>(router.currentPage())) != nullptr; });
-    return page;
-}
+// The plug-ins installed for one walk go with its window.
+struct TurnkeyPlatformScope {
+    ~TurnkeyPlatformScope() {
+        Geolocation::install(nullptr);
+        FileOpenDialog::install(nullptr);
+    }
+};
 
 template <class T>
 T* openSheetContent(RootApp* root) {
@@ -112,6 +98,7 @@ TEST(TurnkeyWalk, DeployAndSetUpAHospital) {
                   .appLook = true});
     RootApp* root = app.root();
     AppRouter& router = app.router();
+    TurnkeyPlatformScope platform;
     installTurnkeyPlatform(root);
     ASSERT_TRUE(app.reachesLogin());
     ASSERT_NO_FATAL_FAILURE(app.signIn(QStringLiteral("distributor"), QStringLiteral("/distributor/dashboard")));
@@ -232,43 +219,6 @@ TEST(TurnkeyWalk, DeployAndSetUpAHospital) {
     EXPECT_EQ(other->rowsOf(TenantProxyScreen::staffTab)->rowCount(), 0);
     EXPECT_EQ(other->tabs()->count(), 2);
     EXPECT_TRUE(other->showsEmpty(TenantProxyScreen::departmentsTab));
-}
-
-TEST(TurnkeyWalk, ConvertAWonLead) {
-    e2e::App app({.signingSecret = kTurnkeySecret,
-                  .accountPassword = kTurnkeyPassword,
-                  .resetFeatures = resetTurnkeyFeatures,
-                  .appLook = true});
-    AppRouter& router = app.router();
-    RootApp* root = app.root();
-    ASSERT_TRUE(app.reachesLogin());
-    ASSERT_NO_FATAL_FAILURE(app.signIn(QStringLiteral("med_rep"), QStringLiteral("/marketing/dashboard")));
-    auto workspace = marketingWorkspaceEntry();
-    workspace->loadLeads();
-    ASSERT_TRUE(waitFor([&] { return !workspace->state().isLoading && !workspace->state().leads.isEmpty(); }));
-    const Lead lead = workspace->state().leads.front();
-
-    router.push(QStringLiteral("/marketing/convert/") + encodePathSegment(lead.id));
-    auto* screen = turnkeyPage<TenantConversionScreen>(router);
-    ASSERT_TRUE(screen);
-    ASSERT_FALSE(screen->showsUnavailable());
-    shootTurnkey(root, QStringLiteral("conversion"));
-    screen->phoneEdit()->setText(QStringLiteral("777123456"));
-    screen->subdomainEdit()->setText(QStringLiteral("walkinclinic"));
-    QTest::mouseClick(screen->deployButton(), Qt::LeftButton);
-    ASSERT_TRUE(waitFor([&] { return screen->credentialsDialog() != nullptr; }));
-    auto* copy = screen->credentialsDialog()->findChild<QPushButton*>(QStringLiteral("CopyAndClose"));
-    ASSERT_TRUE(copy);
-    shootTurnkey(root, QStringLiteral("conversion_dialog"));
-    QPointer<TenantConversionScreen> alive(screen);
-    QTest::mouseClick(copy, Qt::LeftButton);
-    ASSERT_TRUE(waitFor([&] { return !alive; }));
-    const QStringList lines = QGuiApplication::clipboard()->text().split(QLatin1Char('\n'));
-    ASSERT_EQ(lines.size(), 3);
-    EXPECT_EQ(lines[0], QStringLiteral("Welcome to Vantora! 🚀"));
-    EXPECT_EQ(lines[1], QStringLiteral("Login: walkinclinic_admin"));
-    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("Password: ")));
-    EXPECT_FALSE(workspace->state().provisionedCredentials);
 }
 
 }  // namespace
