@@ -61,6 +61,8 @@ DeployedNetworkScreen::DeployedNetworkScreen(QWidget* parent) : Page(parent) {
                                                   QStringLiteral("local_hospital"), turnkey_look::kHospitalBlue, 48);
     connect(m_deployClinic, &QPushButton::clicked, this, [this] { open(QStringLiteral("/b2b/deploy/clinic")); });
     connect(m_deployHospital, &QPushButton::clicked, this, [this] { open(QStringLiteral("/b2b/deploy/hospital")); });
+    m_deployClinic->setFixedHeight(48);
+    m_deployHospital->setFixedHeight(48);
     band->addWidget(m_deployClinic, 1);
     band->addWidget(m_deployHospital, 1);
     column->addLayout(band);

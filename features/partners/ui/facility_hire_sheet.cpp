@@ -69,7 +69,7 @@ FacilityHireSheet::FacilityHireSheet(const QList<FacilityDepartment>& department
 
     bindRetranslate(this, [this] {
         titleLabel()->setText(tr2("Hire Medical Staff (Proxy)", "توظيف وتعيين كادر طبي جديد"));
-        submitButton()->setText(tr2("HIRE & GENERATE PASSCODE", "توظيف وتأكيد الحساب"));
+        submitButton()->setText(turnkey_look::literalButtonText(tr2("HIRE & GENERATE PASSCODE", "توظيف وتأكيد الحساب")));
     });
 }
 

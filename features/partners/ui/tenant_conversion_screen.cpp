@@ -191,9 +191,9 @@ QWidget* TenantConversionScreen::buildForm() {
     auto* centred = new QWidget;
     auto* centredLayout = new QHBoxLayout(centred);
     centredLayout->setContentsMargins(0, 0, 0, 0);
-    centredLayout->addWidget(form, 1, Qt::AlignHCenter);
-    form->setMinimumWidth(0);
-    form->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    centredLayout->addStretch(1);
+    centredLayout->addWidget(form, 100);
+    centredLayout->addStretch(1);
     scroll->setWidget(centred);
     pageLayout->addWidget(scroll, 1);
     return page;
@@ -315,7 +315,7 @@ OneTimeDialog* TenantConversionScreen::showCredentialsDialog(const Json& credent
                      .arg(turnkey_look::kHospitalBlue.name(), tenantConversionText(credentials, "username").toHtmlEscaped(),
                           AppColors::errorRed.name(), tenantConversionText(credentials, "password").toHtmlEscaped()));
     m_dialog->body()->addWidget(box);
-    QPushButton* copy = m_dialog->addButton(QStringLiteral("Copy & Close"), AppColors::successGreen);
+    QPushButton* copy = m_dialog->addButton(turnkey_look::literalButtonText(QStringLiteral("Copy & Close")), AppColors::successGreen);
     copy->setObjectName(QStringLiteral("CopyAndClose"));
     copy->setIcon(turnkeyIcon(QStringLiteral("content_copy"), 18, Qt::white));
     connect(copy, &QPushButton::clicked, this, [this, credentials] { copyCredentials(credentials); });

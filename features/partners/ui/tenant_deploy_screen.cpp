@@ -89,8 +89,10 @@ TenantDeployScreen::TenantDeployScreen(QString type, QWidget* parent)
     auto* form = new QWidget;
     form->setObjectName(QStringLiteral("DeployForm"));
     form->setMaximumWidth(820);
-    outerRow->addWidget(form, 1, Qt::AlignHCenter);
-    form->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    // The form grows with the window up to its widest, then stays centred.
+    outerRow->addStretch(1);
+    outerRow->addWidget(form, 100);
+    outerRow->addStretch(1);
     auto* column = new QVBoxLayout(form);
     column->setContentsMargins(20, 20, 20, 32);
     column->setSpacing(14);
@@ -404,8 +406,8 @@ void TenantDeployScreen::retranslate() {
     for (FormField* field : m_required) {
         if (!field->error().isEmpty()) field->setError(tr2("Required field", "حقل مطلوب"));
     }
-    m_submit->setText(billed ? tr2("PROVISION & BILL $100", "تهيئة البنية ونشر السيرفرات")
-                             : tr2("PROVISION & DEPLOY TENANT", "تهيئة ونشر البنية التحتية"));
+    m_submit->setText(turnkey_look::literalButtonText(billed ? tr2("PROVISION & BILL $100", "تهيئة البنية ونشر السيرفرات")
+                                                             : tr2("PROVISION & DEPLOY TENANT", "تهيئة ونشر البنية التحتية")));
     refreshLogo();
     refreshGps();
     refreshSubmit();

@@ -5,6 +5,7 @@
 #include "features/partners/ui/tenant_proxy_row_model.h"
 #include "features/partners/ui/turnkey_icons.h"
 
+#include <QAbstractItemView>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
@@ -69,6 +70,8 @@ void TenantProxyRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem
     painter->restore();
 }
 
-QSize TenantProxyRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
-    return QSize(option.rect.width(), kRowHeight);
+QSize TenantProxyRowDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const {
+    // The rows span the view's width, whatever width the first row was measured at.
+    const auto* view = qobject_cast<const QAbstractItemView*>(parent());
+    return QSize(view ? view->viewport()->width() : 1, kRowHeight);
 }

@@ -180,6 +180,8 @@ QWidget* TenantProxyScreen::buildTabPage(Tab tab, const QString& icon) {
     list->setObjectName(QStringLiteral("ProxyList%1").arg(int(tab)));
     list->setFrameShape(QFrame::NoFrame);
     list->setUniformItemSizes(true);
+    list->setResizeMode(QListView::Adjust);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->setSelectionMode(QAbstractItemView::NoSelection);
     list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     list->setStyleSheet(QStringLiteral("QListView { padding-top: 8px; padding-bottom: 80px; }"));
@@ -195,9 +197,9 @@ void TenantProxyScreen::retranslate() {
     m_failureBar->setTitle(tr2("Tenant Proxy", "إدارة المنشأة"));
     m_retry->setText(tr2("Retry", "إعادة المحاولة"));
     m_back->setIcon(turnkeyIcon(isArabic() ? QStringLiteral("arrow_forward") : QStringLiteral("arrow_back"), 22, Qt::white));
-    m_tabs->setTabText(staffTab, tr2("Staff & Personnel", "الكادر والموظفين"));
+    m_tabs->setTabText(staffTab, turnkey_look::literalButtonText(tr2("Staff & Personnel", "الكادر والموظفين")));
     m_tabs->setTabText(departmentsTab, tr2("Departments", "الأقسام الطبية"));
-    if (m_tabs->count() > wardsTab) m_tabs->setTabText(wardsTab, tr2("Wards & Beds", "الأجنحة وغرف المرضى"));
+    if (m_tabs->count() > wardsTab) m_tabs->setTabText(wardsTab, turnkey_look::literalButtonText(tr2("Wards & Beds", "الأجنحة وغرف المرضى")));
     m_emptyTexts[staffTab]->setText(tr2("No staff hired yet.", "لا يوجد موظفين مسجلين"));
     m_emptyTexts[departmentsTab]->setText(tr2("No departments created yet.", "لا يوجد أقسام مضافة"));
     m_emptyTexts[wardsTab]->setText(tr2("No wards generated yet.", "لا يوجد أجنحة سكنية للمرضى"));
@@ -338,7 +340,6 @@ FacilityDepartmentSheet* TenantProxyScreen::showDepartmentSheet() {
 
 FacilityHireSheet* TenantProxyScreen::showHireStaffSheet() {
     auto* sheet = new FacilityHireSheet(m_turnkey->state().departments);
-    sheet->setMinimumHeight(static_cast<int>(height() * 0.85) - 40);
     connect(sheet->submitButton(), &QPushButton::clicked, this, [this, sheet] { submitStaffHire(sheet); });
     BottomSheet::open(this, sheet, {.fullHeight = true});
     return sheet;

@@ -8,6 +8,7 @@
 #include "tests/support/ui/ui_test_env.h"
 
 #include <QString>
+#include <QTest>
 
 // Pictures of what is on screen in both languages, wide and narrow, for a person to look at.
 inline void shootTurnkey(RootApp* root, const QString& name) {
@@ -15,6 +16,8 @@ inline void shootTurnkey(RootApp* root, const QString& name) {
         switchLanguageForTests(QString::fromLatin1(language));
         for (const int width : {1280, 600}) {
             root->resize(width, 800);
+            // Sheets rise and cards fade in over a few hundred milliseconds.
+            QTest::qWait(450);
             e2e::settle();
             saveScreenshot(root, QStringLiteral("turnkey_%1_%2_%3").arg(name, QString::fromLatin1(language)).arg(width));
         }
