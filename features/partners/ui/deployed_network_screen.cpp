@@ -68,9 +68,13 @@ DeployedNetworkScreen::DeployedNetworkScreen(QWidget* parent) : Page(parent) {
     column->addLayout(band);
 
     m_body = new QStackedWidget;
-    m_body->addWidget(new SkeletonList(6));
+    auto* skeleton = new SkeletonList(6);
+    // The placeholder may be cut by a short window; it never squeezes the buttons above it.
+    skeleton->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
+    m_body->addWidget(skeleton);
     auto* empty = new QWidget;
     empty->setObjectName(QStringLiteral("NetworkEmpty"));
+    empty->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
     auto* emptyLayout = new QVBoxLayout(empty);
     emptyLayout->setContentsMargins(32, 32, 32, 32);
     emptyLayout->addStretch(1);

@@ -24,11 +24,13 @@ QPushButton* filledButton(const QString& objectName, const QString& icon, const 
     button->setCursor(Qt::PointingHandCursor);
     button->setFont(appFont(15, 700));
     if (!icon.isEmpty()) button->setIcon(turnkeyIcon(icon, 20, Qt::white));
+    // The app's button style has a height of its own; this one is as high as asked.
     button->setStyleSheet(QStringLiteral("QPushButton#%1 { background: %2; color: white; border: none; border-radius: 12px;"
-                                         " padding: 0 16px; }"
+                                         " padding: 0 16px; min-height: %5px; }"
                                          "QPushButton#%1:hover { background: %3; }"
                                          "QPushButton#%1:disabled { background: %4; }")
-                              .arg(objectName, fill.name(), fill.darker(112).name(), styleSheetRgba(QColor(fill.red(), fill.green(), fill.blue(), 150))));
+                              .arg(objectName, fill.name(), fill.darker(112).name(), styleSheetRgba(QColor(fill.red(), fill.green(), fill.blue(), 150)),
+                                   QString::number(height)));
     return button;
 }
 
