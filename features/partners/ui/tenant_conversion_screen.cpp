@@ -167,7 +167,7 @@ QWidget* TenantConversionScreen::buildForm() {
     subdomainLayout->setContentsMargins(0, 0, 0, 0);
     m_subdomain = tenantConversionLine(QStringLiteral("ConversionSubdomain"), QStringLiteral("link"));
     subdomainLayout->addWidget(m_subdomain, 1);
-    m_suffix = new QLabel(turnkey_look::tenantDomain());
+    m_suffix = new QLabel(QChar(0x200E) + turnkey_look::tenantDomain());
     m_suffix->setObjectName(QStringLiteral("ConversionSuffix"));
     m_suffix->setFont(appFont(14, 600));
     subdomainLayout->addWidget(m_suffix);

@@ -117,8 +117,10 @@ TenantDeployScreen::TenantDeployScreen(QString type, QWidget* parent)
     QVBoxLayout* phoneColumn = nullptr;
     QVBoxLayout* subdomainColumn = addPair(column, &phoneColumn);
     QLineEdit* subdomain = addLine(subdomainColumn, QStringLiteral("Subdomain"), false);
-    auto* suffix = new QLabel(turnkey_look::tenantDomain(), subdomain);
+    // A left-to-right mark first: the domain reads left to right in Arabic too.
+    auto* suffix = new QLabel(QChar(0x200E) + turnkey_look::tenantDomain(), subdomain);
     suffix->setObjectName(QStringLiteral("SubdomainSuffix"));
+    suffix->setLayoutDirection(Qt::LeftToRight);
     suffix->setStyleSheet(QStringLiteral("color: #64748B; background: transparent;"));
     subdomain->setLayoutDirection(Qt::LeftToRight);
     auto* suffixAction = new QHBoxLayout(subdomain);
@@ -247,8 +249,10 @@ void TenantDeployScreen::buildLogoBox(QVBoxLayout* into) {
     m_logoBox->setObjectName(QStringLiteral("LogoBox"));
     m_logoBox->setFixedHeight(120);
     m_logoBox->setCursor(Qt::PointingHandCursor);
-    m_logoBox->setStyleSheet(QStringLiteral("QPushButton#LogoBox { border: 2px dashed %1; border-radius: 14px; background: %2; }")
-                                 .arg(appTheme().colors.outline.name(), appTheme().colors.surfaceContainerLow.name()));
+    m_logoBox->setStyleSheet(QStringLiteral("QPushButton#LogoBox { border: 2px dashed %1; border-radius: 14px; background: %2;"
+                                            " color: %3; font-weight: 600; }")
+                                 .arg(appTheme().colors.outline.name(), appTheme().colors.surfaceContainerLow.name(),
+                                      appTheme().colors.onSurfaceVariant.name()));
     connect(m_logoBox, &QPushButton::clicked, this, [this] { pickLogo(); });
     into->addWidget(m_logoBox);
 }

@@ -263,7 +263,7 @@ void TenantProxyScreen::render() {
     }
     const DeployedFacility& f = *s.facility;
     m_title->setText(QStringLiteral("Proxy: ") + f.name);
-    m_subtitle->setText(f.subdomain + turnkey_look::tenantDomain());
+    m_subtitle->setText(QChar(0x200E) + f.subdomain + turnkey_look::tenantDomain());
     syncTabCount(f.isHospital());
 
     QList<TenantProxyRow> staff;
