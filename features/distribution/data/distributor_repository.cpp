@@ -59,11 +59,12 @@ QCoro::Task<QString> DistributorRepository::onboardPartner(nlohmann::ordered_jso
 
 QCoro::Task<QString> DistributorRepository::onboard(QString path, nlohmann::ordered_json fields,
                                                     std::optional<QString> logoPath, QString successText) {
+    MultipartBody form;
+    for (const auto& [key, value] : fields.items()) form.addValue(QString::fromStdString(key), value);
+    // Sending the form without the picture the user chose would make a workspace without its logo.
+    const bool logoRead = !logoPath || logoPath->isEmpty() || form.addFileFromPath(QStringLiteral("logo"), *logoPath);
     try {
-        MultipartBody form;
-        for (const auto& [key, value] : fields.items()) form.addValue(QString::fromStdString(key), value);
-        if (logoPath && !logoPath->isEmpty() && !form.addFileFromPath(QStringLiteral("logo"), *logoPath)) {
-            // Sending the form without the picture the user chose would make a workspace without its logo.
+        if (!logoRead) {
             throw ApiFailure(ErrorType::validation,
                              tr2("The selected logo could not be read. Pick it again or choose another picture.",
                                  "تعذرت قراءة الشعار المختار. اختره مرة أخرى أو اختر صورة أخرى."));

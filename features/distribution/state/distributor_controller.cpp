@@ -83,22 +83,21 @@ QCoro::Task<void> DistributorController::toggleClinic(QString facilityId) {
 }
 
 QCoro::Task<bool> DistributorController::onboardClinic(nlohmann::ordered_json fields, std::optional<QString> logoPath) {
-    const auto keep = shared_from_this();
-    publish({.isSubmitting = true, .clearError = true});
-    co_return co_await submitOnboarding(m_repository->onboardClinic(std::move(fields), std::move(logoPath)));
+    return submitOnboarding(false, std::move(fields), std::move(logoPath));
 }
 
 QCoro::Task<bool> DistributorController::onboardPartner(nlohmann::ordered_json fields, std::optional<QString> logoPath) {
-    const auto keep = shared_from_this();
-    publish({.isSubmitting = true, .clearError = true});
-    co_return co_await submitOnboarding(m_repository->onboardPartner(std::move(fields), std::move(logoPath)));
+    return submitOnboarding(true, std::move(fields), std::move(logoPath));
 }
 
-QCoro::Task<bool> DistributorController::submitOnboarding(QCoro::Task<QString> request) {
+QCoro::Task<bool> DistributorController::submitOnboarding(bool partner, nlohmann::ordered_json fields,
+                                                         std::optional<QString> logoPath) {
     const auto keep = shared_from_this();
+    publish({.isSubmitting = true, .clearError = true});
     QString message;
     try {
-        message = co_await std::move(request);
+        if (partner) message = co_await m_repository->onboardPartner(std::move(fields), std::move(logoPath));
+        else message = co_await m_repository->onboardClinic(std::move(fields), std::move(logoPath));
     } catch (...) {
         publishFailure(std::current_exception(), {.isSubmitting = false});
         co_return false;

@@ -58,7 +58,7 @@ private:
     void publish(DistributorDashboardState::Changes changes);
     void publishFailure(std::exception_ptr error, DistributorDashboardState::Changes changes);
     QCoro::Task<std::shared_ptr<const FranchiseAgentNode>> fetchTree();
-    QCoro::Task<bool> submitOnboarding(QCoro::Task<QString> request);
+    QCoro::Task<bool> submitOnboarding(bool partner, nlohmann::ordered_json fields, std::optional<QString> logoPath);
 
     std::shared_ptr<DistributorRepository> m_repository;
     std::shared_ptr<ApiClient> m_client;
