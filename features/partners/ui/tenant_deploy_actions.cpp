@@ -1,7 +1,5 @@
 // The deployment form's steps: GPS, logo, specialty, chips, submit and the success dialog.
 #include "core/l10n/bilingual.h"
-#include "core/platform/file_open_dialog.h"
-#include "core/platform/geolocation.h"
 #include "core/settings/app_settings.h"
 #include "features/distribution/data/medical_specialty_catalog.h"
 #include "features/partners/state/turnkey_entry.h"
@@ -11,7 +9,9 @@
 #include "shell/ui/chip.h"
 #include "shell/ui/clinical_field_picker_sheet.h"
 #include "shell/ui/external_links.h"
-#include "shell/ui/form_field.h"
+#include "features/distribution/ui/brand_swatch_picker.h"
+#include "features/distribution/ui/onboarding_gps_row.h"
+#include "features/distribution/ui/onboarding_logo_box.h"
 #include "shell/ui/snack_bar.h"
 
 #include <QLabel>
@@ -21,41 +21,11 @@
 #include <QPushButton>
 #include <QTimer>
 
-QCoro::Task<void> TenantDeployScreen::acquireGpsCoordinates() {
-    QPointer<TenantDeployScreen> self(this);
-    m_locating = 1;
-    refreshGps();
-    try {
-        const auto geolocation = Geolocation::installed();
-        if (geolocation && co_await geolocation->isLocationServiceEnabled()) {
-            LocationPermission permission = co_await geolocation->checkPermission();
-            if (permission == LocationPermission::denied) permission = co_await geolocation->requestPermission();
-            if (permission == LocationPermission::whileInUse || permission == LocationPermission::always) {
-                const GeoPosition position = co_await geolocation->currentPosition(std::nullopt);
-                if (self) m_gps = gpsTextOf(position.latitude, position.longitude);
-            }
-        }
-    } catch (...) {
-        // Without a position the form goes on; the text keeps what it had.
-    }
-    if (!self) co_return;
-    m_locating = 0;
-    refreshGps();
-}
+QCoro::Task<void> TenantDeployScreen::acquireGpsCoordinates() { co_await m_gpsRow->acquire(); }
 
-QCoro::Task<void> TenantDeployScreen::pickLogo() {
-    QPointer<TenantDeployScreen> self(this);
-    std::optional<QString> chosen;
-    try {
-        if (auto dialog = FileOpenDialog::installed()) chosen = co_await dialog->openFile(imageFileRequest());
-    } catch (...) {
-        chosen.reset();
-    }
-    // Cancelling keeps the previous logo.
-    if (!self || !chosen) co_return;
-    m_logo = *chosen;
-    refreshLogo();
-}
+QCoro::Task<void> TenantDeployScreen::pickLogo() { co_await m_logoBox->pick(); }
+
+void TenantDeployScreen::chooseColor(const QString& hex) { m_swatches->setColor(hex); }
 
 QCoro::Task<void> TenantDeployScreen::openSpecialtyPicker() {
     QPointer<TenantDeployScreen> self(this);
@@ -103,13 +73,9 @@ void TenantDeployScreen::buildSubSpecialtyChips() {
 }
 
 bool TenantDeployScreen::validate() {
+    // Every required field shows its error at once.
     bool ok = true;
-    for (FormField* field : m_required) {
-        const auto* edit = qobject_cast<const QLineEdit*>(field->editor());
-        const bool empty = edit && edit->text().isEmpty();
-        field->setError(empty ? tr2("Required field", "حقل مطلوب") : QString());
-        ok = ok && !empty;
-    }
+    for (OnboardingField* field : m_required) ok = field->validate() && ok;
     return ok;
 }
 
@@ -120,7 +86,7 @@ QCoro::Task<void> TenantDeployScreen::submit() {
     const auto turnkey = m_turnkey;
     m_submitting = true;
     refreshSubmit();
-    const bool deployed = co_await turnkey->deployFacility(isHospital(), deploymentFields(m_kind, values()), m_logo);
+    const bool deployed = co_await turnkey->deployFacility(isHospital(), deploymentFields(m_kind, values()), logoPath());
     if (!self) co_return;
     m_submitting = false;
     refreshSubmit();

@@ -9,6 +9,11 @@
 #include "core/theme/text_styles.h"
 #include "features/distribution/data/brand_color_palette.h"
 #include "features/distribution/data/medical_specialty_catalog.h"
+#include "features/distribution/ui/brand_swatch_picker.h"
+#include "features/distribution/ui/onboarding_gps_row.h"
+#include "features/distribution/ui/onboarding_heading.h"
+#include "features/distribution/ui/onboarding_logo_box.h"
+#include "features/distribution/ui/onboarding_submit_button.h"
 #include "features/partners/state/turnkey_entry.h"
 #include "features/partners/ui/tenant_deploy_success_dialog.h"
 #include "features/partners/ui/turnkey_icons.h"
@@ -44,32 +49,12 @@ namespace {
 
 const QColor tenantDeployAmber(0xF5, 0x9E, 0x0B);
 
-QIcon tenantSwatchIcon(const QColor& color, bool chosen) {
-    QPixmap pixmap(QSize(80, 80));
-    pixmap.setDevicePixelRatio(2.0);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    if (chosen) {
-        p.setPen(QPen(color.darker(140), 3));
-        p.setBrush(color);
-        p.drawEllipse(QRectF(1.5, 1.5, 37, 37));
-        p.drawPixmap(QPointF(10, 10), turnkeyPixmap(QStringLiteral("check"), 20, Qt::white));
-    } else {
-        p.setPen(Qt::NoPen);
-        p.setBrush(color);
-        p.drawEllipse(QRectF(2, 2, 36, 36));
-    }
-    return QIcon(pixmap);
-}
-
 }  // namespace
 
 TenantDeployScreen::TenantDeployScreen(QString type, QWidget* parent)
     : Page(parent),
       m_kind(deploymentKindOf(type)),
-      m_accent(m_kind == DeploymentKind::hospital ? turnkey_look::kHospitalBlue : AppColors::successGreen),
-      m_color(defaultBrandColor()) {
+      m_accent(m_kind == DeploymentKind::hospital ? turnkey_look::kHospitalBlue : AppColors::successGreen) {
     setObjectName(QStringLiteral("TenantDeployScreen"));
     m_turnkey = turnkeyEntry();
     m_specialtyName = specialtyLabelFor(medicalSpecialtyCatalog(), m_specialtyKey);
@@ -113,42 +98,34 @@ TenantDeployScreen::TenantDeployScreen(QString type, QWidget* parent)
     column->addWidget(m_billing);
 
     addHeading(column);
-    addLine(column, QStringLiteral("BrandName"), true);
+    addField(column, QStringLiteral("BrandName"), {.required = true});
     QVBoxLayout* phoneColumn = nullptr;
     QVBoxLayout* subdomainColumn = addPair(column, &phoneColumn);
-    QLineEdit* subdomain = addLine(subdomainColumn, QStringLiteral("Subdomain"), false);
-    // A left-to-right mark first: the domain reads left to right in Arabic too.
-    auto* suffix = new QLabel(QChar(0x200E) + turnkey_look::tenantDomain(), subdomain);
-    suffix->setObjectName(QStringLiteral("SubdomainSuffix"));
-    suffix->setLayoutDirection(Qt::LeftToRight);
-    suffix->setStyleSheet(QStringLiteral("color: #64748B; background: transparent;"));
-    subdomain->setLayoutDirection(Qt::LeftToRight);
-    auto* suffixAction = new QHBoxLayout(subdomain);
-    suffixAction->setContentsMargins(0, 0, 10, 0);
-    suffixAction->addStretch(1);
-    suffixAction->addWidget(suffix);
-    subdomain->setTextMargins(0, 0, suffix->sizeHint().width() + 12, 0);
-    QLineEdit* phone = addLine(phoneColumn, QStringLiteral("OfficialPhone"), true);
-    phone->setInputMethodHints(Qt::ImhDialableCharactersOnly);
-    buildSwatches(column);
-    buildLogoBox(column);
+    addField(subdomainColumn, QStringLiteral("Subdomain"), {.suffix = turnkey_look::tenantDomain(), .keyboard = OnboardingKeyboard::url});
+    addField(phoneColumn, QStringLiteral("OfficialPhone"), {.required = true, .keyboard = OnboardingKeyboard::phone});
+    m_colorLabel = new QLabel;
+    m_colorLabel->setFont(appFont(13, 700));
+    column->addWidget(m_colorLabel);
+    m_swatches = new BrandSwatchPicker;
+    column->addWidget(m_swatches);
+    m_logoBox = new OnboardingLogoBox;
+    m_logoBox->setObjectName(QStringLiteral("LogoBox"));
+    column->addWidget(m_logoBox);
 
     addHeading(column);
     m_geography = new GeographySelector({.onGovernorateChanged = [this](std::optional<int> id) { m_governorate = id; },
                                          .onRegionChanged = [this](std::optional<int> id) { m_region = id; },
                                          .onSubRegionChanged = [this](std::optional<int> id) { m_subRegion = id; }});
     column->addWidget(m_geography);
-    addArea(column, QStringLiteral("StreetAddress"), 2);
-    buildGpsRow(column);
+    addField(column, QStringLiteral("StreetAddress"), {.lines = 2});
+    m_gpsRow = new OnboardingGpsRow(m_accent);
+    column->addWidget(m_gpsRow);
 
     addHeading(column);
     buildPeople(column);
 
-    m_submit = turnkey_look::filledButton(QStringLiteral("DeploySubmit"), QStringLiteral("rocket_launch"), m_accent, 60);
-    m_submit->setFixedHeight(60);
-    m_submitRing = new ProgressRing(28, m_submit);
-    m_submitRing->setColor(Qt::white);
-    m_submitRing->hide();
+    m_submit = new OnboardingSubmitButton(QStringLiteral("rocket_launch"), m_accent);
+    m_submit->setObjectName(QStringLiteral("DeploySubmit"));
     connect(m_submit, &QPushButton::clicked, this, [this] { submit(); });
     column->addSpacing(8);
     column->addWidget(m_submit);
@@ -167,35 +144,22 @@ TenantDeployScreen::TenantDeployScreen(QString type, QWidget* parent)
 TenantDeployScreen::~TenantDeployScreen() = default;
 
 QLabel* TenantDeployScreen::addHeading(QVBoxLayout* into) {
-    auto* heading = new QLabel;
-    heading->setFont(appFont(17, 800));
+    QLabel* heading = addOnboardingHeading(into);
     heading->setStyleSheet(QStringLiteral("color: %1;").arg(m_accent.name()));
-    heading->setContentsMargins(0, 8, 0, 0);
-    into->addWidget(heading);
     m_headings.append(heading);
     return heading;
 }
 
-QLineEdit* TenantDeployScreen::addLine(QVBoxLayout* into, const QString& objectName, bool required) {
-    auto* edit = new QLineEdit;
-    edit->setObjectName(objectName);
-    edit->setMinimumHeight(46);
-    auto* field = new FormField(edit);
+OnboardingField* TenantDeployScreen::addField(QVBoxLayout* into, const QString& objectName, OnboardingFieldOptions options) {
+    const bool required = options.required;
+    OnboardingField* field = buildOnboardingField(nullptr, std::move(options));
+    field->setObjectName(objectName + QStringLiteral("Field"));
+    if (field->lineEdit()) field->lineEdit()->setObjectName(objectName);
+    if (field->textEdit()) field->textEdit()->setObjectName(objectName);
     into->addWidget(field);
     m_fieldByName.insert(objectName, field);
     if (required) m_required.append(field);
-    return edit;
-}
-
-QPlainTextEdit* TenantDeployScreen::addArea(QVBoxLayout* into, const QString& objectName, int lines) {
-    auto* edit = new QPlainTextEdit;
-    edit->setObjectName(objectName);
-    edit->setTabChangesFocus(true);
-    edit->setFixedHeight(20 + lines * (QFontMetrics(edit->font()).lineSpacing() + 4));
-    auto* field = new FormField(edit);
-    into->addWidget(field);
-    m_fieldByName.insert(objectName, field);
-    return edit;
+    return field;
 }
 
 QVBoxLayout* TenantDeployScreen::addPair(QVBoxLayout* into, QVBoxLayout** second) {
@@ -209,111 +173,19 @@ QVBoxLayout* TenantDeployScreen::addPair(QVBoxLayout* into, QVBoxLayout** second
     return first;
 }
 
-void TenantDeployScreen::buildSwatches(QVBoxLayout* into) {
-    m_colorLabel = new QLabel;
-    m_colorLabel->setFont(appFont(13, 700));
-    into->addWidget(m_colorLabel);
-    auto* host = new QWidget;
-    auto* flow = new FlowLayout(host, 10);
-    for (const QString& hex : brandColorPalette()) {
-        auto* swatch = new QToolButton;
-        swatch->setObjectName(QStringLiteral("Swatch") + hex.mid(1));
-        swatch->setProperty("brandHex", hex);
-        swatch->setFixedSize(40, 40);
-        swatch->setIconSize(QSize(40, 40));
-        swatch->setAutoRaise(true);
-        swatch->setCursor(Qt::PointingHandCursor);
-        swatch->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
-        connect(swatch, &QToolButton::clicked, this, [this, hex] { chooseColor(hex); });
-        flow->addWidget(swatch);
-        m_swatches.append(swatch);
-    }
-    into->addWidget(host);
-    refreshSwatches();
-}
-
-void TenantDeployScreen::chooseColor(const QString& hex) {
-    m_color = hex;
-    refreshSwatches();
-}
-
-void TenantDeployScreen::refreshSwatches() {
-    for (QToolButton* swatch : m_swatches) {
-        const QString hex = swatch->property("brandHex").toString();
-        swatch->setIcon(tenantSwatchIcon(colorFromBrandHex(hex), hex == m_color));
-    }
-}
-
-void TenantDeployScreen::buildLogoBox(QVBoxLayout* into) {
-    m_logoBox = new QPushButton;
-    m_logoBox->setObjectName(QStringLiteral("LogoBox"));
-    m_logoBox->setFixedHeight(120);
-    m_logoBox->setCursor(Qt::PointingHandCursor);
-    m_logoBox->setStyleSheet(QStringLiteral("QPushButton#LogoBox { border: 2px dashed %1; border-radius: 14px; background: %2;"
-                                            " color: %3; font-weight: 600; }")
-                                 .arg(appTheme().colors.outline.name(), appTheme().colors.surfaceContainerLow.name(),
-                                      appTheme().colors.onSurfaceVariant.name()));
-    connect(m_logoBox, &QPushButton::clicked, this, [this] { pickLogo(); });
-    into->addWidget(m_logoBox);
-}
-
-void TenantDeployScreen::refreshLogo() {
-    if (m_logo) {
-        const QPixmap image(*m_logo);
-        m_logoBox->setText(QString());
-        m_logoBox->setIconSize(QSize(std::max(40, m_logoBox->width() - 32), 104));
-        m_logoBox->setIcon(QIcon(image.scaled(m_logoBox->iconSize() * 2, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
-        return;
-    }
-    m_logoBox->setIconSize(QSize(36, 36));
-    m_logoBox->setIcon(turnkeyIcon(QStringLiteral("cloud_upload"), 36, m_accent));
-    m_logoBox->setText(QStringLiteral("  ") + tr2("Upload Company Logo", "رفع شعار المنشأة"));
-}
-
-void TenantDeployScreen::buildGpsRow(QVBoxLayout* into) {
-    auto* row = new QHBoxLayout;
-    row->setSpacing(10);
-    m_gpsBox = new QLabel;
-    m_gpsBox->setObjectName(QStringLiteral("GpsBox"));
-    m_gpsBox->setMinimumHeight(56);
-    m_gpsBox->setContentsMargins(14, 0, 14, 0);
-    m_gpsBox->setStyleSheet(QStringLiteral("QLabel#GpsBox { background: %1; border-radius: 12px; }")
-                                .arg(appTheme().colors.surfaceContainerLow.name()));
-    row->addWidget(m_gpsBox, 1);
-    m_gpsButton = new QToolButton;
-    m_gpsButton->setObjectName(QStringLiteral("GpsButton"));
-    m_gpsButton->setFixedSize(56, 56);
-    m_gpsButton->setIconSize(QSize(26, 26));
-    m_gpsButton->setCursor(Qt::PointingHandCursor);
-    m_gpsButton->setStyleSheet(QStringLiteral("QToolButton { background: %1; border-radius: 12px; border: none; }").arg(m_accent.name()));
-    m_gpsRing = new ProgressRing(26, m_gpsButton);
-    m_gpsRing->setColor(Qt::white);
-    m_gpsRing->move(15, 15);
-    connect(m_gpsButton, &QToolButton::clicked, this, [this] { acquireGpsCoordinates(); });
-    row->addWidget(m_gpsButton);
-    into->addLayout(row);
-}
-
-void TenantDeployScreen::refreshGps() {
-    m_gpsBox->setText(m_gps.isEmpty() ? tr2("Acquire GPS Coordinates", "إحداثيات تحديد الموقع")
-                                      : QStringLiteral("GPS: ") + ltr(m_gps));
-    m_gpsRing->setVisible(isLocating());
-    m_gpsButton->setIcon(isLocating() ? QIcon() : turnkeyIcon(QStringLiteral("my_location"), 26, Qt::white));
-}
-
 void TenantDeployScreen::buildPeople(QVBoxLayout* into) {
     if (isHospital()) {
         QVBoxLayout* email = nullptr;
         QVBoxLayout* director = addPair(into, &email);
-        addLine(director, QStringLiteral("DirectorName"), true);
-        addLine(email, QStringLiteral("OfficialEmail"), false)->setInputMethodHints(Qt::ImhEmailCharactersOnly);
+        addField(director, QStringLiteral("DirectorName"), {.required = true});
+        addField(email, QStringLiteral("OfficialEmail"), {.keyboard = OnboardingKeyboard::email});
         return;
     }
     QVBoxLayout* last = nullptr;
     QVBoxLayout* first = addPair(into, &last);
-    addLine(first, QStringLiteral("DoctorFirstName"), true);
-    addLine(last, QStringLiteral("DoctorLastName"), true);
-    addLine(into, QStringLiteral("FullNameAr"), false);
+    addField(first, QStringLiteral("DoctorFirstName"), {.required = true});
+    addField(last, QStringLiteral("DoctorLastName"), {.required = true});
+    addField(into, QStringLiteral("FullNameAr"), {});
 
     m_specialtyTile = new QPushButton;
     m_specialtyTile->setObjectName(QStringLiteral("SpecialtyTile"));
@@ -344,7 +216,7 @@ void TenantDeployScreen::buildPeople(QVBoxLayout* into) {
     connect(m_specialtyTile, &QPushButton::clicked, this, [this] { openSpecialtyPicker(); });
     into->addWidget(m_specialtyTile);
 
-    QLineEdit* subs = addLine(into, QStringLiteral("SubSpecialties"), false);
+    QLineEdit* subs = addField(into, QStringLiteral("SubSpecialties"), {})->lineEdit();
     connect(subs, &QLineEdit::textChanged, this, [this] { buildSubSpecialtyChips(); });
     m_chipHost = new QWidget;
     m_chipHost->setObjectName(QStringLiteral("SubSpecialtyChips"));
@@ -354,21 +226,19 @@ void TenantDeployScreen::buildPeople(QVBoxLayout* into) {
 
     QVBoxLayout* fee = nullptr;
     QVBoxLayout* years = addPair(into, &fee);
-    addLine(years, QStringLiteral("ExperienceYears"), false)->setInputMethodHints(Qt::ImhDigitsOnly);
-    QLineEdit* feeLine = addLine(fee, QStringLiteral("ConsultationFee"), false);
-    feeLine->setInputMethodHints(Qt::ImhDigitsOnly);
-    feeLine->setText(QStringLiteral("5000"));
-    addArea(into, QStringLiteral("Biography"), 3);
+    addField(years, QStringLiteral("ExperienceYears"), {.keyboard = OnboardingKeyboard::number});
+    addField(fee, QStringLiteral("ConsultationFee"), {.keyboard = OnboardingKeyboard::number})->setText(QStringLiteral("5000"));
+    addField(into, QStringLiteral("Biography"), {.lines = 3});
     addHeading(into);
     QVBoxLayout* username = nullptr;
     QVBoxLayout* name = addPair(into, &username);
-    addLine(name, QStringLiteral("ReceptionistName"), false);
-    addLine(username, QStringLiteral("ReceptionistUsername"), false);
-    addLine(into, QStringLiteral("ReceptionistPassword"), false)->setEchoMode(QLineEdit::Password);
+    addField(name, QStringLiteral("ReceptionistName"), {});
+    addField(username, QStringLiteral("ReceptionistUsername"), {.keyboard = OnboardingKeyboard::phone});
+    addField(into, QStringLiteral("ReceptionistPassword"), {.hidden = true});
 }
 
 void TenantDeployScreen::setLabel(const QString& objectName, const QString& english, const QString& arabic) {
-    if (FormField* field = m_fieldByName.value(objectName)) field->setLabel(tr2(english, arabic));
+    if (OnboardingField* field = m_fieldByName.value(objectName)) field->setLabel(tr2(english, arabic));
 }
 
 void TenantDeployScreen::retranslate() {
@@ -407,28 +277,20 @@ void TenantDeployScreen::retranslate() {
         m_specialtyCaption->setText(tr2("Primary Medical Specialty *", "التخصص الطبي الرئيسي *"));
         m_specialtyLabel->setText(m_specialtyName);
     }
-    for (FormField* field : m_required) {
-        if (!field->error().isEmpty()) field->setError(tr2("Required field", "حقل مطلوب"));
-    }
-    m_submit->setText(turnkey_look::literalButtonText(billed ? tr2("PROVISION & BILL $100", "تهيئة البنية ونشر السيرفرات")
-                                                             : tr2("PROVISION & DEPLOY TENANT", "تهيئة ونشر البنية التحتية")));
-    refreshLogo();
-    refreshGps();
+    m_submit->setLabel(turnkey_look::literalButtonText(billed ? tr2("PROVISION & BILL $100", "تهيئة البنية ونشر السيرفرات")
+                                                              : tr2("PROVISION & DEPLOY TENANT", "تهيئة ونشر البنية التحتية")));
+    m_logoBox->setPlaceholder(tr2("Upload Company Logo", "رفع شعار المنشأة"));
+    m_gpsRow->setPlaceholder(tr2("Acquire GPS Coordinates", "إحداثيات تحديد الموقع"));
     refreshSubmit();
 }
 
-void TenantDeployScreen::refreshSubmit() {
-    const bool busy = m_turnkey->state().isSubmitting || m_submitting;
-    m_submit->setEnabled(!busy);
-    m_submit->setIcon(busy ? QIcon() : turnkeyIcon(QStringLiteral("rocket_launch"), 20, Qt::white));
-    if (busy && !m_submit->text().isEmpty()) {
-        m_submit->setProperty("label", m_submit->text());
-        m_submit->setText(QString());
-    } else if (!busy && m_submit->text().isEmpty()) {
-        m_submit->setText(m_submit->property("label").toString());
-    }
-    m_submitRing->setVisible(busy);
-    m_submitRing->move((m_submit->width() - 28) / 2, 16);
+void TenantDeployScreen::refreshSubmit() { m_submit->setBusy(m_turnkey->state().isSubmitting || m_submitting); }
+
+QPushButton* TenantDeployScreen::submitButton() const { return m_submit; }
+QString TenantDeployScreen::gpsText() const { return m_gpsRow->coordinates(); }
+bool TenantDeployScreen::isLocating() const { return m_gpsRow->isLocating(); }
+std::optional<QString> TenantDeployScreen::logoPath() const {
+    return m_logoBox->logoPath().isEmpty() ? std::nullopt : std::optional<QString>(m_logoBox->logoPath());
 }
 
 QLineEdit* TenantDeployScreen::line(const QString& objectName) const { return findChild<QLineEdit*>(objectName); }
@@ -461,11 +323,11 @@ TenantDeployValues TenantDeployScreen::values() const {
     v.receptionistName = text("ReceptionistName");
     v.receptionistUsername = text("ReceptionistUsername");
     v.receptionistPassword = text("ReceptionistPassword");
-    v.primaryColor = m_color;
+    v.primaryColor = m_swatches->color();
     v.specialtyKey = m_specialtyKey;
     if (m_governorate) v.governorateId = *m_governorate;
     if (m_region) v.regionId = *m_region;
     if (m_subRegion) v.subRegionId = *m_subRegion;
-    v.gpsText = m_gps;
+    v.gpsText = gpsText();
     return v;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/distribution/data/issued_credentials.h"
+#include "features/distribution/ui/onboarding_field.h"
 #include "features/partners/state/tenant_deploy_form.h"
 #include "shell/ui/page.h"
 
@@ -13,9 +14,12 @@
 #include <optional>
 
 class AppBar;
-class FormField;
+class BrandSwatchPicker;
 class GeographySelector;
-class ProgressRing;
+
+class OnboardingGpsRow;
+class OnboardingLogoBox;
+class OnboardingSubmitButton;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -41,10 +45,11 @@ public:
     QLineEdit* line(const QString& objectName) const;
     QPlainTextEdit* area(const QString& objectName) const;
     bool showsBillingNotice() const;
-    QPushButton* submitButton() const { return m_submit; }
-    QString gpsText() const { return m_gps; }
-    bool isLocating() const { return m_locating > 0; }
-    std::optional<QString> logoPath() const { return m_logo; }
+    QPushButton* submitButton() const;
+    OnboardingLogoBox* logoBox() const { return m_logoBox; }
+    QString gpsText() const;
+    bool isLocating() const;
+    std::optional<QString> logoPath() const;
     QList<QPushButton*> subSpecialtyChips() const { return m_chips; }
     TenantDeploySuccessDialog* successDialog() const { return m_dialog; }
     void chooseColor(const QString& hex);
@@ -63,17 +68,10 @@ protected:
     void retranslate() override;
 
 private:
-    QLineEdit* addLine(QVBoxLayout* into, const QString& objectName, bool required);
-    QPlainTextEdit* addArea(QVBoxLayout* into, const QString& objectName, int lines);
+    OnboardingField* addField(QVBoxLayout* into, const QString& objectName, OnboardingFieldOptions options);
     QLabel* addHeading(QVBoxLayout* into);
     QVBoxLayout* addPair(QVBoxLayout* into, QVBoxLayout** second);
-    void buildSwatches(QVBoxLayout* into);
-    void buildLogoBox(QVBoxLayout* into);
-    void buildGpsRow(QVBoxLayout* into);
     void buildPeople(QVBoxLayout* into);
-    void refreshSwatches();
-    void refreshLogo();
-    void refreshGps();
     void refreshSubmit();
     bool validate();
     void setLabel(const QString& objectName, const QString& english, const QString& arabic);
@@ -85,31 +83,24 @@ private:
     QFrame* m_billing;
     QLabel* m_billingText;
     QList<QLabel*> m_headings;
-    QList<FormField*> m_required;
-    QHash<QString, FormField*> m_fieldByName;
+    QList<OnboardingField*> m_required;
+    QHash<QString, OnboardingField*> m_fieldByName;
     QLabel* m_colorLabel;
-    QList<QToolButton*> m_swatches;
-    QPushButton* m_logoBox;
+    BrandSwatchPicker* m_swatches;
+    OnboardingLogoBox* m_logoBox;
     GeographySelector* m_geography;
-    QLabel* m_gpsBox;
-    QToolButton* m_gpsButton;
-    ProgressRing* m_gpsRing;
+    OnboardingGpsRow* m_gpsRow;
     QPushButton* m_specialtyTile = nullptr;
     QLabel* m_specialtyCaption = nullptr;
     QLabel* m_specialtyLabel = nullptr;
     QWidget* m_chipHost = nullptr;
     QList<QPushButton*> m_chips;
-    QPushButton* m_submit;
-    ProgressRing* m_submitRing;
+    OnboardingSubmitButton* m_submit;
     QPointer<TenantDeploySuccessDialog> m_dialog;
-    QString m_color;
     QString m_specialtyKey = QStringLiteral("orthopedics");
     QString m_specialtyName;
     std::optional<int> m_governorate;
     std::optional<int> m_region;
     std::optional<int> m_subRegion;
-    std::optional<QString> m_logo;
-    QString m_gps;
-    int m_locating = 0;
     bool m_submitting = false;
 };

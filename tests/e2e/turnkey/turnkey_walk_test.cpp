@@ -12,6 +12,7 @@
 #include "features/partners/ui/facility_hire_sheet.h"
 #include "features/partners/ui/facility_ward_sheet.h"
 #include "features/partners/ui/tenant_conversion_screen.h"
+#include "features/distribution/ui/onboarding_logo_box.h"
 #include "features/partners/ui/tenant_deploy_screen.h"
 #include "features/partners/ui/tenant_infrastructure_sheet.h"
 #include "features/partners/ui/tenant_deploy_success_dialog.h"
@@ -135,7 +136,7 @@ TEST(TurnkeyWalk, DeployAndSetUpAHospital) {
     QImage picture(64, 64, QImage::Format_RGB32);
     picture.fill(Qt::darkCyan);
     ASSERT_TRUE(picture.save(logo));
-    QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("LogoBox")), Qt::LeftButton);
+    QTest::mouseClick(form->logoBox(), Qt::LeftButton);
     QFileDialog* dialog = nullptr;
     ASSERT_TRUE(waitFor([&] { return (dialog = root->findChild<QFileDialog*>()) && dialog->isVisible(); }));
     dialog->selectFile(logo);

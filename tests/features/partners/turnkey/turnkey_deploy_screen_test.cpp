@@ -1,6 +1,6 @@
 #include "features/partners/ui/tenant_deploy_screen.h"
 #include "features/partners/ui/tenant_deploy_success_dialog.h"
-#include "shell/ui/form_field.h"
+#include "features/distribution/ui/onboarding_field.h"
 #include "tests/features/partners/turnkey/turnkey_fixture.h"
 #include "tests/support/multipart_parts.h"
 #include "tests/support/ui/ui_test_env.h"
@@ -73,7 +73,7 @@ TEST_F(TenantDeployScreenTest, RequiredFieldsStopTheSubmitAndADoubleClickDeploys
     QTest::mouseClick(form->submitButton(), Qt::LeftButton);
     turnkeySettle(30);
     EXPECT_TRUE(service->requestsTo("POST", "b2b/turnkey/deploy/solo-clinic/").empty());
-    auto* brandField = qobject_cast<FormField*>(form->line("BrandName")->parentWidget());
+    auto* brandField = form->findChild<OnboardingField*>("BrandNameField");
     ASSERT_TRUE(brandField);
     EXPECT_EQ(brandField->error(), "Required field");
 
