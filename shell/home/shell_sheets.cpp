@@ -19,6 +19,31 @@ AgentPortfolioOpener& agentPortfolio() {
     return opener;
 }
 
+AudienceDrilldownOpener& audienceDrilldown() {
+    static AudienceDrilldownOpener opener;
+    return opener;
+}
+
+GeographyDrilldownOpener& geographyDrilldown() {
+    static GeographyDrilldownOpener opener;
+    return opener;
+}
+
+SpecialtyDrilldownOpener& specialtyDrilldown() {
+    static SpecialtyDrilldownOpener opener;
+    return opener;
+}
+
+template <class Opener, class Args>
+bool openDrilldownWith(const Opener& opener, QWidget* anchor, const Args& args, const char* what) {
+    if (!opener) {
+        logWarning(QStringLiteral("No %1 drilldown sheet is registered.").arg(QLatin1String(what)));
+        return false;
+    }
+    opener(anchor, args);
+    return true;
+}
+
 bool openWith(const ShellSheetOpener& opener, QWidget* anchor, const char* what) {
     if (!opener) {
         logWarning(QStringLiteral("No %1 sheet is registered.").arg(QLatin1String(what)));
@@ -45,4 +70,20 @@ bool openAgentPortfolioSheet(QWidget* anchor, qint64 agentId, const QString& age
     }
     agentPortfolio()(anchor, agentId, agentName);
     return true;
+}
+
+void setAudienceDrilldownOpener(AudienceDrilldownOpener opener) { audienceDrilldown() = std::move(opener); }
+void setGeographyDrilldownOpener(GeographyDrilldownOpener opener) { geographyDrilldown() = std::move(opener); }
+void setSpecialtyDrilldownOpener(SpecialtyDrilldownOpener opener) { specialtyDrilldown() = std::move(opener); }
+
+bool openAudienceDrilldownSheet(QWidget* anchor, const AudienceDrilldownArgs& args) {
+    return openDrilldownWith(audienceDrilldown(), anchor, args, "audience");
+}
+
+bool openGeographyDrilldownSheet(QWidget* anchor, const GeographyDrilldownArgs& args) {
+    return openDrilldownWith(geographyDrilldown(), anchor, args, "geography");
+}
+
+bool openSpecialtyDrilldownSheet(QWidget* anchor, const SpecialtyDrilldownArgs& args) {
+    return openDrilldownWith(specialtyDrilldown(), anchor, args, "specialty");
 }

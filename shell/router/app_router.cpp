@@ -1,5 +1,6 @@
 #include "shell/router/app_router.h"
 
+#include "shell/router/leave_guard.h"
 #include "shell/router/router_entry.h"
 #include "shell/router/unknown_route_page.h"
 
@@ -35,13 +36,17 @@ bool AppRouter::pop() {
         QTimer::singleShot(0, this, [this] { pop(); });
         return canPop();
     }
-    if (!canPop()) return false;
+    if (!canPop() || !topMayLeave()) return false;
     Entry top = m_entries.back();
     m_entries.pop_back();
     if (m_view && m_entries.back().widget) m_view->setCurrentWidget(m_entries.back().widget);
     discard(top);
     emit locationChanged(location());
     return true;
+}
+
+bool AppRouter::topMayLeave() const {
+    return m_entries.empty() || LeaveGuard::pageMayLeave(m_entries.back().widget);
 }
 
 QString AppRouter::location() const { return m_entries.empty() ? QString() : m_entries.back().location; }
@@ -88,6 +93,7 @@ void AppRouter::navigate(const QString& location, const QVariant& extra, bool re
         QTimer::singleShot(0, this, [this, location, extra, replace] { navigate(location, extra, replace); });
         return;
     }
+    if (replace && !topMayLeave()) return;
     m_building = true;
     Entry entry = build(location, extra);
     m_building = false;

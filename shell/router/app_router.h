@@ -33,6 +33,7 @@ private:
 //   AppRouter::of(this)->pop();
 //
 // A location that no route matches shows UnknownRoutePage, which maps it with RouteMapper and goes on.
+// A top page holding a LeaveGuard that refuses keeps go and pop from doing anything (push stacks above it).
 // Navigating while a page is being built (from its constructor) runs after the current navigation.
 class AppRouter : public QObject {
     Q_OBJECT
@@ -49,6 +50,8 @@ public:
     // Closes the top page; false (and nothing changes) when it is the only one.
     bool pop();
     bool canPop() const { return m_entries.size() > 1; }
+    // Whether the top page lets itself be left now (its LeaveGuard).
+    bool topMayLeave() const;
 
     // The location of the top page, as navigated to.
     QString location() const;

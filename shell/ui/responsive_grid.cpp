@@ -26,6 +26,11 @@ QLayoutItem* ResponsiveGrid::takeAt(int index) {
     return m_items.takeAt(index);
 }
 
+void ResponsiveGrid::setOptions(Options options) {
+    m_options = options;
+    invalidate();
+}
+
 int ResponsiveGrid::columnsFor(int width) const {
     return std::max(1, width > m_options.breakpoint ? m_options.wideColumns : m_options.narrowColumns);
 }

@@ -23,6 +23,10 @@ public:
     explicit ResponsiveGrid(QWidget* parent = nullptr);
     ~ResponsiveGrid() override;
 
+    // A page whose tiers follow something else than the grid's own width sets them again as that changes.
+    void setOptions(Options options);
+    const Options& options() const { return m_options; }
+
     // The columns for a width of the grid's area (without margins).
     int columnsFor(int width) const;
     // The columns of the last layout pass.

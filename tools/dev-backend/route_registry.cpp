@@ -19,6 +19,7 @@
 #endif
 #include "tools/dev-backend/supplier_routes.h"
 #include "tools/dev-backend/territory_routes.h"
+#include "tools/dev-backend/turnkey_routes.h"
 #if __has_include("tools/dev-backend/distribution_routes.h")
 #include "tools/dev-backend/distribution_routes.h"
 #define TRELLON_DEV_DISTRIBUTION_ROUTES 1
@@ -42,6 +43,7 @@ void registerDevBackendRoutes(DevBackend& backend) {
 #endif
     registerTerritoryRoutes(backend);
     registerSupplierRoutes(backend);
+    registerTurnkeyRoutes(backend);
 #ifdef TRELLON_DEV_DISTRIBUTION_ROUTES
     registerDistributionRoutes(backend);
 #endif

@@ -1,5 +1,6 @@
 #include "features/distribution/data/distributor_repository.h"
 
+#include "core/l10n/bilingual.h"
 #include "core/models/json_io.h"
 #include "core/network/api_client.h"
 #include "core/network/api_refusal.h"
@@ -39,6 +40,40 @@ QCoro::Task<void> DistributorRepository::requestPayout(QString justification, do
         nlohmann::ordered_json body{{"amount", amount}, {"justification", justification.toStdString()}};
         ensureSuccessResponse(co_await m_client->post(QStringLiteral("partners/distributor/ajax/request-payout/"),
                                                       std::move(body)));
+    } catch (...) {
+        rethrowMapped();
+    }
+}
+
+QCoro::Task<QString> DistributorRepository::onboardClinic(nlohmann::ordered_json fields,
+                                                          std::optional<QString> logoPath) {
+    return onboard(QStringLiteral("partners/distributor/onboard-clinic/"), std::move(fields), std::move(logoPath),
+                   QStringLiteral("Clinic onboarded successfully."));
+}
+
+QCoro::Task<QString> DistributorRepository::onboardPartner(nlohmann::ordered_json fields,
+                                                           std::optional<QString> logoPath) {
+    return onboard(QStringLiteral("partners/distributor/onboard-supplier/"), std::move(fields), std::move(logoPath),
+                   QStringLiteral("Supplier onboarded successfully."));
+}
+
+QCoro::Task<QString> DistributorRepository::onboard(QString path, nlohmann::ordered_json fields,
+                                                    std::optional<QString> logoPath, QString successText) {
+    MultipartBody form;
+    for (const auto& [key, value] : fields.items()) form.addValue(QString::fromStdString(key), value);
+    // Sending the form without the picture the user chose would make a workspace without its logo.
+    const bool logoRead = !logoPath || logoPath->isEmpty() || form.addFileFromPath(QStringLiteral("logo"), *logoPath);
+    try {
+        if (!logoRead) {
+            throw ApiFailure(ErrorType::validation,
+                             tr2("The selected logo could not be read. Pick it again or choose another picture.",
+                                 "تعذرت قراءة الشعار المختار. اختره مرة أخرى أو اختر صورة أخرى."));
+        }
+        const ApiReply reply = co_await m_client->post(std::move(path), std::move(form));
+        ensureSuccessResponse(reply);
+        const jsonio::Json* message = jsonio::member(reply.body, "message");
+        if (message && message->is_string()) co_return QString::fromStdString(message->get<std::string>());
+        co_return successText;
     } catch (...) {
         rethrowMapped();
     }

@@ -6,6 +6,8 @@
 #include <QString>
 
 #include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
 
 class ApiClient;
 
@@ -19,10 +21,17 @@ public:
     QCoro::Task<void> toggleSupplier(qint64 partnerId);
     QCoro::Task<void> toggleClinic(QString facilityId);
     QCoro::Task<void> requestPayout(QString justification, double amount);
+    // One multipart request of the form's fields, each as text, and the picked logo under "logo"; the reply's
+    // message, or the fixed success text when it has none. A logo that cannot be read fails before sending.
+    QCoro::Task<QString> onboardClinic(nlohmann::ordered_json fields, std::optional<QString> logoPath);
+    QCoro::Task<QString> onboardPartner(nlohmann::ordered_json fields, std::optional<QString> logoPath);
 
     ApiClient& client() const { return *m_client; }
 
 private:
+    QCoro::Task<QString> onboard(QString path, nlohmann::ordered_json fields, std::optional<QString> logoPath,
+                                 QString successText);
+
     std::shared_ptr<ApiClient> m_client;
 };
 

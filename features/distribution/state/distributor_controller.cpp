@@ -82,6 +82,32 @@ QCoro::Task<void> DistributorController::toggleClinic(QString facilityId) {
     if (!isRetired()) co_await load();
 }
 
+QCoro::Task<bool> DistributorController::onboardClinic(nlohmann::ordered_json fields, std::optional<QString> logoPath) {
+    return submitOnboarding(false, std::move(fields), std::move(logoPath));
+}
+
+QCoro::Task<bool> DistributorController::onboardPartner(nlohmann::ordered_json fields, std::optional<QString> logoPath) {
+    return submitOnboarding(true, std::move(fields), std::move(logoPath));
+}
+
+QCoro::Task<bool> DistributorController::submitOnboarding(bool partner, nlohmann::ordered_json fields,
+                                                         std::optional<QString> logoPath) {
+    const auto keep = shared_from_this();
+    publish({.isSubmitting = true, .clearError = true});
+    QString message;
+    try {
+        if (partner) message = co_await m_repository->onboardPartner(std::move(fields), std::move(logoPath));
+        else message = co_await m_repository->onboardClinic(std::move(fields), std::move(logoPath));
+    } catch (...) {
+        publishFailure(std::current_exception(), {.isSubmitting = false});
+        co_return false;
+    }
+    if (isRetired()) co_return true;
+    publish({.isSubmitting = false, .successMessage = message});
+    co_await load();
+    co_return true;
+}
+
 QCoro::Task<bool> DistributorController::requestPayout(QString justification, double amount) {
     const auto keep = shared_from_this();
     publish({.isSubmitting = true, .clearError = true});

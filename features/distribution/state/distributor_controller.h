@@ -20,6 +20,8 @@
 
 #include <exception>
 #include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
 
 class ApiClient;
 class DistributorRepository;
@@ -43,6 +45,10 @@ public:
     QCoro::Task<void> toggleClinic(QString facilityId);
     // True when the claim was accepted. The amount is checked by the screen.
     QCoro::Task<bool> requestPayout(QString justification, double amount);
+    // True when the facility or partner was registered; its message (and any one-time login in it) is then the
+    // success text, and the dashboard reloads before this returns. The form keeps its entries on false.
+    QCoro::Task<bool> onboardClinic(nlohmann::ordered_json fields, std::optional<QString> logoPath);
+    QCoro::Task<bool> onboardPartner(nlohmann::ordered_json fields, std::optional<QString> logoPath);
     void clearMessages();
 
 signals:
@@ -52,6 +58,7 @@ private:
     void publish(DistributorDashboardState::Changes changes);
     void publishFailure(std::exception_ptr error, DistributorDashboardState::Changes changes);
     QCoro::Task<std::shared_ptr<const FranchiseAgentNode>> fetchTree();
+    QCoro::Task<bool> submitOnboarding(bool partner, nlohmann::ordered_json fields, std::optional<QString> logoPath);
 
     std::shared_ptr<DistributorRepository> m_repository;
     std::shared_ptr<ApiClient> m_client;

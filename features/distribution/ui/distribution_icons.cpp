@@ -10,6 +10,14 @@ namespace {
 
 const QHash<QString, const char*>& bodies() {
     static const QHash<QString, const char*> table = {
+        {"cloud_upload", R"(<path d="M7 18.5h-.5a4.5 4.5 0 0 1-.6-9 6 6 0 0 1 11.6 1.2A3.9 3.9 0 0 1 17 18.5h-.5"/><path d="M12 20.5v-8M9 15l3-3 3 3"/>)"},
+        {"my_location", R"(<circle cx="12" cy="12" r="6.5"/><circle cx="12" cy="12" r="2.5" fill="{c}"/><path d="M12 2.5v3M12 18.5v3M2.5 12h3M18.5 12h3"/>)"},
+        {"rocket_launch", R"(<path d="M14.5 4.5c2.5-1 4.6-1.2 5-1 .2.4 0 2.5-1 5l-6 6-4-4z"/><path d="M8.5 10.5l-3.5.5-2 2 4 1M13.5 15.5l-.5 3.5-2 2-1-4"/><circle cx="15.5" cy="8.5" r="1.3"/><path d="M6 16.5c-1.5.5-2 2.5-2 3.5 1 0 3-.5 3.5-2"/>)"},
+        {"chevron_right", R"(<path d="M9.5 6l6 6-6 6"/>)"},
+        {"wallet", R"(<rect x="3" y="6" width="18" height="13" rx="2.5"/><path d="M3 9.5h18M16 14h2"/><path d="M6 6l9-2.5 1 2.5"/>)"},
+        {"people", R"(<circle cx="9" cy="8.5" r="3.2"/><path d="M3 19.5c.6-3.3 3-5 6-5s5.4 1.7 6 5"/><circle cx="16.5" cy="9" r="2.6"/><path d="M16.5 14.2c2.4 0 4 1.5 4.5 4.3"/>)"},
+        {"close", R"(<path d="M6 6l12 12M18 6L6 18"/>)"},
+        {"delivery_truck", R"(<path d="M2.5 6.5h11v10h-11zM13.5 10h4l3 3.2v3.3h-7"/><circle cx="6.5" cy="17.5" r="1.8"/><circle cx="17" cy="17.5" r="1.8"/>)"},
         {"account_tree", R"(<rect x="3" y="3.5" width="6" height="5" rx="1"/><rect x="15" y="9.5" width="6" height="5" rx="1"/><rect x="15" y="16" width="6" height="5" rx="1"/><path d="M6 8.5v10h9M6 12h9"/>)"},
         {"shield", R"(<path d="M12 3l7.5 3v5.5c0 4.6-3.2 8.2-7.5 9.5-4.3-1.3-7.5-4.9-7.5-9.5V6z"/>)"},
         {"smartphone", R"(<rect x="7" y="2.5" width="10" height="19" rx="2.2"/><path d="M11 18.5h2"/>)"},

@@ -6,6 +6,7 @@
 #include "features/marketing/state/marketing_workspace_controller.h"
 #include "features/marketing/state/marketing_workspace_entry.h"
 #include "features/marketing/ui/audience_list.h"
+#include "shell/home/shell_sheets.h"
 #include "shell/ui/bottom_sheet.h"
 #include "shell/ui/chip.h"
 #include "shell/ui/elided_label.h"
@@ -183,3 +184,7 @@ void showAudienceDrilldownSheet(QWidget* anchor, const AudienceSector& sector, c
     options.transparent = true;
     BottomSheet::open(anchor, new AudienceDrilldownSheet(sector, title), options);
 }
+
+TRELLON_SHEET_OPENER(setAudienceDrilldownOpener([](QWidget* anchor, const AudienceDrilldownArgs& args) {
+    showAudienceDrilldownSheet(anchor, args.sectorKey, args.title);
+}));

@@ -1,5 +1,7 @@
 #include "features/supervision/ui/agent_portfolio_sheet.h"
 
+#include "shell/home/shell_sheets.h"
+
 #include "core/l10n/bilingual.h"
 #include "core/theme/text_styles.h"
 #include "shell/home/shell_icon.h"
@@ -205,3 +207,7 @@ BottomSheet* showAgentPortfolioSheet(QWidget* anchor, qint64 agentId, const QStr
     return BottomSheet::open(anchor, new AgentPortfolioSheet(agentId, title, anchor),
                              {.fullHeight = true, .transparent = true});
 }
+
+TRELLON_SHEET_OPENER(setAgentPortfolioOpener([](QWidget* anchor, qint64 agentId, const QString& agentName) {
+    showAgentPortfolioSheet(anchor, agentId, agentName);
+}));

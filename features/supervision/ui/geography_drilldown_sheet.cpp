@@ -1,5 +1,7 @@
 #include "features/supervision/ui/geography_drilldown_sheet.h"
 
+#include "shell/home/shell_sheets.h"
+
 #include "core/l10n/bilingual.h"
 #include "core/network/path_segment.h"
 #include "features/supervision/ui/facility_list.h"
@@ -68,3 +70,7 @@ BottomSheet* showGeographyDrilldownSheet(QWidget* anchor, const QString& title, 
     return BottomSheet::open(anchor, new GeographyDrilldownSheet(title, key, anchor),
                              {.fullHeight = true, .transparent = true});
 }
+
+TRELLON_SHEET_OPENER(setGeographyDrilldownOpener([](QWidget* anchor, const GeographyDrilldownArgs& args) {
+    showGeographyDrilldownSheet(anchor, args.title, args.geographyKey);
+}));

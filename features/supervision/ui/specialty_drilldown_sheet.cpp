@@ -1,5 +1,7 @@
 #include "features/supervision/ui/specialty_drilldown_sheet.h"
 
+#include "shell/home/shell_sheets.h"
+
 #include "core/l10n/bilingual.h"
 #include "core/network/path_segment.h"
 #include "features/supervision/ui/doctor_portfolio_list.h"
@@ -78,3 +80,7 @@ BottomSheet* showSpecialtyDrilldownSheet(QWidget* anchor, const QString& key, co
     return BottomSheet::open(anchor, new SpecialtyDrilldownSheet(key, title, anchor),
                              {.fullHeight = true, .transparent = true});
 }
+
+TRELLON_SHEET_OPENER(setSpecialtyDrilldownOpener([](QWidget* anchor, const SpecialtyDrilldownArgs& args) {
+    showSpecialtyDrilldownSheet(anchor, args.specialtyKey, args.title);
+}));

@@ -1,6 +1,7 @@
 #include "shell/router/app_router.h"
 
 #include "shell/router/app_routes.h"
+#include "shell/router/leave_guard.h"
 #include "shell/router/unknown_route_page.h"
 
 #include <QApplication>
@@ -224,6 +225,26 @@ TEST(AppRouter, NavigationFromInsideAPageBeingBuiltRunsAfterIt) {
     EXPECT_EQ(router.location(), QStringLiteral("/splash"));
     settle();
     EXPECT_EQ(router.location(), QStringLiteral("/login"));
+}
+
+TEST(AppRouter, AGuardedTopPageStaysUntilItsGuardLetsGo) {
+    AppRouter router(fullTable(), QStringLiteral("/distributor/dashboard"));
+    router.push(QStringLiteral("/distributor/onboard/clinic"));
+    bool busy = true;
+    // The guard sits deep inside the page, as a form inside a scroll area would put it.
+    auto* inner = new QWidget(router.currentPage());
+    new LeaveGuard(inner, [&busy] { return !busy; });
+
+    EXPECT_FALSE(router.pop());
+    router.go(QStringLiteral("/login"));
+    settle();
+    EXPECT_EQ(router.locations(), QStringList({"/distributor/dashboard", "/distributor/onboard/clinic"}));
+    router.push(QStringLiteral("/notifications"));
+    EXPECT_TRUE(router.pop()) << "a page stacked above the guarded one leaves freely";
+
+    busy = false;
+    EXPECT_TRUE(router.pop());
+    EXPECT_EQ(router.location(), QStringLiteral("/distributor/dashboard"));
 }
 
 TEST(AppRouter, PageFindsItsRouter) {

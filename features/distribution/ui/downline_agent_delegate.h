@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QStyledItemDelegate>
+
+// Paints one agent card of the downline: avatar (star on the root, red on a suspended agent), name with the
+// root's "HQ ROOT" badge, territory and phone, the cut pill, the menu dots and the three money figures.
+class DownlineAgentDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    static constexpr int kCardHeight = 150;
+    static constexpr int kGap = 12;
+
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+    // Where the menu dots of a card drawn in rect sit, in the same coordinates.
+    static QRect menuButtonRect(const QRect& rect, Qt::LayoutDirection direction);
+};

@@ -1,0 +1,41 @@
+#include "features/distribution/ui/onboarding_submit_button.h"
+
+#include "core/theme/text_styles.h"
+#include "features/distribution/ui/distribution_icons.h"
+#include "shell/ui/progress_ring.h"
+
+#include <QHBoxLayout>
+
+OnboardingSubmitButton::OnboardingSubmitButton(QString icon, QColor fill, QWidget* parent)
+    : QPushButton(parent), m_icon(std::move(icon)), m_ring(new ProgressRing(26)) {
+    setObjectName(QStringLiteral("OnboardingSubmit"));
+    setFixedHeight(60);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setCursor(Qt::PointingHandCursor);
+    setFont(appFont(15, 800));
+    setIconSize(QSize(22, 22));
+    setStyleSheet(QStringLiteral("QPushButton#OnboardingSubmit { background: %1; color: white; border: none;"
+                                 " border-radius: 14px; padding: 0 16px; }"
+                                 "QPushButton#OnboardingSubmit:disabled { background: %2; }")
+                      .arg(fill.name(), fill.lighter(130).name()));
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_ring, 0, Qt::AlignCenter);
+    m_ring->setColor(Qt::white);
+    m_ring->hide();
+    setBusy(false);
+}
+
+void OnboardingSubmitButton::setLabel(const QString& label) {
+    m_label = label;
+    setAccessibleName(label);
+    if (!m_busy) setText(label);
+}
+
+void OnboardingSubmitButton::setBusy(bool busy) {
+    m_busy = busy;
+    setEnabled(!busy);
+    m_ring->setVisible(busy);
+    setText(busy ? QString() : m_label);
+    setIcon(busy ? QIcon() : distributionIcon(m_icon, 22, Qt::white));
+}

@@ -1,0 +1,232 @@
+#include "features/distribution/ui/supervisor_matrix_screen.h"
+
+#include "core/l10n/bilingual.h"
+#include "core/network/path_segment.h"
+#include "core/theme/app_theme.h"
+#include "features/distribution/state/commission_cut_cap.h"
+#include "features/distribution/state/distribution_entries.h"
+#include "features/distribution/ui/adjust_cut_dialog.h"
+#include "features/distribution/ui/credentials_dialog.h"
+#include "features/distribution/ui/distribution_icons.h"
+#include "features/distribution/ui/matrix_analytics_tab.h"
+#include "features/distribution/ui/matrix_downline_tab.h"
+#include "features/distribution/ui/matrix_network_tab.h"
+#include "features/distribution/ui/matrix_overwatch_tab.h"
+#include "features/distribution/ui/matrix_rules.h"
+#include "features/distribution/ui/downline_agent_model.h"
+#include "features/distribution/ui/partner_category_sheet.h"
+#include "features/distribution/ui/recruit_agent_sheet.h"
+#include "features/distribution/ui/withdrawal_dialog.h"
+#include "shell/home/shell_sheets.h"
+#include "shell/router/app_router.h"
+#include "shell/router/app_routes.h"
+#include "shell/ui/app_bar.h"
+#include "shell/ui/external_links.h"
+#include "shell/ui/progress_ring.h"
+#include "shell/ui/refresh_action.h"
+#include "shell/ui/snack_bar.h"
+
+#include <QPointer>
+#include <QToolButton>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+SupervisorMatrixScreen::SupervisorMatrixScreen(QWidget* parent) : Page(parent) {
+    setObjectName(QStringLiteral("SupervisorMatrixScreen"));
+    m_distributor = distributorEntry();
+    m_franchise = franchiseEntry();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_bar = new AppBar(this);
+    m_bar->addAction(addRefreshAffordance(this, [this] { refreshAll(); }));
+    layout->addWidget(m_bar);
+    m_tabs = new QTabBar(this);
+    m_tabs->setObjectName(QStringLiteral("MatrixTabs"));
+    m_tabs->setExpanding(false);
+    m_tabs->setUsesScrollButtons(true);
+    m_tabs->setDrawBase(false);
+    m_tabs->setElideMode(Qt::ElideNone);
+    const QColor accent = appTheme().colors.primary;
+    for (const char* icon : {"radar", "insights", "account_tree", "domain"})
+        m_tabs->addTab(distributionIcon(QString::fromLatin1(icon), 18, accent), QString());
+    m_tabs->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 10px 14px; font-weight: 700; border: none; "
+                                         "border-bottom: 3px solid transparent; }"
+                                         "QTabBar::tab:selected { border-bottom: 3px solid %1; color: %1; }")
+                              .arg(accent.name()));
+    layout->addWidget(m_tabs);
+
+    m_body = new QStackedWidget(this);
+    auto* spinnerPage = new QWidget;
+    auto* spinnerLayout = new QVBoxLayout(spinnerPage);
+    auto* spinner = new ProgressRing(40);
+    spinner->setObjectName(QStringLiteral("MatrixSpinner"));
+    spinnerLayout->addStretch(1);
+    spinnerLayout->addWidget(spinner, 0, Qt::AlignCenter);
+    spinnerLayout->addStretch(1);
+    m_body->addWidget(spinnerPage);
+
+    m_pages = new QStackedWidget;
+    m_overwatch = new MatrixOverwatchTab({.recruit = [this] { openRecruitSheet(); },
+                                          .onboardPartner = [this] { PartnerCategorySheet::open(this); },
+                                          .dispatch = [this] { openDispatchDirectiveSheet(this); },
+                                          .withdraw = [this] { openWithdrawal(); }});
+    m_analytics = new MatrixAnalyticsTab(
+        {.sector = [this](const QString& key, const QString& title) { openAudienceDrilldownSheet(this, {key, title}); },
+         .specialty = [this](const QString& key, const QString& title) { openSpecialtyDrilldownSheet(this, {key, title}); },
+         .geography = [this](const QString& title, const QString& key) { openGeographyDrilldownSheet(this, {title, key}); }});
+    m_downline = new MatrixDownlineTab(
+        {.hire = [this] { openRecruitSheet(); },
+         .menu = [this](const QString& key, const FranchiseAgentNode& node) { onAgentMenuAction(key, node); },
+         .open = [this](const FranchiseAgentNode& node) { openAgentPortfolioSheet(this, node.id, node.name); }});
+    m_network = new MatrixNetworkTab(
+        {.onboard = [this] { if (auto* r = AppRouter::of(this)) r->push(QStringLiteral("/distributor/onboard/clinic")); },
+         .toggle = [this](const QString& id) { runToggleClinic(id); },
+         .open = [this](const QString& id) {
+             if (auto* r = AppRouter::of(this)) r->push(QStringLiteral("/b2b/proxy/") + encodePathSegment(id));
+         }});
+    for (QWidget* page : {static_cast<QWidget*>(m_overwatch), static_cast<QWidget*>(m_analytics),
+                          static_cast<QWidget*>(m_downline), static_cast<QWidget*>(m_network)})
+        m_pages->addWidget(page);
+    m_body->addWidget(m_pages);
+    layout->addWidget(m_body, 1);
+
+    connect(m_tabs, &QTabBar::currentChanged, m_pages, &QStackedWidget::setCurrentIndex);
+    connect(m_distributor.get(), &DistributorController::stateChanged, this, &SupervisorMatrixScreen::onDistributorStateChanged);
+    connect(m_franchise.get(), &FranchiseController::stateChanged, this, &SupervisorMatrixScreen::onFranchiseStateChanged);
+    retranslate();
+    render();
+}
+
+SupervisorMatrixScreen::~SupervisorMatrixScreen() = default;
+
+void SupervisorMatrixScreen::retranslate() {
+    m_bar->setTitle(tr2("Sovereign Regional Command Node", "القيادة الإقليمية والمصفوفة السيادية"));
+    m_tabs->setTabText(overwatch, tr2("Overwatch Matrix", "مصفوفة الرقابة والأرباح"));
+    m_tabs->setTabText(analytics, tr2("Network Analytics", "تحليلات الشبكة"));
+    m_tabs->setTabText(downline, tr2("Downline Hierarchy", "هيكلة التوزيع"));
+    m_tabs->setTabText(directNetwork, tr2("Direct Network", "الشبكة المباشرة"));
+    m_overwatch->retranslate();
+    m_analytics->retranslate();
+    m_downline->retranslate();
+    m_network->retranslate();
+}
+
+void SupervisorMatrixScreen::showEvent(QShowEvent* event) {
+    Page::showEvent(event);
+    if (m_firstShown) return;
+    m_firstShown = true;
+    // After the first frame, and only while the screen is still open.
+    QTimer::singleShot(0, this, [this] { refreshAll(); });
+}
+
+void SupervisorMatrixScreen::refreshAll() {
+    m_franchise->loadMatrix();
+    m_franchise->loadTree();
+    m_distributor->load();
+}
+
+void SupervisorMatrixScreen::selectTab(Tab tab) { m_tabs->setCurrentIndex(tab); }
+
+bool SupervisorMatrixScreen::showsSpinner() const { return m_body->currentIndex() == 0; }
+
+void SupervisorMatrixScreen::render() {
+    const FranchiseState& f = m_franchise->state();
+    const DistributorDashboardState& d = m_distributor->state();
+    m_body->setCurrentIndex(f.isLoading && !f.matrix ? 0 : 1);
+    m_overwatch->show(f.matrix, d.availableBalance);
+    m_analytics->show(f.matrix);
+    if (m_downline->property("shownTree").value<quintptr>() != reinterpret_cast<quintptr>(f.tree.get()) || !f.tree) {
+        m_downline->setProperty("shownTree", QVariant::fromValue(reinterpret_cast<quintptr>(f.tree.get())));
+        m_downline->setTree(f.tree);
+    }
+    m_network->show(d.clinics, m_pendingClinics);
+}
+
+void SupervisorMatrixScreen::onDistributorStateChanged(const DistributorDashboardState& previous,
+                                                       const DistributorDashboardState& next) {
+    render();
+    const bool newSuccess = next.successMessage && next.successMessage != previous.successMessage;
+    const bool newError = next.error && next.error != previous.error;
+    if (newSuccess) {
+        if (next.successMessage->contains(QLatin1String("Pass:"))) {
+            showCredentialsDialog(matrix_rules::credentialsFromSuccessText(*next.successMessage),
+                                  QStringLiteral("Facility Administrator"));
+        } else {
+            SnackBar::showSuccess(this, *next.successMessage);
+        }
+    }
+    if (newError) SnackBar::showError(this, *next.error);
+    if (newSuccess || newError) m_distributor->clearMessages();
+}
+
+void SupervisorMatrixScreen::onFranchiseStateChanged(const FranchiseState& previous, const FranchiseState& next) {
+    render();
+    if (next.newCredentials && next.newCredentials != previous.newCredentials)
+        showCredentialsDialog(*next.newCredentials, QStringLiteral("Sub-Distributor Agent"));
+    if (next.error && next.error != previous.error) {
+        SnackBar::showError(this, *next.error);
+        m_franchise->clearMessages();
+    }
+}
+
+void SupervisorMatrixScreen::showCredentialsDialog(const IssuedCredentials& credentials, const QString& roleLabel) {
+    CredentialsDialog::show(this, credentials, roleLabel);
+}
+
+void SupervisorMatrixScreen::openRecruitSheet() {
+    RecruitAgentSheet::open(this, isArabic(), commissionCutCap(m_franchise->state(), m_distributor->state()), m_franchise);
+}
+
+void SupervisorMatrixScreen::openWithdrawal() {
+    WithdrawalDialog::open(
+        this, m_distributor->state().availableBalance,
+        [distributor = m_distributor](QString notes, double amount) { return distributor->requestPayout(std::move(notes), amount); },
+        {.titleEnglish = QStringLiteral("Initiate Override Payout"),
+         .titleArabic = QStringLiteral("طلب سحب أرباح إشرافية"),
+         .submitArabic = QStringLiteral("تأكيد السحب")});
+}
+
+void SupervisorMatrixScreen::onAgentMenuAction(const QString& key, const FranchiseAgentNode& node) {
+    if (key == QLatin1String("whatsapp")) {
+        openWhatsApp(node.phone);
+        return;
+    }
+    // The root is never managed from its own card, whatever the list shows.
+    if (m_downline->model()->isRoot(node)) return;
+    if (key == QLatin1String("edit_cut")) {
+        AdjustCutDialog::open(this, node.id, node.name, node.cutPercentage, [this](qint64 agentId, double cut) {
+            runManageAgent(agentId, AgentAction::updateCut, cut);
+        });
+    } else if (key == QLatin1String("toggle")) {
+        runManageAgent(node.id, AgentAction::toggle, std::nullopt);
+    }
+}
+
+QCoro::Task<void> SupervisorMatrixScreen::runManageAgent(qint64 agentId, QString action, std::optional<double> cut) {
+    // One request per agent until its reload: a second press sends nothing.
+    if (m_pendingAgents.contains(agentId)) co_return;
+    QPointer<SupervisorMatrixScreen> self(this);
+    auto franchise = m_franchise;
+    m_pendingAgents.insert(agentId);
+    co_await franchise->manageAgent(agentId, std::move(action), cut);
+    if (!self) co_return;
+    m_pendingAgents.remove(agentId);
+}
+
+QCoro::Task<void> SupervisorMatrixScreen::runToggleClinic(QString id) {
+    if (m_pendingClinics.contains(id)) co_return;
+    QPointer<SupervisorMatrixScreen> self(this);
+    auto distributor = m_distributor;
+    m_pendingClinics.insert(id);
+    m_network->show(distributor->state().clinics, m_pendingClinics);
+    co_await distributor->toggleClinic(id);
+    if (!self) co_return;
+    m_pendingClinics.remove(id);
+    m_network->show(distributor->state().clinics, m_pendingClinics);
+}
+
+TRELLON_ROUTE("/supervisor/matrix", [](const RouteArgs&) { return new SupervisorMatrixScreen; });

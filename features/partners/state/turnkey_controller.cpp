@@ -1,0 +1,132 @@
+#include "features/partners/state/turnkey_controller.h"
+
+#include "core/logging/logging.h"
+#include "core/network/api_failure.h"
+
+const QString TurnkeyController::kFacilityDeployed = QStringLiteral("Facility Deployed! $100 Billed.");
+const QString TurnkeyController::kWardGenerated = QStringLiteral("Ward & Beds generated.");
+const QString TurnkeyController::kDepartmentAdded = QStringLiteral("Department added.");
+const QString TurnkeyController::kStaffHired = QStringLiteral("Staff Deployed & Hired Successfully!");
+
+TurnkeyController::TurnkeyController(std::shared_ptr<TurnkeyRepository> repository)
+    : m_repository(std::move(repository)), m_state(std::make_shared<const TurnkeyState>()) {}
+
+TurnkeyController::~TurnkeyController() = default;
+
+std::shared_ptr<TurnkeyController> createTurnkeyController() {
+    return std::make_shared<TurnkeyController>(turnkeyRepository());
+}
+
+void TurnkeyController::publish(TurnkeyState::Changes changes) {
+    if (isRetired()) return;
+    auto next = std::make_shared<const TurnkeyState>(m_state->copyWith(std::move(changes)));
+    // Both records stay alive for the whole emission, also when a listener publishes again from its slot.
+    const auto previous = std::exchange(m_state, next);
+    emit stateChanged(*previous, *next);
+}
+
+void TurnkeyController::publishFailure(std::exception_ptr error, TurnkeyState::Changes changes) {
+    if (isRetired()) return;
+    reportError(error);
+    changes.error = mapApiFailure(error).message();
+    publish(std::move(changes));
+}
+
+void TurnkeyController::clearCredentials() { publish({.clearCredentials = true}); }
+void TurnkeyController::clearMessages() { publish({.clearMessages = true}); }
+
+QCoro::Task<void> TurnkeyController::loadNetwork() {
+    const auto keep = shared_from_this();
+    publish({.isLoading = true, .clearMessages = true});
+    try {
+        QList<DeployedFacility> network = co_await m_repository->fetchNetwork();
+        publish({.isLoading = false, .network = std::move(network)});
+    } catch (...) {
+        publishFailure(std::current_exception(), {.isLoading = false});
+    }
+}
+
+QCoro::Task<bool> TurnkeyController::deployFacility(bool hospital, DeploymentFields fields,
+                                                    std::optional<QString> logoPath) {
+    const auto keep = shared_from_this();
+    publish({.isSubmitting = true, .clearMessages = true, .clearCredentials = true});
+    Json data;
+    try {
+        data = co_await m_repository->deployFacility(hospital, std::move(fields), std::move(logoPath));
+    } catch (...) {
+        publishFailure(std::current_exception(), {.isSubmitting = false});
+        co_return false;
+    }
+    if (isRetired()) co_return true;
+    IssuedCredentials login = data.is_null() ? IssuedCredentials{} : IssuedCredentials::fromJson(data);
+    publish({.isSubmitting = false, .newCredentials = std::move(login), .successMessage = kFacilityDeployed});
+    co_await loadNetwork();
+    co_return true;
+}
+
+QCoro::Task<void> TurnkeyController::loadProxyDashboard(QString tenantId) {
+    const auto keep = shared_from_this();
+    const quint64 generation = ++m_proxyGeneration;
+    publish({.isLoading = true, .clearMessages = true});
+    try {
+        TenantProxyDashboard d = co_await m_repository->fetchProxyDashboard(tenantId);
+        if (generation != m_proxyGeneration) {
+            publish({.isLoading = false});
+            co_return;
+        }
+        publish({.isLoading = false,
+                 .facility = std::move(d.clinic),
+                 .staff = std::move(d.staff),
+                 .departments = std::move(d.departments),
+                 .wards = std::move(d.wards),
+                 .totalPatients = d.totalPatients,
+                 .proxyTenantId = std::move(tenantId)});
+    } catch (...) {
+        publishFailure(std::current_exception(), {.isLoading = false});
+    }
+}
+
+QCoro::Task<bool> TurnkeyController::finishProxyMutation(QString tenantId, QString text,
+                                                         std::optional<IssuedCredentials> login) {
+    if (isRetired()) co_return true;
+    publish({.isSubmitting = false, .newCredentials = std::move(login), .successMessage = std::move(text)});
+    co_await loadProxyDashboard(std::move(tenantId));
+    co_return true;
+}
+
+QCoro::Task<bool> TurnkeyController::addWard(QString tenantId, Json body) {
+    const auto keep = shared_from_this();
+    publish({.isSubmitting = true, .clearMessages = true});
+    try {
+        co_await m_repository->addWard(tenantId, std::move(body));
+    } catch (...) {
+        publishFailure(std::current_exception(), {.isSubmitting = false});
+        co_return false;
+    }
+    co_return co_await finishProxyMutation(std::move(tenantId), kWardGenerated, std::nullopt);
+}
+
+QCoro::Task<bool> TurnkeyController::addDepartment(QString tenantId, Json body) {
+    const auto keep = shared_from_this();
+    publish({.isSubmitting = true, .clearMessages = true});
+    try {
+        co_await m_repository->addDepartment(tenantId, std::move(body));
+    } catch (...) {
+        publishFailure(std::current_exception(), {.isSubmitting = false});
+        co_return false;
+    }
+    co_return co_await finishProxyMutation(std::move(tenantId), kDepartmentAdded, std::nullopt);
+}
+
+QCoro::Task<bool> TurnkeyController::hireStaff(QString tenantId, Json body) {
+    const auto keep = shared_from_this();
+    publish({.isSubmitting = true, .clearMessages = true, .clearCredentials = true});
+    IssuedCredentials login;
+    try {
+        login = co_await m_repository->hireStaff(tenantId, std::move(body));
+    } catch (...) {
+        publishFailure(std::current_exception(), {.isSubmitting = false});
+        co_return false;
+    }
+    co_return co_await finishProxyMutation(std::move(tenantId), kStaffHired, std::move(login));
+}

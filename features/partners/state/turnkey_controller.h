@@ -1,0 +1,67 @@
+#pragma once
+
+// The one holder of the tenant world. The deployment form, the deployed network and the tenant proxy read it
+// from turnkeyEntry and share its state while any of them is open:
+//
+//   auto turnkey = turnkeyEntry();
+//   connect(turnkey.get(), &TurnkeyController::stateChanged, this, [this](auto& previous, auto& current) {...});
+//   turnkey->loadNetwork();                                   // started, not awaited
+//   bool hired = co_await turnkey->hireStaff(tenantId, body);
+//
+// Every operation catches its own failures: the message lands in `error` (after reportError), and the
+// mutations answer false. Each publish reaches the listeners at once, before the operation goes on. Once the
+// entry has retired the controller, an operation still running publishes and reports nothing.
+
+#include "core/async/disposable_entry.h"
+#include "features/partners/data/turnkey_repository.h"
+#include "features/partners/state/turnkey_state.h"
+
+#include <QCoro/QCoroTask>
+#include <QObject>
+
+#include <exception>
+#include <memory>
+
+class TurnkeyController : public QObject, public Retirable, public std::enable_shared_from_this<TurnkeyController> {
+    Q_OBJECT
+public:
+    using Json = nlohmann::ordered_json;
+
+    static const QString kFacilityDeployed;
+    static const QString kWardGenerated;
+    static const QString kDepartmentAdded;
+    static const QString kStaffHired;
+
+    explicit TurnkeyController(std::shared_ptr<TurnkeyRepository> repository);
+    ~TurnkeyController() override;
+
+    const TurnkeyState& state() const { return *m_state; }
+
+    QCoro::Task<void> loadNetwork();
+    // True once the tenant exists; its owner's login is then in newCredentials (empty texts when the reply
+    // carried none) and the network has been reloaded.
+    QCoro::Task<bool> deployFacility(bool hospital, DeploymentFields fields, std::optional<QString> logoPath);
+    QCoro::Task<void> loadProxyDashboard(QString tenantId);
+    QCoro::Task<bool> addWard(QString tenantId, Json body);
+    QCoro::Task<bool> addDepartment(QString tenantId, Json body);
+    QCoro::Task<bool> hireStaff(QString tenantId, Json body);
+    void clearCredentials();
+    void clearMessages();
+
+signals:
+    void stateChanged(const TurnkeyState& previous, const TurnkeyState& current);
+
+private:
+    void publish(TurnkeyState::Changes changes);
+    void publishFailure(std::exception_ptr error, TurnkeyState::Changes changes);
+    // The step after a proxy mutation went through: the text, then the tenant's reload.
+    QCoro::Task<bool> finishProxyMutation(QString tenantId, QString text, std::optional<IssuedCredentials> login);
+
+    std::shared_ptr<TurnkeyRepository> m_repository;
+    std::shared_ptr<const TurnkeyState> m_state;
+    // The latest proxy load; an older one that ends later publishes only the end of its loading.
+    quint64 m_proxyGeneration = 0;
+};
+
+// Builds a controller in the initial state on the run's TurnkeyRepository.
+std::shared_ptr<TurnkeyController> createTurnkeyController();

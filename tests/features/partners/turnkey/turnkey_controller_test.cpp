@@ -1,0 +1,214 @@
+#include "tests/features/partners/turnkey/turnkey_fixture.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/multipart_parts.h"
+
+#include <QTemporaryDir>
+#include <QFile>
+
+namespace {
+
+TEST_F(TurnkeyTest, NetworkLoadReplacesTheListAndABadReplyKeepsIt) {
+    service->routeSequence("GET", "b2b/turnkey/network/",
+                           {FakeResponse::json(200, turnkeySuccess(Json::array({{{"clinic_id", 7}, {"clinic_name", "X"}},
+                                                                                  {{"id", "T/12?x"}}}))),
+                            FakeResponse::json(200, turnkeySuccess({{"id", 1}})),
+                            FakeResponse::json(200, turnkeySuccess(Json::array({{{"id", 1}, {"is_active", "no"}}}))),
+                            FakeResponse::json(503, {{"detail", "down"}})});
+    useTurnkey();
+    run(turnkey->loadNetwork());
+    ASSERT_EQ(turnkey->state().network.size(), 2);
+    EXPECT_EQ(turnkey->state().network[0].id, "7");
+    ASSERT_GE(states.size(), 2u);
+    EXPECT_TRUE(states.front().isLoading);
+
+    for (int i = 0; i < 3; ++i) {
+        LogCapture log;
+        run(turnkey->loadNetwork());
+        ASSERT_TRUE(turnkey->state().error) << i;
+        EXPECT_FALSE(turnkey->state().isLoading);
+        EXPECT_EQ(turnkey->state().network.size(), 2) << i;
+        EXPECT_FALSE(log.eventsAt(LogLevel::error).empty()) << i;
+    }
+    EXPECT_TRUE(turnkey->state().error->startsWith("[HTTP 503] "));
+}
+
+TEST_F(TurnkeyTest, ProxyDashboardReadsTheTenantAndAReplyWithoutClinicKeepsThePreviousOne) {
+    Json noWards = turnkeyDashboard("7", "clinic");
+    noWards["data"].erase("wards");
+    service->routeSequence("GET", "b2b/turnkey/proxy/7/dashboard/",
+                           {FakeResponse::json(200, noWards),
+                            FakeResponse::json(200, turnkeySuccess({{"staff", Json::array()}})),
+                            FakeResponse::json(200, [] {
+                                Json j = turnkeyDashboard("7", "clinic");
+                                j["data"]["total_patients"] = "12";
+                                return j;
+                            }())});
+    useTurnkey();
+    run(turnkey->loadProxyDashboard(QStringLiteral("7")));
+    const TurnkeyState& s = turnkey->state();
+    ASSERT_TRUE(s.holdsTenant(QStringLiteral("7")));
+    EXPECT_TRUE(s.wards.isEmpty());
+    EXPECT_EQ(s.departments.size(), 1);
+    EXPECT_EQ(s.totalPatients, 12);
+
+    for (int i = 0; i < 2; ++i) {
+        run(turnkey->loadProxyDashboard(QStringLiteral("7")));
+        EXPECT_TRUE(turnkey->state().error) << i;
+        ASSERT_TRUE(turnkey->state().facility);
+        EXPECT_EQ(turnkey->state().facility->name, "Tenant 7");
+        EXPECT_EQ(turnkey->state().staff.size(), 1);
+    }
+}
+
+TEST_F(TurnkeyTest, ALateDashboardOfAnotherTenantIsNotShownUnderTheNewOne) {
+    service->route("GET", "b2b/turnkey/proxy/A/dashboard/", FakeResponse::json(200, turnkeyDashboard("A", "clinic")).after(300));
+    service->route("GET", "b2b/turnkey/proxy/B/dashboard/", FakeResponse::json(200, turnkeyDashboard("B", "hospital")));
+    useTurnkey();
+    auto first = turnkey->loadProxyDashboard(QStringLiteral("A"));
+    run(turnkey->loadProxyDashboard(QStringLiteral("B")));
+    run(std::move(first));
+    EXPECT_TRUE(turnkey->state().holdsTenant(QStringLiteral("B")));
+    EXPECT_EQ(turnkey->state().facility->name, "Tenant B");
+    EXPECT_FALSE(turnkey->state().isLoading);
+}
+
+// The four mutations share one pattern: a success text then the reload, a refusal or transport failure in
+// `error`, and nothing at all once the controller has retired.
+struct TurnkeyMutation {
+    const char* name;
+    QString path;
+    QString reloadPath;
+    QString success;
+    bool credentials;
+    std::function<QCoro::Task<bool>(TurnkeyController&)> call;
+};
+
+std::vector<TurnkeyMutation> turnkeyMutations() {
+    const Json body{{"name", "X"}};
+    return {
+        {"deploy", "b2b/turnkey/deploy/hospital/", "b2b/turnkey/network/", TurnkeyController::kFacilityDeployed, true,
+         [](TurnkeyController& c) { return c.deployFacility(true, {{QStringLiteral("hospital_name"), QStringLiteral("H")}}, std::nullopt); }},
+        {"ward", "b2b/turnkey/proxy/T%2F1/ward/add/", "b2b/turnkey/proxy/T%2F1/dashboard/",
+         TurnkeyController::kWardGenerated, false,
+         [body](TurnkeyController& c) { return c.addWard(QStringLiteral("T/1"), body); }},
+        {"department", "b2b/turnkey/proxy/T%2F1/department/add/", "b2b/turnkey/proxy/T%2F1/dashboard/",
+         TurnkeyController::kDepartmentAdded, false,
+         [body](TurnkeyController& c) { return c.addDepartment(QStringLiteral("T/1"), body); }},
+        {"hire", "b2b/turnkey/proxy/T%2F1/staff/hire/", "b2b/turnkey/proxy/T%2F1/dashboard/",
+         TurnkeyController::kStaffHired, true,
+         [body](TurnkeyController& c) { return c.hireStaff(QStringLiteral("T/1"), body); }},
+    };
+}
+
+TEST_F(TurnkeyTest, MutationsPublishTheirTextThenReloadAndKeepTheCredentials) {
+    service->route("GET", "b2b/turnkey/network/", FakeResponse::json(200, turnkeySuccess(Json::array({{{"id", 1}}}))));
+    service->route("GET", "b2b/turnkey/proxy/T%2F1/dashboard/", FakeResponse::json(200, turnkeyDashboard("T/1", "hospital")));
+    const Json login = turnkeySuccess({{"credentials", {{"name", "Dr. Amal"}, {"username", "777"}, {"password", "pw"}}}});
+    for (const TurnkeyMutation& m : turnkeyMutations()) {
+        service->route("POST", m.path, FakeResponse::json(201, login));
+    }
+    useTurnkey();
+    for (const TurnkeyMutation& m : turnkeyMutations()) {
+        states.clear();
+        service->clearRequests();
+        EXPECT_TRUE(run(m.call(*turnkey))) << m.name;
+        ASSERT_EQ(service->requests().size(), 2u) << m.name;
+        EXPECT_EQ(service->requests()[1].path, "/api/" + m.reloadPath) << m.name;
+        // The text reached the listeners once, before the reload's start dropped it.
+        int shown = 0;
+        for (const TurnkeyState& s : states) shown += s.successMessage == m.success ? 1 : 0;
+        EXPECT_GE(shown, 1) << m.name;
+        EXPECT_FALSE(states.front().newCredentials) << m.name;
+        EXPECT_TRUE(states.front().isSubmitting) << m.name;
+        const TurnkeyState& end = turnkey->state();
+        EXPECT_FALSE(end.isSubmitting);
+        EXPECT_FALSE(end.successMessage);
+        EXPECT_EQ(end.newCredentials.has_value(), m.credentials) << m.name;
+        if (m.credentials) {
+            EXPECT_EQ(end.newCredentials->password, "pw");
+            turnkey->clearCredentials();
+        }
+    }
+}
+
+TEST_F(TurnkeyTest, FailedMutationsKeepTheirMessageAndAnswerFalse) {
+    struct Failure {
+        FakeResponse reply;
+        QString error;
+    };
+    const std::vector<Failure> failures = {
+        {FakeResponse::json(200, {{"status", "error"}, {"message", "Wallet empty"}}),
+         "Unexpected Runtime Error: Exception: Wallet empty"},
+        {FakeResponse::json(200, {{"status", "error"}}), "Unexpected Runtime Error: Exception: Platform Request Failed"},
+        {FakeResponse::json(400, {{"message", "Subdomain taken"}}), "[HTTP 400] Subdomain taken"},
+    };
+    useTurnkey();
+    for (const TurnkeyMutation& m : turnkeyMutations()) {
+        for (const Failure& f : failures) {
+            service->route("POST", m.path, f.reply);
+            service->clearRequests();
+            LogCapture log;
+            EXPECT_FALSE(run(m.call(*turnkey))) << m.name;
+            EXPECT_EQ(service->requests().size(), 1u) << m.name;
+            EXPECT_EQ(turnkey->state().error, f.error) << m.name;
+            EXPECT_FALSE(turnkey->state().isSubmitting);
+            EXPECT_FALSE(turnkey->state().newCredentials);
+            EXPECT_FALSE(log.eventsAt(LogLevel::error).empty()) << m.name;
+        }
+    }
+}
+
+TEST_F(TurnkeyTest, ARetiredControllerPublishesAndReportsNothingWhenItsRequestEnds) {
+    for (const TurnkeyMutation& m : turnkeyMutations()) {
+        for (const int status : {201, 500}) {
+            service->route("POST", m.path, FakeResponse::json(status, turnkeySuccess(Json::object())).after(100));
+            useTurnkey();
+            std::weak_ptr<TurnkeyController> weak = turnkey;
+            auto task = m.call(*turnkey);
+            states.clear();
+            // The last screen lets go while the request runs.
+            std::shared_ptr<TurnkeyController> controller = currentTurnkeyController();
+            controller.reset();
+            recorder.reset();
+            turnkey.reset();
+            EXPECT_FALSE(currentTurnkeyController()) << m.name;
+            LogCapture log;
+            const bool result = run(std::move(task));
+            EXPECT_EQ(result, status == 201) << m.name;
+            EXPECT_TRUE(log.eventsAt(LogLevel::error).empty()) << m.name;
+            EXPECT_EQ(service->requests().back().path, "/api/" + m.path) << m.name;
+            service->clearRequests();
+        }
+    }
+}
+
+TEST_F(TurnkeyTest, DeploymentSendsTheFieldsInOrderWithTheLogoAndASuccessWithoutDataIsNoFailure) {
+    QTemporaryDir dir;
+    const QString logo = dir.filePath(QStringLiteral("brand logo.png"));
+    QFile file(logo);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("PNGDATA");
+    file.close();
+    service->route("POST", "b2b/turnkey/deploy/solo-clinic/", FakeResponse::json(201, {{"status", "success"}}));
+    service->route("GET", "b2b/turnkey/network/", FakeResponse::json(200, turnkeySuccess(Json::array())));
+    useTurnkey();
+    const DeploymentFields fields = {{QStringLiteral("clinic_name"), QStringLiteral("Al-Noor")},
+                                     {QStringLiteral("governorate_id"), std::nullopt},
+                                     {QStringLiteral("phone_code"), QStringLiteral("+967")}};
+    EXPECT_TRUE(run(turnkey->deployFacility(false, fields, logo)));
+    const RecordedRequest post = service->requestsTo("POST", "b2b/turnkey/deploy/solo-clinic/").at(0);
+    const auto parts = multipartParts(post.header("content-type"), post.body);
+    ASSERT_EQ(parts.size(), 4u);
+    EXPECT_EQ(parts[0].name, "clinic_name");
+    EXPECT_EQ(parts[1].name, "governorate_id");
+    EXPECT_TRUE(parts[1].value.isEmpty());
+    EXPECT_EQ(parts[2].value, "+967");
+    EXPECT_EQ(parts[3].name, "logo");
+    EXPECT_EQ(parts[3].fileName, "brand logo.png");
+    EXPECT_EQ(parts[3].value, "PNGDATA");
+    ASSERT_TRUE(turnkey->state().newCredentials);
+    EXPECT_TRUE(turnkey->state().newCredentials->password.isEmpty());
+    EXPECT_FALSE(turnkey->state().error);
+}
+
+}  // namespace

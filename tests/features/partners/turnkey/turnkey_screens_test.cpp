@@ -1,0 +1,278 @@
+#include "features/marketing/state/marketing_workspace_entry.h"
+#include "features/partners/ui/deployed_network_screen.h"
+#include "features/partners/ui/deployed_tenant_card.h"
+#include "features/partners/ui/facility_department_sheet.h"
+#include "features/partners/ui/facility_hire_sheet.h"
+#include "features/partners/ui/facility_ward_sheet.h"
+#include "features/partners/ui/tenant_conversion_screen.h"
+#include "features/partners/ui/tenant_infrastructure_sheet.h"
+#include "features/partners/ui/tenant_proxy_row_model.h"
+#include "features/partners/ui/tenant_proxy_screen.h"
+#include "features/partners/ui/tenant_staff_credentials_dialog.h"
+#include "shell/ui/bottom_sheet.h"
+#include "shell/ui/form_field.h"
+#include "shell/ui/lottie_view.h"
+#include "shell/ui/snack_bar.h"
+#include "shell/ui/toggle_switch.h"
+#include "tests/features/partners/turnkey/turnkey_fixture.h"
+#include "tests/support/ui/ui_test_env.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTest>
+
+namespace {
+
+class TurnkeyScreenTest : public TurnkeyTest {
+protected:
+    void SetUp() override {
+        TurnkeyTest::SetUp();
+        useAppLookForTests();
+        resetMarketingWorkspaceEntryForTesting();
+    }
+    void TearDown() override {
+        delete window;
+        window = nullptr;
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        resetMarketingWorkspaceEntryForTesting();
+        TurnkeyTest::TearDown();
+    }
+    template <class Screen>
+    Screen* show(Screen* screen, int width = 1280) {
+        window = new QWidget;
+        window->resize(width, 800);
+        screen->setParent(window);
+        screen->setGeometry(window->rect());
+        window->show();
+        QApplication::processEvents();
+        return screen;
+    }
+    template <class T>
+    T* sheetContent() {
+        for (BottomSheet* sheet : window->findChildren<BottomSheet*>()) {
+            if (!sheet->isFinished()) {
+                if (auto* content = qobject_cast<T*>(sheet->content())) return content;
+            }
+        }
+        return nullptr;
+    }
+    QWidget* window = nullptr;
+};
+
+TEST_F(TurnkeyScreenTest, NetworkShowsSkeletonThenCardsAndTheGridFollowsTheWindowWidth) {
+    for (const auto& [width, columns] : std::vector<std::pair<int, int>>{{951, 3}, {950, 2}, {601, 2}, {600, 1}}) {
+        EXPECT_EQ(DeployedNetworkScreen::gridShapeFor(width).columns, columns) << width;
+    }
+    service->routeSequence(
+        "GET", "b2b/turnkey/network/",
+        {FakeResponse::json(200, turnkeySuccess(Json::array({{{"id", "T/12?x"}, {"name", "Aden"}, {"subdomain", ""},
+                                                               {"is_active", false}},
+                                                              {{"id", 2}, {"name", "Amal"}, {"subdomain", "amal"}}})))
+             .after(150),
+         FakeResponse::json(200, turnkeySuccess(Json::array()))});
+    auto* screen = show(new DeployedNetworkScreen, 1280);
+    turnkeySettle(60);
+    EXPECT_EQ(screen->body(), DeployedNetworkScreen::Body::skeleton);
+    turnkeyWaitUntil([screen] { return screen->body() == DeployedNetworkScreen::Body::grid; });
+    EXPECT_EQ(screen->columns(), 3);
+    ASSERT_EQ(screen->cards().size(), 2);
+    EXPECT_EQ(screen->cards()[0]->subtitleText(), "No Subdomain Configured");
+    EXPECT_TRUE(screen->cards()[1]->subtitleText().startsWith("amal."));
+    window->resize(700, 800);
+    screen->resize(700, 800);
+    QApplication::processEvents();
+    EXPECT_EQ(screen->columns(), 2);
+
+    turnkey = turnkeyEntry();
+    run(turnkey->loadNetwork());
+    EXPECT_EQ(screen->body(), DeployedNetworkScreen::Body::empty);
+}
+
+TEST_F(TurnkeyScreenTest, ProxyShowsOnlyItsTenantWithTabsByTypeAndAFailedFirstLoadOffersRetry) {
+    service->routeSequence("GET", "b2b/turnkey/proxy/T%2F12%3Fx/dashboard/",
+                           {FakeResponse::json(500, {{"detail", "Tenant offline"}}),
+                            FakeResponse::json(200, turnkeyDashboard("T/12?x", "clinic")),
+                            FakeResponse::json(200, turnkeyDashboard("T/12?x", "hospital"))});
+    service->route("GET", "b2b/turnkey/proxy/other/dashboard/", FakeResponse::json(200, turnkeyDashboard("other", "hospital")));
+    auto* screen = show(new TenantProxyScreen(QStringLiteral("T/12?x")));
+    turnkeyWaitUntil([screen] { return screen->view() == TenantProxyScreen::View::failure; });
+    ASSERT_EQ(screen->view(), TenantProxyScreen::View::failure);
+    turnkeySettle(50);
+    EXPECT_EQ(screen->view(), TenantProxyScreen::View::failure);
+
+    QTest::mouseClick(screen->retryButton(), Qt::LeftButton);
+    turnkeyWaitUntil([screen] { return screen->view() == TenantProxyScreen::View::tenant; });
+    EXPECT_EQ(service->requests().front().path, "/api/b2b/turnkey/proxy/T%2F12%3Fx/dashboard/");
+    EXPECT_EQ(screen->titleText(), "Proxy: Tenant T/12?x");
+    EXPECT_EQ(screen->tabs()->count(), 2);
+    EXPECT_EQ(screen->rowsOf(TenantProxyScreen::departmentsTab)->rows()[0].tag, "CLINICAL");
+    EXPECT_EQ(screen->rowsOf(TenantProxyScreen::staffTab)->rows()[0].avatarColor, QColor(0xD6, 0x3B, 0x3B));
+    screen->showInfrastructureBuilder();
+    auto* builder = sheetContent<TenantInfrastructureSheet>();
+    ASSERT_TRUE(builder);
+    EXPECT_EQ(builder->entries().size(), 2);
+    BottomSheet::of(builder)->close();
+
+    screen->tabs()->setCurrentIndex(1);
+    turnkey = turnkeyEntry();
+    run(turnkey->loadProxyDashboard(QStringLiteral("T/12?x")));
+    EXPECT_EQ(screen->tabs()->count(), 3);
+    EXPECT_EQ(screen->tabs()->currentIndex(), 0);
+    const TenantProxyRow ward = screen->rowsOf(TenantProxyScreen::wardsTab)->rows().at(0);
+    EXPECT_EQ(ward.subtitle, QStringLiteral("Floor: 2nd Floor • Capacity: 20"));
+    EXPECT_EQ(ward.tag, "12 BEDS");
+
+    // Another tenant's data, loaded through the shared state, is never shown under this one.
+    run(turnkey->loadProxyDashboard(QStringLiteral("other")));
+    EXPECT_EQ(screen->view(), TenantProxyScreen::View::loading);
+}
+
+TEST_F(TurnkeyScreenTest, ProxySheetsSendTheirBodiesOnlyWhenFilledAndAHireShowsItsLoginOnce) {
+    Json dashboard = turnkeyDashboard("7", "hospital", 2);
+    service->route("GET", "b2b/turnkey/proxy/7/dashboard/", FakeResponse::json(200, dashboard));
+    for (const char* path : {"b2b/turnkey/proxy/7/ward/add/", "b2b/turnkey/proxy/7/department/add/"}) {
+        service->route("POST", path, FakeResponse::json(201, turnkeySuccess(Json::object())));
+    }
+    service->route("POST", "b2b/turnkey/proxy/7/staff/hire/",
+                   FakeResponse::json(201, turnkeySuccess({{"credentials", {{"name", "Nora"}, {"username", "771"},
+                                                                            {"password", "s3cret"}}}})));
+    auto* screen = show(new TenantProxyScreen(QStringLiteral("7")));
+    turnkeyWaitUntil([screen] { return screen->view() == TenantProxyScreen::View::tenant; });
+
+    FacilityWardSheet* ward = screen->showWardSheet();
+    ASSERT_TRUE(ward->departmentChoice());
+    QTest::mouseClick(ward->submitButton(), Qt::LeftButton);
+    EXPECT_TRUE(sheetContent<FacilityWardSheet>());
+    ward->nameEdit()->setText("  ");
+    ward->findChild<QLineEdit*>("WardPrefix")->setText(" icu ");
+    QTest::mouseClick(ward->submitButton(), Qt::LeftButton);
+    EXPECT_FALSE(sheetContent<FacilityWardSheet>());
+    turnkeyWaitUntil([this] { return !service->requestsTo("POST", "b2b/turnkey/proxy/7/ward/add/").empty(); });
+    const Json wardSent = service->requestsTo("POST", "b2b/turnkey/proxy/7/ward/add/").at(0).json();
+    EXPECT_EQ(wardSent, Json::parse(R"({"name": "", "ward_type": "general_medical", "floor": "1st Floor",
+        "daily_rate": 0.0, "gender_restriction": "unisex", "total_capacity": 10, "bed_count": 5, "bed_prefix": "ICU",
+        "department_id": 40})"));
+
+    FacilityDepartmentSheet* department = screen->showDepartmentSheet();
+    department->nameEdit()->setText("Cardiology");
+    QTest::mouseClick(department->submitButton(), Qt::LeftButton);
+    EXPECT_TRUE(sheetContent<FacilityDepartmentSheet>());
+    department->codeEdit()->setText(" card ");
+    department->clinicalSwitch()->setChecked(false);
+    QTest::mouseClick(department->submitButton(), Qt::LeftButton);
+    turnkeyWaitUntil([this] { return !service->requestsTo("POST", "b2b/turnkey/proxy/7/department/add/").empty(); });
+    EXPECT_EQ(service->requestsTo("POST", "b2b/turnkey/proxy/7/department/add/").at(0).json(),
+              Json::parse(R"({"name": "Cardiology", "code": "CARD", "is_clinical": false})"));
+
+    FacilityHireSheet* hire = screen->showHireStaffSheet();
+    EXPECT_FALSE(hire->showsSpecialization());
+    hire->roleChoice()->setCurrentIndex(hire->roleChoice()->findData("doctor"));
+    EXPECT_TRUE(hire->showsSpecialization());
+    EXPECT_EQ(hire->input().specialization, "general_surgery");
+    hire->roleChoice()->setCurrentIndex(hire->roleChoice()->findData("nurse"));
+    EXPECT_FALSE(hire->showsSpecialization());
+    hire->firstNameEdit()->setText("Nora");
+    QTest::mouseClick(hire->submitButton(), Qt::LeftButton);
+    EXPECT_TRUE(sheetContent<FacilityHireSheet>());
+    hire->phoneEdit()->setText("771 ");
+    QTest::mouseClick(hire->submitButton(), Qt::LeftButton);
+    turnkeyWaitUntil([this] { return window->findChild<TenantStaffCredentialsDialog*>() != nullptr; });
+    const Json hireSent = service->requestsTo("POST", "b2b/turnkey/proxy/7/staff/hire/").at(0).json();
+    EXPECT_EQ(hireSent["phone_number"], "771");
+    EXPECT_EQ(hireSent["password"], "");
+    EXPECT_EQ(hireSent["role"], "nurse");
+    EXPECT_TRUE(hireSent["specialization"].is_null());
+    EXPECT_EQ(hireSent["department_id"], 40);
+
+    auto* dialog = window->findChild<TenantStaffCredentialsDialog*>();
+    EXPECT_EQ(window->findChildren<TenantStaffCredentialsDialog*>().size(), 1);
+    turnkeyWaitUntil([] { return !turnkeyEntry()->state().isLoading; });
+    QTest::mouseClick(dialog->closeButton(), Qt::LeftButton);
+    EXPECT_FALSE(turnkeyEntry()->state().newCredentials);
+    EXPECT_TRUE(TenantStaffCredentialsDialog::shareMessage({"Nora", "", "771", "pw"})
+                    .endsWith(QStringLiteral("المستخدم: 771\nالمرور: pw")));
+}
+
+TEST_F(TurnkeyScreenTest, WithoutDepartmentsNoChoiceIsOfferedAndTheBodiesCarryNone) {
+    service->route("GET", "b2b/turnkey/proxy/7/dashboard/", FakeResponse::json(200, turnkeyDashboard("7", "hospital", 0)));
+    auto* screen = show(new TenantProxyScreen(QStringLiteral("7")));
+    turnkeyWaitUntil([screen] { return screen->view() == TenantProxyScreen::View::tenant; });
+    EXPECT_TRUE(screen->showsEmpty(TenantProxyScreen::departmentsTab));
+    FacilityWardSheet* ward = screen->showWardSheet();
+    EXPECT_FALSE(ward->departmentChoice());
+    EXPECT_TRUE(wardBody(ward->input())["department_id"].is_null());
+    BottomSheet::of(ward)->close();
+    FacilityHireSheet* hire = screen->showHireStaffSheet();
+    EXPECT_FALSE(hire->departmentChoice());
+    EXPECT_TRUE(staffHireBody(hire->input())["department_id"].is_null());
+}
+
+class TenantConversionTest : public TurnkeyScreenTest {
+protected:
+    void SetUp() override {
+        TurnkeyScreenTest::SetUp();
+        service->route("GET", "marketing/leads/",
+                       FakeResponse::json(200, Json::array({{{"id", "L/9"}, {"facility_name", "Al-Amal Hospital"}}})));
+        run(marketingWorkspaceEntry()->loadLeads());
+    }
+};
+
+TEST_F(TenantConversionTest, AMissingLeadShowsTheUnavailablePageAndAnEmptyPhoneSendsNothing) {
+    auto* missing = show(new TenantConversionScreen(QStringLiteral("nobody")));
+    EXPECT_TRUE(missing->showsUnavailable());
+    delete window;
+    window = nullptr;
+
+    auto* screen = show(new TenantConversionScreen(QStringLiteral("L/9")));
+    ASSERT_FALSE(screen->showsUnavailable());
+    service->clearRequests();
+    run(screen->submit());
+    EXPECT_EQ(screen->phoneField()->error(), "Required");
+    EXPECT_TRUE(service->requests().empty());
+}
+
+TEST_F(TenantConversionTest, ConversionRepliesDecideBetweenDialogLeavingAndTheFailureText) {
+    service->routeSequence("POST", "marketing/leads/L%2F9/convert_to_node/",
+                           {FakeResponse::json(400, {{"message", "Subdomain taken"}}),
+                            FakeResponse::json(201, {{"message", "Live"},
+                                                     {"credentials", {{"username", "amal_admin"}, {"password", "Xy7"}}}})});
+    auto* screen = show(new TenantConversionScreen(QStringLiteral("L/9")));
+    screen->phoneEdit()->setText("   ");
+    run(screen->submit());
+    const RecordedRequest sent = service->requestsTo("POST", "marketing/leads/L%2F9/convert_to_node/").at(0);
+    EXPECT_EQ(sent.json(), Json::parse(R"({"phone_number": "   ", "email": "", "subdomain": ""})"));
+    ASSERT_TRUE(SnackBar::current(window));
+    EXPECT_EQ(SnackBar::current(window)->text(), "[HTTP 400] Subdomain taken");
+    EXPECT_EQ(SnackBar::current(window)->kind(), SnackBar::Kind::error);
+    EXPECT_EQ(screen->phoneEdit()->text(), "   ");
+
+    run(screen->submit());
+    OneTimeDialog* dialog = screen->credentialsDialog();
+    ASSERT_TRUE(dialog);
+    run(screen->copyCredentials(*marketingWorkspaceEntry()->state().provisionedCredentials));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+              QStringLiteral("Welcome to Vantora! 🚀\nLogin: amal_admin\nPassword: Xy7"));
+    EXPECT_EQ(SnackBar::current(window)->text(), "Copied!");
+    EXPECT_FALSE(marketingWorkspaceEntry()->state().provisionedCredentials);
+    EXPECT_TRUE(dialog->isClosed());
+}
+
+TEST_F(TenantConversionTest, TheDeployButtonRestsWhileAnyWorkspaceLoadRuns) {
+    auto* screen = show(new TenantConversionScreen(QStringLiteral("L/9")));
+    EXPECT_TRUE(screen->deployButton()->isEnabled());
+    service->route("GET", "marketing/leads/",
+                   FakeResponse::json(200, Json::array({{{"id", "L/9"}, {"facility_name", "Al-Amal Hospital"}}})).after(200));
+    auto reload = marketingWorkspaceEntry()->loadLeads();
+    turnkeySettle(30);
+    EXPECT_FALSE(screen->deployButton()->isEnabled());
+    EXPECT_TRUE(screen->pulse()->isVisible());
+    run(std::move(reload));
+    EXPECT_TRUE(screen->deployButton()->isEnabled());
+    EXPECT_FALSE(screen->pulse()->isVisible());
+}
+
+}  // namespace
