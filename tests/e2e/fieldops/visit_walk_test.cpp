@@ -5,9 +5,12 @@
 #include "core/platform/geolocation.h"
 #include "core/platform/image_picker.h"
 #include "core/startup/service_locator.h"
+#include "core/startup/start_up_sequence.h"
+#include "core/storage/local_store.h"
 #include "core/theme/root_app.h"
 #include "features/marketing/state/marketing_workspace_entry.h"
 #include "features/marketing/ui/lead_detail_screen.h"
+#include "features/marketing/ui/proof_photo_box.h"
 #include "features/marketing/ui/visit_report_screen.h"
 #include "platform/plugins/geolocation/qt_geolocation.h"
 #include "shell/router/app_router.h"
@@ -24,6 +27,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNmeaPositionInfoSource>
+#include <QStandardPaths>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -99,6 +103,11 @@ TEST(VisitWalk, ARepresentativeLogsAVisitThatReachesTheServerWithItsProof) {
     const QString fixture = QDir(folder.path()).filePath(QStringLiteral("clinic_front.jpg"));
     ASSERT_TRUE(photo.save(fixture, "JPEG", 90));
 
+    // The app's own store, as the start-up opens it, kept out of the user's folders.
+    QStandardPaths::setTestModeEnabled(true);
+    QCoro::waitFor(initLocalStoreAdapters(LocalStore::instance()));
+    LocalStore::instance().box(SyncService::queueBoxName())->clear();
+
     e2e::App app({.signingSecret = kVisitWalkSecret,
                   .accountPassword = kVisitWalkPassword,
                   .windowSize = {1280, 900},
@@ -164,6 +173,7 @@ TEST(VisitWalk, ARepresentativeLogsAVisitThatReachesTheServerWithItsProof) {
         QImage::fromData(fetch(origin + QString::fromStdString(logged["doctor_signature_url"].get<std::string>())), "PNG");
     EXPECT_FALSE(signature.isNull());
 
+    EXPECT_TRUE(LocalStore::instance().box(SyncService::queueBoxName())->entries().empty());
     Geolocation::install(nullptr);
     ImagePicker::install(nullptr);
 }

@@ -1,4 +1,5 @@
 // Pictures of the field-work screens in both languages, wide and narrow, for a person to look at.
+#include "features/marketing/ui/inventory_cards.h"
 #include "features/marketing/ui/inventory_screen.h"
 #include "features/marketing/ui/sample_request_dialog.h"
 #include "features/marketing/ui/smart_route_screen.h"
