@@ -99,6 +99,7 @@ void InventoryCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     shape.addRoundedRect(QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
     painter->fillPath(shape, Qt::white);
     painter->setPen(QPen(QColor(0xE0, 0xE0, 0xE0), 1));
+    painter->setBrush(Qt::NoBrush);
     painter->drawPath(shape);
 
     QRect inner = box.adjusted(14, 10, -14, -10);
@@ -137,7 +138,8 @@ void InventoryCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     else
         inner.setRight(trailing.left() - 12);
 
-    const Qt::Alignment start = (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+    // The painter follows the view's direction, so a leading alignment lands on the right in Arabic.
+    const Qt::Alignment start = Qt::AlignLeft | Qt::AlignVCenter;
     QFont titleFont = appFont(15, 700);
     painter->setFont(titleFont);
     painter->setPen(QColor(0x21, 0x21, 0x21));

@@ -84,6 +84,7 @@ void RouteStopDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     shape.addRoundedRect(QRectF(card).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
     painter->fillPath(shape, Qt::white);
     painter->setPen(QPen(QColor(0xE0, 0xE0, 0xE0), 1));
+    painter->setBrush(Qt::NoBrush);
     painter->drawPath(shape);
 
     const QRect navigation = navigationRect(rect, direction);
@@ -92,7 +93,8 @@ void RouteStopDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
         text.setLeft(navigation.right() + 10);
     else
         text.setRight(navigation.left() - 10);
-    const Qt::Alignment start = (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+    // The painter follows the view's direction, so a leading alignment lands on the right in Arabic.
+    const Qt::Alignment start = Qt::AlignLeft | Qt::AlignVCenter;
 
     QFont titleFont = appFont(15, 700);
     painter->setFont(titleFont);

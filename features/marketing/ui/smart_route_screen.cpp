@@ -26,6 +26,8 @@
 #include <QListView>
 #include <QPointer>
 #include <QPushButton>
+#include <QResizeEvent>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QUrl>
@@ -75,7 +77,14 @@ SmartRouteScreen::SmartRouteScreen(std::shared_ptr<MarketingWorkspaceController>
     auto* body = new QVBoxLayout;
     body->setContentsMargins(16, 12, 16, 0);
     body->setSpacing(12);
-    body->addWidget(buildFilterCard());
+    // The filters scroll on their own, so a short window keeps room for the stops.
+    m_filterScroll = new QScrollArea(this);
+    m_filterScroll->setFrameShape(QFrame::NoFrame);
+    m_filterScroll->setWidgetResizable(true);
+    m_filterScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_filterScroll->setWidget(buildFilterCard());
+    m_filterScroll->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    body->addWidget(m_filterScroll);
     body->addWidget(buildResults(), 1);
     outer->addLayout(body, 1);
 
@@ -244,6 +253,12 @@ QWidget* SmartRouteScreen::buildResults() {
     emptyColumn->addStretch(1);
     m_results->addWidget(empty);
     return m_results;
+}
+
+void SmartRouteScreen::resizeEvent(QResizeEvent* event) {
+    Page::resizeEvent(event);
+    const int natural = m_filterScroll->widget()->sizeHint().height() + 2;
+    m_filterScroll->setMaximumHeight(std::min(natural, std::max(220, height() / 2)));
 }
 
 void SmartRouteScreen::retranslate() {

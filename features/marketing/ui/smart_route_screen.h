@@ -16,6 +16,7 @@ class QComboBox;
 class QLabel;
 class QListView;
 class QPushButton;
+class QScrollArea;
 class QStackedWidget;
 class RouteStopDelegate;
 class RouteStopModel;
@@ -52,6 +53,7 @@ public:
 
 protected:
     void retranslate() override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QWidget* buildFilterCard();
@@ -65,6 +67,7 @@ private:
     RouteSelection m_selection;
 
     PrimaryAppBar* m_bar = nullptr;
+    QScrollArea* m_filterScroll = nullptr;
     QLabel* m_filterTitle = nullptr;
     QLabel* m_campaignLabel = nullptr;
     QLabel* m_audienceLabel = nullptr;
