@@ -133,7 +133,6 @@ void InventoryScreen::retranslate() {
     m_stockEmpty->setText(tr2("No inventory items found.", "لا يوجد أصناف في المخزون."));
     m_requestEmpty->setText(tr2("No sample requests made.", "لم يتم تقديم أي طلبات عينات."));
     m_request->setText(tr2("Request Samples", "طلب عينات"));
-    m_request->adjustSize();
     render();
     placeRequestButton();
 }
@@ -188,7 +187,7 @@ void InventoryScreen::resizeEvent(QResizeEvent* event) {
 
 void InventoryScreen::placeRequestButton() {
     if (!m_request) return;
-    m_request->adjustSize();
+    m_request->resize(m_request->sizeHint().width() + 24, 52);
     const int x = layoutDirection() == Qt::RightToLeft ? 16 : width() - m_request->width() - 16;
     m_request->move(x, height() - m_request->height() - 16);
     m_request->raise();
