@@ -29,7 +29,15 @@ const char* fieldIconBody(const QString& name) {
 }  // namespace
 
 QPixmap fieldIconPixmap(const QString& name, int size, const QColor& color) {
-    return strokeIconPixmap(fieldIconBody(name), color, size, 2.0);
+    // Delegates ask for the same few icons on every row they paint; rendering the SVG each time costs more than
+    // the rest of the row.
+    static QHash<QString, QPixmap> drawn;
+    const QString key = name + QLatin1Char('/') + QString::number(size) + QLatin1Char('/') + color.name(QColor::HexArgb);
+    auto found = drawn.constFind(key);
+    if (found != drawn.constEnd()) return *found;
+    const QPixmap made = strokeIconPixmap(fieldIconBody(name), color, size, 2.0);
+    drawn.insert(key, made);
+    return made;
 }
 
 QIcon fieldIcon(const QString& name, int size, const QColor& color) {

@@ -75,7 +75,15 @@ void RouteStopDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     painter->setBrush(markerColor(row, count));
     painter->drawEllipse(circle);
     painter->setPen(Qt::white);
-    painter->setFont(appFont(13, 800));
+    // Fonts are made once: a row paints often and the font lookups cost as much as the drawing.
+    static const QFont markerFont = appFont(13, 800);
+    static const QFont titleFont = appFont(15, 700);
+    static const QFont detailFont = appFont(12);
+    static const QFont chipFont = appFont(11, 700);
+    static const QFontMetrics titleMetrics(titleFont);
+    static const QFontMetrics detailMetrics(detailFont);
+    static const QFontMetrics chipMetrics(chipFont);
+    painter->setFont(markerFont);
     painter->drawText(circle, Qt::AlignCenter, QString::number(row + 1));
 
     // Card.
@@ -96,24 +104,20 @@ void RouteStopDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     // The painter follows the view's direction, so a leading alignment lands on the right in Arabic.
     const Qt::Alignment start = Qt::AlignLeft | Qt::AlignVCenter;
 
-    QFont titleFont = appFont(15, 700);
     painter->setFont(titleFont);
     painter->setPen(QColor(0x21, 0x21, 0x21));
     const QRect titleLine(text.left(), text.top(), text.width(), 24);
     painter->drawText(titleLine, start,
-                      QFontMetrics(titleFont).elidedText(RouteStopModel::titleOf(stop), Qt::ElideRight, text.width()));
+                      titleMetrics.elidedText(RouteStopModel::titleOf(stop), Qt::ElideRight, text.width()));
 
-    QFont detailFont = appFont(12);
     painter->setFont(detailFont);
     painter->setPen(QColor(0x75, 0x75, 0x75));
     const QRect detailLine(text.left(), titleLine.bottom() + 4, text.width(), 20);
     painter->drawText(detailLine, start,
-                      QFontMetrics(detailFont).elidedText(RouteStopModel::detailOf(stop), Qt::ElideRight, text.width()));
+                      detailMetrics.elidedText(RouteStopModel::detailOf(stop), Qt::ElideRight, text.width()));
 
     // Chip, score and, past the link's capacity, the excess warning.
     const int chipTop = detailLine.bottom() + 8;
-    QFont chipFont = appFont(11, 700);
-    const QFontMetrics chipMetrics(chipFont);
     const QString chipText = tr2("Priority Class", "فئة الأولوية") + QLatin1Char(' ') + stop.classification;
     const int chipWidth = chipMetrics.horizontalAdvance(chipText) + 16;
     const QRect chip(rtl ? text.right() - chipWidth : text.left(), chipTop, chipWidth, 22);
@@ -127,14 +131,14 @@ void RouteStopDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     const QString score = tr2("Score", "التقييم") + QStringLiteral(": ") + QString::number(stop.leadScore);
     painter->setFont(detailFont);
     painter->setPen(QColor(0x42, 0x42, 0x42));
-    const int scoreWidth = QFontMetrics(detailFont).horizontalAdvance(score) + 4;
+    const int scoreWidth = detailMetrics.horizontalAdvance(score) + 4;
     const QRect scoreRect(rtl ? chip.left() - 8 - scoreWidth : chip.right() + 8, chipTop, scoreWidth, 22);
     painter->drawText(scoreRect, Qt::AlignCenter, score);
 
     if (isExcessStop(row)) {
         const QString excess = tr2("Excess Stop", "توقف إضافي");
-        QFont excessFont = appFont(11, 700);
-        const int excessWidth = QFontMetrics(excessFont).horizontalAdvance(excess) + 22;
+        const QFont& excessFont = chipFont;
+        const int excessWidth = chipMetrics.horizontalAdvance(excess) + 22;
         const QRect excessRect(rtl ? text.left() : text.right() - excessWidth, chipTop, excessWidth, 22);
         // Only where it does not run into the score.
         if (rtl ? excessRect.right() < scoreRect.left() : excessRect.left() > scoreRect.right()) {
