@@ -189,8 +189,8 @@ void InventoryScreen::placeRequestButton() {
     if (!m_request) return;
     m_request->resize(m_request->sizeHint().width() + 24, 52);
     const int x = layoutDirection() == Qt::RightToLeft ? 16 : width() - m_request->width() - 16;
+    // Created after the body, it stays above it; it is not raised here, so an open dialog keeps it covered.
     m_request->move(x, height() - m_request->height() - 16);
-    m_request->raise();
 }
 
 TRELLON_ROUTE("/marketing/inventory", [](const RouteArgs&) { return new InventoryScreen; });
