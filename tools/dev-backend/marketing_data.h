@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tools/dev-backend/dev_backend.h"
+
 #include <QString>
 
 #include <map>
@@ -21,6 +23,8 @@ struct MarketingData {
     std::vector<nlohmann::ordered_json> sampleRequests;
     std::vector<nlohmann::ordered_json> directives;
     std::map<qint64, std::vector<nlohmann::ordered_json>> discussions;
+    // The proof photos and signatures of the check-ins, by their path below "/api/".
+    std::map<QString, DevPicture> visitMedia;
     qint64 nextLeadId = 1000 + kSeededLeads + 1;
     qint64 nextId = 5000;
 

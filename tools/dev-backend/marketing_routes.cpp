@@ -735,12 +735,40 @@ void registerMarketingRoutes(DevBackend& backend) {
             {"id", account->id}, {"username", text(account->username)}, {"full_name", text(account->fullName())}};
         visit["notes"] = text(fields[QStringLiteral("notes")]);
         visit["gps_location"] = text(fields[QStringLiteral("gps_location")]);
-        if (fields.count(QStringLiteral("signature_b64"))) visit["doctor_signature"] = "signature.png";
-        if (request.header("content-type").startsWith("multipart/")) visit["photo_proof"] = "/media/visits/proof.jpg";
+        const qint64 visitId = visit["id"].get<qint64>();
+        const auto keep = [&](const QString& name, const QByteArray& type, QByteArray bytes, const char* key) {
+            DevPicture kept;
+            kept.path = QStringLiteral("media/visits/%1/%2").arg(visitId).arg(name);
+            kept.contentType = type;
+            kept.data = std::move(bytes);
+            const std::string address = "/api/" + kept.path.toStdString();
+            visit[key] = address;
+            visit[std::string(key) + "_url"] = address;
+            data->visitMedia[kept.path] = std::move(kept);
+        };
+        const QString signature = fields[QStringLiteral("signature_b64")];
+        const QString pngPrefix = QStringLiteral("data:image/png;base64,");
+        if (signature.startsWith(pngPrefix)) {
+            const auto decoded = QByteArray::fromBase64Encoding(signature.mid(pngPrefix.size()).toLatin1(),
+                                                                QByteArray::AbortOnBase64DecodingErrors);
+            if (decoded && !decoded.decoded.isEmpty())
+                keep(QStringLiteral("signature.png"), "image/png", decoded.decoded, "doctor_signature");
+        }
+        const auto files = request.formFiles();
+        if (const auto photo = files.find(QStringLiteral("photo_proof")); photo != files.end() && !photo->second.data.isEmpty())
+            keep(QStringLiteral("photo_proof.jpg"), "image/jpeg", photo->second.data, "photo_proof");
         (*lead)["activities"].insert((*lead)["activities"].begin(), visit);
         return DevReply::json(201, {{"status", "success"}, {"message", "Visit logged."}, {"data", visit}});
     };
     backend.route("POST", "leads/:id/check_in/", guarded(checkIn));
+    backend.route("GET", "media/visits/:visit/:name", [data](const DevRequest& request) {
+        const auto kept = data->visitMedia.find(request.path);
+        if (kept == data->visitMedia.end()) return DevBackend::failure(404, QStringLiteral("Not found."));
+        DevReply reply;
+        reply.contentType = kept->second.contentType;
+        reply.body = kept->second.data;
+        return reply;
+    });
 
     backend.route("GET", "marketing/routing/optimize/", guarded([data, ok](const DevRequest& request) {
                       return ok(DevBackend::envelope(routeOf(request.query, data->leads)));

@@ -1,0 +1,196 @@
+#include "features/marketing/ui/inventory_screen.h"
+
+#include "core/l10n/bilingual.h"
+#include "core/theme/text_styles.h"
+#include "features/marketing/state/marketing_workspace_controller.h"
+#include "features/marketing/state/marketing_workspace_entry.h"
+#include "features/marketing/ui/field_icons.h"
+#include "features/marketing/ui/inventory_cards.h"
+#include "features/marketing/ui/sample_request_dialog.h"
+#include "shell/home/primary_app_bar.h"
+#include "shell/router/app_router.h"
+#include "shell/router/app_routes.h"
+#include "shell/ui/progress_ring.h"
+#include "shell/ui/refresh_action.h"
+#include "shell/ui/snack_bar.h"
+#include "shell/ui/style_color.h"
+
+#include <QLabel>
+#include <QListView>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QListView* inventoryList(QAbstractItemModel* model, QAbstractItemDelegate* delegate, const char* name) {
+    auto* list = new QListView;
+    list->setObjectName(QString::fromLatin1(name));
+    list->setModel(model);
+    list->setItemDelegate(delegate);
+    list->setUniformItemSizes(true);
+    list->setFrameShape(QFrame::NoFrame);
+    list->setSelectionMode(QAbstractItemView::NoSelection);
+    list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    list->viewport()->setAutoFillBackground(false);
+    // Room under the last card for the floating button.
+    list->setStyleSheet(QStringLiteral("QListView { background: transparent; padding-bottom: 72px; }"));
+    return list;
+}
+
+QLabel* inventoryEmptyLabel(const char* name) {
+    auto* label = new QLabel;
+    label->setObjectName(QString::fromLatin1(name));
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+    label->setStyleSheet(QStringLiteral("color: #757575;"));
+    return label;
+}
+
+}  // namespace
+
+InventoryScreen::InventoryScreen(std::shared_ptr<MarketingWorkspaceController> controller, QWidget* parent)
+    : Page(parent), m_controller(controller ? std::move(controller) : marketingWorkspaceEntry()) {
+    setObjectName(QStringLiteral("InventoryScreen"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    m_bar = new PrimaryAppBar(PrimaryAppBar::Leading::back, this);
+    connect(m_bar, &PrimaryAppBar::leadingClicked, this, [this] {
+        if (AppRouter* router = AppRouter::of(this)) router->pop();
+    });
+    m_refresh = addRefreshAffordance(this, [this] { m_controller->loadInventory(); });
+    m_bar->addAction(m_refresh);
+    outer->addWidget(m_bar);
+
+    m_body = new QStackedWidget(this);
+    auto* spinnerPage = new QWidget;
+    auto* spinnerLayout = new QVBoxLayout(spinnerPage);
+    spinnerLayout->addWidget(new ProgressRing(40, spinnerPage), 0, Qt::AlignCenter);
+    m_body->addWidget(spinnerPage);
+
+    auto* tabsPage = new QWidget;
+    auto* tabsColumn = new QVBoxLayout(tabsPage);
+    tabsColumn->setContentsMargins(0, 0, 0, 0);
+    tabsColumn->setSpacing(0);
+    m_tabs = new QTabBar(tabsPage);
+    m_tabs->setObjectName(QStringLiteral("InventoryTabs"));
+    m_tabs->setExpanding(true);
+    m_tabs->setDrawBase(false);
+    m_tabs->addTab(QString());
+    m_tabs->addTab(QString());
+    tabsColumn->addWidget(m_tabs);
+
+    m_delegate = new InventoryCardDelegate(this);
+    m_stockModel = new InventoryCardModel(this);
+    m_requestModel = new InventoryCardModel(this);
+    m_pages = new QStackedWidget(tabsPage);
+    m_stockPage = new QStackedWidget;
+    m_stockEmpty = inventoryEmptyLabel("StockEmpty");
+    m_stockList = inventoryList(m_stockModel, m_delegate, "StockList");
+    m_stockPage->addWidget(m_stockEmpty);
+    m_stockPage->addWidget(m_stockList);
+    m_requestPage = new QStackedWidget;
+    m_requestEmpty = inventoryEmptyLabel("RequestsEmpty");
+    m_requestList = inventoryList(m_requestModel, m_delegate, "RequestList");
+    m_requestPage->addWidget(m_requestEmpty);
+    m_requestPage->addWidget(m_requestList);
+    m_pages->addWidget(m_stockPage);
+    m_pages->addWidget(m_requestPage);
+    connect(m_tabs, &QTabBar::currentChanged, m_pages, &QStackedWidget::setCurrentIndex);
+    tabsColumn->addWidget(m_pages, 1);
+    m_body->addWidget(tabsPage);
+    outer->addWidget(m_body, 1);
+
+    m_request = new QPushButton(this);
+    m_request->setObjectName(QStringLiteral("RequestSamples"));
+    m_request->setCursor(Qt::PointingHandCursor);
+    m_request->setIcon(fieldIcon(QStringLiteral("cart"), 20, Qt::white));
+    m_request->setIconSize(QSize(20, 20));
+    m_request->setFont(appFont(14, 800));
+    m_request->setFixedHeight(52);
+    m_request->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none;"
+                                            " border-radius: 16px; padding: 0 20px; }")
+                                 .arg(kBrandBlue.name()));
+    connect(m_request, &QPushButton::clicked, this, [this] { openRequestDialog(); });
+
+    connect(m_controller.get(), &MarketingWorkspaceController::stateChanged, this,
+            [this](const MarketingWorkspaceState& previous, const MarketingWorkspaceState& current) {
+                render();
+                showMessages(previous, current);
+            });
+    retranslate();
+    QTimer::singleShot(0, this, [this] { m_controller->loadInventory(); });
+}
+
+void InventoryScreen::retranslate() {
+    m_bar->setTitle(tr2("My Car Inventory & Samples", "مخزون سيارتي والعينات"));
+    m_tabs->setTabText(0, tr2("Current Stock", "المخزون الحالي"));
+    m_tabs->setTabText(1, tr2("My Requests", "طلباتي"));
+    m_stockEmpty->setText(tr2("No inventory items found.", "لا يوجد أصناف في المخزون."));
+    m_requestEmpty->setText(tr2("No sample requests made.", "لم يتم تقديم أي طلبات عينات."));
+    m_request->setText(tr2("Request Samples", "طلب عينات"));
+    render();
+    placeRequestButton();
+}
+
+void InventoryScreen::render() {
+    const MarketingWorkspaceState& state = m_controller->state();
+    m_body->setCurrentIndex(state.isLoading ? 0 : 1);
+    QList<InventoryCard> stock;
+    for (const InventoryItem& item : state.inventory) stock << stockCard(item);
+    m_stockModel->setCards(std::move(stock));
+    QList<InventoryCard> requests;
+    for (const SampleRequest& request : state.sampleRequests) requests << requestCard(request);
+    m_requestModel->setCards(std::move(requests));
+    m_stockPage->setCurrentIndex(state.inventory.isEmpty() ? 0 : 1);
+    m_requestPage->setCurrentIndex(state.sampleRequests.isEmpty() ? 0 : 1);
+}
+
+bool InventoryScreen::showsSpinner() const { return m_body->currentIndex() == 0; }
+
+void InventoryScreen::showMessages(const MarketingWorkspaceState& previous, const MarketingWorkspaceState& current) {
+    // Copied first: clearing publishes a new state, and the records passed in may not outlive it.
+    const std::optional<QString> success = current.successMessage;
+    const std::optional<QString> error = current.errorMessage;
+    const bool newSuccess = success && success != previous.successMessage;
+    const bool newError = error && error != previous.errorMessage;
+    // Both texts of one publish are shown, the success first.
+    if (newSuccess) {
+        SnackBar::showSuccess(this, *success);
+        m_controller->clearMessages();
+    }
+    if (newError) {
+        SnackBar::showError(this, *error);
+        m_controller->clearMessages();
+    }
+}
+
+SampleRequestDialog* InventoryScreen::openRequestDialog() {
+    const QList<InventoryItem> stock = m_controller->state().inventory;
+    if (stock.isEmpty()) {
+        SnackBar::showError(this, tr2("No catalog items available to request.", "لا تتوفر أصناف في الكتالوج لطلبها."));
+        return nullptr;
+    }
+    auto* dialog = new SampleRequestDialog(this, stock, m_controller);
+    dialog->open();
+    return dialog;
+}
+
+void InventoryScreen::resizeEvent(QResizeEvent* event) {
+    Page::resizeEvent(event);
+    placeRequestButton();
+}
+
+void InventoryScreen::placeRequestButton() {
+    if (!m_request) return;
+    m_request->resize(m_request->sizeHint().width() + 24, 52);
+    const int x = layoutDirection() == Qt::RightToLeft ? 16 : width() - m_request->width() - 16;
+    // Created after the body, it stays above it; it is not raised here, so an open dialog keeps it covered.
+    m_request->move(x, height() - m_request->height() - 16);
+}
+
+TRELLON_ROUTE("/marketing/inventory", [](const RouteArgs&) { return new InventoryScreen; });

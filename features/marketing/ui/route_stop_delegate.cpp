@@ -1,0 +1,175 @@
+#include "features/marketing/ui/route_stop_delegate.h"
+
+#include "core/l10n/bilingual.h"
+#include "core/theme/text_styles.h"
+#include "features/marketing/ui/field_icons.h"
+#include "features/marketing/ui/route_stop_model.h"
+#include "shell/ui/style_color.h"
+
+#include <QEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace {
+
+const QColor routeStopGreen(0x16, 0xC6, 0x0C);
+const QColor routeStopRed(0xD6, 0x3B, 0x3B);
+const QColor routeStopLine(0xCF, 0xD8, 0xDC);
+const QColor routeStopOrange(0xFF, 0x98, 0x00);
+
+// The card's rectangle in a row: right of the marker column in a left-to-right layout, left of it otherwise.
+QRect routeStopCardRect(const QRect& row, Qt::LayoutDirection direction) {
+    const int inset = RouteStopDelegate::kMarkerColumn + RouteStopDelegate::kGap;
+    QRect card = row.adjusted(12, 6, -12, -6);
+    if (direction == Qt::RightToLeft)
+        card.setRight(card.right() - inset);
+    else
+        card.setLeft(card.left() + inset);
+    return card;
+}
+
+}  // namespace
+
+RouteStopDelegate::RouteStopDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
+
+QSize RouteStopDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
+    return QSize(option.rect.width(), kRowHeight);
+}
+
+QColor RouteStopDelegate::markerColor(int row, int count) {
+    if (row == 0) return routeStopGreen;
+    if (row == count - 1) return routeStopRed;
+    return kBrandBlue;
+}
+
+QRect RouteStopDelegate::navigationRect(const QRect& row, Qt::LayoutDirection direction) {
+    const QRect card = routeStopCardRect(row, direction);
+    const int top = card.center().y() - kNavigationSize / 2;
+    const int x = direction == Qt::RightToLeft ? card.left() + 12 : card.right() - 12 - kNavigationSize;
+    return QRect(x, top, kNavigationSize, kNavigationSize);
+}
+
+void RouteStopDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    const auto* model = qobject_cast<const RouteStopModel*>(index.model());
+    if (!model) return;
+    const int row = index.row();
+    const int count = model->rowCount();
+    const Lead& stop = model->stops().at(row);
+    const Qt::LayoutDirection direction = option.direction;
+    const bool rtl = direction == Qt::RightToLeft;
+    const QRect rect = option.rect;
+
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+
+    // Marker column with the lines to the neighbours.
+    const int columnLeft = rtl ? rect.right() - 12 - kMarkerColumn : rect.left() + 12;
+    const int centreX = columnLeft + kMarkerColumn / 2;
+    const int circleTop = rect.top() + 20;
+    const QRectF circle(centreX - kMarkerDiameter / 2.0, circleTop, kMarkerDiameter, kMarkerDiameter);
+    painter->setPen(QPen(routeStopLine, 2));
+    if (row > 0) painter->drawLine(QPointF(centreX, rect.top()), QPointF(centreX, circle.top()));
+    if (row < count - 1) painter->drawLine(QPointF(centreX, circle.bottom()), QPointF(centreX, rect.bottom() + 1));
+    painter->setPen(QPen(Qt::white, 2));
+    painter->setBrush(markerColor(row, count));
+    painter->drawEllipse(circle);
+    painter->setPen(Qt::white);
+    // Fonts are made once: a row paints often and the font lookups cost as much as the drawing.
+    static const QFont markerFont = appFont(13, 800);
+    static const QFont titleFont = appFont(15, 700);
+    static const QFont detailFont = appFont(12);
+    static const QFont chipFont = appFont(11, 700);
+    static const QFontMetrics titleMetrics(titleFont);
+    static const QFontMetrics detailMetrics(detailFont);
+    static const QFontMetrics chipMetrics(chipFont);
+    painter->setFont(markerFont);
+    painter->drawText(circle, Qt::AlignCenter, QString::number(row + 1));
+
+    // Card.
+    const QRect card = routeStopCardRect(rect, direction);
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(card).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+    painter->fillPath(shape, Qt::white);
+    painter->setPen(QPen(QColor(0xE0, 0xE0, 0xE0), 1));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawPath(shape);
+
+    const QRect navigation = navigationRect(rect, direction);
+    QRect text = card.adjusted(14, 10, -14, -10);
+    if (rtl)
+        text.setLeft(navigation.right() + 10);
+    else
+        text.setRight(navigation.left() - 10);
+    // The painter follows the view's direction, so a leading alignment lands on the right in Arabic.
+    const Qt::Alignment start = Qt::AlignLeft | Qt::AlignVCenter;
+
+    painter->setFont(titleFont);
+    painter->setPen(QColor(0x21, 0x21, 0x21));
+    const QRect titleLine(text.left(), text.top(), text.width(), 24);
+    painter->drawText(titleLine, start,
+                      titleMetrics.elidedText(RouteStopModel::titleOf(stop), Qt::ElideRight, text.width()));
+
+    painter->setFont(detailFont);
+    painter->setPen(QColor(0x75, 0x75, 0x75));
+    const QRect detailLine(text.left(), titleLine.bottom() + 4, text.width(), 20);
+    painter->drawText(detailLine, start,
+                      detailMetrics.elidedText(RouteStopModel::detailOf(stop), Qt::ElideRight, text.width()));
+
+    // Chip, score and, past the link's capacity, the excess warning.
+    const int chipTop = detailLine.bottom() + 8;
+    const QString chipText = tr2("Priority Class", "فئة الأولوية") + QLatin1Char(' ') + stop.classification;
+    const int chipWidth = chipMetrics.horizontalAdvance(chipText) + 16;
+    const QRect chip(rtl ? text.right() - chipWidth : text.left(), chipTop, chipWidth, 22);
+    QPainterPath chipShape;
+    chipShape.addRoundedRect(QRectF(chip), 11, 11);
+    painter->fillPath(chipShape, QColor(0x00, 0x88, 0xFE, 26));
+    painter->setFont(chipFont);
+    painter->setPen(kBrandBlue);
+    painter->drawText(chip, Qt::AlignCenter, chipText);
+
+    const QString score = tr2("Score", "التقييم") + QStringLiteral(": ") + QString::number(stop.leadScore);
+    painter->setFont(detailFont);
+    painter->setPen(QColor(0x42, 0x42, 0x42));
+    const int scoreWidth = detailMetrics.horizontalAdvance(score) + 4;
+    const QRect scoreRect(rtl ? chip.left() - 8 - scoreWidth : chip.right() + 8, chipTop, scoreWidth, 22);
+    painter->drawText(scoreRect, Qt::AlignCenter, score);
+
+    if (isExcessStop(row)) {
+        const QString excess = tr2("Excess Stop", "توقف إضافي");
+        const QFont& excessFont = chipFont;
+        const int excessWidth = chipMetrics.horizontalAdvance(excess) + 22;
+        const QRect excessRect(rtl ? text.left() : text.right() - excessWidth, chipTop, excessWidth, 22);
+        // Only where it does not run into the score.
+        if (rtl ? excessRect.right() < scoreRect.left() : excessRect.left() > scoreRect.right()) {
+            painter->drawPixmap(QRect(rtl ? excessRect.right() - 16 : excessRect.left(), chipTop + 3, 16, 16),
+                                fieldIconPixmap(QStringLiteral("warning"), 16, routeStopOrange));
+            painter->setFont(excessFont);
+            painter->setPen(routeStopOrange);
+            painter->drawText(excessRect.adjusted(rtl ? 0 : 20, 0, rtl ? -20 : 0, 0), start, excess);
+        }
+    }
+
+    // Navigation button.
+    QPainterPath button;
+    button.addEllipse(QRectF(navigation));
+    const bool positioned = !stop.gpsCoordinates.isEmpty();
+    painter->fillPath(button, positioned ? QColor(0x00, 0x88, 0xFE, 30) : QColor(0xEE, 0xEE, 0xEE));
+    painter->drawPixmap(navigation.adjusted(10, 10, -10, -10),
+                        fieldIconPixmap(QStringLiteral("navigation"), 20,
+                                        positioned ? kBrandBlue : QColor(0x9E, 0x9E, 0x9E)));
+    painter->restore();
+}
+
+bool RouteStopDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                                    const QModelIndex& index) {
+    if (event->type() == QEvent::MouseButtonRelease) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton &&
+            navigationRect(option.rect, option.direction).contains(mouse->position().toPoint())) {
+            emit navigateRequested(index.row());
+            return true;
+        }
+    }
+    return QStyledItemDelegate::editorEvent(event, model, option, index);
+}

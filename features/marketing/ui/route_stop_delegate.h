@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QColor>
+#include <QStyledItemDelegate>
+
+struct Lead;
+
+// One timeline row of the smart route: the numbered marker with the lines that join it to its neighbours, and
+// the stop's card with its navigation button.
+class RouteStopDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    static constexpr int kRowHeight = 116;
+    static constexpr int kMarkerColumn = 40;
+    static constexpr int kMarkerDiameter = 32;
+    static constexpr int kGap = 16;
+    static constexpr int kNavigationSize = 40;
+    // Stops from this position on (from 0) lie beyond what one maps link carries.
+    static constexpr int kFirstExcessStop = 10;
+
+    explicit RouteStopDelegate(QObject* parent = nullptr);
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                     const QModelIndex& index) override;
+
+    // The marker's colour for the stop at `row` of `count`: green first, red last, brand blue between.
+    static QColor markerColor(int row, int count);
+    static bool isExcessStop(int row) { return row >= kFirstExcessStop; }
+    // Where the navigation button sits in a row's rectangle.
+    static QRect navigationRect(const QRect& row, Qt::LayoutDirection direction);
+
+signals:
+    void navigateRequested(int row);
+};

@@ -1,0 +1,157 @@
+#include "features/marketing/ui/inventory_cards.h"
+#include "features/marketing/ui/inventory_screen.h"
+#include "features/marketing/ui/sample_request_dialog.h"
+#include "shell/ui/snack_bar.h"
+#include "tests/features/marketing/fieldops/fieldops_fixture.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+
+namespace {
+
+Json stockLineJson(int id, int collateral, Json details, int quantity) {
+    Json line = {{"id", id}, {"collateral", collateral}, {"quantity_on_hand", quantity},
+                 {"last_restocked", "2026-03-04T09:30:00Z"}};
+    if (!details.is_null()) line["collateral_details"] = details;
+    return line;
+}
+
+Json stockEnvelope(Json lines) { return {{"status", "success"}, {"data", lines}}; }
+
+TEST(SampleQuantity, OnlyWholeNumbersAboveZero) {
+    struct Case {
+        const char* text;
+        std::optional<qint64> quantity;
+    };
+    const Case cases[] = {{" 7 ", 7}, {"+3", 3}, {"12", 12}, {"0", std::nullopt}, {"-2", std::nullopt},
+                          {"2.5", std::nullopt}, {"", std::nullopt}, {"abc", std::nullopt}, {"1e3", std::nullopt}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(SampleRequestDialog::parseQuantity(QString::fromUtf8(c.text)), c.quantity);
+    }
+}
+
+TEST(InventoryCards, ColoursAndDates) {
+    InventoryItem empty;
+    empty.quantityOnHand = 0;
+    InventoryItem one;
+    one.quantityOnHand = 1;
+    EXPECT_EQ(stockCard(empty).accent, QColor(0xD6, 0x3B, 0x3B));
+    EXPECT_EQ(stockCard(one).accent, QColor(0x16, 0xC6, 0x0C));
+    EXPECT_EQ(requestStatusColor(QStringLiteral("approved")), QColor(0x16, 0xC6, 0x0C));
+    EXPECT_EQ(requestStatusColor(QStringLiteral("rejected")), QColor(0xD6, 0x3B, 0x3B));
+    EXPECT_EQ(requestStatusColor(QStringLiteral("pending")), QColor(0xFF, 0x98, 0x00));
+    EXPECT_EQ(requestStatusColor(QStringLiteral("APPROVED")), QColor(0xFF, 0x98, 0x00));
+
+    EXPECT_EQ(inventoryDateText(QStringLiteral("2026-03-04T23:30:00+03:00")), QStringLiteral("Mar 04, 2026"));
+    EXPECT_EQ(inventoryDateText(QStringLiteral("2026-12-01T00:10:00Z")), QStringLiteral("Dec 01, 2026"));
+    // An unreadable date shows nothing, never today.
+    EXPECT_EQ(inventoryDateText(QString()), QString());
+    EXPECT_EQ(inventoryDateText(QStringLiteral("soon")), QString());
+    SampleRequest undated;
+    EXPECT_EQ(requestCard(undated).secondLine, QStringLiteral("Date: "));
+}
+
+class InventoryTest : public FieldOpsTest {
+  protected:
+    void SetUp() override {
+        FieldOpsTest::SetUp();
+        connectivity->setOnline(false);
+        service->route("GET", "marketing/sample-requests/", FakeResponse::json(200, stockEnvelope(Json::array())));
+    }
+    void serveStock(Json lines) {
+        service->route("GET", "marketing/inventory/", FakeResponse::json(200, stockEnvelope(std::move(lines))));
+    }
+    std::unique_ptr<InventoryScreen> openScreen() {
+        auto screen = std::make_unique<InventoryScreen>(controller);
+        screen->resize(700, 800);
+        screen->show();
+        return screen;
+    }
+};
+
+TEST_F(InventoryTest, ItemsWithoutDetailsAreRequestedByTheirOwnId) {
+    serveStock(Json::array({stockLineJson(1, 11, {{"id", 11}, {"name", "Panadol"}, {"item_type", "sample"}}, 4),
+                            stockLineJson(2, 22, nullptr, 0)}));
+    auto screen = openScreen();
+    ASSERT_TRUE(waitFor([&] { return !screen->showsSpinner() && screen->stockModel()->rowCount() == 2; }));
+    SampleRequestDialog* dialog = screen->openRequestDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->itemBox()->itemText(0), QStringLiteral("Panadol (SAMPLE)"));
+    EXPECT_EQ(dialog->itemBox()->itemData(0).toLongLong(), 11);
+    EXPECT_EQ(dialog->itemBox()->itemData(1).toLongLong(), 22);
+
+    dialog->itemBox()->setCurrentIndex(1);
+    dialog->quantityEdit()->setText(QStringLiteral("2.5"));
+    run(dialog->submit());
+    EXPECT_FALSE(dialog->isClosed());
+    EXPECT_TRUE(queued().empty());
+
+    QPointer<SampleRequestDialog> held(dialog);
+    dialog->quantityEdit()->setText(QStringLiteral(" 7 "));
+    // A double press sends one request.
+    QTest::mouseClick(dialog->submitButton(), Qt::LeftButton);
+    EXPECT_FALSE(dialog->submitButton()->isEnabled());
+    QTest::mouseClick(dialog->submitButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return !held || held->isClosed(); }));
+    const auto actions = queued();
+    ASSERT_EQ(actions.size(), 1u);
+    EXPECT_EQ(actions[0].endpoint, QStringLiteral("marketing/sample-requests/"));
+    EXPECT_EQ(Json::parse(actions[0].payload.toStdString())["data"].dump(), R"({"collateral":22,"requested_qty":7})");
+    ASSERT_TRUE(waitFor([&] {
+        SnackBar* bar = SnackBar::current(screen.get());
+        return bar && bar->text() == QStringLiteral("Sample request queued!");
+    }));
+    EXPECT_FALSE(controller->state().successMessage.has_value());
+}
+
+TEST_F(InventoryTest, EmptyStockOpensNoDialog) {
+    serveStock(Json::array());
+    auto screen = openScreen();
+    ASSERT_TRUE(waitFor([&] {
+        return !service->requestsTo("GET", "marketing/sample-requests/").empty() && !controller->state().isLoading;
+    }));
+    EXPECT_EQ(screen->openRequestDialog(), nullptr);
+    EXPECT_EQ(SnackBar::current(screen.get())->text(), QStringLiteral("No catalog items available to request."));
+    EXPECT_EQ(screen->stockEmpty()->text(), QStringLiteral("No inventory items found."));
+}
+
+TEST_F(InventoryTest, DetailsThatAreNoMapFailTheLoadInRed) {
+    serveStock(Json::array({stockLineJson(1, 11, "Panadol", 4)}));
+    auto screen = openScreen();
+    ASSERT_TRUE(waitFor([&] {
+        SnackBar* bar = SnackBar::current(screen.get());
+        return bar && bar->kind() == SnackBar::Kind::error;
+    }));
+    EXPECT_TRUE(screen->stockModel()->cards().isEmpty());
+    EXPECT_TRUE(service->requestsTo("GET", "marketing/sample-requests/").empty());
+    EXPECT_FALSE(controller->state().errorMessage.has_value());
+}
+
+TEST_F(InventoryTest, ListenerShowsSuccessThenErrorAndClearsBoth) {
+    serveStock(Json::array());
+    auto screen = openScreen();
+    ASSERT_TRUE(waitFor([&] {
+        return !service->requestsTo("GET", "marketing/sample-requests/").empty() && !controller->state().isLoading;
+    }));
+    // The request is queued, then the reload fails: the success text stays in the state beside the error.
+    service->routeSequence("GET", "marketing/inventory/", {FakeResponse::json(500, {{"message", "Stock service down"}})});
+    std::vector<std::pair<SnackBar::Kind, QString>> shown;
+    QObject watcher;
+    // Connected after the screen, so it sees each snack bar the screen has just put up.
+    QObject::connect(controller.get(), &MarketingWorkspaceController::stateChanged, &watcher, [&] {
+        SnackBar* bar = SnackBar::current(screen.get());
+        if (bar && (shown.empty() || shown.back().second != bar->text())) shown.emplace_back(bar->kind(), bar->text());
+    });
+    run(controller->requestSample(5, 1));
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0], std::make_pair(SnackBar::Kind::success, QStringLiteral("Sample request queued!")));
+    EXPECT_EQ(shown[1].first, SnackBar::Kind::error);
+    EXPECT_FALSE(controller->state().successMessage.has_value());
+    EXPECT_FALSE(controller->state().errorMessage.has_value());
+}
+
+}  // namespace
