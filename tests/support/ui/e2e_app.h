@@ -72,6 +72,8 @@ class App {
     DevBackend& backend() { return backend_.backend(); }
     DevBackendServer& server() { return backend_.server(); }
     RootApp* root() { return root_.get(); }
+    // The device's connection: setOnline() switches it as the platform would report it.
+    FakeConnectivity& connectivity() { return *connectivity_; }
     AppRouter& router();
 
     // Waits until the router shows the login page.
