@@ -13,24 +13,26 @@
 #include "shell/router/app_router.h"
 #include "shell/ui/bottom_sheet.h"
 #include "tests/support/fake_connectivity.h"
+#include "tests/e2e/leads/lead_walks_fixture.h"
 #include "tests/support/ui/e2e_app.h"
 #include "tests/support/ui/screenshot.h"
 #include "tools/dev-backend/dev_backend.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QNmeaPositionInfoSource>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
 
 namespace {
-
-const QString leadCaptureWalkSecret = QStringLiteral("e2e-lead-capture-signing-secret");
-const QString leadCaptureWalkPassword = QStringLiteral("e2e-lead-capture-password");
 
 using e2e::settle;
 using e2e::waitFor;
@@ -76,22 +78,11 @@ BottomSheet* leadCaptureOpenSheet(RootApp* root) {
     return nullptr;
 }
 
-class LeadCaptureWalk : public ::testing::Test {
-  protected:
-    void TearDown() override { Geolocation::install(nullptr); }
-};
-
-TEST_F(LeadCaptureWalk, AFormLeadWithItsFixAndAnOfflineQuickAddReachTheBackendAndTheBoard) {
-    e2e::App app({.signingSecret = leadCaptureWalkSecret,
-                  .accountPassword = leadCaptureWalkPassword,
-                  .windowSize = {1280, 860},
-                  .resetFeatures = resetMarketingWorkspaceEntryForTesting,
-                  .appLook = true});
+TEST_F(LeadWalks, AFormLeadWithItsFixAndAnOfflineQuickAddReachTheBackendAndTheBoard) {
     Geolocation::install(std::make_shared<QtGeolocation>(leadCaptureRecordedFix()));
-    RootApp* root = app.root();
-    AppRouter& router = app.router();
-    ASSERT_TRUE(app.reachesLogin());
-    ASSERT_NO_FATAL_FAILURE(app.signIn(QStringLiteral("med_rep"), QStringLiteral("/marketing/dashboard")));
+    RootApp* root = app->root();
+    AppRouter& router = app->router();
+    ASSERT_NO_FATAL_FAILURE(app->signIn(QStringLiteral("med_rep"), QStringLiteral("/marketing/dashboard")));
 
     router.go(QStringLiteral("/marketing/pipeline"));
     ASSERT_TRUE(waitFor([&] { return qobject_cast<PipelineBoardScreen*>(router.currentPage()) != nullptr; }));
@@ -109,22 +100,39 @@ TEST_F(LeadCaptureWalk, AFormLeadWithItsFixAndAnOfflineQuickAddReachTheBackendAn
     EXPECT_NEAR(parts[0].toDouble(), 15.3694, 1e-6);
     EXPECT_NEAR(parts[1].toDouble(), 44.191, 1e-6);
     EXPECT_EQ(form->gpsText()->text(), QStringLiteral("GPS: ") + form->coordinates());
+    // The form goes once it saves.
+    const QString fix = form->coordinates();
 
     const QString formName = QString::fromUtf8("د. هدى المقطري");
-    QTest::keyClicks(form->contactField(), QStringLiteral("  ") + formName + QStringLiteral(" "));
+    // An Arabic name arrives as an input method commits it, between blanks the payload trims.
+    QTest::keyClicks(form->contactField(), QStringLiteral("  "));
+    QInputMethodEvent arabic;
+    arabic.setCommitString(formName);
+    QApplication::sendEvent(form->contactField(), &arabic);
+    QTest::keyClicks(form->contactField(), QStringLiteral(" "));
+    ASSERT_EQ(form->contactField()->text(), QStringLiteral("  ") + formName + QStringLiteral(" "));
     QTest::keyClicks(form->facilityField(), QStringLiteral("Al-Thawra Family Clinic"));
     QTest::keyClicks(form->phoneField(), QStringLiteral("777123456"));
+    // The save waits for the campaigns the form asked for as it opened.
+    ASSERT_TRUE(waitFor([&] { return !workspace->state().isLoading && form->saveButton()->isEnabled(); }));
+    EXPECT_EQ(root->height(), 860) << "the pages under the form do not grow the window";
+    // The button sits below the fold of the form: scrolled to, as a user would.
+    auto* scroll = form->findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
     settle();
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    settle();
+    ASSERT_LE(form->saveButton()->mapTo(root, QPoint(0, form->saveButton()->height())).y(), root->height());
     saveScreenshot(root, QStringLiteral("e2e_lead_form_gps_en"));
     QTest::mouseClick(form->saveButton(), Qt::LeftButton);
     ASSERT_TRUE(waitFor([&] { return router.location() == QStringLiteral("/marketing/pipeline"); }));
     ASSERT_TRUE(waitFor([&] { return !workspace->state().isLoading && leadCaptureBoardShows(*workspace, formName); }));
-    const nlohmann::ordered_json stored = leadCaptureBackendLeads(app.backend(), formName);
+    const nlohmann::ordered_json stored = leadCaptureBackendLeads(app->backend(), formName);
     ASSERT_EQ(stored.size(), 1u);
-    EXPECT_EQ(QString::fromStdString(stored[0].value("gps_coordinates", std::string())), form->coordinates());
+    EXPECT_EQ(QString::fromStdString(stored[0].value("gps_coordinates", std::string())), fix);
 
     // Offline, through the drawer's Quick Add: the lead waits in the queue and nothing reaches the backend.
-    app.connectivity().setOnline(false);
+    app->connectivity().setOnline(false);
     settle();
     auto* drawer = ShellDrawer::open(router.currentPage());
     settle();
@@ -135,6 +143,7 @@ TEST_F(LeadCaptureWalk, AFormLeadWithItsFixAndAnOfflineQuickAddReachTheBackendAn
     QTest::mouseClick(quickAdd, Qt::LeftButton);
     ASSERT_TRUE(waitFor([&] { return leadCaptureOpenSheet(root) != nullptr; }));
     auto* sheet = qobject_cast<QuickAddLeadSheet*>(leadCaptureOpenSheet(root)->content());
+    ASSERT_TRUE(waitFor([&] { return !workspace->state().isLoading && sheet->saveButton()->isEnabled(); }));
     QTest::qWait(300);
     const QString quickName = QStringLiteral("Dr. Khaled Ba-Wazir");
     QTest::keyClicks(sheet->nameField(), quickName);
@@ -143,21 +152,21 @@ TEST_F(LeadCaptureWalk, AFormLeadWithItsFixAndAnOfflineQuickAddReachTheBackendAn
     QTest::mouseClick(sheet->saveButton(), Qt::LeftButton);
     ASSERT_TRUE(waitFor([&] { return leadCaptureOpenSheet(root) == nullptr; }));
     QTest::qWait(300);
-    EXPECT_TRUE(leadCaptureBackendLeads(app.backend(), quickName).empty());
+    EXPECT_TRUE(leadCaptureBackendLeads(app->backend(), quickName).empty());
     EXPECT_FALSE(leadCaptureBoardShows(*workspace, quickName));
 
     // Back online: the queue flushes to the backend, and the next pull of the board shows the lead once.
-    app.connectivity().setOnline(true);
-    ASSERT_TRUE(waitFor([&] { return leadCaptureBackendLeads(app.backend(), quickName).size() == 1; }));
+    app->connectivity().setOnline(true);
+    ASSERT_TRUE(waitFor([&] { return leadCaptureBackendLeads(app->backend(), quickName).size() == 1; }));
     ASSERT_TRUE(waitFor([&] { return !workspace->state().isLoading; }));
     QTest::mouseClick(board->refreshButton(), Qt::LeftButton);
     ASSERT_TRUE(waitFor([&] { return !workspace->state().isLoading && leadCaptureBoardShows(*workspace, quickName); }));
-    const nlohmann::ordered_json flushed = leadCaptureBackendLeads(app.backend(), quickName);
+    const nlohmann::ordered_json flushed = leadCaptureBackendLeads(app->backend(), quickName);
     ASSERT_EQ(flushed.size(), 1u);
     EXPECT_EQ(flushed[0].value("pipeline_stage", std::string()), "new");
     EXPECT_EQ(flushed[0].value("lead_type", std::string()), "CLINIC");
     QTest::qWait(2500);
-    EXPECT_EQ(leadCaptureBackendLeads(app.backend(), quickName).size(), 1u) << "the confirmed action is not sent again";
+    EXPECT_EQ(leadCaptureBackendLeads(app->backend(), quickName).size(), 1u) << "the confirmed action is not sent again";
 }
 
 }  // namespace
