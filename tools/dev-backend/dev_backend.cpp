@@ -144,6 +144,10 @@ bool DevBackend::hasRoute(const QByteArray& method, const QString& path) const {
 DevReply DevBackend::handle(DevRequest request) const {
     if (request.method != "GET" && !isSignatureValid(request))
         return failure(403, QStringLiteral("Invalid or missing request signature."));
+    return dispatch(std::move(request));
+}
+
+DevReply DevBackend::dispatch(DevRequest request) const {
     for (const Route& route : m_routes) {
         if (route.method != request.method) continue;
         auto params = match(route, request.path);

@@ -125,6 +125,9 @@ public:
     bool hasRoute(const QByteArray& method, const QString& path) const;
     // Answers one request: the signature check, then the first matching route, else 404.
     DevReply handle(DevRequest request) const;
+    // Answers by the routes alone, without the signature check: for requests carried inside one already checked,
+    // such as the actions of an offline batch.
+    DevReply dispatch(DevRequest request) const;
 
     // The seeded accounts and those registered since.
     const std::deque<DevAccount>& accounts() const { return m_accounts; }

@@ -3,6 +3,7 @@
 #include "tools/dev-backend/auth_routes.h"
 #include "tools/dev-backend/dev_backend.h"
 #include "tools/dev-backend/geography_routes.h"
+#include "tools/dev-backend/sync_routes.h"
 
 // One line per area. An area whose routes are still being written joins as soon as its header exists.
 #if __has_include("tools/dev-backend/shell_routes.h")
@@ -32,6 +33,7 @@
 void registerDevBackendRoutes(DevBackend& backend) {
     registerAuthRoutes(backend);
     registerGeographyRoutes(backend);
+    registerSyncRoutes(backend);
 #ifdef TRELLON_DEV_SHELL_ROUTES
     registerShellRoutes(backend);
 #endif

@@ -1,18 +1,18 @@
 #pragma once
 
-#include <QDialog>
+#include "shell/ui/modal_dialog.h"
 
 #include <functional>
 
 class QLabel;
 class QPushButton;
 
-// A question before something is deleted for good: title, text, "Cancel" (also Esc), and a red confirm button
-// that closes the dialog and runs onConfirm. Subclasses set the texts in their retranslate.
-class ConfirmDeleteDialog : public QDialog {
+// A question before something is deleted for good, in the window: title, text, "Cancel" (also Esc and a click
+// beside the card), and a red confirm button that closes the dialog and runs onConfirm. Subclasses set the texts
+// in their retranslate.
+class ConfirmDeleteDialog : public ModalDialog {
     Q_OBJECT
   public:
-    QLabel* titleLabel() const { return m_title; }
     QLabel* textLabel() const { return m_text; }
     QPushButton* cancelButton() const { return m_cancel; }
     QPushButton* confirmButton() const { return m_confirm; }
@@ -21,13 +21,13 @@ class ConfirmDeleteDialog : public QDialog {
     void confirm();
 
   protected:
-    ConfirmDeleteDialog(std::function<void()> onConfirm, bool warning, QWidget* parent);
-    // Opens the dialog without blocking; it deletes itself when closed.
-    void showOver();
+    ConfirmDeleteDialog(std::function<void()> onConfirm, bool warning, QWidget* anchor);
+    // The title, red after a warning sign for the warning kind.
+    void setHeading(const QString& text);
 
   private:
     std::function<void()> m_onConfirm;
-    QLabel* m_title;
+    bool m_warning;
     QLabel* m_text;
     QPushButton* m_cancel;
     QPushButton* m_confirm;

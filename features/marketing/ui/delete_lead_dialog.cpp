@@ -14,13 +14,12 @@ DeleteLeadDialog::DeleteLeadDialog(std::function<void()> onConfirm, QWidget* par
 
 DeleteLeadDialog* DeleteLeadDialog::open(QWidget* parent, std::function<void()> onConfirm) {
     auto* dialog = new DeleteLeadDialog(std::move(onConfirm), parent);
-    dialog->showOver();
+    dialog->ModalDialog::open();
     return dialog;
 }
 
 void DeleteLeadDialog::retranslate() {
-    setWindowTitle(tr2("Delete Target Lead?", "حذف الهدف نهائياً؟"));
-    titleLabel()->setText(tr2("Delete Target Lead?", "حذف الهدف نهائياً؟"));
+    setHeading(tr2("Delete Target Lead?", "حذف الهدف نهائياً؟"));
     textLabel()->setText(tr2("This will permanently delete this lead and all associated field activities. This cannot be "
                              "undone.",
                              "هذا الإجراء سيقوم بحذف العميل وجميع الزيارات الميدانية المرتبطة به نهائياً. لا يمكن "

@@ -14,13 +14,12 @@ DeleteVisitRecordDialog::DeleteVisitRecordDialog(std::function<void()> onConfirm
 
 DeleteVisitRecordDialog* DeleteVisitRecordDialog::open(QWidget* parent, std::function<void()> onConfirm) {
     auto* dialog = new DeleteVisitRecordDialog(std::move(onConfirm), parent);
-    dialog->showOver();
+    dialog->ModalDialog::open();
     return dialog;
 }
 
 void DeleteVisitRecordDialog::retranslate() {
-    setWindowTitle(tr2("Delete Visit Record?", "حذف سجل الزيارة؟"));
-    titleLabel()->setText(tr2("Delete Visit Record?", "حذف سجل الزيارة؟"));
+    setHeading(tr2("Delete Visit Record?", "حذف سجل الزيارة؟"));
     textLabel()->setText(
         tr2("Are you sure you want to remove this field activity log?", "هل أنت متأكد من حذف هذا السجل الميداني؟"));
     cancelButton()->setText(tr2("Cancel", "إلغاء"));

@@ -9,12 +9,12 @@
 #include "features/marketing/ui/lead_timeline_entry.h"
 #include "features/marketing/ui/month_goals_grid.h"
 #include "features/marketing/ui/pipeline_stage.h"
-#include "features/marketing/ui/score_ring.h"
 #include "shell/auth/auth_controller.h"
 #include "shell/auth/user_role.h"
 #include "shell/router/app_router.h"
 #include "shell/router/app_routes.h"
 #include "shell/ui/icons.h"
+#include "shell/ui/value_ring.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -203,7 +203,10 @@ void LeadDetailScreen::showLead(const Lead& lead) {
                                                        " border-radius: 8px; padding: 3px 10px; font-weight: 700; }")
                                       : QStringLiteral("QLabel { color: #FF8F00; background: rgba(255,193,7,0.1);"
                                                        " border-radius: 8px; padding: 3px 10px; font-weight: 700; }"));
-    m_ring->setValue(lead.leadScore, stage);
+    m_ring->setValue(static_cast<double>(lead.leadScore) / 100.0);
+    m_ring->setColor(stage);
+    m_scoreText->setText(QString::number(lead.leadScore));
+    m_scoreText->setStyleSheet(QStringLiteral("color: %1;").arg(stage.name()));
     m_deploy->setVisible(!lead.isConverted && mayDeploy());
     m_goals->setTargets(lead.monthlyTargets);
     fillTimeline(lead);

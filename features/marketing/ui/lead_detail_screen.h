@@ -19,7 +19,7 @@ class QPushButton;
 class QScrollArea;
 class QStackedWidget;
 class QToolButton;
-class ScoreRing;
+class ValueRing;
 
 // "/marketing/lead/:id": one target lead as the workspace holds it, and the hub to work it (contact actions,
 // the stage sheet, the visit report, the tenant deployment for distribution roles, the monthly goals and the
@@ -63,7 +63,8 @@ class LeadDetailScreen : public Page {
     QWidget* stageCard() const { return m_stageCard; }
     QLabel* stageText() const { return m_stageText; }
     QLabel* classChip() const { return m_classChip; }
-    ScoreRing* scoreRing() const { return m_ring; }
+    ValueRing* scoreRing() const { return m_ring; }
+    QLabel* scoreText() const { return m_scoreText; }
     MonthGoalsGrid* goalsGrid() const { return m_goals; }
     QLabel* goalsTotal() const { return m_total; }
     QLabel* errorText() const { return m_errorText; }
@@ -110,7 +111,8 @@ class LeadDetailScreen : public Page {
     QLabel* m_stageText = nullptr;
     QLabel* m_classChip = nullptr;
     QLabel* m_stageHint = nullptr;
-    ScoreRing* m_ring = nullptr;
+    ValueRing* m_ring = nullptr;
+    QLabel* m_scoreText = nullptr;
     QPushButton* m_logVisit = nullptr;
     QPushButton* m_deploy = nullptr;
     QLabel* m_goalsTitle = nullptr;

@@ -6,10 +6,10 @@
 #include "features/marketing/ui/lead_detail_screen.h"
 #include "features/marketing/ui/lead_icons.h"
 #include "features/marketing/ui/month_goals_grid.h"
-#include "features/marketing/ui/score_ring.h"
 #include "shell/router/app_router.h"
 #include "shell/ui/card.h"
 #include "shell/ui/hover_card.h"
+#include "shell/ui/value_ring.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -122,7 +122,15 @@ QWidget* LeadDetailScreen::buildStageCard() {
     column->addWidget(m_classChip, 0, Qt::AlignLeading);
     column->addWidget(m_stageHint);
     row->addLayout(column, 1);
-    m_ring = new ScoreRing;
+    // The score as a whole number inside a ring filled to score / 100.
+    m_ring = new ValueRing(64, 6);
+    auto* ringLayout = new QVBoxLayout(m_ring);
+    ringLayout->setContentsMargins(0, 0, 0, 0);
+    m_scoreText = new QLabel;
+    m_scoreText->setObjectName(QStringLiteral("ScoreText"));
+    m_scoreText->setAlignment(Qt::AlignCenter);
+    m_scoreText->setFont(appFont(16, 800));
+    ringLayout->addWidget(m_scoreText);
     row->addWidget(m_ring, 0, Qt::AlignVCenter);
     auto* card = new HoverCard(m_stageFrame, [this] { openStageSheet(); }, HoverCard::Options{.margin = QMargins(16, 8, 16, 8)});
     card->setObjectName(QStringLiteral("StageCard"));

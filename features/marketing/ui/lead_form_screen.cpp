@@ -5,7 +5,7 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/text_styles.h"
 #include "features/marketing/state/marketing_workspace_entry.h"
-#include "features/marketing/ui/lead_form_options.h"
+#include "features/marketing/ui/lead_field_blocks.h"
 #include "features/marketing/ui/lead_icons.h"
 #include "features/marketing/ui/lead_save_button.h"
 #include "shell/home/primary_app_bar.h"
@@ -34,26 +34,6 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 const QColor kGreenLeadFormScreen(0x16, 0xC6, 0x0C);
-
-QLineEdit* iconEditLeadFormScreen(const QString& icon) {
-    auto* edit = new QLineEdit;
-    edit->addAction(leadIcon(icon, 20, appTheme().colors.primary), QLineEdit::LeadingPosition);
-    edit->setMinimumHeight(46);
-    return edit;
-}
-
-QComboBox* choiceBox(const std::vector<LeadChoice>& choices, const QString& selected) {
-    auto* box = new QComboBox;
-    box->setMinimumHeight(46);
-    for (const LeadChoice& choice : choices) box->addItem(choice.label(), QString::fromLatin1(choice.key));
-    box->setCurrentIndex(box->findData(selected));
-    return box;
-}
-
-void relabel(QComboBox* box, const std::vector<LeadChoice>& choices) {
-    for (int i = 0; i < box->count() && i < static_cast<int>(choices.size()); ++i)
-        box->setItemText(i, choices[static_cast<size_t>(i)].label());
-}
 
 std::string trimmed(const QString& text) { return text.trimmed().toStdString(); }
 
@@ -100,22 +80,19 @@ void LeadFormScreen::buildLayout() {
 
     m_section1 = sectionLabel();
     column->addWidget(m_section1);
-    m_campaign = new QComboBox;
-    m_campaign->setMinimumHeight(46);
+    m_campaign = leadCampaignBox();
     m_campaignField = new FormField(m_campaign);
     column->addWidget(m_campaignField);
-    connect(m_campaign, &QComboBox::activated, this, [this](int index) {
-        const QVariant id = m_campaign->itemData(index);
-        m_campaignId = id.isValid() ? std::optional<qint64>(id.toLongLong()) : std::nullopt;
-    });
+    connect(m_campaign, &QComboBox::activated, this,
+            [this](int index) { m_campaignId = leadCampaignAt(m_campaign, index); });
 
     m_section2 = sectionLabel();
     column->addWidget(m_section2);
     auto* pair = new QHBoxLayout;
     pair->setSpacing(12);
-    m_type = choiceBox(LeadType::formChoices(), m_typeKey);
+    m_type = leadChoiceBox(LeadType::formChoices(), m_typeKey);
     m_typeField = new FormField(m_type);
-    m_class = choiceBox(PriorityClass::formChoices(), m_classKey);
+    m_class = leadChoiceBox(PriorityClass::formChoices(), m_classKey);
     m_classField = new FormField(m_class);
     pair->addWidget(m_typeField, 1);
     pair->addWidget(m_classField, 1);
@@ -129,25 +106,25 @@ void LeadFormScreen::buildLayout() {
 
     m_section3 = sectionLabel();
     column->addWidget(m_section3);
-    m_contact = iconEditLeadFormScreen(QStringLiteral("person"));
+    m_contact = leadIconEdit(QStringLiteral("person"));
     m_contactField = new FormField(m_contact);
-    m_facility = iconEditLeadFormScreen(QStringLiteral("apartment"));
+    m_facility = leadIconEdit(QStringLiteral("apartment"));
     m_facilityField = new FormField(m_facility);
     column->addWidget(m_contactField);
     column->addWidget(m_facilityField);
     auto* contactPair = new QHBoxLayout;
     contactPair->setSpacing(12);
-    m_phone = iconEditLeadFormScreen(QStringLiteral("phone"));
+    m_phone = leadIconEdit(QStringLiteral("phone"));
     m_phone->setInputMethodHints(Qt::ImhDialableCharactersOnly);
     m_phoneField = new FormField(m_phone);
-    m_email = iconEditLeadFormScreen(QStringLiteral("email"));
+    m_email = leadIconEdit(QStringLiteral("email"));
     m_email->setInputMethodHints(Qt::ImhEmailCharactersOnly);
     m_emailField = new FormField(m_email);
     contactPair->addWidget(m_phoneField, 1);
     contactPair->addWidget(m_emailField, 1);
     column->addLayout(contactPair);
 
-    m_specialty = choiceBox(LeadFormSpecialties(), m_specialtyKey);
+    m_specialty = leadChoiceBox(LeadFormSpecialties(), m_specialtyKey);
     m_specialtyField = new FormField(m_specialty);
     column->addWidget(m_specialtyField);
     connect(m_specialty, &QComboBox::activated, this,
@@ -165,7 +142,7 @@ void LeadFormScreen::buildLayout() {
     m_address->setFixedHeight(72);
     m_addressField = new FormField(m_address);
     column->addWidget(m_addressField);
-    m_maps = iconEditLeadFormScreen(QStringLiteral("link"));
+    m_maps = leadIconEdit(QStringLiteral("link"));
     m_maps->setInputMethodHints(Qt::ImhUrlCharactersOnly);
     m_mapsField = new FormField(m_maps);
     column->addWidget(m_mapsField);
@@ -244,8 +221,8 @@ void LeadFormScreen::retranslate() {
     m_section2->setText(tr2("2. Target Type & Priority", "2. نوع الهدف والتصنيف"));
     m_typeField->setLabel(tr2("Target Type", "تصنيف المنشأة"));
     m_classField->setLabel(tr2("Priority Class", "الأولوية (Class)"));
-    relabel(m_type, LeadType::formChoices());
-    relabel(m_class, PriorityClass::formChoices());
+    relabelLeadChoices(m_type, LeadType::formChoices());
+    relabelLeadChoices(m_class, PriorityClass::formChoices());
     m_section3->setText(tr2("3. Contact Identity", "3. بيانات التواصل والاسم"));
     m_contactField->setLabel(tr2("Contact Person / Doctor Name *", "اسم الطبيب / مسؤول التواصل *"));
     m_facilityField->setLabel(tr2("Facility Brand Name", "اسم المنشأة / العيادة"));
@@ -260,12 +237,7 @@ void LeadFormScreen::retranslate() {
 }
 
 void LeadFormScreen::fillCampaigns(const MarketingWorkspaceState& state) {
-    const QSignalBlocker block(m_campaign);
-    m_campaign->clear();
-    m_campaign->addItem(tr2("Default Auto Campaign", "حملة افتراضية تلقائية"), QVariant());
-    for (const Campaign& campaign : state.campaigns) m_campaign->addItem(campaign.name, QVariant::fromValue(campaign.id));
-    const int index = m_campaignId ? m_campaign->findData(QVariant::fromValue(*m_campaignId)) : 0;
-    m_campaign->setCurrentIndex(index < 0 ? 0 : index);
+    fillLeadCampaigns(m_campaign, state, m_campaignId, tr2("Default Auto Campaign", "حملة افتراضية تلقائية"));
 }
 
 void LeadFormScreen::updateSaveButton() { m_save->setBusy(m_workspace->state().isLoading || m_saving); }

@@ -126,6 +126,8 @@ void PipelineBoardScreen::buildLayout() {
 
     m_stack = new QStackedWidget(this);
     m_skeleton = new SkeletonList(8);
+    // Eight rows are taller than a short window: the placeholder is clipped rather than growing the window.
+    m_skeleton->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
     m_list = new LeadListView(new LeadCardDelegate(false));
     m_list->setObjectName(QStringLiteral("PipelineList"));
     m_list->setModel(m_model);

@@ -1,23 +1,23 @@
 #pragma once
 
-#include <QDialog>
+#include "shell/ui/modal_dialog.h"
+
 #include <QString>
 
 #include <functional>
 
-class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 
-// The board's blocking report of a workspace failure: the error text, selectable, to copy and send to the
-// developers. "Close" (also Esc) runs onClose and closes; a click outside does nothing.
-class ProductionErrorDialog : public QDialog {
+// The board's blocking report of a workspace failure, in the window: the error text, selectable, to copy and
+// send to the developers. "Close" (also Esc) runs onClose and closes; a click beside the card does nothing.
+class ProductionErrorDialog : public ModalDialog {
     Q_OBJECT
   public:
-    ProductionErrorDialog(QString error, std::function<void()> onClose, QWidget* parent = nullptr);
+    ProductionErrorDialog(QString error, std::function<void()> onClose, QWidget* anchor);
 
-    // Opens a new dialog over parent's window without blocking; it deletes itself when closed.
-    static ProductionErrorDialog* open(QWidget* parent, const QString& error, std::function<void()> onClose);
+    // Opens a new dialog over anchor's window without blocking; it deletes itself when closed.
+    static ProductionErrorDialog* open(QWidget* anchor, const QString& error, std::function<void()> onClose);
 
     QString errorText() const { return m_error; }
     QPlainTextEdit* textBox() const { return m_text; }
@@ -25,7 +25,11 @@ class ProductionErrorDialog : public QDialog {
     QPushButton* closeButton() const { return m_close; }
 
     void copyError();
-    void reject() override;
+    // Runs onClose, then closes.
+    void dismiss();
+
+  protected:
+    void escapePressed() override;
 
   private:
     QString m_error;

@@ -4,7 +4,7 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/text_styles.h"
 #include "features/marketing/state/marketing_workspace_entry.h"
-#include "features/marketing/ui/lead_form_options.h"
+#include "features/marketing/ui/lead_field_blocks.h"
 #include "features/marketing/ui/lead_icons.h"
 #include "features/marketing/ui/lead_save_button.h"
 #include "shell/home/shell_sheets.h"
@@ -29,26 +29,6 @@
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-QLineEdit* iconEditQuickAddLeadSheet(const QString& icon) {
-    auto* edit = new QLineEdit;
-    edit->addAction(leadIcon(icon, 20, appTheme().colors.primary), QLineEdit::LeadingPosition);
-    edit->setMinimumHeight(46);
-    return edit;
-}
-
-QComboBox* choiceBox(const std::vector<LeadChoice>& choices, const QString& selected) {
-    auto* box = new QComboBox;
-    box->setMinimumHeight(46);
-    for (const LeadChoice& choice : choices) box->addItem(choice.label(), QString::fromLatin1(choice.key));
-    box->setCurrentIndex(box->findData(selected));
-    return box;
-}
-
-void relabel(QComboBox* box, const std::vector<LeadChoice>& choices) {
-    for (int i = 0; i < box->count() && i < static_cast<int>(choices.size()); ++i)
-        box->setItemText(i, choices[static_cast<size_t>(i)].label());
-}
 
 // The shell's drawer and quick actions reach the sheet through this opener.
 [[maybe_unused]] const bool kOpenerRegistered = [] {
@@ -96,20 +76,17 @@ void QuickAddLeadSheet::buildLayout() {
     header->addWidget(m_title, 1);
     column->addLayout(header);
 
-    m_campaign = new QComboBox;
-    m_campaign->setMinimumHeight(46);
+    m_campaign = leadCampaignBox();
     m_campaignField = new FormField(m_campaign);
     column->addWidget(m_campaignField);
-    connect(m_campaign, &QComboBox::activated, this, [this](int index) {
-        const QVariant id = m_campaign->itemData(index);
-        m_campaignId = id.isValid() ? std::optional<qint64>(id.toLongLong()) : std::nullopt;
-    });
+    connect(m_campaign, &QComboBox::activated, this,
+            [this](int index) { m_campaignId = leadCampaignAt(m_campaign, index); });
 
     auto* pair = new QHBoxLayout;
     pair->setSpacing(12);
-    m_type = choiceBox(LeadType::quickChoices(), m_typeKey);
+    m_type = leadChoiceBox(LeadType::quickChoices(), m_typeKey);
     m_typeField = new FormField(m_type);
-    m_class = choiceBox(PriorityClass::quickChoices(), m_classKey);
+    m_class = leadChoiceBox(PriorityClass::quickChoices(), m_classKey);
     m_classField = new FormField(m_class);
     pair->addWidget(m_typeField, 1);
     pair->addWidget(m_classField, 1);
@@ -118,11 +95,11 @@ void QuickAddLeadSheet::buildLayout() {
     connect(m_class, &QComboBox::activated, this,
             [this](int index) { m_classKey = m_class->itemData(index).toString(); });
 
-    m_name = iconEditQuickAddLeadSheet(QStringLiteral("person"));
+    m_name = leadIconEdit(QStringLiteral("person"));
     m_nameField = new FormField(m_name);
-    m_facility = iconEditQuickAddLeadSheet(QStringLiteral("apartment"));
+    m_facility = leadIconEdit(QStringLiteral("apartment"));
     m_facilityField = new FormField(m_facility);
-    m_phone = iconEditQuickAddLeadSheet(QStringLiteral("phone"));
+    m_phone = leadIconEdit(QStringLiteral("phone"));
     m_phone->setInputMethodHints(Qt::ImhDialableCharactersOnly);
     m_phoneField = new FormField(m_phone);
     column->addWidget(m_nameField);
@@ -153,8 +130,8 @@ void QuickAddLeadSheet::retranslate() {
     if (m_campaign->count() > 0) m_campaign->setItemText(0, tr2("Default Campaign", "حملة افتراضية"));
     m_typeField->setLabel(tr2("Type", "النوع"));
     m_classField->setLabel(tr2("Class", "التصنيف"));
-    relabel(m_type, LeadType::quickChoices());
-    relabel(m_class, PriorityClass::quickChoices());
+    relabelLeadChoices(m_type, LeadType::quickChoices());
+    relabelLeadChoices(m_class, PriorityClass::quickChoices());
     m_nameField->setLabel(tr2("Doctor / Director Name *", "اسم الطبيب / المدير *"));
     m_facilityField->setLabel(tr2("Facility Name", "اسم المنشأة"));
     m_phoneField->setLabel(tr2("Phone Number", "رقم الهاتف"));
@@ -162,12 +139,7 @@ void QuickAddLeadSheet::retranslate() {
 }
 
 void QuickAddLeadSheet::fillCampaigns(const MarketingWorkspaceState& state) {
-    const QSignalBlocker block(m_campaign);
-    m_campaign->clear();
-    m_campaign->addItem(tr2("Default Campaign", "حملة افتراضية"), QVariant());
-    for (const Campaign& campaign : state.campaigns) m_campaign->addItem(campaign.name, QVariant::fromValue(campaign.id));
-    const int index = m_campaignId ? m_campaign->findData(QVariant::fromValue(*m_campaignId)) : 0;
-    m_campaign->setCurrentIndex(index < 0 ? 0 : index);
+    fillLeadCampaigns(m_campaign, state, m_campaignId, tr2("Default Campaign", "حملة افتراضية"));
 }
 
 void QuickAddLeadSheet::updateSaveButton() { m_save->setBusy(m_workspace->state().isLoading || m_saving); }

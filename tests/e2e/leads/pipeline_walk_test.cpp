@@ -17,6 +17,7 @@
 #include "features/marketing/ui/stage_update_sheet.h"
 #include "shell/router/app_router.h"
 #include "shell/ui/bottom_sheet.h"
+#include "tests/e2e/leads/lead_walks_fixture.h"
 #include "tests/support/ui/e2e_app.h"
 #include "tests/support/ui/screenshot.h"
 #include "tests/support/ui/ui_test_env.h"
@@ -34,9 +35,6 @@
 
 namespace {
 
-const QString kSecret = QStringLiteral("e2e-leads-signing-secret");
-const QString kPassword = QStringLiteral("e2e-leads-password");
-
 using e2e::settle;
 using e2e::waitFor;
 
@@ -46,16 +44,10 @@ const Lead* findLeadIn(const QList<Lead>& leads, const QString& id) {
     return nullptr;
 }
 
-TEST(PipelineWalk, ARepresentativeSearchesDragsOpensAndDeletesALead) {
-    e2e::App app({.signingSecret = kSecret,
-                  .accountPassword = kPassword,
-                  .windowSize = {1280, 860},
-                  .resetFeatures = resetMarketingWorkspaceEntryForTesting,
-                  .appLook = true});
-    RootApp* root = app.root();
-    AppRouter& router = app.router();
-    ASSERT_TRUE(app.reachesLogin());
-    ASSERT_NO_FATAL_FAILURE(app.signIn(QStringLiteral("med_rep"), QStringLiteral("/marketing/dashboard")));
+TEST_F(LeadWalks, ARepresentativeSearchesDragsOpensAndDeletesALead) {
+    RootApp* root = app->root();
+    AppRouter& router = app->router();
+    ASSERT_NO_FATAL_FAILURE(app->signIn(QStringLiteral("med_rep"), QStringLiteral("/marketing/dashboard")));
 
     router.go(QStringLiteral("/marketing/pipeline"));
     ASSERT_TRUE(waitFor([&] { return qobject_cast<PipelineBoardScreen*>(router.currentPage()) != nullptr; }));

@@ -3,6 +3,8 @@
 #include "core/settings/app_settings.h"
 #include "core/startup/register_services.h"
 #include "core/startup/service_locator.h"
+#include "core/startup/start_up_sequence.h"
+#include "core/storage/local_store.h"
 #include "core/storage/session_store.h"
 #include "core/theme/root_app.h"
 #include "shell/auth/auth_controller.h"
@@ -25,6 +27,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -78,6 +81,12 @@ App::App(const Options& options)
     resetAuthEntryForTesting();
     if (resetFeatures_) resetFeatures_();
     SessionStore::instance().resetMemoryForTesting();
+    if (options.offlineQueue) {
+        storeFolder_ = std::make_unique<QTemporaryDir>();
+        LocalStore::instance().close();
+        LocalStore::instance().setDirectory(storeFolder_->path());
+        QCoro::waitFor(initLocalStoreAdapters(LocalStore::instance()));
+    }
     ServiceLocator::instance().resetForTesting();
     QCoro::waitFor(registerServices());
     registerAuthServices(ServiceLocator::instance());
@@ -99,6 +108,11 @@ App::~App() {
     AppSettings::instance().resetForTesting();
     FakeConnectivity::uninstall();
     connectivity_.reset();
+    if (storeFolder_) {
+        LocalStore::instance().close();
+        LocalStore::instance().setDirectory({});
+        storeFolder_.reset();
+    }
     SecureStorage::install(nullptr);
 }
 

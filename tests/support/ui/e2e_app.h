@@ -10,6 +10,7 @@ class AppRouter;
 class DevBackend;
 class DevBackendServer;
 class FakeConnectivity;
+class QTemporaryDir;
 class RootApp;
 class SecureStorage;
 
@@ -62,6 +63,9 @@ class App {
         std::function<void()> resetFeatures;
         // The app's theme and fonts on the test application.
         bool appLook = false;
+        // The process's local store in a folder of its own with the offline queue open, as start-up leaves it,
+        // so that writes made offline are queued and flushed.
+        bool offlineQueue = false;
     };
 
     explicit App(const Options& options);
@@ -72,6 +76,8 @@ class App {
     DevBackend& backend() { return backend_.backend(); }
     DevBackendServer& server() { return backend_.server(); }
     RootApp* root() { return root_.get(); }
+    // The device's connection: setOnline() switches it as the platform would report it.
+    FakeConnectivity& connectivity() { return *connectivity_; }
     AppRouter& router();
 
     // Waits until the router shows the login page.
@@ -84,6 +90,7 @@ class App {
     QString accountPassword_;
     std::function<void()> resetFeatures_;
     std::shared_ptr<FakeConnectivity> connectivity_;
+    std::unique_ptr<QTemporaryDir> storeFolder_;
     Backend backend_;
     std::unique_ptr<RootApp> root_;
 };

@@ -5,7 +5,7 @@
 #include "features/marketing/ui/lead_detail_header.h"
 #include "features/marketing/ui/lead_timeline_entry.h"
 #include "features/marketing/ui/month_goals_grid.h"
-#include "features/marketing/ui/score_ring.h"
+#include "shell/ui/value_ring.h"
 #include "features/marketing/ui/stage_update_sheet.h"
 #include "core/settings/app_settings.h"
 #include "shell/ui/bottom_sheet.h"
@@ -58,7 +58,8 @@ TEST_F(LeadDetailTest, KeepsTheLastVersionOfItsLeadThroughReloadsAndErrsOnlyForA
     // A newer version replaces it once a page holds it again.
     holdLeads({richLead("42", "negotiating", {{"lead_score", 75}})});
     EXPECT_EQ(screen->stageText()->text(), QStringLiteral("NEGOTIATING"));
-    EXPECT_EQ(screen->scoreRing()->value(), 75);
+    EXPECT_DOUBLE_EQ(screen->scoreRing()->value(), 0.75);
+    EXPECT_EQ(screen->scoreText()->text(), QStringLiteral("75"));
 
     // A route stop is found when the list lacks the lead; an id never found shows the error page.
     useController(MarketingWorkspaceState{.routeStops = {Lead::fromJson(richLead("a/b?c", "new"))}});

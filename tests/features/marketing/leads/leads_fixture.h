@@ -43,9 +43,6 @@ class LeadsTest : public MarketingTest {
     }
     void TearDown() override {
         UrlLauncher::install(nullptr);
-        for (QWidget* top : QApplication::topLevelWidgets()) {
-            if (top->isVisible() && top->inherits("QDialog")) top->close();
-        }
         settle();
         MarketingTest::TearDown();
         resetAuthEntryForTesting();
