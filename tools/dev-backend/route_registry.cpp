@@ -3,6 +3,7 @@
 #include "tools/dev-backend/auth_routes.h"
 #include "tools/dev-backend/dev_backend.h"
 #include "tools/dev-backend/geography_routes.h"
+#include "tools/dev-backend/outreach_routes.h"
 
 // One line per area. An area whose routes are still being written joins as soon as its header exists.
 #if __has_include("tools/dev-backend/shell_routes.h")
@@ -40,6 +41,7 @@ void registerDevBackendRoutes(DevBackend& backend) {
     registerSupervisionRoutes(backend);
 #endif
     registerTerritoryRoutes(backend);
+    registerOutreachRoutes(backend);
 #ifdef TRELLON_DEV_DISTRIBUTION_ROUTES
     registerDistributionRoutes(backend);
 #endif
