@@ -60,7 +60,8 @@ QCoro::Task<QString> UsersOutreachRepository::bulkCreateLeads(QList<qint64> user
         for (qint64 id : userIds) ids.push_back(id);
         Json body = Json::object();
         body["user_ids"] = std::move(ids);
-        for (auto& [key, value] : outreachConversionBody(campaignId, classification).items()) body[key] = value;
+        const Json conversion = outreachConversionBody(campaignId, classification);
+        for (const auto& [key, value] : conversion.items()) body[key] = value;
         const ApiReply reply = co_await m_client->post(QStringLiteral("marketing/users/bulk-create-leads/"), body);
         if (!isSuccessEnvelope(reply.body)) refuse(reply.body, "Failed to convert users to leads.");
         co_return outreachSuccessText(reply.body, "Leads created successfully.");
