@@ -210,7 +210,8 @@ void FollowUpUserDelegate::paintCard(QPainter* p, const QRect& row, const Follow
 
     // Name block.
     const QRect name = partRect(Part::name, row, user, direction);
-    const Qt::Alignment start = (direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+    // The painter follows the view's direction, so the leading edge is AlignLeft in both languages.
+    const Qt::Alignment start = Qt::AlignLeft | Qt::AlignVCenter;
     const QFont nameFont = appFont(15, 700);
     p->setFont(nameFont);
     p->setPen(followUpInk);

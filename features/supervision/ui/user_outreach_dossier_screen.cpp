@@ -35,6 +35,8 @@ QLabel* userDossierLabel(const QString& text, int size, int weight, const QStrin
     auto* label = new QLabel(text, parent);
     label->setFont(appFont(size, weight));
     label->setWordWrap(true);
+    // Latin and Arabic texts alike start at the layout's leading edge.
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(color));
     return label;
 }
@@ -308,6 +310,7 @@ void UserOutreachDossierScreen::buildPage(const UserOutreachDossier& dossier) {
         if (!note.nextAction.isEmpty()) {
             auto* next = userDossierLabel(tr2("Next Step:", "الالتزام القادم:") + QLatin1Char(' ') + note.nextAction, 12,
                                           700, QStringLiteral("#8D6E00"), card);
+            next->setWordWrap(false);
             next->setStyleSheet(QStringLiteral("color: #8D6E00; background: rgba(255,193,7,0.16); border-radius: 8px;"
                                                " padding: 4px 10px;"));
             noteColumn->addWidget(next, 0, Qt::AlignLeading);

@@ -17,6 +17,7 @@
 #include "features/supervision/ui/whatsapp_dispatcher_sheet.h"
 #include "shell/home/page_scaffold.h"
 #include "shell/home/primary_app_bar.h"
+#include "shell/home/quick_actions_button.h"
 #include "shell/home/shell_icon.h"
 #include "shell/router/app_router.h"
 #include "shell/router/app_routes.h"
@@ -157,6 +158,8 @@ UsersOutreachCenterScreen::UsersOutreachCenterScreen(QWidget* parent) : Page(par
     m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_list->verticalScrollBar()->setSingleStep(24);
     m_list->setSelectionMode(QAbstractItemView::NoSelection);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->setResizeMode(QListView::Adjust);
     m_list->setMouseTracking(true);
     m_list->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
     m_model = new FollowUpUserModel(this);
@@ -295,6 +298,7 @@ void UsersOutreachCenterScreen::render(const UsersOutreachState& state) {
 
     const bool selecting = !state.selectedUserIds.isEmpty();
     static_cast<OutreachListView*>(m_list)->setBottomSpace(selecting ? outreachListSpaceSelected : outreachListSpace);
+    if (selecting) placeBulkBar();
     m_bulkBar->setCount(state.selectedUserIds.size());
     m_bulkBar->setConvertEnabled(!state.isSubmitting);
     m_bulkBar->setVisible(selecting);
@@ -418,8 +422,19 @@ void UsersOutreachCenterScreen::checkFill() {
 
 void UsersOutreachCenterScreen::placeBulkBar() {
     const int inset = UsersOutreachBulkBar::kInset;
-    m_bulkBar->setGeometry(inset, m_listArea->height() - inset - UsersOutreachBulkBar::kHeight,
-                           std::max(0, m_listArea->width() - 2 * inset), UsersOutreachBulkBar::kHeight);
+    // The floating Quick Actions button keeps the end corner: the bar stops short of it, or on a narrow window
+    // rises above it.
+    int endInset = inset;
+    int bottom = inset;
+    if (QWidget* quick = m_scaffold->quickActions()) {
+        const QSize button = quick->sizeHint();
+        if (m_listArea->width() - button.width() - 2 * inset >= 420) endInset = PageScaffold::kFloatingMargin + button.width() + 12;
+        else bottom = PageScaffold::kFloatingMargin + button.height() + 12;
+    }
+    const int width = std::max(0, m_listArea->width() - inset - endInset);
+    const int x = layoutDirection() == Qt::RightToLeft ? endInset : inset;
+    m_bulkBar->setGeometry(x, m_listArea->height() - bottom - UsersOutreachBulkBar::kHeight, width,
+                           UsersOutreachBulkBar::kHeight);
 }
 
 bool UsersOutreachCenterScreen::eventFilter(QObject* watched, QEvent* event) {

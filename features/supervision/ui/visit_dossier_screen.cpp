@@ -35,6 +35,8 @@ QLabel* visitDossierLabel(const QString& text, int size, int weight, const QStri
     auto* label = new QLabel(text, parent);
     label->setFont(appFont(size, weight));
     label->setWordWrap(true);
+    // Latin and Arabic texts alike start at the layout's leading edge.
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(color));
     return label;
 }
