@@ -336,7 +336,7 @@ QStringList UserOutreachDossierScreen::noteTexts() const {
 
 BottomSheet* UserOutreachDossierScreen::openNoteSheet() {
     auto* sheet = new LogOutreachNoteSheet(m_draft, m_controller, [this] { saveNote(); });
-    return BottomSheet::open(this, sheet, BottomSheet::Options{.fullHeight = false});
+    return BottomSheet::open(this, sheet, BottomSheet::Options{.fullHeight = true});
 }
 
 QCoro::Task<void> UserOutreachDossierScreen::saveNote() {

@@ -393,7 +393,7 @@ BottomSheet* UsersOutreachCenterScreen::openLogOutreachActivitySheet(const Follo
                 else screen->m_logDrafts.insert(userId, LogDraft{chosen, text});
             }(self, controller, id, outcome, notes);
         });
-    m_sheet = BottomSheet::open(this, sheet);
+    m_sheet = BottomSheet::open(this, sheet, BottomSheet::Options{.fullHeight = true});
     return m_sheet;
 }
 
@@ -405,7 +405,8 @@ QCoro::Task<void> UsersOutreachCenterScreen::openWhatsAppDispatcher(FollowUpUser
     if (!self || !payload) co_return;
     auto* sheet = new WhatsAppDispatcherSheet(controller, std::move(user), payload->messagePreview);
     sheet->setMessageAnchor(this);
-    m_sheet = BottomSheet::open(this, sheet);
+    // The tall message field needs room: the sheet may take the window's height.
+    m_sheet = BottomSheet::open(this, sheet, BottomSheet::Options{.fullHeight = true});
 }
 
 void UsersOutreachCenterScreen::onScroll() {

@@ -57,6 +57,7 @@ WhatsAppDispatcherSheet::WhatsAppDispatcherSheet(std::shared_ptr<UsersOutreachCo
     m_name = new QLabel(m_user.fullName, info);
     m_name->setFont(appFont(14, 700));
     m_name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_name->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_number = new QLabel(info);
     m_number->setFont(appFont(13, 600));
     m_number->setStyleSheet(QStringLiteral("color: #616161;"));

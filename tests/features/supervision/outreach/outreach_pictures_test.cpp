@@ -105,7 +105,7 @@ class OutreachPictures : public OutreachTest {
     void shoot(QWidget* widget, const QString& name) {
         for (int width : {1280, 700}) {
             widget->resize(width, 860);
-            spin(120);
+            spin(450);
             EXPECT_FALSE(saveScreenshot(widget->window(), name + QStringLiteral("_%1").arg(width)).isEmpty());
         }
     }

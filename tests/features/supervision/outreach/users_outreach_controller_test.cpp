@@ -167,7 +167,7 @@ TEST_F(UsersOutreachControllerTest, AConversionWhileOneRunsSendsNothing) {
     EXPECT_FALSE(await(controller->createLeadForUser(4, std::nullopt, "B")));
     ASSERT_TRUE(settle([&] { return !controller->state().isSubmitting; }));
     EXPECT_EQ(count("POST", path), 1u);
-    EXPECT_EQ(service->lastRequest().json().dump(), Json({{"classification", "B"}}).dump());
+    EXPECT_EQ(service->requestsTo("POST", path).back().json().dump(), Json({{"classification", "B"}}).dump());
     EXPECT_EQ(controller->state().successMessage, QStringLiteral("Lead made"));
 }
 
