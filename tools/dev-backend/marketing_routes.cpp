@@ -931,8 +931,9 @@ void registerMarketingRoutes(DevBackend& backend) {
                       const ordered_json fields = request.json();
                       if (member(fields, "full_name").empty() || member(fields, "phone_number").empty())
                           return ok({{"status", "error"}, {"message", "Full name and phone are required."}});
-                      const std::string phone = member(fields, "phone_number");
-                      if (!std::all_of(phone.begin(), phone.end(), [](char c) { return c >= '0' && c <= '9'; }))
+                      std::string phone = member(fields, "phone_number");
+                      if (!phone.empty() && phone.front() == '+') phone.erase(0, 1);
+                      if (phone.empty() || !std::all_of(phone.begin(), phone.end(), [](char c) { return c >= '0' && c <= '9'; }))
                           return ok({{"status", "error"}, {"message", "The WhatsApp number may hold digits only."}});
                       return ok({{"status", "success"}, {"message", "Application received."}});
                   }));
