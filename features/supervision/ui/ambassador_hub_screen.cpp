@@ -210,7 +210,8 @@ QWidget* AmbassadorHubScreen::buildApplyTab() {
     m_submit->setCursor(Qt::PointingHandCursor);
     m_submit->setIcon(shellIcon(QStringLiteral("upload"), 20, Qt::white));
     m_submit->setStyleSheet(QStringLiteral("QPushButton { background: #0088FE; color: white; border: none;"
-                                           " border-radius: 12px; font-weight: 800; font-size: 15px; }"
+                                           " border-radius: 12px; font-weight: 800; font-size: 15px; padding: 0 16px;"
+                                           " min-height: 52px; max-height: 52px; }"
                                            "QPushButton:disabled { background: #BDBDBD; }"));
     connect(m_submit, &QPushButton::clicked, this, [this] { submitApplication(); });
     column->addWidget(m_submit);

@@ -38,6 +38,8 @@ LogOutreachActivitySheet::LogOutreachActivitySheet(FollowUpUser user, QString ou
     column->addSpacing(6);
     m_save = outreachSheetButton(kBrandBlue, this);
     column->addWidget(m_save);
+    // A sheet taller than its fields keeps them together at the top.
+    column->addStretch(1);
     connect(m_save, &QPushButton::clicked, this, [this] { save(); });
 
     fillOutreachMenu(m_outcome, outreachOutcomeOptions(), outcome);

@@ -43,6 +43,8 @@ LogOutreachNoteSheet::LogOutreachNoteSheet(std::shared_ptr<OutreachNoteDraft> dr
     m_save = outreachSheetButton(kBrandBlue, this);
     m_save->setIcon(shellIcon(QStringLiteral("check"), 20, Qt::white));
     column->addWidget(m_save);
+    // A sheet taller than its fields keeps them together at the top.
+    column->addStretch(1);
 
     connect(m_channel, &QComboBox::activated, this,
             [this] { m_draft->channel = outreachMenuValue(m_channel, QStringLiteral("whatsapp")); });

@@ -30,7 +30,8 @@ QPushButton* outreachSheetButton(const QColor& fill, QWidget* parent) {
     button->setFixedHeight(52);
     button->setCursor(Qt::PointingHandCursor);
     button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 12px;"
-                                         " font-weight: 700; font-size: 15px; padding: 0 12px; }"
+                                         " font-weight: 700; font-size: 15px; padding: 0 12px;"
+                                         " min-height: 52px; max-height: 52px; }"
                                          "QPushButton:disabled { background: #BDBDBD; }")
                               .arg(fill.name()));
     return button;

@@ -318,7 +318,8 @@ void VisitDossierScreen::buildPage(const FieldVisitDossier& visit) {
     m_coaching->setCursor(Qt::PointingHandCursor);
     m_coaching->setIcon(shellIcon(QStringLiteral("mark_unread_chat_alt"), 20, Qt::white));
     m_coaching->setStyleSheet(QStringLiteral("QPushButton { background: #0088FE; color: white; border: none;"
-                                             " border-radius: 14px; font-weight: 700; font-size: 15px; }"));
+                                             " border-radius: 14px; font-weight: 700; font-size: 15px; padding: 0 16px;"
+                                             " min-height: 54px; max-height: 54px; }"));
     const qint64 id = visit.id;
     const QString sheetTitle = visit.title();
     const QString repName = visit.repName;

@@ -82,12 +82,15 @@ WhatsAppDispatcherSheet::WhatsAppDispatcherSheet(std::shared_ptr<UsersOutreachCo
     m_copy->setFixedHeight(52);
     m_copy->setCursor(Qt::PointingHandCursor);
     m_copy->setStyleSheet(QStringLiteral("QPushButton { background: white; color: #0088FE; border: 1.5px solid #0088FE;"
-                                         " border-radius: 12px; font-weight: 700; padding: 0 10px; }"));
+                                         " border-radius: 12px; font-weight: 700; padding: 0 10px;"
+                                         " min-height: 49px; max-height: 49px; }"));
     m_launch = outreachSheetButton(whatsAppSheetGreen, this);
     m_launch->setObjectName(QStringLiteral("WhatsAppLaunch"));
     buttons->addWidget(m_copy, 1);
     buttons->addWidget(m_launch, 2);
     column->addLayout(buttons);
+    // A sheet taller than its fields keeps them together at the top.
+    column->addStretch(1);
 
     connect(m_copy, &QPushButton::clicked, this, [this] { copy(); });
     connect(m_launch, &QPushButton::clicked, this, [this] { launch(); });

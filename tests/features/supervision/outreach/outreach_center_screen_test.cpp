@@ -144,7 +144,8 @@ TEST_F(OutreachCenterScreenTest, BulkSheetCarriesTheCountAndNoCampaignWithoutCam
     EXPECT_EQ(sheet->chosenClass(), "B");
     sheet->confirmButton()->click();
     ASSERT_TRUE(settle([&] { return count("POST", QStringLiteral("marketing/users/bulk-create-leads/")) == 1; }));
-    EXPECT_EQ(service->lastRequest().json(), (Json{{"user_ids", {1, 2, 3}}, {"classification", "B"}}));
+    EXPECT_EQ(service->requestsTo("POST", QStringLiteral("marketing/users/bulk-create-leads/")).back().json(),
+              (Json{{"user_ids", {1, 2, 3}}, {"classification", "B"}}));
     ASSERT_TRUE(settle([&] { return SnackBar::current(screen.get()) &&
                                     SnackBar::current(screen.get())->kind() == SnackBar::Kind::success; }));
     EXPECT_EQ(SnackBar::current(screen.get())->text(), "3 users are now leads.");
