@@ -29,21 +29,21 @@
 
 namespace {
 
-struct AmbassadorTileSpec {
+struct AmbassadorTileKind {
     const char* key;
     const char* english;
     const char* arabic;
     QColor color;
 };
 
-const std::vector<AmbassadorTileSpec>& ambassadorTileSpecs() {
-    static const std::vector<AmbassadorTileSpec> specs{
+const std::vector<AmbassadorTileKind>& ambassadorTileKinds() {
+    static const std::vector<AmbassadorTileKind> kinds{
         {"clinics", "Clinics Onboarded", "العيادات المستقطبة", material::blue},
         {"hospitals", "Hospitals", "المستشفيات", material::indigo},
         {"pharmacies", "Pharmacies", "الصيدليات", material::teal},
         {"labs", "Labs", "المختبرات", material::purple},
     };
-    return specs;
+    return kinds;
 }
 
 QScrollArea* ambassadorScroll(QWidget* content) {
@@ -130,9 +130,9 @@ QWidget* AmbassadorHubScreen::buildRanksTab() {
     auto* grid = new QGridLayout;
     grid->setSpacing(12);
     int index = 0;
-    for (const AmbassadorTileSpec& spec : ambassadorTileSpecs()) {
-        auto* tile = new AmbassadorStatTile(spec.color, tab);
-        tile->setObjectName(QStringLiteral("AmbassadorTile_") + QString::fromLatin1(spec.key));
+    for (const AmbassadorTileKind& kind : ambassadorTileKinds()) {
+        auto* tile = new AmbassadorStatTile(kind.color, tab);
+        tile->setObjectName(QStringLiteral("AmbassadorTile_") + QString::fromLatin1(kind.key));
         m_tiles.push_back(tile);
         grid->addWidget(tile, index / 2, index % 2);
         ++index;
@@ -226,7 +226,7 @@ void AmbassadorHubScreen::retranslate() {
     m_tabs->setTabText(1, tr2("Apply for Certification", "تقديم طلب سفير جديد"));
     m_balanceCaption->setText(tr2("Available Commissions", "الرصيد المتاح للسحب"));
     for (qsizetype i = 0; i < m_tiles.size(); ++i)
-        m_tiles[i]->setLabel(tr2(ambassadorTileSpecs()[size_t(i)].english, ambassadorTileSpecs()[size_t(i)].arabic));
+        m_tiles[i]->setLabel(tr2(ambassadorTileKinds()[size_t(i)].english, ambassadorTileKinds()[size_t(i)].arabic));
     m_heading->setText(tr2("Campus Ambassador Certification Application", "استمارة الانضمام لفريق سفراء الجامعات"));
     m_fullNameField->setLabel(tr2("Full Name *", "الاسم الكامل *"));
     m_phoneField->setLabel(tr2("WhatsApp Phone *", "رقم الواتساب *"));
@@ -253,7 +253,7 @@ void AmbassadorHubScreen::render(const MarketingWorkspaceState& state) {
     m_balance->setText(ltr(ambassadorBalanceText(metrics)));
     for (qsizetype i = 0; i < m_tiles.size(); ++i)
         m_tiles[i]->setValue(
-            ltr(jsonio::optText(metrics, ambassadorTileSpecs()[size_t(i)].key).value_or(QStringLiteral("0"))));
+            ltr(jsonio::optText(metrics, ambassadorTileKinds()[size_t(i)].key).value_or(QStringLiteral("0"))));
     syncSubmit();
 }
 
