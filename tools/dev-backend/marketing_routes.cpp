@@ -542,6 +542,30 @@ QString oneTimePassword() {
 
 }  // namespace
 
+QString addDevPipelineLead(const DevBackend& backend, const ordered_json& fields) {
+    const std::shared_ptr<MarketingData> data = sharedMarketingData(backend);
+    if (!data) return {};
+    ordered_json lead = makeLead(static_cast<int>(data->leads.size()), *data);
+    for (const auto& [key, value] : fields.items()) lead[key] = value;
+    lead["id"] = std::to_string(data->nextLeadId++);
+    lead["activities"] = ordered_json::array();
+    lead["created_at"] = lead["updated_at"] = text(iso(QDateTime::currentDateTime()));
+    data->leads.insert(data->leads.begin(), lead);
+    return QString::fromStdString(member(lead, "id"));
+}
+
+std::optional<std::pair<ordered_json, ordered_json>> findDevVisit(const DevBackend& backend, qint64 visitId) {
+    const std::shared_ptr<MarketingData> data = sharedMarketingData(backend);
+    if (!data) return std::nullopt;
+    for (const auto& lead : data->leads) {
+        const auto activities = lead.find("activities");
+        if (activities == lead.end() || !activities->is_array()) continue;
+        for (const auto& visit : *activities)
+            if (visit.contains("id") && visit["id"] == visitId) return std::make_pair(visit, lead);
+    }
+    return std::nullopt;
+}
+
 void registerMarketingRoutes(DevBackend& backend) {
     auto data = seedMarketingData();
     shareMarketingData(backend, data);
@@ -912,6 +936,10 @@ void registerMarketingRoutes(DevBackend& backend) {
                       const ordered_json fields = request.json();
                       if (member(fields, "full_name").empty() || member(fields, "phone_number").empty())
                           return ok({{"status", "error"}, {"message", "Full name and phone are required."}});
+                      std::string phone = member(fields, "phone_number");
+                      if (!phone.empty() && phone.front() == '+') phone.erase(0, 1);
+                      if (phone.empty() || !std::all_of(phone.begin(), phone.end(), [](char c) { return c >= '0' && c <= '9'; }))
+                          return ok({{"status", "error"}, {"message", "The WhatsApp number may hold digits only."}});
                       return ok({{"status", "success"}, {"message", "Application received."}});
                   }));
 }

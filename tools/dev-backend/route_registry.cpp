@@ -3,6 +3,7 @@
 #include "tools/dev-backend/auth_routes.h"
 #include "tools/dev-backend/dev_backend.h"
 #include "tools/dev-backend/geography_routes.h"
+#include "tools/dev-backend/outreach_routes.h"
 #include "tools/dev-backend/sync_routes.h"
 
 // One line per area. An area whose routes are still being written joins as soon as its header exists.
@@ -46,6 +47,7 @@ void registerDevBackendRoutes(DevBackend& backend) {
     registerTerritoryRoutes(backend);
     registerSupplierRoutes(backend);
     registerTurnkeyRoutes(backend);
+    registerOutreachRoutes(backend);
 #ifdef TRELLON_DEV_DISTRIBUTION_ROUTES
     registerDistributionRoutes(backend);
 #endif

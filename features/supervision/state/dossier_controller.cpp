@@ -1,0 +1,62 @@
+#include "features/supervision/state/dossier_controller.h"
+
+#include "core/network/api_failure.h"
+
+const QString DossierController::kNoteLogged = QStringLiteral("Outreach strategy note logged successfully!");
+const QString DossierController::kNoteSaved = QStringLiteral("Note saved!");
+
+DossierController::DossierController(std::shared_ptr<DossierRepository> repository, DossierState initial)
+    : m_repository(std::move(repository)), m_state(std::make_shared<const DossierState>(std::move(initial))) {}
+
+void DossierController::publish(DossierState::Changes changes) {
+    if (isRetired()) return;
+    auto record = std::make_shared<const DossierState>(m_state->copyWith(std::move(changes)));
+    const auto previous = std::exchange(m_state, record);
+    emit stateChanged(*previous, *record);
+}
+
+QCoro::Task<void> DossierController::loadUserDossier(qint64 userId) {
+    const auto keep = shared_from_this();
+    publish({.isLoading = true, .clearMessages = true});
+    try {
+        UserOutreachDossier dossier = co_await m_repository->fetchUserDossier(userId);
+        publish({.isLoading = false, .userDossier = std::move(dossier), .userDossierId = userId});
+    } catch (...) {
+        publish({.isLoading = false, .errorMessage = mapApiFailure(std::current_exception()).message()});
+    }
+}
+
+QCoro::Task<void> DossierController::loadVisitDossier(qint64 visitId) {
+    const auto keep = shared_from_this();
+    publish({.isLoading = true, .clearMessages = true});
+    try {
+        FieldVisitDossier dossier = co_await m_repository->fetchVisitDossier(visitId);
+        publish({.isLoading = false, .visitDossier = std::move(dossier), .visitDossierId = visitId});
+    } catch (...) {
+        publish({.isLoading = false, .errorMessage = mapApiFailure(std::current_exception()).message()});
+    }
+}
+
+QCoro::Task<bool> DossierController::addOutreachNote(QString leadId, QString content, QString interactionType,
+                                                     QString nextActionPlan) {
+    const auto keep = shared_from_this();
+    publish({.isSubmitting = true, .clearMessages = true});
+    OutreachNote note;
+    try {
+        note = co_await m_repository->addOutreachNote(leadId, content, interactionType, nextActionPlan);
+    } catch (...) {
+        publish({.isSubmitting = false, .errorMessage = mapApiFailure(std::current_exception()).message()});
+        co_return false;
+    }
+    const auto& held = m_state->userDossier;
+    if (!held || held->leadId != leadId) {
+        publish({.isSubmitting = false, .successMessage = kNoteSaved});
+        co_return true;
+    }
+    UserOutreachDossier extended = *held;
+    extended.threads.prepend(std::move(note));
+    publish({.isSubmitting = false, .userDossier = std::move(extended), .successMessage = kNoteLogged});
+    co_return true;
+}
+
+void DossierController::clearMessages() { publish({.clearMessages = true}); }

@@ -1,0 +1,146 @@
+#include "features/supervision/state/users_outreach_controller.h"
+
+#include "core/logging/logging.h"
+#include "core/network/api_failure.h"
+
+UsersOutreachController::UsersOutreachController(std::shared_ptr<UsersOutreachRepository> repository,
+                                                 UsersOutreachState initial)
+    : m_repository(std::move(repository)), m_state(std::make_shared<const UsersOutreachState>(std::move(initial))) {}
+
+void UsersOutreachController::publish(UsersOutreachState::Changes changes) {
+    if (isRetired()) return;
+    auto record = std::make_shared<const UsersOutreachState>(m_state->copyWith(std::move(changes)));
+    // Both records stay alive for the whole emission, also when a watcher starts a load from its slot.
+    const auto previous = std::exchange(m_state, record);
+    emit stateChanged(*previous, *record);
+}
+
+QString UsersOutreachController::failureText() {
+    const std::exception_ptr error = std::current_exception();
+    if (!isRetired()) reportError(error);
+    return mapApiFailure(error).message();
+}
+
+QCoro::Task<void> UsersOutreachController::loadUsers(bool loadMore) {
+    const auto keep = shared_from_this();
+    int page = 1;
+    quint64 generation = 0;
+    if (loadMore) {
+        if (!m_state->hasMore || m_state->isLoadingMore) co_return;
+        page = m_state->page + 1;
+        generation = m_listGeneration;
+        publish({.isLoadingMore = true});
+    } else {
+        generation = ++m_listGeneration;
+        publish({.isLoading = true, .users = QList<FollowUpUser>{}});
+    }
+    Json query = Json::object();
+    query["page"] = page;
+    for (const auto& [key, value] : m_state->filters.items()) query[key] = value;
+    try {
+        FollowUpPage reply = co_await m_repository->fetchUsers(std::move(query));
+        if (generation != m_listGeneration) co_return;
+        QList<FollowUpUser> rows = loadMore ? m_state->users : QList<FollowUpUser>{};
+        rows.append(std::move(reply.users));
+        UsersOutreachState::Changes changes{.isLoading = false,
+                                            .isLoadingMore = false,
+                                            .page = page,
+                                            .hasMore = reply.hasMore,
+                                            .users = std::move(rows)};
+        if (!reply.kpis.empty()) changes.kpis = std::move(reply.kpis);
+        publish(std::move(changes));
+    } catch (...) {
+        if (generation != m_listGeneration) co_return;
+        QString message = failureText();
+        publish({.isLoading = false, .isLoadingMore = false, .errorMessage = std::move(message)});
+    }
+}
+
+void UsersOutreachController::applyFilters(const Json& filters) {
+    Json merged = m_state->filters;
+    for (const auto& [key, value] : filters.items()) merged[key] = value;
+    Json kept = Json::object();
+    for (const auto& [key, value] : merged.items()) {
+        if (value.is_null() || (value.is_string() && value.get_ref<const std::string&>().empty())) continue;
+        kept[key] = value;
+    }
+    publish({.page = 1, .filters = std::move(kept), .selectedUserIds = QList<qint64>{}, .clearMessages = true});
+    loadUsers();
+}
+
+void UsersOutreachController::toggleSelection(qint64 userId) {
+    QList<qint64> selection = m_state->selectedUserIds;
+    if (!selection.removeOne(userId)) selection.append(userId);
+    publish({.selectedUserIds = std::move(selection)});
+}
+
+void UsersOutreachController::selectAll() {
+    QList<qint64> selection;
+    for (const FollowUpUser& user : m_state->users)
+        if (!selection.contains(user.id)) selection.append(user.id);
+    publish({.selectedUserIds = std::move(selection)});
+}
+
+void UsersOutreachController::clearSelection() { publish({.selectedUserIds = QList<qint64>{}}); }
+
+QCoro::Task<bool> UsersOutreachController::bulkCreateLeads(std::optional<qint64> campaignId, QString classification) {
+    const auto keep = shared_from_this();
+    if (m_state->selectedUserIds.isEmpty() || m_state->isSubmitting) co_return false;
+    publish({.isSubmitting = true, .clearMessages = true});
+    try {
+        QString text = co_await m_repository->bulkCreateLeads(m_state->selectedUserIds, campaignId, classification);
+        publish({.isSubmitting = false, .selectedUserIds = QList<qint64>{}, .successMessage = std::move(text)});
+    } catch (...) {
+        QString message = failureText();
+        publish({.isSubmitting = false, .errorMessage = std::move(message)});
+        co_return false;
+    }
+    co_await loadUsers();
+    co_return true;
+}
+
+QCoro::Task<bool> UsersOutreachController::createLeadForUser(qint64 userId, std::optional<qint64> campaignId,
+                                                             QString classification) {
+    const auto keep = shared_from_this();
+    if (m_state->isSubmitting) co_return false;
+    publish({.isSubmitting = true, .clearMessages = true});
+    try {
+        QString text = co_await m_repository->createLeadForUser(userId, campaignId, classification);
+        publish({.isSubmitting = false, .successMessage = std::move(text)});
+    } catch (...) {
+        QString message = failureText();
+        publish({.isSubmitting = false, .errorMessage = std::move(message)});
+        co_return false;
+    }
+    co_await loadUsers();
+    co_return true;
+}
+
+QCoro::Task<bool> UsersOutreachController::logOutreach(qint64 userId, QString status, QString notes) {
+    const auto keep = shared_from_this();
+    publish({.clearMessages = true});
+    try {
+        QString text = co_await m_repository->logOutreach(userId, status, notes);
+        publish({.successMessage = std::move(text)});
+    } catch (...) {
+        QString message = failureText();
+        publish({.errorMessage = std::move(message)});
+        co_return false;
+    }
+    co_await loadUsers();
+    co_return true;
+}
+
+QCoro::Task<std::optional<WhatsAppOutreachPayload>> UsersOutreachController::fetchWhatsAppPayload(
+    qint64 userId, QString templateKind) {
+    const auto keep = shared_from_this();
+    try {
+        co_return co_await m_repository->fetchWhatsAppPayload(userId, templateKind);
+    } catch (...) {
+        QString message = failureText();
+        publish({.errorMessage = std::move(message)});
+        co_return std::nullopt;
+    }
+}
+
+void UsersOutreachController::clearMessages() { publish({.clearMessages = true}); }

@@ -1,0 +1,75 @@
+#include "features/supervision/ui/convert_user_to_lead_sheet.h"
+
+#include "core/l10n/bilingual.h"
+#include "core/theme/text_styles.h"
+#include "features/supervision/state/users_outreach_controller.h"
+#include "features/supervision/ui/outreach_sheet_parts.h"
+#include "shell/ui/bottom_sheet.h"
+#include "shell/ui/form_field.h"
+#include "shell/ui/page.h"
+#include "shell/ui/style_color.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+ConvertUserToLeadSheet::ConvertUserToLeadSheet(std::shared_ptr<UsersOutreachController> controller, FollowUpUser user,
+                                               QList<Campaign> campaigns, QWidget* parent)
+    : QWidget(parent), m_controller(std::move(controller)), m_user(std::move(user)) {
+    setObjectName(QStringLiteral("ConvertUserToLeadSheet"));
+    auto* column = outreachSheetColumn(this);
+    m_title = outreachSheetTitle(this);
+    column->addWidget(m_title);
+
+    QVBoxLayout* infoColumn = nullptr;
+    column->addWidget(outreachInfoBox(this, &infoColumn));
+    auto* name = new QLabel(m_user.fullName, this);
+    name->setFont(appFont(15, 700));
+    name->setWordWrap(true);
+    infoColumn->addWidget(name);
+    m_detail = new QLabel(this);
+    m_detail->setFont(appFont(13, 400));
+    m_detail->setWordWrap(true);
+    m_detail->setStyleSheet(QStringLiteral("color: #616161;"));
+    infoColumn->addWidget(m_detail);
+
+    FormField* campaignField = nullptr;
+    if (!campaigns.isEmpty()) {
+        m_campaign = new QComboBox(this);
+        m_campaign->setObjectName(QStringLiteral("OutreachCampaignMenu"));
+        for (const Campaign& campaign : campaigns) m_campaign->addItem(campaign.name, QVariant::fromValue(campaign.id));
+        campaignField = new FormField(m_campaign, this);
+        column->addWidget(campaignField);
+    }
+    m_priority = new QComboBox(this);
+    m_priority->setObjectName(QStringLiteral("OutreachPriorityMenu"));
+    auto* priorityField = new FormField(m_priority, this);
+    column->addWidget(priorityField);
+    column->addSpacing(6);
+    m_confirm = outreachSheetButton(kBrandBlue, this);
+    column->addWidget(m_confirm);
+    connect(m_confirm, &QPushButton::clicked, this, [this] { confirm(); });
+    auto syncButton = [this] { m_confirm->setEnabled(!m_controller->state().isSubmitting); };
+    connect(m_controller.get(), &UsersOutreachController::stateChanged, this, syncButton);
+    syncButton();
+
+    bindRetranslate(this, [this, campaignField, priorityField] {
+        m_title->setText(tr2("Convert User to Target Lead", "إدراج المستخدم كهدف تسويقي (Target Lead)"));
+        m_detail->setText(m_user.roleDisplay + QStringLiteral(" • ") + ltr(m_user.contactNumber()));
+        if (campaignField) campaignField->setLabel(tr2("Assign to Campaign", "ربط بالحملة التسويقية"));
+        priorityField->setLabel(tr2("Priority Class", "فئة الأولوية (Classification)"));
+        fillOutreachMenu(m_priority, convertPriorityClassOptions(), outreachMenuValue(m_priority, QStringLiteral("B")));
+        m_confirm->setText(tr2("Confirm & Make Target Lead", "تأكيد وإدراج كهدف في المسار"));
+    });
+}
+
+void ConvertUserToLeadSheet::confirm() {
+    const auto controller = m_controller;
+    const qint64 id = m_user.id;
+    std::optional<qint64> campaign;
+    if (m_campaign && m_campaign->currentIndex() >= 0) campaign = m_campaign->currentData().toLongLong();
+    const QString classification = outreachMenuValue(m_priority, QStringLiteral("B"));
+    if (BottomSheet* sheet = BottomSheet::of(this)) sheet->close();
+    controller->createLeadForUser(id, campaign, classification);
+}

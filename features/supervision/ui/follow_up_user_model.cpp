@@ -1,0 +1,66 @@
+#include "features/supervision/ui/follow_up_user_model.h"
+
+FollowUpUserModel::FollowUpUserModel(QObject* parent) : QAbstractListModel(parent) {}
+
+int FollowUpUserModel::rowCount(const QModelIndex& parent) const {
+    if (parent.isValid()) return 0;
+    return int(m_users.size()) + (m_spinner ? 1 : 0);
+}
+
+QVariant FollowUpUserModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid()) return {};
+    const FollowUpUser* user = userAt(index.row());
+    if (role == SpinnerRole) return user == nullptr;
+    if (!user) return {};
+    switch (role) {
+        case Qt::DisplayRole:
+        case Qt::AccessibleTextRole:
+            return user->fullName;
+        case UserRole:
+            return QVariant::fromValue(user->id);
+        case SelectedRole:
+            return m_selected.contains(user->id);
+        default:
+            return {};
+    }
+}
+
+const FollowUpUser* FollowUpUserModel::userAt(int row) const {
+    return row >= 0 && row < m_users.size() ? &m_users[row] : nullptr;
+}
+
+void FollowUpUserModel::setUsers(const QList<FollowUpUser>& users) {
+    const qsizetype old = m_users.size();
+    const bool appended = old > 0 && users.size() > old && std::equal(m_users.begin(), m_users.end(), users.begin());
+    if (appended) {
+        beginInsertRows({}, int(old), int(users.size() - 1));
+        m_users = users;
+        endInsertRows();
+        return;
+    }
+    if (users == m_users) return;
+    beginResetModel();
+    m_users = users;
+    endResetModel();
+}
+
+void FollowUpUserModel::setSelection(const QList<qint64>& ids) {
+    QSet<qint64> next(ids.begin(), ids.end());
+    if (next == m_selected) return;
+    m_selected = std::move(next);
+    if (!m_users.isEmpty()) emit dataChanged(index(0), index(int(m_users.size() - 1)), {SelectedRole});
+}
+
+void FollowUpUserModel::setSpinner(bool shown) {
+    if (shown == m_spinner) return;
+    const int row = int(m_users.size());
+    if (shown) {
+        beginInsertRows({}, row, row);
+        m_spinner = true;
+        endInsertRows();
+    } else {
+        beginRemoveRows({}, row, row);
+        m_spinner = false;
+        endRemoveRows();
+    }
+}

@@ -1,0 +1,262 @@
+#include "features/supervision/ui/users_outreach_center_screen.h"
+
+#include "features/supervision/state/users_outreach_entry.h"
+#include "features/supervision/ui/bulk_lead_conversion_sheet.h"
+#include "features/supervision/ui/convert_user_to_lead_sheet.h"
+#include "features/supervision/ui/follow_up_user_delegate.h"
+#include "features/supervision/ui/follow_up_user_model.h"
+#include "features/supervision/ui/log_outreach_activity_sheet.h"
+#include "features/supervision/ui/outreach_kpi_chip.h"
+#include "features/supervision/ui/users_outreach_bulk_bar.h"
+#include "features/supervision/ui/whatsapp_dispatcher_sheet.h"
+#include "shell/ui/bottom_sheet.h"
+#include "shell/ui/debouncer.h"
+#include "shell/ui/snack_bar.h"
+#include "tests/features/supervision/outreach/outreach_fixture.h"
+#include "tests/support/ui/ui_test_env.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QtTest/QTest>
+
+class OutreachCenterScreenTest : public OutreachTest {
+  protected:
+    void SetUp() override {
+        OutreachTest::SetUp();
+        useAppLookForTests();
+        service->route("GET", "marketing/campaigns/", FakeResponse::json(200, Json::array()));
+        users(followUpPage(followUpUsers(1, 3), false, {{"total_users_count", 3}}));
+    }
+
+    void users(Json body) { service->route("GET", kFollowUpPath, FakeResponse::json(200, std::move(body))); }
+
+    // A shown screen whose opening loads have both landed.
+    std::unique_ptr<UsersOutreachCenterScreen> openScreen() {
+        auto screen = std::make_unique<UsersOutreachCenterScreen>();
+        screen->resize(1000, 800);
+        screen->show();
+        EXPECT_TRUE(settle([&] { return count("GET", kFollowUpPath) >= 2 && !screen->controller()->state().isLoading; }));
+        service->clearRequests();
+        return screen;
+    }
+
+    // Clicks a part of a row's card where the delegate paints it.
+    void click(UsersOutreachCenterScreen& screen, int row, FollowUpUserDelegate::Part part) {
+        QListView* list = screen.list();
+        const QModelIndex index = list->model()->index(row, 0);
+        const QRect rect = list->visualRect(index);
+        const QRect target = screen.delegate()->partRect(part, rect, *screen.model()->userAt(row), list->layoutDirection());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, target.center());
+    }
+
+    template <class T>
+    T* sheetContent(UsersOutreachCenterScreen& screen) {
+        BottomSheet* sheet = screen.openSheet();
+        return sheet ? qobject_cast<T*>(sheet->content()) : nullptr;
+    }
+};
+
+TEST_F(OutreachCenterScreenTest, OpeningLoadsTwiceThenShowsTheCardsAndFigures) {
+    auto screen = std::make_unique<UsersOutreachCenterScreen>();
+    EXPECT_EQ(screen->shownBody(), "skeleton");
+    screen->show();
+    ASSERT_TRUE(settle([&] { return count("GET", kFollowUpPath) == 2 && !screen->controller()->state().isLoading; }));
+    EXPECT_EQ(service->requestsTo("GET", kFollowUpPath).back().query.toString(), "page=1&timeframe=all");
+    EXPECT_EQ(count("GET", QStringLiteral("marketing/campaigns/")), 1u);
+    EXPECT_EQ(screen->shownBody(), "list");
+    EXPECT_EQ(screen->model()->rowCount(), 3);
+    EXPECT_FALSE(screen->kpiStrip()->isHidden());
+    EXPECT_EQ(screen->kpiChips().front()->text(), "Total 3");
+    EXPECT_EQ(screen->kpiChips().back()->text(), "Wholesalers 0");
+}
+
+TEST_F(OutreachCenterScreenTest, ThreeLettersWithinTheDelayMakeOneRequest) {
+    auto screen = openScreen();
+    QTest::keyClicks(screen->searchField(), "ali");
+    EXPECT_FALSE(screen->clearSearchAction()->isVisible());  // not shown on typing
+    spin(200);
+    EXPECT_EQ(count("GET", kFollowUpPath), 0u);
+    ASSERT_TRUE(settle([&] { return count("GET", kFollowUpPath) == 1; }));
+    EXPECT_EQ(service->lastRequest().query.queryItemValue("q"), "ali");
+    EXPECT_TRUE(screen->clearSearchAction()->isVisible());  // the load redrew the screen
+}
+
+TEST_F(OutreachCenterScreenTest, AMenuChoiceAppliesAtOnceAndAPendingSearchStillFires) {
+    auto screen = openScreen();
+    QTest::keyClicks(screen->searchField(), "x");
+    screen->roleMenu()->setCurrentIndex(3);
+    emit screen->roleMenu()->activated(3);
+    ASSERT_TRUE(settle([&] { return count("GET", kFollowUpPath) == 1; }));
+    EXPECT_EQ(service->lastRequest().query.queryItemValue("role"), "PHARMACY");
+    ASSERT_TRUE(settle([&] { return count("GET", kFollowUpPath) == 2; }));
+}
+
+TEST_F(OutreachCenterScreenTest, EmptyResultShowsItsTextAndFailuresShowRed) {
+    users({{"status", "error"}, {"message", "Server busy"}});
+    auto screen = openScreen();
+    EXPECT_EQ(screen->shownBody(), "empty");
+    EXPECT_EQ(screen->emptyText()->text(), "No matching users found.");
+    SnackBar* bar = SnackBar::current(screen.get());
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(bar->kind(), SnackBar::Kind::error);
+    EXPECT_EQ(bar->text(), "Unexpected Runtime Error: Exception: Server busy");
+    EXPECT_FALSE(screen->controller()->state().errorMessage);  // cleared once shown
+}
+
+TEST_F(OutreachCenterScreenTest, SelectionShowsTheBulkBarAndMakesRoomForIt) {
+    auto screen = openScreen();
+    EXPECT_EQ(screen->listBottomSpace(), 16);
+    EXPECT_TRUE(screen->bulkBar()->isHidden());
+    click(*screen, 0, FollowUpUserDelegate::Part::checkBox);
+    EXPECT_EQ(screen->controller()->state().selectedUserIds, (QList<qint64>{1}));
+    EXPECT_FALSE(screen->bulkBar()->isHidden());
+    EXPECT_EQ(screen->listBottomSpace(), 90);
+    screen->selectAllButton()->click();
+    EXPECT_EQ(screen->bulkBar()->countText(), "3 users selected");
+    screen->refreshButton()->click();
+    ASSERT_TRUE(settle([&] { return count("GET", kFollowUpPath) == 1 && !screen->controller()->state().isLoading; }));
+    EXPECT_EQ(screen->controller()->state().selectedUserIds.size(), 3);  // a refresh keeps the selection
+    screen->bulkBar()->closeButton()->click();
+    EXPECT_TRUE(screen->bulkBar()->isHidden());
+    EXPECT_EQ(screen->listBottomSpace(), 16);
+}
+
+TEST_F(OutreachCenterScreenTest, BulkSheetCarriesTheCountAndNoCampaignWithoutCampaigns) {
+    service->route("POST", "marketing/users/bulk-create-leads/",
+                   FakeResponse::json(200, {{"status", "success"}, {"message", "3 users are now leads."}}));
+    auto screen = openScreen();
+    EXPECT_FALSE(screen->openBulkLeadConversionSheet());  // nothing selected: nothing opens
+    screen->controller()->selectAll();
+    screen->bulkBar()->convertButton()->click();
+    auto* sheet = sheetContent<BulkLeadConversionSheet>(*screen);
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->title()->text(), "Bulk Convert (3 Users) to Leads");
+    EXPECT_FALSE(sheet->campaignMenu());
+    EXPECT_EQ(sheet->chosenClass(), "B");
+    sheet->confirmButton()->click();
+    ASSERT_TRUE(settle([&] { return count("POST", QStringLiteral("marketing/users/bulk-create-leads/")) == 1; }));
+    EXPECT_EQ(service->requestsTo("POST", QStringLiteral("marketing/users/bulk-create-leads/")).back().json(),
+              (Json{{"user_ids", {1, 2, 3}}, {"classification", "B"}}));
+    ASSERT_TRUE(settle([&] { return SnackBar::current(screen.get()) &&
+                                    SnackBar::current(screen.get())->kind() == SnackBar::Kind::success; }));
+    EXPECT_EQ(SnackBar::current(screen.get())->text(), "3 users are now leads.");
+    EXPECT_TRUE(screen->bulkBar()->isHidden());
+}
+
+TEST_F(OutreachCenterScreenTest, MakeLeadIsOffWhileAConversionRuns) {
+    service->route("POST", "marketing/users/2/create-lead/",
+                   FakeResponse::json(200, {{"status", "success"}}).after(300));
+    auto screen = openScreen();
+    click(*screen, 1, FollowUpUserDelegate::Part::makeLead);
+    auto* sheet = sheetContent<ConvertUserToLeadSheet>(*screen);
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->detailLine()->text(), "SURGEON • +967771234567");
+    sheet->confirmButton()->click();
+    ASSERT_TRUE(screen->controller()->state().isSubmitting);
+    EXPECT_TRUE(screen->delegate()->conversionRunning());
+    click(*screen, 1, FollowUpUserDelegate::Part::makeLead);
+    // The button is off: no second sheet.
+    EXPECT_TRUE(!screen->openSheet() || screen->openSheet()->isFinished());
+    ASSERT_TRUE(settle([&] { return !screen->controller()->state().isSubmitting; }));
+    EXPECT_EQ(count("POST", QStringLiteral("marketing/users/2/create-lead/")), 1u);
+}
+
+TEST_F(OutreachCenterScreenTest, AFailedLogKeepsItsChoicesForThatUser) {
+    const QString path = QStringLiteral("marketing/users/1/log-outreach/");
+    service->routeSequence("POST", path,
+                           {FakeResponse::json(200, {{"status", "error"}}), FakeResponse::json(200, {{"status", "success"}})});
+    auto screen = openScreen();
+    click(*screen, 0, FollowUpUserDelegate::Part::log);
+    auto* sheet = sheetContent<LogOutreachActivitySheet>(*screen);
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->targetLine()->text(), "Target: User");
+    sheet->outcomeMenu()->setCurrentIndex(3);
+    sheet->notesField()->setPlainText("  Busy, call after noon  ");
+    sheet->saveButton()->click();
+    ASSERT_TRUE(settle([&] { return count("POST", path) == 1; }));
+    EXPECT_EQ(service->lastRequest().json(), (Json{{"status", "no_answer"}, {"notes", "Busy, call after noon"}}));
+    spin(100);
+    screen->openLogOutreachActivitySheet(*screen->model()->userAt(0));
+    sheet = sheetContent<LogOutreachActivitySheet>(*screen);
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->notesField()->toPlainText(), "Busy, call after noon");
+    EXPECT_EQ(sheet->outcomeMenu()->currentData().toString(), "no_answer");
+    screen->openSheet()->close();
+
+    screen->openLogOutreachActivitySheet(*screen->model()->userAt(1));  // another user starts afresh
+    sheet = sheetContent<LogOutreachActivitySheet>(*screen);
+    EXPECT_EQ(sheet->notesField()->toPlainText(), "");
+    EXPECT_EQ(sheet->outcomeMenu()->currentData().toString(), "contacted");
+}
+
+TEST_F(OutreachCenterScreenTest, WhatsAppDispatcher) {
+    const QString path = QStringLiteral("marketing/users/1/whatsapp-msg/");
+    service->routeSequence("GET", path,
+                           {FakeResponse::json(200, {{"status", "error"}, {"message", "No template"}}),
+                            FakeResponse::json(200, {{"status", "success"}, {"message_preview", "Welcome Ali"}}),
+                            FakeResponse::json(200, {{"status", "success"}, {"message_preview", "Catalogue"}})});
+    auto screen = openScreen();
+    click(*screen, 0, FollowUpUserDelegate::Part::whatsApp);
+    ASSERT_TRUE(settle([&] { return SnackBar::current(screen.get()) != nullptr; }));
+    EXPECT_FALSE(screen->openSheet());  // a failed first payload opens nothing
+
+    click(*screen, 0, FollowUpUserDelegate::Part::whatsApp);
+    ASSERT_TRUE(settle([&] { return screen->openSheet() != nullptr; }));
+    auto* sheet = sheetContent<WhatsAppDispatcherSheet>(*screen);
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(service->lastRequest().query.queryItemValue("template"), "welcome");
+    EXPECT_EQ(sheet->messageField()->toPlainText(), "Welcome Ali");
+    sheet->messageField()->setPlainText("Edited");
+    sheet->templateMenu()->setCurrentIndex(2);
+    emit sheet->templateMenu()->activated(2);
+    ASSERT_TRUE(settle([&] { return sheet->messageField()->toPlainText() == "Catalogue"; }));
+    EXPECT_EQ(service->lastRequest().query.queryItemValue("template"), "b2b_catalog");
+
+    sheet->copyButton()->click();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "Catalogue");
+    ASSERT_TRUE(SnackBar::current(screen.get()));
+    EXPECT_EQ(SnackBar::current(screen.get())->text(), "Copied!");
+    EXPECT_EQ(SnackBar::current(screen.get())->kind(), SnackBar::Kind::primary);
+
+    sheet->messageField()->clear();
+    sheet->launchButton()->click();
+    ASSERT_TRUE(settle([&] { return !launcher->opened.isEmpty(); }));
+    EXPECT_EQ(launcher->opened.front().scheme(), "https");
+    EXPECT_FALSE(launcher->opened.front().toString().contains("text="));
+    EXPECT_TRUE(launcher->opened.front().toString().endsWith("+967771234567"));
+}
+
+TEST_F(OutreachCenterScreenTest, AShortListAsksForTheNextPageItself) {
+    service->routeSequence("GET", kFollowUpPath,
+                           {FakeResponse::json(200, followUpPage(followUpUsers(1, 1), true)),
+                            FakeResponse::json(200, followUpPage(followUpUsers(1, 1), true)),
+                            FakeResponse::json(200, followUpPage(followUpUsers(2, 1), false))});
+    auto screen = std::make_unique<UsersOutreachCenterScreen>();
+    screen->resize(1000, 900);
+    screen->show();
+    ASSERT_TRUE(settle([&] { return screen->model()->users().size() == 2; }));
+    EXPECT_EQ(service->requestsTo("GET", kFollowUpPath).back().query.queryItemValue("page"), "2");
+    spin(200);
+    EXPECT_EQ(count("GET", kFollowUpPath), 3u);  // no more pages: nothing further
+}
+
+TEST_F(OutreachCenterScreenTest, ASecondOpeningStartsAfresh) {
+    {
+        auto screen = openScreen();
+        screen->roleMenu()->setCurrentIndex(2);
+        screen->controller()->selectAll();
+    }
+    EXPECT_FALSE(currentUsersOutreachController());
+    auto screen = openScreen();
+    EXPECT_EQ(screen->roleMenu()->currentIndex(), 0);
+    EXPECT_TRUE(screen->controller()->state().selectedUserIds.isEmpty());
+}
