@@ -164,6 +164,39 @@ ordered_json dashboard(const Network& n) {
             {"available_balance", std::max(0.0, gross - pending - paid * 0.5)}};
 }
 
+// Ten governorates, the last one never named by the server.
+ordered_json matrixGeography() {
+    const struct {
+        const char* en;
+        const char* ar;
+        int clinics;
+    } zones[] = {{"Amanat Al Asimah", "أمانة العاصمة", 38}, {"Aden", "عدن", 27},      {"Taiz", "تعز", 22},
+                 {"Hadramawt", "حضرموت", 17},               {"Ibb", "إب", 14},        {"Al Hudaydah", "الحديدة", 11},
+                 {"Marib", "مأرب", 8},                      {"Dhamar", "ذمار", 6},    {"Al Mahrah", "المهرة", 2}};
+    ordered_json list = ordered_json::array();
+    for (const auto& z : zones)
+        list.push_back({{"governorate__name_en", z.en}, {"governorate__name_ar", z.ar}, {"clinic_count", z.clinics}});
+    list.push_back({{"governorate__name_en", nullptr}, {"governorate__name_ar", nullptr}, {"clinic_count", 5}});
+    return list;
+}
+
+// Twelve specialties with doctors in the network, "Other" among them.
+ordered_json matrixSpecialties() {
+    const struct {
+        const char* key;
+        const char* display;
+        int count;
+    } rows[] = {{"general_surgery", "General Surgery", 41}, {"pediatrics", "Pediatrics & Neonatology", 33},
+                {"internal_medicine", "Internal Medicine", 29}, {"obgyn", "OB/GYN", 24},
+                {"cardiology", "Cardiology", 18},           {"orthopedics", "Orthopedics & Traumatology", 15},
+                {"dermatology", "Dermatology", 12},         {"ophthalmology", "Ophthalmology", 9},
+                {"dentistry_orthodontics", "Dentistry", 8}, {"ent_otolaryngology", "ENT", 6},
+                {"neurology", "Neurology", 4},              {"other", "Other", 15}};
+    ordered_json list = ordered_json::array();
+    for (const auto& r : rows) list.push_back({{"specialization", r.key}, {"specialty_display", r.display}, {"count", r.count}});
+    return list;
+}
+
 QString generatedPassword() {
     static const char alphabet[] = "abcdefghjkmnpqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ23456789";
     QString password;
@@ -226,6 +259,8 @@ void registerDistributionRoutes(DevBackend& backend) {
                                                                 {"total_network_revenue_yer", 3120000},
                                                                 {"total_clinics_hospitals", n->clinics.size()},
                                                                 {"total_doctors_reached", 214}}},
+                                                      {"geography", matrixGeography()},
+                                                      {"specialty_matrix", matrixSpecialties()},
                                                       {"partners", n->partners},
                                                       {"root_tree", n->tree}}));
                   }));
@@ -240,6 +275,56 @@ void registerDistributionRoutes(DevBackend& backend) {
                       (*agent)["is_active"] = !(*agent)["is_active"].get<bool>();
                       return ok({{"status", "success"},
                                  {"message", (*agent)["is_active"].get<bool>() ? "Agent activated." : "Agent suspended."}});
+                  }));
+    // The onboarding forms: the required fields are checked, the logo kept beside the facility, and a hospital's
+    // reply words its administrator's one-time login into the message.
+    backend.route("POST", "partners/distributor/onboard-clinic/", guarded([n, ok](const DevRequest& r) {
+                      const auto fields = r.formFields();
+                      auto field = [&](const char* key) {
+                          const auto found = fields.find(QString::fromLatin1(key));
+                          return found == fields.end() ? QString() : found->second.trimmed();
+                      };
+                      const bool hospital = field("facility_type") == QLatin1String("hospital");
+                      if (field("name").isEmpty() || field("phone").isEmpty() ||
+                          field(hospital ? "director_name" : "doc_first_name").isEmpty())
+                          return ok({{"status", "error"}, {"message", "Facility name, phone and owner are required."}});
+                      const auto files = r.formFiles();
+                      const auto logo = files.find(QStringLiteral("logo"));
+                      const std::string id = "clinic-" + std::to_string(100 + n->clinics.size());
+                      n->clinics.push_back({{"id", id},
+                                            {"name", field("name").toStdString()},
+                                            {"phone", ("+967" + field("phone")).toStdString()},
+                                            {"facility_type", hospital ? "hospital" : "clinic"},
+                                            {"patient_count", 0},
+                                            {"pos_days", 0},
+                                            {"is_qualified", false},
+                                            {"progress", 0},
+                                            {"is_active", true},
+                                            {"subdomain", field("subdomain").toStdString()},
+                                            {"logo", logo == files.end() ? std::string() : logo->second.fileName.toStdString()}});
+                      if (!hospital) return ok({{"status", "success"}, {"message", "Clinic workspace provisioned."}});
+                      const QString password = fields.count(QStringLiteral("password")) && !fields.at(QStringLiteral("password")).isEmpty()
+                                                   ? fields.at(QStringLiteral("password"))
+                                                   : generatedPassword();
+                      return ok({{"status", "success"},
+                                 {"message", ("Hospital workspace provisioned.\nUser: " + field("phone") + "\nPass: " + password)
+                                                 .toStdString()}});
+                  }));
+    backend.route("POST", "partners/distributor/onboard-supplier/", guarded([n, ok](const DevRequest& r) {
+                      const auto fields = r.formFields();
+                      auto field = [&](const char* key) {
+                          const auto found = fields.find(QString::fromLatin1(key));
+                          return found == fields.end() ? QString() : found->second.trimmed();
+                      };
+                      if (field("name").isEmpty() || field("phone").isEmpty() || field("partner_type").isEmpty())
+                          return ok({{"status", "error"}, {"message", "Partner name, phone and type are required."}});
+                      n->partners.push_back({{"id", 501 + qint64(n->partners.size())},
+                                             {"name", field("name").toStdString()},
+                                             {"contact_person", field("contact_person").toStdString()},
+                                             {"phone", ("+967" + field("phone")).toStdString()},
+                                             {"is_active", true},
+                                             {"partner_type", field("partner_type").toStdString()}});
+                      return ok({{"status", "success"}, {"message", "Partner registered in the network."}});
                   }));
     backend.route("POST", "partners/franchise/endless-hire/", guarded([n, ok](const DevRequest& r) {
                       const ordered_json body = r.json();

@@ -10,6 +10,7 @@
 #include "features/distribution/ui/downline_agent_model.h"
 #include "features/distribution/ui/matrix_rules.h"
 
+#include <QAbstractItemView>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -25,8 +26,15 @@ void downlineText(QPainter* p, const QRect& box, const QString& text, const QFon
 
 }  // namespace
 
-QSize DownlineAgentDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
-    return {std::max(option.rect.width(), 280), kCardHeight + kGap};
+QSize DownlineAgentDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const {
+    // The view gives each card its whole width; a wider hint would push the cards past its edge.
+    return {280, kCardHeight + kGap};
+}
+
+QRect DownlineAgentDelegate::fullWidth(const QRect& rect, const QWidget* view) {
+    const auto* list = qobject_cast<const QAbstractItemView*>(view);
+    if (!list) return rect;
+    return {0, rect.top(), list->viewport()->width(), rect.height()};
 }
 
 QRect DownlineAgentDelegate::menuButtonRect(const QRect& rect, Qt::LayoutDirection direction) {
@@ -46,7 +54,8 @@ void DownlineAgentDelegate::paint(QPainter* p, const QStyleOptionViewItem& optio
 
     p->save();
     p->setRenderHint(QPainter::Antialiasing);
-    const QRect card = option.rect.adjusted(0, 0, 0, -kGap);
+    const QRect row = fullWidth(option.rect, option.widget);
+    const QRect card = row.adjusted(0, 0, 0, -kGap);
     const bool hovered = option.state & QStyle::State_MouseOver;
     QColor frame = root ? c.primary : (!node->isActive ? red : c.outlineVariant);
     p->setPen(QPen(frame, root ? 1.5 : 1.0));
@@ -66,7 +75,7 @@ void DownlineAgentDelegate::paint(QPainter* p, const QStyleOptionViewItem& optio
                           avatarTint);
 
     // Name, badge, territory and phone.
-    const QRect menu = menuButtonRect(option.rect, option.direction);
+    const QRect menu = menuButtonRect(row, option.direction);
     const QFont nameFont = appFont(15, 800);
     const QFont smallFont = appFont(12, 500);
     const QFont pillFont = appFont(11, 800);
@@ -119,7 +128,7 @@ void DownlineAgentDelegate::paint(QPainter* p, const QStyleOptionViewItem& optio
         const QRect cell(figures.left() + slot * column, figures.top(), column, figures.height());
         downlineText(p, QRect(cell.left() + 4, cell.top() + 6, cell.width() - 8, 18), values[i].first, appFont(11, 600),
                      c.onSurfaceVariant, Qt::AlignHCenter);
-        downlineText(p, QRect(cell.left() + 4, cell.top() + 28, cell.width() - 8, 22), matrix_rules::moneyText(values[i].second),
+        downlineText(p, QRect(cell.left() + 4, cell.top() + 28, cell.width() - 8, 22), ltr(matrix_rules::moneyText(values[i].second)),
                      appFont(13, 800), i == 2 ? c.primary : c.onSurface, Qt::AlignHCenter);
         if (i > 0) {
             p->setPen(QPen(c.outlineVariant, 1));

@@ -15,6 +15,8 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
+    // A row as wide as the list's viewport, wherever the view placed the item.
+    static QRect fullWidth(const QRect& rect, const QWidget* view);
     // Where the menu dots of a card drawn in rect sit, in the same coordinates.
     static QRect menuButtonRect(const QRect& rect, Qt::LayoutDirection direction);
 };

@@ -66,6 +66,8 @@ MatrixDownlineTab::MatrixDownlineTab(Actions actions, QWidget* parent)
     m_list->setModel(m_filter);
     m_list->setItemDelegate(m_delegate);
     m_list->setUniformItemSizes(true);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->setResizeMode(QListView::Adjust);
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setMouseTracking(true);
     m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
@@ -142,9 +144,12 @@ void MatrixDownlineTab::showMenu(const QModelIndex& index, const QPoint& globalP
 }
 
 void MatrixDownlineTab::clickAt(const QPoint& viewportPos) {
-    const QModelIndex index = m_list->indexAt(viewportPos);
+    // Items may be narrower than the cards painted over the whole width: find the row by its height alone.
+    QModelIndex index = m_list->indexAt(viewportPos);
+    for (int x : {1, m_list->viewport()->width() - 2})
+        if (!index.isValid()) index = m_list->indexAt(QPoint(x, viewportPos.y()));
     if (!index.isValid()) return;
-    const QRect rect = m_list->visualRect(index);
+    const QRect rect = DownlineAgentDelegate::fullWidth(m_list->visualRect(index), m_list);
     if (DownlineAgentDelegate::menuButtonRect(rect, m_list->layoutDirection()).contains(viewportPos)) {
         showMenu(index, m_list->viewport()->mapToGlobal(viewportPos));
         return;

@@ -115,6 +115,6 @@ void MatrixOverwatchTab::retranslate() {
     m_tiles[2]->setTexts(plainKpi(kpis, "total_clinics_hospitals"), tr2("Network Facilities", "إجمالي المنشآت"));
     m_tiles[3]->setTexts(plainKpi(kpis, "total_doctors_reached"), tr2("Doctors Reached", "أطباء الشبكة"));
     m_balanceLabel->setText(tr2("Available Withdrawal Balance", "الرصيد القابل للسحب الفوري"));
-    m_balance->setText(moneyText(m_balance_value));
+    m_balance->setText(ltr(moneyText(m_balance_value)));
     m_withdraw->setText(tr2("WITHDRAW", "طلب سحب"));
 }

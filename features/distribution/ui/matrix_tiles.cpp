@@ -1,5 +1,6 @@
 #include "features/distribution/ui/matrix_tiles.h"
 
+#include "core/l10n/bilingual.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/text_styles.h"
 #include "features/distribution/ui/distribution_icons.h"
@@ -53,7 +54,7 @@ void MatrixKpiTile::paintEvent(QPaintEvent*) {
     p.setFont(valueFont);
     p.setPen(m_color);
     const QRectF valueBox(pad, box.bottom() - pad - 22 - QFontMetrics(valueFont).height(), width, QFontMetrics(valueFont).height());
-    p.drawText(valueBox, int(start | Qt::AlignVCenter), m_value);
+    p.drawText(valueBox, int(start | Qt::AlignVCenter), ltr(m_value));
     const QFont labelFont = appFont(12, 600);
     p.setFont(labelFont);
     p.setPen(appTheme().colors.onSurfaceVariant);

@@ -68,6 +68,7 @@ OnboardingField::OnboardingField(OnboardingFieldOptions options, QWidget* parent
         m_line->setMinimumHeight(40);
         input = m_line;
     }
+    if (!m_options.prefix.isEmpty() || !m_options.suffix.isEmpty()) box->setLayoutDirection(Qt::LeftToRight);
     row->addWidget(m_prefix);
     row->addWidget(input, 1);
     row->addWidget(m_suffix);

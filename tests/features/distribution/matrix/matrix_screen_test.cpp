@@ -1,0 +1,173 @@
+#include "features/distribution/ui/downline_agent_filter.h"
+#include "features/distribution/ui/matrix_analytics_tab.h"
+#include "features/distribution/ui/matrix_downline_tab.h"
+#include "features/distribution/ui/matrix_network_tab.h"
+#include "features/distribution/ui/matrix_overwatch_tab.h"
+#include "features/distribution/ui/matrix_tiles.h"
+#include "features/distribution/ui/supervisor_matrix_screen.h"
+#include "shell/home/shell_sheets.h"
+#include "shell/router/app_router.h"
+#include "shell/ui/responsive_grid.h"
+#include "tests/features/distribution/distribution_fixture.h"
+
+#include "features/distribution/ui/downline_agent_model.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QTest>
+
+namespace {
+
+Json matrixReply() {
+    return successWith({{"kpis", {{"total_override_profit_yer", "12,500"}, {"total_network_revenue_yer", 880000},
+                                  {"total_clinics_hospitals", 14}}},
+                        {"geography", Json::array({{{"governorate__name_en", "Aden"}, {"governorate__name_ar", "عدن"},
+                                                    {"clinic_count", 6}},
+                                                   {{"clinic_count", 3}}})},
+                        {"specialty_matrix", Json::array({{{"specialization", "cardiology"}, {"specialty_display", "Cardiology"},
+                                                           {"count", 8}},
+                                                          {{"specialization", "other"}, {"specialty_display", "Other"},
+                                                           {"count", 2}}})},
+                        {"partners", Json::array({{{"id", 1}, {"partner_type", "pharmacy"}},
+                                                  {{"id", 2}, {"partner_type", "laboratory"}},
+                                                  {{"id", 3}, {"partner_type", "radiology"}}})}});
+}
+
+Json matrixTree() {
+    return successWith({{"id", 1}, {"name", "Root Supervisor"}, {"phone", "700"}, {"cut_percentage", 40},
+                        {"children", Json::array({{{"id", 2}, {"name", "Amal"}, {"phone", "711"},
+                                                   {"children", Json::array({{{"id", 4}, {"name", "Basim"}, {"phone", "733"}}})}}})}});
+}
+
+class MatrixScreenTest : public DistributionTest {
+protected:
+    void SetUp() override {
+        DistributionTest::SetUp();
+        service->route("GET", "partners/supervisor/matrix/", FakeResponse::json(200, matrixReply()));
+        service->route("GET", "partners/franchise/endless-tree/", FakeResponse::json(200, matrixTree()));
+        Json dash = dashboardReply(4500);
+        dash["data"]["clinics_data"] = Json::array({{{"id", "a/b"}, {"name", "Shifa Hospital"}, {"facility_type", "hospital"},
+                                                     {"subdomain", "shifa"}, {"is_active", true}}});
+        service->route("GET", "partners/distributor/dashboard/", FakeResponse::json(200, dash));
+        RouteTable table;
+        table.add(QStringLiteral("/supervisor/matrix"), RouteFrame::window,
+                  [](const RouteArgs&) { return new SupervisorMatrixScreen; });
+        table.add(QStringLiteral("/b2b/proxy/:clinicId"), RouteFrame::window, [](const RouteArgs&) { return new QWidget; });
+        router = std::make_unique<AppRouter>(std::move(table), QStringLiteral("/supervisor/matrix"));
+        router->view()->resize(1280, 900);
+        router->view()->show();
+        screen = qobject_cast<SupervisorMatrixScreen*>(router->currentPage());
+        distributor = currentDistributorController();
+        franchise = currentFranchiseController();
+        watch();
+        waitUntil([&] {
+            return franchise->state().matrix && franchise->state().tree && !distributor->state().clinics.isEmpty() &&
+                   !franchise->state().isLoading && !distributor->state().isLoading;
+        });
+    }
+    void TearDown() override {
+        router.reset();
+        DistributionTest::TearDown();
+    }
+
+    std::unique_ptr<AppRouter> router;
+    SupervisorMatrixScreen* screen = nullptr;
+};
+
+TEST_F(MatrixScreenTest, OverwatchShowsTheKpisAndTheirColumnsFollowTheWidth) {
+    EXPECT_FALSE(screen->showsSpinner());
+    MatrixOverwatchTab* tab = screen->overwatchTab();
+    EXPECT_EQ(tab->kpiTile(0)->value(), QStringLiteral("0 YER")) << "a grouped text is no number";
+    EXPECT_EQ(tab->kpiTile(1)->value(), QStringLiteral("880,000 YER"));
+    EXPECT_EQ(tab->kpiTile(2)->value(), QStringLiteral("14"));
+    EXPECT_EQ(tab->kpiTile(3)->value(), QStringLiteral("0"));
+    EXPECT_TRUE(tab->balanceText()->text().contains(QStringLiteral("4,500 YER")));
+    EXPECT_EQ(tab->kpiGrid()->columnsFor(901), 4);
+    EXPECT_EQ(tab->kpiGrid()->columnsFor(900), 2);
+}
+
+TEST_F(MatrixScreenTest, AnalyticsCountsSectorsAndOpensDrilldownsByTheRowsOwnKeys) {
+    std::vector<std::pair<QString, QString>> opened;
+    setAudienceDrilldownOpener([&](QWidget*, const AudienceDrilldownArgs& a) { opened.emplace_back(a.sectorKey, a.title); });
+    setSpecialtyDrilldownOpener([&](QWidget*, const SpecialtyDrilldownArgs& a) { opened.emplace_back(a.specialtyKey, a.title); });
+    setGeographyDrilldownOpener([&](QWidget*, const GeographyDrilldownArgs& a) { opened.emplace_back(a.geographyKey, a.title); });
+    MatrixAnalyticsTab* tab = screen->analyticsTab();
+    screen->selectTab(SupervisorMatrixScreen::analytics);
+    settle(30);
+    EXPECT_EQ(tab->sectorTile(1)->value(), QStringLiteral("1"));
+    EXPECT_EQ(tab->sectorTile(2)->value(), QStringLiteral("2"));
+    QTest::mouseClick(tab->sectorTile(2), Qt::LeftButton);
+    const QList<QWidget*> specialties = tab->specialtyRows();
+    ASSERT_EQ(specialties.size(), 2);
+    EXPECT_DOUBLE_EQ(specialties[1]->property("fill").toDouble(), 0.25);
+    QTest::mouseClick(specialties[1], Qt::LeftButton);
+    const QList<QWidget*> zones = tab->geographyRows();
+    ASSERT_EQ(zones.size(), 2);
+    QTest::mouseClick(zones[1], Qt::LeftButton);
+    EXPECT_EQ(opened, (std::vector<std::pair<QString, QString>>{{"wholesalers", "All Diagnostic Centers"},
+                                                                {"other", "General Practice & Surgery"},
+                                                                {"Unknown", "Capital HQ / Main Center"}}));
+    setAudienceDrilldownOpener({});
+    setSpecialtyDrilldownOpener({});
+    setGeographyDrilldownOpener({});
+}
+
+TEST_F(MatrixScreenTest, TheRootKeepsItsBadgeAndNoSelfActionsUnderAnyQuery) {
+    MatrixDownlineTab* tab = screen->downlineTab();
+    const FranchiseAgentNode& root = *franchise->state().tree;
+    const FranchiseAgentNode& grandchild = root.children[0].children[0];
+    EXPECT_EQ(tab->menuKeys(root), QStringList{QStringLiteral("whatsapp")});
+    EXPECT_EQ(tab->menuKeys(grandchild), (QStringList{"whatsapp", "edit_cut", "toggle"}));
+
+    tab->searchField()->setText(QStringLiteral("  ROOT "));
+    EXPECT_EQ(tab->filter()->query(), QStringLiteral("ROOT"));
+    ASSERT_EQ(tab->filter()->rowCount(), 1);
+    EXPECT_TRUE(tab->filter()->index(0, 0).data(DownlineAgentModel::IsRootRole).toBool());
+    // A toggle that reached the screen for the root anyway sends nothing.
+    screen->onAgentMenuAction(QStringLiteral("toggle"), root);
+    settle(50);
+    EXPECT_TRUE(service->requestsTo("POST", "partners/franchise/endless-manage/1/").empty());
+
+    tab->searchField()->setText(QStringLiteral("basim"));
+    ASSERT_EQ(tab->filter()->rowCount(), 1);
+    EXPECT_FALSE(tab->filter()->index(0, 0).data(DownlineAgentModel::IsRootRole).toBool());
+    tab->searchField()->setText(QStringLiteral("nobody"));
+    EXPECT_TRUE(tab->showsEmpty());
+}
+
+TEST_F(MatrixScreenTest, ASuspendIsSentOnceUntilItsReloadAndAFacilityOpensByItsEncodedId) {
+    service->route("POST", "partners/franchise/endless-manage/2/",
+                   FakeResponse::json(200, {{"status", "success"}, {"message", "Updated"}}).after(100));
+    const FranchiseAgentNode child = franchise->state().tree->children[0];
+    screen->onAgentMenuAction(QStringLiteral("toggle"), child);
+    screen->onAgentMenuAction(QStringLiteral("toggle"), child);
+    waitUntil([&] { return !service->requestsTo("POST", "partners/franchise/endless-manage/2/").empty(); });
+    settle(300);
+    EXPECT_EQ(service->requestsTo("POST", "partners/franchise/endless-manage/2/").size(), 1u);
+
+    screen->selectTab(SupervisorMatrixScreen::directNetwork);
+    settle(30);
+    const QList<QWidget*> cards = screen->networkTab()->cards();
+    ASSERT_EQ(cards.size(), 1);
+    EXPECT_EQ(cards[0]->findChild<QWidget*>(QStringLiteral("FacilityIcon"))->property("icon").toString(),
+              QStringLiteral("local_hospital"));
+    QTest::mouseClick(cards[0], Qt::LeftButton, {}, QPoint(40, 20));
+    EXPECT_EQ(router->location(), QStringLiteral("/b2b/proxy/a%2Fb"));
+}
+
+TEST_F(MatrixScreenTest, AReloadWithAMatrixKeepsTheTabsAndTheTextsAreClearedOnceShown) {
+    service->route("POST", "partners/distributor/ajax/request-payout/", FakeResponse::json(200, {{"status", "success"}}));
+    distributorStates.clear();
+    async::waitFor(distributor->requestPayout(QStringLiteral("monthly"), 100));
+    const bool shown = std::any_of(distributorStates.begin(), distributorStates.end(), [](const auto& s) {
+        return s.successMessage == DistributorController::kPayoutSubmitted;
+    });
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(distributor->state().successMessage.has_value()) << "the listener clears the text it showed";
+    screen->refreshAll();
+    EXPECT_FALSE(screen->showsSpinner()) << "a reload with a matrix keeps the tabs";
+    waitUntil([&] { return !franchise->state().isLoading; });
+}
+
+}  // namespace
