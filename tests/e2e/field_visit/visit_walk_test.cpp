@@ -173,7 +173,8 @@ TEST(VisitWalk, ARepresentativeLogsAVisitThatReachesTheServerWithItsProof) {
         QImage::fromData(fetch(origin + QString::fromStdString(logged["doctor_signature_url"].get<std::string>())), "PNG");
     EXPECT_FALSE(signature.isNull());
 
-    EXPECT_TRUE(LocalStore::instance().box(SyncService::queueBoxName())->entries().empty());
+    // The server records the visit before its reply reaches the queue, which drops the entry on that reply.
+    EXPECT_TRUE(waitFor([] { return LocalStore::instance().box(SyncService::queueBoxName())->entries().empty(); }));
     Geolocation::install(nullptr);
     ImagePicker::install(nullptr);
 }
