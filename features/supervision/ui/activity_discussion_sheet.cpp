@@ -9,6 +9,7 @@
 #include "shell/auth/auth_controller.h"
 #include "shell/auth/user_role.h"
 #include "shell/home/shell_icon.h"
+#include "shell/home/shell_sheets.h"
 #include "shell/ui/bottom_sheet.h"
 #include "shell/ui/elided_label.h"
 #include "shell/ui/icons.h"
@@ -35,14 +36,6 @@
 namespace {
 
 enum DiscussionView { discussionLoading = 0, discussionEmpty = 1, discussionThread = 2 };
-
-// The dashboard's and the visit dossier's "Open Discussion" reach the sheet through this opener.
-[[maybe_unused]] const bool discussionSheetOpenerRegistered = [] {
-    setActivityDiscussionOpener([](QWidget* anchor, qint64 id, const QString& title, const QString& rep) {
-        ActivityDiscussionSheet::open(anchor, id, title, rep);
-    });
-    return true;
-}();
 
 QString discussionRgba(QColor color, double alpha) {
     color.setAlphaF(alpha);
@@ -400,3 +393,8 @@ QSize ActivityDiscussionSheet::sizeHint() const {
     const QSize natural = QWidget::sizeHint();
     return {natural.width(), m_height > 0 ? m_height : natural.height()};
 }
+
+// The dashboard's and the visit dossier's "Open Discussion" reach the sheet through this opener.
+TRELLON_SHEET_OPENER(setActivityDiscussionOpener([](QWidget* anchor, qint64 id, const QString& title, const QString& rep) {
+    ActivityDiscussionSheet::open(anchor, id, title, rep);
+}));

@@ -22,15 +22,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-namespace {
-
 // The drawer's and the quick actions' "Directive" reach the sheet through this opener.
-[[maybe_unused]] const bool directiveSheetOpenerRegistered = [] {
-    setDispatchDirectiveOpener([](QWidget* anchor) { showDispatchDirectiveSheet(anchor); });
-    return true;
-}();
-
-}  // namespace
+TRELLON_SHEET_OPENER(setDispatchDirectiveOpener([](QWidget* anchor) { showDispatchDirectiveSheet(anchor); }));
 
 DispatchDirectiveSheet::DispatchDirectiveSheet(std::shared_ptr<MarketingWorkspaceController> workspace, QWidget* parent)
     : QWidget(parent),
