@@ -8,6 +8,7 @@
 #include "shell/ui/refresh_action.h"
 #include "shell/ui/skeleton.h"
 
+#include <QColor>
 #include <QLabel>
 #include <QScrollArea>
 #include <QStackedWidget>
@@ -29,6 +30,21 @@ QLabel* dossierLabel(const QString& text, int size, int weight, const QString& c
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(color));
     return label;
+}
+
+QWidget* dossierFigure(qint64 value, const QString& label, const QColor& color, int numberSize, int spacing,
+                       QWidget* parent) {
+    auto* figure = new QWidget(parent);
+    auto* column = new QVBoxLayout(figure);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(spacing);
+    auto* number = dossierLabel(ltr(QString::number(value)), numberSize, 900, color.name(), figure);
+    number->setAlignment(Qt::AlignCenter);
+    auto* caption = dossierLabel(label, 12, 600, QStringLiteral("#616161"), figure);
+    caption->setAlignment(Qt::AlignCenter);
+    column->addWidget(number);
+    column->addWidget(caption);
+    return figure;
 }
 
 QWidget* dossierBox(const QString& name, const QString& style, QWidget* parent) {

@@ -14,6 +14,10 @@ class QToolButton;
 
 // A label of the dossier pages: word-wrapped, at the leading edge, in the given font and colour.
 QLabel* dossierLabel(const QString& text, int size, int weight, const QString& color, QWidget* parent);
+// A figure over its caption, both centred; the number is drawn in color at numberSize, and the two are spacing
+// apart (-1: the style's spacing).
+QWidget* dossierFigure(qint64 value, const QString& label, const QColor& color, int numberSize, int spacing,
+                       QWidget* parent);
 // A box whose background is drawn by the style "#name { style }".
 QWidget* dossierBox(const QString& name, const QString& style, QWidget* parent);
 

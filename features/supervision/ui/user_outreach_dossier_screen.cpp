@@ -23,17 +23,7 @@
 namespace {
 
 QWidget* userDossierFigure(qint64 value, const QString& label, const QColor& color, QWidget* parent) {
-    auto* figure = new QWidget(parent);
-    auto* column = new QVBoxLayout(figure);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(2);
-    auto* number = dossierLabel(ltr(QString::number(value)), 22, 900, color.name(), figure);
-    number->setAlignment(Qt::AlignCenter);
-    auto* caption = dossierLabel(label, 12, 600, QStringLiteral("#616161"), figure);
-    caption->setAlignment(Qt::AlignCenter);
-    column->addWidget(number);
-    column->addWidget(caption);
-    return figure;
+    return dossierFigure(value, label, color, 22, 2, parent);
 }
 
 QWidget* userDossierBorderedBox(const QString& name, int radius, QWidget* parent) {

@@ -29,16 +29,7 @@ QString visitDossierSampleText(const nlohmann::ordered_json& entry) {
 }
 
 QWidget* visitDossierFigure(qint64 value, const QString& label, const QColor& color, QWidget* parent) {
-    auto* figure = new QWidget(parent);
-    auto* column = new QVBoxLayout(figure);
-    column->setContentsMargins(0, 0, 0, 0);
-    auto* number = dossierLabel(ltr(QString::number(value)), 26, 900, color.name(), figure);
-    number->setAlignment(Qt::AlignCenter);
-    auto* caption = dossierLabel(label, 12, 600, QStringLiteral("#616161"), figure);
-    caption->setAlignment(Qt::AlignCenter);
-    column->addWidget(number);
-    column->addWidget(caption);
-    return figure;
+    return dossierFigure(value, label, color, 26, -1, parent);
 }
 
 }  // namespace
