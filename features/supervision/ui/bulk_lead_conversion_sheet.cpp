@@ -2,11 +2,11 @@
 
 #include "core/l10n/bilingual.h"
 #include "features/supervision/state/users_outreach_controller.h"
+#include "features/supervision/ui/lead_conversion_fields.h"
 #include "features/supervision/ui/outreach_sheet_parts.h"
 #include "shell/ui/bottom_sheet.h"
 #include "shell/ui/form_field.h"
 #include "shell/ui/page.h"
-#include "shell/ui/style_color.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -20,27 +20,13 @@ BulkLeadConversionSheet::BulkLeadConversionSheet(std::shared_ptr<UsersOutreachCo
     auto* column = outreachSheetColumn(this);
     m_title = outreachSheetTitle(this);
     column->addWidget(m_title);
-    FormField* campaignField = nullptr;
-    if (!campaigns.isEmpty()) {
-        m_campaign = new QComboBox(this);
-        m_campaign->setObjectName(QStringLiteral("OutreachCampaignMenu"));
-        for (const Campaign& campaign : campaigns) m_campaign->addItem(campaign.name, QVariant::fromValue(campaign.id));
-        campaignField = new FormField(m_campaign, this);
-        column->addWidget(campaignField);
-    }
-    m_priority = new QComboBox(this);
-    m_priority->setObjectName(QStringLiteral("OutreachPriorityMenu"));
-    auto* priorityField = new FormField(m_priority, this);
-    column->addWidget(priorityField);
-    column->addSpacing(6);
-    m_confirm = outreachSheetButton(kBrandBlue, this);
-    column->addWidget(m_confirm);
+    const LeadConversionFields fields = addLeadConversionFields(this, column, campaigns, m_controller);
+    m_campaign = fields.campaign;
+    m_priority = fields.priority;
+    m_confirm = fields.confirm;
     connect(m_confirm, &QPushButton::clicked, this, [this] { confirm(); });
-    auto syncButton = [this] { m_confirm->setEnabled(!m_controller->state().isSubmitting); };
-    connect(m_controller.get(), &UsersOutreachController::stateChanged, this, syncButton);
-    syncButton();
 
-    bindRetranslate(this, [this, count, campaignField, priorityField] {
+    bindRetranslate(this, [this, count, campaignField = fields.campaignField, priorityField = fields.priorityField] {
         m_title->setText(tr2("Bulk Convert (", "إدراج جماعي للأهداف (") + ltr(QString::number(count)) +
                          tr2(" Users) to Leads", " مستخدم)"));
         if (campaignField) campaignField->setLabel(tr2("Target Campaign", "ربط بالحملة التسويقية"));
@@ -50,10 +36,7 @@ BulkLeadConversionSheet::BulkLeadConversionSheet(std::shared_ptr<UsersOutreachCo
     });
 }
 
-std::optional<qint64> BulkLeadConversionSheet::chosenCampaign() const {
-    if (!m_campaign || m_campaign->currentIndex() < 0) return std::nullopt;
-    return m_campaign->currentData().toLongLong();
-}
+std::optional<qint64> BulkLeadConversionSheet::chosenCampaign() const { return chosenLeadCampaign(m_campaign); }
 
 QString BulkLeadConversionSheet::chosenClass() const { return outreachMenuValue(m_priority, QStringLiteral("B")); }
 

@@ -3,6 +3,7 @@
 #include "core/l10n/bilingual.h"
 #include "core/theme/text_styles.h"
 #include "features/marketing/ui/lead_icons.h"
+#include "features/supervision/ui/sheet_body_scroll.h"
 #include "shell/home/shell_icon.h"
 #include "shell/ui/bottom_sheet.h"
 #include "shell/ui/external_links.h"
@@ -16,7 +17,6 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
@@ -122,15 +122,8 @@ CoachingSheet::CoachingSheet(FieldVisitRecord activity, const QString& text, Dis
     column->addLayout(row);
     column->addStretch(1);
 
-    auto* scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(body);
+    fillSheetWithScrolledBody(this, body);
     m_body = body;
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(scroll);
     bindRetranslate(this, [this] { retranslate(); });
 }
 

@@ -3,11 +3,11 @@
 #include "core/l10n/bilingual.h"
 #include "core/theme/text_styles.h"
 #include "features/supervision/state/users_outreach_controller.h"
+#include "features/supervision/ui/lead_conversion_fields.h"
 #include "features/supervision/ui/outreach_sheet_parts.h"
 #include "shell/ui/bottom_sheet.h"
 #include "shell/ui/form_field.h"
 #include "shell/ui/page.h"
-#include "shell/ui/style_color.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -34,27 +34,13 @@ ConvertUserToLeadSheet::ConvertUserToLeadSheet(std::shared_ptr<UsersOutreachCont
     m_detail->setStyleSheet(QStringLiteral("color: #616161;"));
     infoColumn->addWidget(m_detail);
 
-    FormField* campaignField = nullptr;
-    if (!campaigns.isEmpty()) {
-        m_campaign = new QComboBox(this);
-        m_campaign->setObjectName(QStringLiteral("OutreachCampaignMenu"));
-        for (const Campaign& campaign : campaigns) m_campaign->addItem(campaign.name, QVariant::fromValue(campaign.id));
-        campaignField = new FormField(m_campaign, this);
-        column->addWidget(campaignField);
-    }
-    m_priority = new QComboBox(this);
-    m_priority->setObjectName(QStringLiteral("OutreachPriorityMenu"));
-    auto* priorityField = new FormField(m_priority, this);
-    column->addWidget(priorityField);
-    column->addSpacing(6);
-    m_confirm = outreachSheetButton(kBrandBlue, this);
-    column->addWidget(m_confirm);
+    const LeadConversionFields fields = addLeadConversionFields(this, column, campaigns, m_controller);
+    m_campaign = fields.campaign;
+    m_priority = fields.priority;
+    m_confirm = fields.confirm;
     connect(m_confirm, &QPushButton::clicked, this, [this] { confirm(); });
-    auto syncButton = [this] { m_confirm->setEnabled(!m_controller->state().isSubmitting); };
-    connect(m_controller.get(), &UsersOutreachController::stateChanged, this, syncButton);
-    syncButton();
 
-    bindRetranslate(this, [this, campaignField, priorityField] {
+    bindRetranslate(this, [this, campaignField = fields.campaignField, priorityField = fields.priorityField] {
         m_title->setText(tr2("Convert User to Target Lead", "إدراج المستخدم كهدف تسويقي (Target Lead)"));
         m_detail->setText(m_user.roleDisplay + QStringLiteral(" • ") + ltr(m_user.contactNumber()));
         if (campaignField) campaignField->setLabel(tr2("Assign to Campaign", "ربط بالحملة التسويقية"));
@@ -67,8 +53,7 @@ ConvertUserToLeadSheet::ConvertUserToLeadSheet(std::shared_ptr<UsersOutreachCont
 void ConvertUserToLeadSheet::confirm() {
     const auto controller = m_controller;
     const qint64 id = m_user.id;
-    std::optional<qint64> campaign;
-    if (m_campaign && m_campaign->currentIndex() >= 0) campaign = m_campaign->currentData().toLongLong();
+    const std::optional<qint64> campaign = chosenLeadCampaign(m_campaign);
     const QString classification = outreachMenuValue(m_priority, QStringLiteral("B"));
     if (BottomSheet* sheet = BottomSheet::of(this)) sheet->close();
     controller->createLeadForUser(id, campaign, classification);

@@ -5,6 +5,7 @@
 #include "features/marketing/state/marketing_workspace_entry.h"
 #include "features/marketing/ui/lead_save_button.h"
 #include "features/supervision/data/directive_priority.h"
+#include "features/supervision/ui/sheet_body_scroll.h"
 #include "shell/home/shell_icon.h"
 #include "shell/home/shell_sheets.h"
 #include "shell/ui/bottom_sheet.h"
@@ -19,7 +20,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 // The drawer's and the quick actions' "Directive" reach the sheet through this opener.
@@ -85,15 +85,8 @@ DispatchDirectiveSheet::DispatchDirectiveSheet(std::shared_ptr<MarketingWorkspac
     column->addWidget(m_button);
     column->addStretch(1);
 
-    auto* scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(body);
+    fillSheetWithScrolledBody(this, body);
     m_body = body;
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(scroll);
 
     connect(m_workspace.get(), &MarketingWorkspaceController::stateChanged, this,
             [this](const MarketingWorkspaceState&, const MarketingWorkspaceState& current) {

@@ -1,6 +1,6 @@
 #include "features/supervision/ui/follow_up_user_model.h"
 
-FollowUpUserModel::FollowUpUserModel(QObject* parent) : QAbstractListModel(parent) {}
+FollowUpUserModel::FollowUpUserModel(QObject* parent) : SpinnerListModel(parent) {}
 
 int FollowUpUserModel::rowCount(const QModelIndex& parent) const {
     if (parent.isValid()) return 0;
@@ -51,16 +51,4 @@ void FollowUpUserModel::setSelection(const QList<qint64>& ids) {
     if (!m_users.isEmpty()) emit dataChanged(index(0), index(int(m_users.size() - 1)), {SelectedRole});
 }
 
-void FollowUpUserModel::setSpinner(bool shown) {
-    if (shown == m_spinner) return;
-    const int row = int(m_users.size());
-    if (shown) {
-        beginInsertRows({}, row, row);
-        m_spinner = true;
-        endInsertRows();
-    } else {
-        beginRemoveRows({}, row, row);
-        m_spinner = false;
-        endRemoveRows();
-    }
-}
+void FollowUpUserModel::setSpinner(bool shown) { setSpinnerRow(shown, int(m_users.size())); }

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "features/supervision/data/follow_up_user.h"
+#include "features/supervision/ui/spinner_list_model.h"
 
-#include <QAbstractListModel>
 #include <QList>
 #include <QSet>
 
 // The outreach centre's rows: one per user, and while the next page loads one more row for its spinner.
-class FollowUpUserModel : public QAbstractListModel {
+class FollowUpUserModel : public SpinnerListModel {
     Q_OBJECT
   public:
     enum Role { UserRole = Qt::UserRole + 1, SelectedRole, SpinnerRole };
@@ -30,5 +30,4 @@ class FollowUpUserModel : public QAbstractListModel {
   private:
     QList<FollowUpUser> m_users;
     QSet<qint64> m_selected;
-    bool m_spinner = false;
 };

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-TeamActivityListModel::TeamActivityListModel(QObject* parent) : QAbstractListModel(parent) {}
+TeamActivityListModel::TeamActivityListModel(QObject* parent) : SpinnerListModel(parent) {}
 
 int TeamActivityListModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : activityCount() + (m_spinner ? 1 : 0);
@@ -44,11 +44,7 @@ void TeamActivityListModel::setActivities(const std::vector<FieldVisitRecord>& a
             emit dataChanged(changed, changed);
         }
     } else if (grows) {
-        if (m_spinner) {
-            beginRemoveRows({}, static_cast<int>(old), static_cast<int>(old));
-            m_spinner = false;
-            endRemoveRows();
-        }
+        setSpinnerRow(false, static_cast<int>(old));
         beginInsertRows({}, static_cast<int>(old), static_cast<int>(activities.size()) - 1);
         m_activities.insert(m_activities.end(), activities.begin() + static_cast<std::ptrdiff_t>(old),
                             activities.end());
@@ -60,16 +56,5 @@ void TeamActivityListModel::setActivities(const std::vector<FieldVisitRecord>& a
         endResetModel();
         return;
     }
-    if (loadingMore != m_spinner) {
-        const int row = activityCount();
-        if (loadingMore) {
-            beginInsertRows({}, row, row);
-            m_spinner = true;
-            endInsertRows();
-        } else {
-            beginRemoveRows({}, row, row);
-            m_spinner = false;
-            endRemoveRows();
-        }
-    }
+    setSpinnerRow(loadingMore, activityCount());
 }

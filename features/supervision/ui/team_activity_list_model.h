@@ -1,15 +1,15 @@
 #pragma once
 
 #include "core/models/field_visit_record.h"
+#include "features/supervision/ui/spinner_list_model.h"
 
-#include <QAbstractListModel>
 
 #include <vector>
 
 // The rows of the team feed: one per activity, in the feed's order, and while a further page is on its way one
 // more spinner row after the last. A list that grows at its end inserts rows; a coaching changes its rows in
 // place; anything else resets.
-class TeamActivityListModel : public QAbstractListModel {
+class TeamActivityListModel : public SpinnerListModel {
     Q_OBJECT
   public:
     enum Role { ActivityRole = Qt::UserRole + 1, SpinnerRole };
@@ -28,5 +28,4 @@ class TeamActivityListModel : public QAbstractListModel {
 
   private:
     std::vector<FieldVisitRecord> m_activities;
-    bool m_spinner = false;
 };

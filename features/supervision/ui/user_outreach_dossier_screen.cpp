@@ -3,66 +3,32 @@
 #include "core/l10n/bilingual.h"
 #include "core/theme/text_styles.h"
 #include "features/marketing/data/external_links.h"
-#include "features/supervision/state/dossier_entry.h"
 #include "features/supervision/ui/adoption_grade_color.h"
-#include "shell/home/primary_app_bar.h"
+#include "features/supervision/ui/dossier_screen_frame.h"
+#include "features/supervision/ui/state_messages.h"
 #include "shell/home/shell_icon.h"
-#include "shell/router/app_router.h"
 #include "shell/router/app_routes.h"
 #include "shell/ui/bottom_sheet.h"
 #include "shell/ui/external_links.h"
 #include "shell/ui/hover_card.h"
 #include "shell/ui/material_colors.h"
-#include "shell/ui/refresh_action.h"
-#include "shell/ui/skeleton.h"
 #include "shell/ui/snack_bar.h"
 #include "shell/ui/style_color.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QStackedWidget>
-#include <QTimer>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
 
-enum UserDossierBody { userDossierSkeleton = 0, userDossierUnavailable = 1, userDossierPage = 2 };
-
-QLabel* userDossierLabel(const QString& text, int size, int weight, const QString& color, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setFont(appFont(size, weight));
-    label->setWordWrap(true);
-    // Latin and Arabic texts alike start at the layout's leading edge.
-    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(color));
-    return label;
-}
-
 QWidget* userDossierFigure(qint64 value, const QString& label, const QColor& color, QWidget* parent) {
-    auto* figure = new QWidget(parent);
-    auto* column = new QVBoxLayout(figure);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(2);
-    auto* number = userDossierLabel(ltr(QString::number(value)), 22, 900, color.name(), figure);
-    number->setAlignment(Qt::AlignCenter);
-    auto* caption = userDossierLabel(label, 12, 600, QStringLiteral("#616161"), figure);
-    caption->setAlignment(Qt::AlignCenter);
-    column->addWidget(number);
-    column->addWidget(caption);
-    return figure;
+    return dossierFigure(value, label, color, 22, 2, parent);
 }
 
 QWidget* userDossierBorderedBox(const QString& name, int radius, QWidget* parent) {
-    auto* box = new QWidget(parent);
-    box->setObjectName(name);
-    box->setAttribute(Qt::WA_StyledBackground, true);
-    box->setStyleSheet(QStringLiteral("#%1 { background: white; border: 1px solid #E3E6EA; border-radius: %2px; }")
-                           .arg(name)
-                           .arg(radius));
-    return box;
+    return dossierBox(
+        name, QStringLiteral("background: white; border: 1px solid #E3E6EA; border-radius: %1px;").arg(radius), parent);
 }
 
 }  // namespace
@@ -71,101 +37,36 @@ TRELLON_ROUTE("/marketing/outreach/:userId",
               [](const RouteArgs& a) { return new UserOutreachDossierScreen(a.intParam(QStringLiteral("userId"))); });
 
 UserOutreachDossierScreen::UserOutreachDossierScreen(std::optional<int> userId, QWidget* parent)
-    : Page(parent), m_userId(userId) {
+    : DossierScreenFrame(QStringLiteral("UserDossier"), parent), m_userId(userId) {
     setObjectName(QStringLiteral("UserOutreachDossierScreen"));
-    m_controller = dossierEntry();
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    m_bar = new PrimaryAppBar(PrimaryAppBar::Leading::back, this);
-    connect(m_bar, &PrimaryAppBar::leadingClicked, this, [this] {
-        if (AppRouter* router = AppRouter::of(this)) router->pop();
-    });
-    m_refresh = addRefreshAffordance(this, [this] { reload(); });
-    m_refresh->setObjectName(QStringLiteral("UserDossierRefresh"));
-    m_bar->addAction(m_refresh);
-    layout->addWidget(m_bar);
-
-    m_body = new QStackedWidget(this);
-    m_body->addWidget(new SkeletonList(6, m_body));
-    m_unavailable = userDossierLabel({}, 15, 600, QStringLiteral("#8A8D91"), m_body);
-    m_unavailable->setObjectName(QStringLiteral("UserDossierUnavailable"));
-    m_unavailable->setAlignment(Qt::AlignCenter);
-    m_body->addWidget(m_unavailable);
-    m_scroll = new QScrollArea(m_body);
-    m_scroll->setObjectName(QStringLiteral("UserDossierScroll"));
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
-    m_body->addWidget(m_scroll);
-    layout->addWidget(m_body, 1);
-
-    connect(m_controller.get(), &DossierController::stateChanged, this,
-            [this](const DossierState& previous, const DossierState& current) {
-                render(current);
-                showMessages(previous, current);
-            });
-    retranslate();
-    render(m_controller->state());
+    renderCurrent();
 }
 
 UserOutreachDossierScreen::~UserOutreachDossierScreen() = default;
 
 void UserOutreachDossierScreen::retranslate() {
-    m_bar->setTitle(tr2("360° User Outreach Dossier", "ملف متابعة العميل السحابي 360°"));
-    m_refresh->setToolTip(tr2("Refresh", "تحديث"));
-    m_unavailable->setText(tr2("User data unavailable.", "لا توجد بيانات متاحة للمستخدم."));
+    retranslateFrame(tr2("360° User Outreach Dossier", "ملف متابعة العميل السحابي 360°"),
+                     tr2("User data unavailable.", "لا توجد بيانات متاحة للمستخدم."));
     if (m_shown) buildPage(*m_shown);
 }
 
-void UserOutreachDossierScreen::showEvent(QShowEvent* event) {
-    Page::showEvent(event);
-    if (!m_firstShown) {
-        m_firstShown = true;
-        QTimer::singleShot(0, this, [this] { reload(); });
-        return;
-    }
-    // Back on top after another user's dossier took the shared slot: load this one again.
-    if (m_userId && !m_controller->state().userDossierFor(*m_userId)) reload();
+bool UserOutreachDossierScreen::hasSubject() const { return m_userId.has_value(); }
+
+bool UserOutreachDossierScreen::holdsDossier(const DossierState& state) const {
+    return m_userId && state.userDossierFor(*m_userId);
 }
 
-void UserOutreachDossierScreen::reload() {
-    if (m_userId) m_controller->loadUserDossier(*m_userId);
-}
+void UserOutreachDossierScreen::loadDossier() { controller()->loadUserDossier(*m_userId); }
 
-QString UserOutreachDossierScreen::shownBody() const {
-    switch (m_body->currentIndex()) {
-        case userDossierSkeleton:
-            return QStringLiteral("skeleton");
-        case userDossierUnavailable:
-            return QStringLiteral("unavailable");
-        default:
-            return QStringLiteral("dossier");
-    }
-}
-
-void UserOutreachDossierScreen::render(const DossierState& state) {
-    const UserOutreachDossier* dossier = m_userId ? state.userDossierFor(*m_userId) : nullptr;
-    if (!dossier) {
-        m_body->setCurrentIndex(state.isLoading && m_userId ? userDossierSkeleton : userDossierUnavailable);
-        return;
-    }
-    if (!m_shown || !(*m_shown == *dossier)) {
-        m_shown = *dossier;
-        buildPage(*dossier);
-    }
-    m_body->setCurrentIndex(userDossierPage);
+void UserOutreachDossierScreen::presentDossier(const DossierState& state) {
+    const UserOutreachDossier& dossier = *state.userDossierFor(*m_userId);
+    if (m_shown && *m_shown == dossier) return;
+    m_shown = dossier;
+    buildPage(dossier);
 }
 
 void UserOutreachDossierScreen::showMessages(const DossierState& previous, const DossierState& current) {
-    if (current.errorMessage && current.errorMessage != previous.errorMessage) {
-        SnackBar::showError(this, *current.errorMessage);
-        m_controller->clearMessages();
-    }
-    if (current.successMessage && current.successMessage != previous.successMessage) {
-        SnackBar::showSuccess(this, *current.successMessage);
-        m_controller->clearMessages();
-    }
+    showNewStateMessages(this, *controller(), previous, current);
 }
 
 void UserOutreachDossierScreen::buildPage(const UserOutreachDossier& dossier) {
@@ -185,7 +86,7 @@ void UserOutreachDossierScreen::buildPage(const UserOutreachDossier& dossier) {
     profileColumn->setContentsMargins(22, 20, 22, 20);
     profileColumn->setSpacing(10);
     auto* chips = new QHBoxLayout;
-    auto* role = userDossierLabel(dossier.roleDisplay, 12, 700, QStringLiteral("#18FFFF"), profile);
+    auto* role = dossierLabel(dossier.roleDisplay, 12, 700, QStringLiteral("#18FFFF"), profile);
     role->setWordWrap(false);
     role->setStyleSheet(QStringLiteral("color: #18FFFF; background: rgba(24,255,255,0.12); border-radius: 10px;"
                                        " padding: 3px 10px;"));
@@ -204,8 +105,8 @@ void UserOutreachDossierScreen::buildPage(const UserOutreachDossier& dossier) {
     chips->addStretch(1);
     chips->addWidget(m_grade);
     profileColumn->addLayout(chips);
-    profileColumn->addWidget(userDossierLabel(dossier.fullName, 24, 900, QStringLiteral("white"), profile));
-    profileColumn->addWidget(userDossierLabel(dossier.facilityDisplay + QStringLiteral(" • ") + ltr(dossier.phone), 13,
+    profileColumn->addWidget(dossierLabel(dossier.fullName, 24, 900, QStringLiteral("white"), profile));
+    profileColumn->addWidget(dossierLabel(dossier.facilityDisplay + QStringLiteral(" • ") + ltr(dossier.phone), 13,
                                               500, QStringLiteral("rgba(255,255,255,0.7)"), profile));
     auto* contact = new QHBoxLayout;
     contact->setSpacing(12);
@@ -234,7 +135,7 @@ void UserOutreachDossierScreen::buildPage(const UserOutreachDossier& dossier) {
     auto* adoptionColumn = new QVBoxLayout(adoption);
     adoptionColumn->setContentsMargins(18, 16, 18, 16);
     adoptionColumn->setSpacing(14);
-    adoptionColumn->addWidget(userDossierLabel(
+    adoptionColumn->addWidget(dossierLabel(
         tr2("📊 Real-Time Clinical Ingress & Velocity", "📊 مؤشرات النشاط والاستخدام الفعلي للمنظومة"), 15, 800,
         QStringLiteral("#1A1C1E"), adoption));
     auto* figures = new QHBoxLayout;
@@ -253,7 +154,7 @@ void UserOutreachDossierScreen::buildPage(const UserOutreachDossier& dossier) {
 
     // Thread header.
     auto* header = new QHBoxLayout;
-    header->addWidget(userDossierLabel(tr2("Team Outreach Strategy Thread", "سجل متابعات واستراتيجيات الفريق"), 16, 800,
+    header->addWidget(dossierLabel(tr2("Team Outreach Strategy Thread", "سجل متابعات واستراتيجيات الفريق"), 16, 800,
                                        QStringLiteral("#0088FE"), content),
                       1);
     m_addNote = nullptr;
@@ -280,7 +181,7 @@ void UserOutreachDossierScreen::buildPage(const UserOutreachDossier& dossier) {
         auto* none = userDossierBorderedBox(QStringLiteral("UserDossierNoNotes"), 14, thread);
         auto* noneLayout = new QVBoxLayout(none);
         noneLayout->setContentsMargins(16, 22, 16, 22);
-        auto* text = userDossierLabel(tr2("No outreach notes logged yet.", "لم يتم تسجيل أي ملاحظات متابعة مسبقة."), 13,
+        auto* text = dossierLabel(tr2("No outreach notes logged yet.", "لم يتم تسجيل أي ملاحظات متابعة مسبقة."), 13,
                                       500, QStringLiteral("#8A8D91"), none);
         text->setObjectName(QStringLiteral("UserDossierNoteText"));
         text->setAlignment(Qt::AlignCenter);
@@ -293,10 +194,10 @@ void UserOutreachDossierScreen::buildPage(const UserOutreachDossier& dossier) {
         noteColumn->setContentsMargins(16, 14, 16, 14);
         noteColumn->setSpacing(8);
         auto* top = new QHBoxLayout;
-        top->addWidget(userDossierLabel(note.author + QStringLiteral(" (") + note.interactionType + QLatin1Char(')'), 13,
+        top->addWidget(dossierLabel(note.author + QStringLiteral(" (") + note.interactionType + QLatin1Char(')'), 13,
                                         700, QStringLiteral("#0088FE"), card),
                        1);
-        auto* when = userDossierLabel(note.createdAt, 11, 400, QStringLiteral("#8A8D91"), card);
+        auto* when = dossierLabel(note.createdAt, 11, 400, QStringLiteral("#8A8D91"), card);
         when->setWordWrap(false);
         top->addWidget(when, 0, Qt::AlignTop);
         noteColumn->addLayout(top);
@@ -308,7 +209,7 @@ void UserOutreachDossierScreen::buildPage(const UserOutreachDossier& dossier) {
         body->setText(note.content);
         noteColumn->addWidget(body);
         if (!note.nextAction.isEmpty()) {
-            auto* next = userDossierLabel(tr2("Next Step:", "الالتزام القادم:") + QLatin1Char(' ') + note.nextAction, 12,
+            auto* next = dossierLabel(tr2("Next Step:", "الالتزام القادم:") + QLatin1Char(' ') + note.nextAction, 12,
                                           700, QStringLiteral("#8D6E00"), card);
             next->setWordWrap(false);
             next->setStyleSheet(QStringLiteral("color: #8D6E00; background: rgba(255,193,7,0.16); border-radius: 8px;"
@@ -320,29 +221,26 @@ void UserOutreachDossierScreen::buildPage(const UserOutreachDossier& dossier) {
     column->addWidget(thread);
     column->addStretch(1);
 
-    QWidget* old = m_scroll->takeWidget();
-    m_scroll->setWidget(content);
-    m_pageContent = content;
-    if (old) old->deleteLater();
+    setPage(content);
 }
 
 QStringList UserOutreachDossierScreen::noteTexts() const {
     QStringList texts;
-    if (!m_pageContent) return texts;
-    for (const QLabel* label : m_pageContent->findChildren<QLabel*>(QStringLiteral("UserDossierNoteText")))
+    if (!page()) return texts;
+    for (const QLabel* label : page()->findChildren<QLabel*>(QStringLiteral("UserDossierNoteText")))
         texts.push_back(label->text());
     return texts;
 }
 
 BottomSheet* UserOutreachDossierScreen::openNoteSheet() {
-    auto* sheet = new LogOutreachNoteSheet(m_draft, m_controller, [this] { saveNote(); });
+    auto* sheet = new LogOutreachNoteSheet(m_draft, controller(), [this] { saveNote(); });
     return BottomSheet::open(this, sheet, BottomSheet::Options{.fullHeight = true});
 }
 
 QCoro::Task<void> UserOutreachDossierScreen::saveNote() {
     QPointer<UserOutreachDossierScreen> self(this);
     if (!m_shown || !m_shown->leadId) co_return;
-    const auto controller = m_controller;
+    const auto controller = this->controller();
     const auto draft = m_draft;
     const bool saved = co_await controller->addOutreachNote(*m_shown->leadId, draft->discussion.trimmed(), draft->channel,
                                                             draft->nextAction.trimmed());

@@ -15,6 +15,7 @@
 #include "features/supervision/ui/outreach_sheet_parts.h"
 #include "features/supervision/ui/users_outreach_bulk_bar.h"
 #include "features/supervision/ui/whatsapp_dispatcher_sheet.h"
+#include "features/supervision/ui/state_messages.h"
 #include "shell/home/page_scaffold.h"
 #include "shell/home/primary_app_bar.h"
 #include "shell/home/quick_actions_button.h"
@@ -309,14 +310,7 @@ void UsersOutreachCenterScreen::render(const UsersOutreachState& state) {
 }
 
 void UsersOutreachCenterScreen::showMessages(const UsersOutreachState& previous, const UsersOutreachState& current) {
-    if (current.errorMessage && current.errorMessage != previous.errorMessage) {
-        SnackBar::showError(this, *current.errorMessage);
-        m_controller->clearMessages();
-    }
-    if (current.successMessage && current.successMessage != previous.successMessage) {
-        SnackBar::showSuccess(this, *current.successMessage);
-        m_controller->clearMessages();
-    }
+    showNewStateMessages(this, *m_controller, previous, current);
 }
 
 QString UsersOutreachCenterScreen::shownBody() const {

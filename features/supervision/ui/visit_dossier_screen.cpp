@@ -4,50 +4,22 @@
 #include "core/models/json_io.h"
 #include "core/theme/text_styles.h"
 #include "features/marketing/ui/activity_discussion_opener.h"
-#include "features/supervision/state/dossier_entry.h"
-#include "shell/home/primary_app_bar.h"
+#include "features/supervision/ui/dossier_screen_frame.h"
 #include "shell/home/shell_icon.h"
-#include "shell/router/app_router.h"
 #include "shell/router/app_routes.h"
 #include "shell/ui/flow_layout.h"
 #include "shell/ui/hover_card.h"
 #include "shell/ui/icons.h"
 #include "shell/ui/material_colors.h"
 #include "shell/ui/network_image.h"
-#include "shell/ui/refresh_action.h"
-#include "shell/ui/skeleton.h"
 #include "shell/ui/style_color.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QStackedWidget>
-#include <QTimer>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
-
-enum VisitDossierBody { visitDossierSkeleton = 0, visitDossierUnavailable = 1, visitDossierPage = 2 };
-
-QLabel* visitDossierLabel(const QString& text, int size, int weight, const QString& color, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setFont(appFont(size, weight));
-    label->setWordWrap(true);
-    // Latin and Arabic texts alike start at the layout's leading edge.
-    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(color));
-    return label;
-}
-
-QWidget* visitDossierBox(const QString& name, const QString& style, QWidget* parent) {
-    auto* box = new QWidget(parent);
-    box->setObjectName(name);
-    box->setAttribute(Qt::WA_StyledBackground, true);
-    box->setStyleSheet(QStringLiteral("#%1 { %2 }").arg(name, style));
-    return box;
-}
 
 // "name (Qty: quantity)", with the word null for a missing part.
 QString visitDossierSampleText(const nlohmann::ordered_json& entry) {
@@ -57,16 +29,7 @@ QString visitDossierSampleText(const nlohmann::ordered_json& entry) {
 }
 
 QWidget* visitDossierFigure(qint64 value, const QString& label, const QColor& color, QWidget* parent) {
-    auto* figure = new QWidget(parent);
-    auto* column = new QVBoxLayout(figure);
-    column->setContentsMargins(0, 0, 0, 0);
-    auto* number = visitDossierLabel(ltr(QString::number(value)), 26, 900, color.name(), figure);
-    number->setAlignment(Qt::AlignCenter);
-    auto* caption = visitDossierLabel(label, 12, 600, QStringLiteral("#616161"), figure);
-    caption->setAlignment(Qt::AlignCenter);
-    column->addWidget(number);
-    column->addWidget(caption);
-    return figure;
+    return dossierFigure(value, label, color, 26, -1, parent);
 }
 
 }  // namespace
@@ -74,84 +37,33 @@ QWidget* visitDossierFigure(qint64 value, const QString& label, const QColor& co
 TRELLON_ROUTE("/marketing/visit-dossier/:visitId",
               [](const RouteArgs& a) { return new VisitDossierScreen(a.intParam(QStringLiteral("visitId"))); });
 
-VisitDossierScreen::VisitDossierScreen(std::optional<int> visitId, QWidget* parent) : Page(parent), m_visitId(visitId) {
+VisitDossierScreen::VisitDossierScreen(std::optional<int> visitId, QWidget* parent)
+    : DossierScreenFrame(QStringLiteral("VisitDossier"), parent), m_visitId(visitId) {
     setObjectName(QStringLiteral("VisitDossierScreen"));
-    m_controller = dossierEntry();
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    m_bar = new PrimaryAppBar(PrimaryAppBar::Leading::back, this);
-    connect(m_bar, &PrimaryAppBar::leadingClicked, this, [this] {
-        if (AppRouter* router = AppRouter::of(this)) router->pop();
-    });
-    m_refresh = addRefreshAffordance(this, [this] { reload(); });
-    m_refresh->setObjectName(QStringLiteral("VisitDossierRefresh"));
-    m_bar->addAction(m_refresh);
-    layout->addWidget(m_bar);
-
-    m_body = new QStackedWidget(this);
-    m_body->addWidget(new SkeletonList(6, m_body));
-    m_unavailable = visitDossierLabel({}, 15, 600, QStringLiteral("#8A8D91"), m_body);
-    m_unavailable->setObjectName(QStringLiteral("VisitDossierUnavailable"));
-    m_unavailable->setAlignment(Qt::AlignCenter);
-    m_body->addWidget(m_unavailable);
-    m_scroll = new QScrollArea(m_body);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
-    m_body->addWidget(m_scroll);
-    layout->addWidget(m_body, 1);
-
-    connect(m_controller.get(), &DossierController::stateChanged, this,
-            [this](const DossierState&, const DossierState& current) { render(current); });
-    retranslate();
-    render(m_controller->state());
+    renderCurrent();
 }
 
 VisitDossierScreen::~VisitDossierScreen() = default;
 
 void VisitDossierScreen::retranslate() {
-    m_bar->setTitle(tr2("360° Field Visit Dossier", "ملف الزيارة الميدانية 360°"));
-    m_refresh->setToolTip(tr2("Refresh", "تحديث"));
-    m_unavailable->setText(tr2("Visit record unavailable.", "سجل الزيارة غير متوفر."));
+    retranslateFrame(tr2("360° Field Visit Dossier", "ملف الزيارة الميدانية 360°"),
+                     tr2("Visit record unavailable.", "سجل الزيارة غير متوفر."));
     if (m_shown) buildPage(*m_shown);
 }
 
-void VisitDossierScreen::showEvent(QShowEvent* event) {
-    Page::showEvent(event);
-    if (!m_firstShown) {
-        m_firstShown = true;
-        QTimer::singleShot(0, this, [this] { reload(); });
-        return;
-    }
-    if (m_visitId && !m_controller->state().visitDossierFor(*m_visitId)) reload();
+bool VisitDossierScreen::hasSubject() const { return m_visitId.has_value(); }
+
+bool VisitDossierScreen::holdsDossier(const DossierState& state) const {
+    return m_visitId && state.visitDossierFor(*m_visitId);
 }
 
-void VisitDossierScreen::reload() {
-    if (m_visitId) m_controller->loadVisitDossier(*m_visitId);
-}
+void VisitDossierScreen::loadDossier() { controller()->loadVisitDossier(*m_visitId); }
 
-QString VisitDossierScreen::shownBody() const {
-    switch (m_body->currentIndex()) {
-        case visitDossierSkeleton:
-            return QStringLiteral("skeleton");
-        case visitDossierUnavailable:
-            return QStringLiteral("unavailable");
-        default:
-            return QStringLiteral("dossier");
-    }
-}
-
-void VisitDossierScreen::render(const DossierState& state) {
-    const FieldVisitDossier* visit = m_visitId ? state.visitDossierFor(*m_visitId) : nullptr;
-    if (!visit) {
-        m_body->setCurrentIndex(state.isLoading && m_visitId ? visitDossierSkeleton : visitDossierUnavailable);
-        return;
-    }
-    if (!m_shown || !(*m_shown == *visit)) {
-        m_shown = *visit;
-        buildPage(*visit);
-    }
-    m_body->setCurrentIndex(visitDossierPage);
+void VisitDossierScreen::presentDossier(const DossierState& state) {
+    const FieldVisitDossier& visit = *state.visitDossierFor(*m_visitId);
+    if (m_shown && *m_shown == visit) return;
+    m_shown = visit;
+    buildPage(visit);
 }
 
 void VisitDossierScreen::buildPage(const FieldVisitDossier& visit) {
@@ -162,14 +74,14 @@ void VisitDossierScreen::buildPage(const FieldVisitDossier& visit) {
     column->setSpacing(0);
 
     // Header card.
-    auto* header = visitDossierBox(QStringLiteral("VisitDossierHeader"),
+    auto* header = dossierBox(QStringLiteral("VisitDossierHeader"),
                                    QStringLiteral("background: white; border: 1px solid #E3E6EA; border-radius: 20px;"),
                                    content);
     auto* headerColumn = new QVBoxLayout(header);
     headerColumn->setContentsMargins(18, 18, 18, 18);
     headerColumn->setSpacing(8);
     auto* titleRow = new QHBoxLayout;
-    auto* title = visitDossierLabel(visit.title(), 20, 900, QStringLiteral("#0088FE"), header);
+    auto* title = dossierLabel(visit.title(), 20, 900, QStringLiteral("#0088FE"), header);
     title->setObjectName(QStringLiteral("VisitDossierTitle"));
     titleRow->addWidget(title, 1);
     const QColor badgeColor = visit.isGpsVerified ? material::green : material::orange;
@@ -184,16 +96,16 @@ void VisitDossierScreen::buildPage(const FieldVisitDossier& visit) {
                              .arg(badgeColor.name(), styleSheetRgba(badgeTint)));
     titleRow->addWidget(badge, 0, Qt::AlignTop);
     headerColumn->addLayout(titleRow);
-    headerColumn->addWidget(visitDossierLabel(visit.leadName + QStringLiteral(" • ") + ltr(visit.leadPhone), 12, 400,
+    headerColumn->addWidget(dossierLabel(visit.leadName + QStringLiteral(" • ") + ltr(visit.leadPhone), 12, 400,
                                               QStringLiteral("#616161"), header));
-    auto* repBox = visitDossierBox(QStringLiteral("VisitDossierRepBox"),
+    auto* repBox = dossierBox(QStringLiteral("VisitDossierRepBox"),
                                    QStringLiteral("background: #F1F6FD; border-radius: 12px;"), header);
     auto* repRow = new QHBoxLayout(repBox);
     repRow->setContentsMargins(12, 10, 12, 10);
-    auto* rep = visitDossierLabel(tr2("Representative:", "المندوب:") + QLatin1Char(' ') + visit.repName, 13, 700,
+    auto* rep = dossierLabel(tr2("Representative:", "المندوب:") + QLatin1Char(' ') + visit.repName, 13, 700,
                                   QStringLiteral("#1A1C1E"), repBox);
     rep->setObjectName(QStringLiteral("VisitDossierRep"));
-    auto* duration = visitDossierLabel(
+    auto* duration = dossierLabel(
         tr2("Duration:", "المدة:") + QLatin1Char(' ') + ltr(QString::number(visit.durationMinutes) + QStringLiteral(" min")),
         13, 700, QStringLiteral("#448AFF"), repBox);
     duration->setObjectName(QStringLiteral("VisitDossierDuration"));
@@ -205,15 +117,15 @@ void VisitDossierScreen::buildPage(const FieldVisitDossier& visit) {
     column->addSpacing(24);
 
     // Clinical discussion.
-    column->addWidget(visitDossierLabel(tr2("Clinical Discussion & Objections", "ملاحظات النقاش والاعتراضات"), 15, 700,
+    column->addWidget(dossierLabel(tr2("Clinical Discussion & Objections", "ملاحظات النقاش والاعتراضات"), 15, 700,
                                         QStringLiteral("#0088FE"), content));
     column->addSpacing(10);
-    auto* notesBox = visitDossierBox(QStringLiteral("VisitDossierNotesBox"),
+    auto* notesBox = dossierBox(QStringLiteral("VisitDossierNotesBox"),
                                      QStringLiteral("background: white; border: 1px solid #E3E6EA; border-radius: 14px;"),
                                      content);
     auto* notesLayout = new QVBoxLayout(notesBox);
     notesLayout->setContentsMargins(16, 14, 16, 14);
-    auto* notes = visitDossierLabel(
+    auto* notes = dossierLabel(
         visit.notes.isEmpty() ? tr2("No field notes logged.", "لم يكتب المندوب أي تفاصيل إضافية.") : visit.notes, 14, 400,
         QStringLiteral("#1A1C1E"), notesBox);
     notes->setObjectName(QStringLiteral("VisitDossierNotes"));
@@ -221,15 +133,15 @@ void VisitDossierScreen::buildPage(const FieldVisitDossier& visit) {
     column->addWidget(notesBox);
     if (!visit.managerFeedback.isEmpty()) {
         column->addSpacing(12);
-        auto* guidance = visitDossierBox(QStringLiteral("VisitDossierGuidance"),
+        auto* guidance = dossierBox(QStringLiteral("VisitDossierGuidance"),
                                          QStringLiteral("background: rgba(76,175,80,0.08); border-left: 4px solid #4CAF50;"
                                                         " border-radius: 6px;"),
                                          content);
         auto* guidanceLayout = new QVBoxLayout(guidance);
         guidanceLayout->setContentsMargins(16, 12, 16, 12);
-        guidanceLayout->addWidget(visitDossierLabel(tr2("💬 Supervisor Guidance:", "💬 توجيه المشرف الإداري:"), 13, 700,
+        guidanceLayout->addWidget(dossierLabel(tr2("💬 Supervisor Guidance:", "💬 توجيه المشرف الإداري:"), 13, 700,
                                                     QStringLiteral("#4CAF50"), guidance));
-        guidanceLayout->addWidget(visitDossierLabel(visit.managerFeedback, 14, 700, QStringLiteral("#1A1C1E"), guidance));
+        guidanceLayout->addWidget(dossierLabel(visit.managerFeedback, 14, 700, QStringLiteral("#1A1C1E"), guidance));
         column->addWidget(guidance);
     }
     column->addSpacing(24);
@@ -253,13 +165,13 @@ void VisitDossierScreen::buildPage(const FieldVisitDossier& visit) {
         proofRow->addWidget(new HoverCard(image, {}, {}, proof), 1);
     }
     if (signature) {
-        auto* box = visitDossierBox(QStringLiteral("VisitDossierSignature"),
+        auto* box = dossierBox(QStringLiteral("VisitDossierSignature"),
                                     QStringLiteral("background: white; border: 1px solid #E3E6EA; border-radius: 16px;"),
                                     proof);
         box->setFixedHeight(140);
         auto* boxLayout = new QVBoxLayout(box);
         boxLayout->setContentsMargins(8, 8, 8, 8);
-        boxLayout->addWidget(visitDossierLabel(tr2("Doctor Signature", "توقيع الطبيب"), 11, 700,
+        boxLayout->addWidget(dossierLabel(tr2("Doctor Signature", "توقيع الطبيب"), 11, 700,
                                                QStringLiteral("#616161"), box));
         auto* image = new NetworkImage(QSize(200, 96), box);
         image->setObjectName(QStringLiteral("VisitDossierSignatureImage"));
@@ -273,7 +185,7 @@ void VisitDossierScreen::buildPage(const FieldVisitDossier& visit) {
 
     // Samples.
     if (!visit.collateralsGiven.isEmpty()) {
-        column->addWidget(visitDossierLabel(tr2("📦 Samples & Collaterals Distributed", "📦 العينات والمواد المسلمة للطبيب"),
+        column->addWidget(dossierLabel(tr2("📦 Samples & Collaterals Distributed", "📦 العينات والمواد المسلمة للطبيب"),
                                             15, 700, QStringLiteral("#0088FE"), content));
         column->addSpacing(10);
         auto* chips = new QWidget(content);
@@ -293,12 +205,12 @@ void VisitDossierScreen::buildPage(const FieldVisitDossier& visit) {
 
     // Prescriptions.
     if (visit.rxTelemetry.hasDoctorNode) {
-        auto* rx = visitDossierBox(QStringLiteral("VisitDossierRx"),
+        auto* rx = dossierBox(QStringLiteral("VisitDossierRx"),
                                    QStringLiteral("background: white; border: 1px solid #E3E6EA; border-radius: 16px;"),
                                    content);
         auto* rxColumn = new QVBoxLayout(rx);
         rxColumn->setContentsMargins(18, 16, 18, 16);
-        rxColumn->addWidget(visitDossierLabel(
+        rxColumn->addWidget(dossierLabel(
             tr2("🚀 Post-Visit Prescription Velocity", "🚀 أثر الزيارة على الوصفات الطبية (Rx Velocity)"), 15, 700,
             QStringLiteral("#4CAF50"), rx));
         auto* figures = new QHBoxLayout;
@@ -328,8 +240,5 @@ void VisitDossierScreen::buildPage(const FieldVisitDossier& visit) {
     column->addWidget(m_coaching);
     column->addStretch(1);
 
-    QWidget* old = m_scroll->takeWidget();
-    m_scroll->setWidget(content);
-    m_pageContent = content;
-    if (old) old->deleteLater();
+    setPage(content);
 }
