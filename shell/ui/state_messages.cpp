@@ -3,13 +3,22 @@
 #include "shell/ui/snack_bar.h"
 
 void showStateMessages(QWidget* anchor, const MessageChange& success, const MessageChange& error,
-                       const std::function<void()>& clear) {
-    if (success.isNew()) {
+                       const std::function<void()>& clear, MessageOrder order) {
+    const auto showSuccess = [&] {
+        if (!success.isNew()) return;
         SnackBar::showSuccess(anchor, *success.current);
         if (clear) clear();
-    }
-    if (error.isNew()) {
+    };
+    const auto showError = [&] {
+        if (!error.isNew()) return;
         SnackBar::showError(anchor, *error.current);
         if (clear) clear();
+    };
+    if (order == MessageOrder::successFirst) {
+        showSuccess();
+        showError();
+    } else {
+        showError();
+        showSuccess();
     }
 }

@@ -20,5 +20,8 @@ struct MessageChange {
     bool isNew() const { return current && current != previous; }
 };
 
+// The order the two texts are looked at in; a screen whose record may carry both keeps its own order.
+enum class MessageOrder { successFirst, errorFirst };
+
 void showStateMessages(QWidget* anchor, const MessageChange& success, const MessageChange& error,
-                       const std::function<void()>& clear);
+                       const std::function<void()>& clear, MessageOrder order = MessageOrder::successFirst);

@@ -5,7 +5,7 @@
 #include "features/marketing/data/external_links.h"
 #include "features/supervision/ui/adoption_grade_color.h"
 #include "features/supervision/ui/dossier_screen_frame.h"
-#include "features/supervision/ui/state_messages.h"
+#include "shell/ui/state_messages.h"
 #include "shell/home/shell_icon.h"
 #include "shell/router/app_routes.h"
 #include "shell/ui/bottom_sheet.h"
@@ -66,7 +66,9 @@ void UserOutreachDossierScreen::presentDossier(const DossierState& state) {
 }
 
 void UserOutreachDossierScreen::showMessages(const DossierState& previous, const DossierState& current) {
-    showNewStateMessages(this, *controller(), previous, current);
+    showStateMessages(this, {previous.successMessage, current.successMessage},
+                      {previous.errorMessage, current.errorMessage}, [c = controller()] { c->clearMessages(); },
+                      MessageOrder::errorFirst);
 }
 
 void UserOutreachDossierScreen::buildPage(const UserOutreachDossier& dossier) {

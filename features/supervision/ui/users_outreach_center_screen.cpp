@@ -15,7 +15,7 @@
 #include "features/supervision/ui/outreach_sheet_parts.h"
 #include "features/supervision/ui/users_outreach_bulk_bar.h"
 #include "features/supervision/ui/whatsapp_dispatcher_sheet.h"
-#include "features/supervision/ui/state_messages.h"
+#include "shell/ui/state_messages.h"
 #include "shell/home/page_scaffold.h"
 #include "shell/home/primary_app_bar.h"
 #include "shell/home/quick_actions_button.h"
@@ -310,7 +310,9 @@ void UsersOutreachCenterScreen::render(const UsersOutreachState& state) {
 }
 
 void UsersOutreachCenterScreen::showMessages(const UsersOutreachState& previous, const UsersOutreachState& current) {
-    showNewStateMessages(this, *m_controller, previous, current);
+    showStateMessages(this, {previous.successMessage, current.successMessage},
+                      {previous.errorMessage, current.errorMessage}, [c = m_controller] { c->clearMessages(); },
+                      MessageOrder::errorFirst);
 }
 
 QString UsersOutreachCenterScreen::shownBody() const {
