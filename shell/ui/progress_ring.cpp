@@ -3,6 +3,7 @@
 #include "core/theme/app_theme.h"
 
 #include <QPainter>
+#include <QVBoxLayout>
 #include <QVariantAnimation>
 
 ProgressRing::ProgressRing(int diameter, QWidget* parent)
@@ -47,4 +48,15 @@ void ProgressRing::paintEvent(QPaintEvent*) {
     const double start = -t * 720;
     p.setPen(QPen(m_color, m_stroke, Qt::SolidLine, Qt::RoundCap));
     p.drawArc(r, static_cast<int>(start * 16), static_cast<int>(-sweep * 16));
+}
+
+QWidget* progressRingPage(const QString& ringName) {
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    auto* ring = new ProgressRing(40);
+    ring->setObjectName(ringName);
+    layout->addStretch(1);
+    layout->addWidget(ring, 0, Qt::AlignCenter);
+    layout->addStretch(1);
+    return page;
 }

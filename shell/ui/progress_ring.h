@@ -27,3 +27,7 @@ private:
     QColor m_color;
     QVariantAnimation* m_spin;
 };
+
+// A page that shows only a 40 px ring, centred both ways: the first page of a body that waits for its first load.
+// The ring carries the given object name.
+QWidget* progressRingPage(const QString& ringName);

@@ -5,18 +5,15 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/text_styles.h"
 #include "features/distribution/data/medical_specialty_catalog.h"
-#include "features/distribution/state/distribution_entries.h"
 #include "features/distribution/ui/brand_swatch_picker.h"
 #include "features/distribution/ui/distribution_icons.h"
 #include "features/distribution/ui/onboarding_choice_card.h"
+#include "features/distribution/state/distributor_controller.h"
 #include "features/distribution/ui/onboarding_form_layout.h"
 #include "features/distribution/ui/onboarding_gps_row.h"
-#include "features/distribution/ui/onboarding_heading.h"
 #include "features/distribution/ui/onboarding_logo_box.h"
 #include "features/distribution/ui/onboarding_submit_button.h"
-#include "shell/router/app_router.h"
 #include "shell/router/app_routes.h"
-#include "shell/router/leave_guard.h"
 #include "shell/ui/app_bar.h"
 #include "shell/ui/geography/geography_selector.h"
 #include "shell/ui/icons.h"
@@ -30,10 +27,6 @@
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-const QColor kClinicOnboardingAccent(0x0A, 0x5C, 0x8E);
-
-Json clinicOnboardingId(const std::optional<int>& id) { return id ? Json(*id) : Json(nullptr); }
 
 std::string clinicOnboardingTrimmed(const OnboardingField* field) { return field->text().trimmed().toStdString(); }
 
@@ -55,33 +48,14 @@ const SpecialtyMap& onboardingSpecialtyTable() {
     return table;
 }
 
-ClinicOnboardingScreen::ClinicOnboardingScreen(QWidget* parent) : Page(parent) {
+ClinicOnboardingScreen::ClinicOnboardingScreen(QWidget* parent) : OnboardingFormPage(parent) {
     setObjectName(QStringLiteral("ClinicOnboardingScreen"));
-    m_distributor = distributorEntry();
     m_specialtyLabel = specialtyLabelFor(onboardingSpecialtyTable(), m_specialtyKey);
-    // The reply may carry the only copy of the new owner's password: the form stays until it is in.
-    new LeaveGuard(this, [this] { return !m_submitting; });
     buildLayout();
-    connect(m_distributor.get(), &DistributorController::stateChanged, this, [this] { refreshSubmitting(); });
-    retranslate();
-    refreshSubmitting();
-    acquireGpsCoordinates();
+    finishSetup();
 }
 
 ClinicOnboardingScreen::~ClinicOnboardingScreen() = default;
-
-OnboardingField* ClinicOnboardingScreen::addField(const QString& key, OnboardingFieldOptions options) {
-    auto* field = buildOnboardingField(nullptr, std::move(options));
-    field->setObjectName(QStringLiteral("field_") + key);
-    m_fields.emplace_back(key, field);
-    return field;
-}
-
-OnboardingField* ClinicOnboardingScreen::field(const QString& key) const {
-    for (const auto& [name, f] : m_fields)
-        if (name == key) return f;
-    return nullptr;
-}
 
 OnboardingChoiceCard* ClinicOnboardingScreen::kindCard(const QString& kind) const {
     for (OnboardingChoiceCard* card : m_kindCards)
@@ -90,21 +64,15 @@ OnboardingChoiceCard* ClinicOnboardingScreen::kindCard(const QString& kind) cons
 }
 
 void ClinicOnboardingScreen::buildLayout() {
-    auto* page = new QVBoxLayout(this);
-    page->setContentsMargins(0, 0, 0, 0);
-    page->setSpacing(0);
-    m_bar = new AppBar(this);
-    m_bar->setBackVisible(true);
-    page->addWidget(m_bar);
-    QVBoxLayout* column = addOnboardingColumn(page);
-    auto heading = [&](bool divider = true) { m_headings.push_back(addOnboardingHeading(column, divider)); };
+    QVBoxLayout* column = buildFormColumn();
+    auto heading = [&](bool divider = true) { addHeading(column, divider); };
 
     heading(false);
     auto* kinds = new QHBoxLayout;
     kinds->setSpacing(12);
     for (const auto& [kind, icon] : {std::pair{FacilityKind::clinic, QStringLiteral("medical_services")},
                                      std::pair{FacilityKind::hospital, QStringLiteral("local_hospital")}}) {
-        auto* card = new OnboardingChoiceCard(kind, icon, kClinicOnboardingAccent);
+        auto* card = new OnboardingChoiceCard(kind, icon, kAccent);
         card->setSelected(kind == m_kind);
         connect(card, &OnboardingChoiceCard::clicked, this, &ClinicOnboardingScreen::setFacilityKind);
         kinds->addWidget(card, 1);
@@ -133,12 +101,9 @@ void ClinicOnboardingScreen::buildLayout() {
     column->addWidget(m_logo);
 
     heading();
-    m_geography = new GeographySelector({.onGovernorateChanged = [this](std::optional<int> id) { m_governorateId = id; },
-                                         .onRegionChanged = [this](std::optional<int> id) { m_regionId = id; },
-                                         .onSubRegionChanged = [this](std::optional<int> id) { m_subRegionId = id; }});
-    column->addWidget(m_geography);
+    column->addWidget(buildGeography());
     column->addWidget(addField(QStringLiteral("address"), {.lines = 2}));
-    m_gps = new OnboardingGpsRow(kClinicOnboardingAccent);
+    m_gps = new OnboardingGpsRow(kAccent);
     column->addWidget(m_gps);
 
     // The clinic's people.
@@ -146,7 +111,7 @@ void ClinicOnboardingScreen::buildLayout() {
     auto* clinic = new QVBoxLayout(m_clinicSection);
     clinic->setContentsMargins(0, 0, 0, 0);
     clinic->setSpacing(14);
-    m_headings.push_back(addOnboardingHeading(clinic));
+    addHeading(clinic);
     clinic->addWidget(onboardingPair(addField(QStringLiteral("doc_first_name"), {.required = true}),
                                      addField(QStringLiteral("doc_last_name"), {})));
     m_specialtyBox = new QPushButton;
@@ -180,7 +145,7 @@ void ClinicOnboardingScreen::buildLayout() {
                                      addField(QStringLiteral("consultation_fee"), {.keyboard = OnboardingKeyboard::number})));
     field(QStringLiteral("consultation_fee"))->setText(QStringLiteral("5000"));
     clinic->addWidget(addField(QStringLiteral("bio"), {.lines = 3}));
-    m_headings.push_back(addOnboardingHeading(clinic));
+    addHeading(clinic);
     clinic->addWidget(onboardingPair(addField(QStringLiteral("rec_first_name"), {}),
                                      addField(QStringLiteral("rec_username"), {})));
     clinic->addWidget(addField(QStringLiteral("rec_password"), {.hidden = true}));
@@ -191,7 +156,7 @@ void ClinicOnboardingScreen::buildLayout() {
     auto* hospital = new QVBoxLayout(m_hospitalSection);
     hospital->setContentsMargins(0, 0, 0, 0);
     hospital->setSpacing(14);
-    m_headings.push_back(addOnboardingHeading(hospital));
+    addHeading(hospital);
     hospital->addWidget(addField(QStringLiteral("director_name"), {.required = true}));
     m_hospitalNote = new QLabel;
     m_hospitalNote->setWordWrap(true);
@@ -202,7 +167,7 @@ void ClinicOnboardingScreen::buildLayout() {
     m_hospitalSection->hide();
 
     column->addSpacing(8);
-    m_submit = new OnboardingSubmitButton(QStringLiteral("rocket_launch"), kClinicOnboardingAccent);
+    m_submit = new OnboardingSubmitButton(QStringLiteral("rocket_launch"), kAccent);
     connect(m_submit, &QPushButton::clicked, this, [this] { submit(); });
     column->addWidget(m_submit);
     column->addStretch(1);
@@ -210,15 +175,14 @@ void ClinicOnboardingScreen::buildLayout() {
 
 void ClinicOnboardingScreen::retranslate() {
     m_bar->setTitle(tr2("Provision SaaS Tenant Node", "تجهيز بيئة عمل سحابية للمنشأة"));
-    const QStringList headings = {
+    setHeadingTexts({
         tr2("1. Architecture & Type", "1. التصنيف المعماري للمنشأة"),
         tr2("2. Corporate Identity", "2. الهوية التجارية وبيانات التواصل"),
         tr2("3. Geographic Territory & Geofencing", "3. النطاق الجغرافي والربط المكاني"),
         tr2("4. Clinical Blueprint", "4. الهيكل السريري (الطبيب)"),
         tr2("5. Front-Desk OS Setup (Optional)", "5. أتمتة مكتب الاستقبال (اختياري)"),
         tr2("4. Executive Administration", "4. الإدارة العليا للمستشفى"),
-    };
-    for (size_t i = 0; i < m_headings.size(); ++i) m_headings[i]->setText(headings.value(int(i)));
+    });
     kindCard(FacilityKind::clinic)->setTexts(tr2("Solo / Poly Clinic", "عيادة مجمع طبي"),
                                             tr2("Doctor & Reception", "طبيب ومكتب استقبال"));
     kindCard(FacilityKind::hospital)->setTexts(tr2("Surgical Hospital", "مستشفى متكامل"),
@@ -260,14 +224,6 @@ void ClinicOnboardingScreen::setFacilityKind(const QString& kind) {
     m_hospitalSection->setVisible(m_kind == FacilityKind::hospital);
 }
 
-void ClinicOnboardingScreen::refreshSubmitting() {
-    m_submit->setBusy(m_submitting || m_distributor->state().isSubmitting);
-}
-
-QCoro::Task<void> ClinicOnboardingScreen::acquireGpsCoordinates() { co_await m_gps->acquire(); }
-
-QCoro::Task<void> ClinicOnboardingScreen::pickLogo() { co_await m_logo->pick(); }
-
 QCoro::Task<void> ClinicOnboardingScreen::openSpecialtyPicker() {
     QPointer<ClinicOnboardingScreen> self(this);
     const std::optional<SpecialtyEntry> chosen =
@@ -292,9 +248,7 @@ Json ClinicOnboardingScreen::fieldMap() const {
     map["password"] = field(QStringLiteral("password"))->text().toStdString();
     map["primary_color"] = m_swatches->color().toStdString();
     map["gps_coordinates"] = m_gps->coordinates().toStdString();
-    map["governorate_id"] = clinicOnboardingId(m_governorateId);
-    map["region_id"] = clinicOnboardingId(m_regionId);
-    map["sub_region_id"] = clinicOnboardingId(m_subRegionId);
+    putGeography(map);
     if (m_kind == FacilityKind::clinic) {
         map["doc_first_name"] = text("doc_first_name");
         map["doc_last_name"] = text("doc_last_name");
@@ -309,28 +263,10 @@ Json ClinicOnboardingScreen::fieldMap() const {
 }
 
 QCoro::Task<void> ClinicOnboardingScreen::submit() {
-    if (m_submitting || m_distributor->state().isSubmitting) co_return;
-    std::vector<OnboardingField*> required = {field(QStringLiteral("name")), field(QStringLiteral("phone"))};
-    required.push_back(field(m_kind == FacilityKind::clinic ? QStringLiteral("doc_first_name") : QStringLiteral("director_name")));
-    bool valid = true;
-    for (OnboardingField* f : required) valid = f->validate() && valid;
-    if (!valid) co_return;
-
-    QPointer<ClinicOnboardingScreen> self(this);
-    const auto distributor = m_distributor;
-    // Built before the wait: a temporary made inside the awaited expression would not outlive it safely.
-    std::optional<QString> logo;
-    if (!m_logo->logoPath().isEmpty()) logo = m_logo->logoPath();
-    nlohmann::ordered_json fields = fieldMap();
-    m_submitting = true;
-    refreshSubmitting();
-    const bool done = co_await distributor->onboardClinic(std::move(fields), std::move(logo));
-    if (!self) co_return;
-    m_submitting = false;
-    refreshSubmitting();
-    if (done) {
-        if (AppRouter* router = AppRouter::of(this)) router->pop();
-    }
+    return submitForm({field(QStringLiteral("name")), field(QStringLiteral("phone")),
+                       field(m_kind == FacilityKind::clinic ? QStringLiteral("doc_first_name")
+                                                            : QStringLiteral("director_name"))},
+                      &DistributorController::onboardClinic);
 }
 
 TRELLON_ROUTE("/distributor/onboard/clinic", [](const RouteArgs&) { return new ClinicOnboardingScreen; });

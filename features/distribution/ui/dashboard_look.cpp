@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QPushButton>
+#include <QTabBar>
 #include <QVBoxLayout>
 
 namespace dashboard_look {
@@ -89,6 +90,20 @@ QLabel* emptyText(const QString& objectName) {
     l->setFont(appFont(14, 600));
     l->setStyleSheet(QStringLiteral("color: %1;").arg(appTheme().colors.onSurfaceVariant.name()));
     return l;
+}
+
+QTabBar* iconTabBar(QWidget* parent, const QString& objectName, std::initializer_list<const char*> icons) {
+    auto* tabs = new QTabBar(parent);
+    tabs->setObjectName(objectName);
+    tabs->setUsesScrollButtons(true);
+    tabs->setDrawBase(false);
+    const QColor accent = appTheme().colors.primary;
+    for (const char* icon : icons) tabs->addTab(distributionIcon(QString::fromLatin1(icon), 18, accent), QString());
+    tabs->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 10px 14px; font-weight: 700; border: none; "
+                                       "border-bottom: 3px solid transparent; }"
+                                       "QTabBar::tab:selected { border-bottom: 3px solid %1; color: %1; }")
+                            .arg(accent.name()));
+    return tabs;
 }
 
 }  // namespace dashboard_look

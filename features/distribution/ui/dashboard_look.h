@@ -3,10 +3,13 @@
 #include <QColor>
 #include <QString>
 
+#include <initializer_list>
+
 class QFrame;
 class QLabel;
 class QVBoxLayout;
 class QPushButton;
+class QTabBar;
 class QWidget;
 
 // The look the distribution screens share: their dark header cards, their buttons and the status colours.
@@ -35,5 +38,8 @@ QLabel* emptyText(const QString& objectName);
 // A vertical scroll area filling the rest of outer, holding empty above a stretch; cards go into the layout it
 // gives back, before the stretch.
 QVBoxLayout* addScrollingList(QVBoxLayout* outer, QWidget* empty);
+// The command boards' tab strip: one tab per icon, in the primary colour, the selected tab underlined in it;
+// scroll buttons, no base line. Whether the tabs share the width is the board's choice.
+QTabBar* iconTabBar(QWidget* parent, const QString& objectName, std::initializer_list<const char*> icons);
 
 }  // namespace dashboard_look

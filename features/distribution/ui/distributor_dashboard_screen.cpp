@@ -1,7 +1,6 @@
 #include "features/distribution/ui/distributor_dashboard_screen.h"
 
 #include "core/l10n/bilingual.h"
-#include "core/theme/app_theme.h"
 #include "core/theme/text_styles.h"
 #include "features/distribution/data/credentials_text.h"
 #include "features/distribution/state/commission_cut_cap.h"
@@ -10,8 +9,8 @@
 #include "features/distribution/ui/clinics_tab.h"
 #include "features/distribution/ui/credentials_dialog.h"
 #include "features/distribution/ui/dashboard_look.h"
-#include "features/distribution/ui/distribution_icons.h"
 #include "features/distribution/ui/earnings_tab.h"
+#include "features/distribution/ui/franchise_outcome.h"
 #include "features/distribution/ui/franchise_tree_view.h"
 #include "features/distribution/ui/partner_category_sheet.h"
 #include "features/distribution/ui/recruit_agent_sheet.h"
@@ -47,30 +46,13 @@ DistributorDashboardScreen::DistributorDashboardScreen(QWidget* parent) : Page(p
     m_bar = new AppBar(this);
     m_bar->addAction(addRefreshAffordance(this, [this] { refreshCurrentTab(); }));
     layout->addWidget(m_bar);
-    m_tabs = new QTabBar(this);
-    m_tabs->setObjectName(QStringLiteral("DashboardTabs"));
+    m_tabs = dashboard_look::iconTabBar(this, QStringLiteral("DashboardTabs"),
+                                        {"analytics", "domain", "local_shipping", "account_tree"});
     m_tabs->setExpanding(true);
-    m_tabs->setUsesScrollButtons(true);
-    m_tabs->setDrawBase(false);
-    const QColor tabIcon = appTheme().colors.primary;
-    for (const char* icon : {"analytics", "domain", "local_shipping", "account_tree"}) {
-        m_tabs->addTab(distributionIcon(QString::fromLatin1(icon), 18, tabIcon), QString());
-    }
-    m_tabs->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 10px 14px; font-weight: 700; border: none; "
-                                         "border-bottom: 3px solid transparent; }"
-                                         "QTabBar::tab:selected { border-bottom: 3px solid %1; color: %1; }")
-                              .arg(tabIcon.name()));
     layout->addWidget(m_tabs);
 
     m_body = new QStackedWidget(this);
-    auto* spinnerPage = new QWidget;
-    auto* spinnerLayout = new QVBoxLayout(spinnerPage);
-    auto* spinner = new ProgressRing(40);
-    spinner->setObjectName(QStringLiteral("DashboardSpinner"));
-    spinnerLayout->addStretch(1);
-    spinnerLayout->addWidget(spinner, 0, Qt::AlignCenter);
-    spinnerLayout->addStretch(1);
-    m_body->addWidget(spinnerPage);
+    m_body->addWidget(progressRingPage(QStringLiteral("DashboardSpinner")));
 
     m_pages = new QStackedWidget;
     m_earnings = new EarningsTab({.recruit = [this] { openRecruitSheet(); },
@@ -188,13 +170,7 @@ void DistributorDashboardScreen::onDistributorChanged(const DistributorDashboard
 
 void DistributorDashboardScreen::onFranchiseChanged(const FranchiseState& previous, const FranchiseState& current) {
     render();
-    if (current.newCredentials && current.newCredentials != previous.newCredentials) {
-        CredentialsDialog::show(this, *current.newCredentials, QStringLiteral("Sub-Distributor Agent"));
-    }
-    if (current.error && current.error != previous.error) {
-        SnackBar::showError(this, *current.error);
-        m_franchise->clearMessages();
-    }
+    showFranchiseOutcome(this, *m_franchise, previous, current);
 }
 
 void DistributorDashboardScreen::refreshCurrentTab() {

@@ -3,16 +3,13 @@
 #include "core/l10n/bilingual.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/text_styles.h"
-#include "features/distribution/state/distribution_entries.h"
+#include "features/distribution/state/distributor_controller.h"
 #include "features/distribution/ui/onboarding_choice_card.h"
 #include "features/distribution/ui/onboarding_form_layout.h"
 #include "features/distribution/ui/onboarding_gps_row.h"
-#include "features/distribution/ui/onboarding_heading.h"
 #include "features/distribution/ui/onboarding_logo_box.h"
 #include "features/distribution/ui/onboarding_submit_button.h"
-#include "shell/router/app_router.h"
 #include "shell/router/app_routes.h"
-#include "shell/router/leave_guard.h"
 #include "shell/ui/app_bar.h"
 #include "shell/ui/geography/geography_selector.h"
 #include "shell/ui/responsive_grid.h"
@@ -20,16 +17,11 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QVBoxLayout>
 
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-const QColor kPartnerOnboardingAccent(0x0A, 0x5C, 0x8E);
-
-Json partnerOnboardingId(const std::optional<int>& id) { return id ? Json(*id) : Json(nullptr); }
 
 bool partnerTypeDelivers(const QString& type) {
     return type == QLatin1String("pharmacy") || type == QLatin1String("laboratory");
@@ -51,31 +43,13 @@ const std::vector<PartnerType>& partnerTypes() {
 }
 
 PartnerOnboardingScreen::PartnerOnboardingScreen(QString partnerType, QWidget* parent)
-    : Page(parent), m_type(std::move(partnerType)) {
+    : OnboardingFormPage(parent), m_type(std::move(partnerType)) {
     setObjectName(QStringLiteral("PartnerOnboardingScreen"));
-    m_distributor = distributorEntry();
-    new LeaveGuard(this, [this] { return !m_submitting; });
     buildLayout();
-    connect(m_distributor.get(), &DistributorController::stateChanged, this, [this] { refreshSubmitting(); });
-    retranslate();
-    refreshSubmitting();
-    acquireGpsCoordinates();
+    finishSetup();
 }
 
 PartnerOnboardingScreen::~PartnerOnboardingScreen() = default;
-
-OnboardingField* PartnerOnboardingScreen::addField(const QString& key, OnboardingFieldOptions options) {
-    auto* f = buildOnboardingField(nullptr, std::move(options));
-    f->setObjectName(QStringLiteral("field_") + key);
-    m_fields.emplace_back(key, f);
-    return f;
-}
-
-OnboardingField* PartnerOnboardingScreen::field(const QString& key) const {
-    for (const auto& [name, f] : m_fields)
-        if (name == key) return f;
-    return nullptr;
-}
 
 OnboardingChoiceCard* PartnerOnboardingScreen::typeCard(const QString& key) const {
     for (OnboardingChoiceCard* card : m_typeCards)
@@ -86,21 +60,15 @@ OnboardingChoiceCard* PartnerOnboardingScreen::typeCard(const QString& key) cons
 bool PartnerOnboardingScreen::showsDeliveryRow() const { return partnerTypeDelivers(m_type); }
 
 void PartnerOnboardingScreen::buildLayout() {
-    auto* page = new QVBoxLayout(this);
-    page->setContentsMargins(0, 0, 0, 0);
-    page->setSpacing(0);
-    m_bar = new AppBar(this);
-    m_bar->setBackVisible(true);
-    page->addWidget(m_bar);
-    QVBoxLayout* column = addOnboardingColumn(page);
+    QVBoxLayout* column = buildFormColumn();
 
-    m_headings.push_back(addOnboardingHeading(column));
+    addHeading(column);
     auto* gridHost = new QWidget;
     m_grid = new ResponsiveGrid(gridHost, {.breakpoint = 500, .wideColumns = 4, .wideRatio = 1.2, .narrowColumns = 2,
                                            .narrowRatio = 1.1, .spacing = 12});
     m_grid->setContentsMargins(0, 0, 0, 0);
     for (const PartnerType& type : partnerTypes()) {
-        auto* card = new OnboardingChoiceCard(type.key, type.icon, kPartnerOnboardingAccent, gridHost);
+        auto* card = new OnboardingChoiceCard(type.key, type.icon, kAccent, gridHost);
         // A type that came by the route but is not in the table selects no card.
         card->setSelected(type.key == m_type);
         connect(card, &OnboardingChoiceCard::clicked, this, &PartnerOnboardingScreen::choosePartnerType);
@@ -109,7 +77,7 @@ void PartnerOnboardingScreen::buildLayout() {
     }
     column->addWidget(gridHost);
 
-    m_headings.push_back(addOnboardingHeading(column));
+    addHeading(column);
     column->addWidget(addField(QStringLiteral("name"), {.required = true}));
     column->addWidget(addField(QStringLiteral("contact_person"), {}));
     column->addWidget(onboardingPair(
@@ -119,17 +87,14 @@ void PartnerOnboardingScreen::buildLayout() {
     m_logo = new OnboardingLogoBox;
     column->addWidget(m_logo);
 
-    m_headings.push_back(addOnboardingHeading(column));
-    m_geography = new GeographySelector({.onGovernorateChanged = [this](std::optional<int> id) { m_governorateId = id; },
-                                         .onRegionChanged = [this](std::optional<int> id) { m_regionId = id; },
-                                         .onSubRegionChanged = [this](std::optional<int> id) { m_subRegionId = id; }});
-    column->addWidget(m_geography);
+    addHeading(column);
+    column->addWidget(buildGeography());
     column->addWidget(onboardingPair(addField(QStringLiteral("street_address"), {.lines = 2}),
                                      addField(QStringLiteral("address"), {.lines = 2})));
-    m_gps = new OnboardingGpsRow(kPartnerOnboardingAccent);
+    m_gps = new OnboardingGpsRow(kAccent);
     column->addWidget(m_gps);
 
-    m_headings.push_back(addOnboardingHeading(column));
+    addHeading(column);
     auto switchRow = [](QLabel*& label, ToggleSwitch*& toggle) {
         auto* row = new QWidget;
         auto* layout = new QHBoxLayout(row);
@@ -152,7 +117,7 @@ void PartnerOnboardingScreen::buildLayout() {
     column->addWidget(addField(QStringLiteral("api_endpoint"), {.keyboard = OnboardingKeyboard::url}));
 
     column->addSpacing(8);
-    m_submit = new OnboardingSubmitButton(QStringLiteral("verified_user"), kPartnerOnboardingAccent);
+    m_submit = new OnboardingSubmitButton(QStringLiteral("verified_user"), kAccent);
     connect(m_submit, &QPushButton::clicked, this, [this] { submit(); });
     column->addWidget(m_submit);
     column->addStretch(1);
@@ -160,13 +125,12 @@ void PartnerOnboardingScreen::buildLayout() {
 
 void PartnerOnboardingScreen::retranslate() {
     m_bar->setTitle(tr2("Register B2B Partner Node", "تسجيل شريك بالشبكة B2B"));
-    const QStringList headings = {
+    setHeadingTexts({
         tr2("1. Ecosystem Classification", "1. التصنيف المعماري للشريك"),
         tr2("2. Corporate Identity", "2. الهوية التجارية وبيانات الاتصال"),
         tr2("3. Geographic Territory & Geofencing", "3. النطاق الجغرافي والربط المكاني"),
         tr2("4. Digital Operations & APIs", "4. العمليات الرقمية والربط"),
-    };
-    for (size_t i = 0; i < m_headings.size(); ++i) m_headings[i]->setText(headings.value(int(i)));
+    });
     for (const PartnerType& type : partnerTypes()) typeCard(type.key)->setTexts(tr2(type.english, type.arabic));
     const std::pair<const char*, std::pair<QString, QString>> labels[] = {
         {"name", {"Corporate Entity Name *", "اسم المنشأة/الشركة *"}},
@@ -200,14 +164,6 @@ void PartnerOnboardingScreen::choosePartnerType(const QString& key) {
     m_deliveryRow->setVisible(showsDeliveryRow());
 }
 
-void PartnerOnboardingScreen::refreshSubmitting() {
-    m_submit->setBusy(m_submitting || m_distributor->state().isSubmitting);
-}
-
-QCoro::Task<void> PartnerOnboardingScreen::acquireGpsCoordinates() { co_await m_gps->acquire(); }
-
-QCoro::Task<void> PartnerOnboardingScreen::pickLogo() { co_await m_logo->pick(); }
-
 Json PartnerOnboardingScreen::fieldMap() const {
     auto text = [this](const char* key) { return field(QString::fromLatin1(key))->text().trimmed().toStdString(); };
     Json map = Json::object();
@@ -224,30 +180,13 @@ Json PartnerOnboardingScreen::fieldMap() const {
     map["offers_home_delivery"] = m_delivery;
     map["is_headquarters"] = m_headquarters;
     map["api_endpoint"] = text("api_endpoint");
-    map["governorate_id"] = partnerOnboardingId(m_governorateId);
-    map["region_id"] = partnerOnboardingId(m_regionId);
-    map["sub_region_id"] = partnerOnboardingId(m_subRegionId);
+    putGeography(map);
     return map;
 }
 
 QCoro::Task<void> PartnerOnboardingScreen::submit() {
-    if (m_submitting || m_distributor->state().isSubmitting) co_return;
-    if (!validateOnboardingFields({field(QStringLiteral("name")), field(QStringLiteral("phone"))})) co_return;
-    QPointer<PartnerOnboardingScreen> self(this);
-    const auto distributor = m_distributor;
-    // Built before the wait: a temporary made inside the awaited expression would not outlive it safely.
-    std::optional<QString> logo;
-    if (!m_logo->logoPath().isEmpty()) logo = m_logo->logoPath();
-    nlohmann::ordered_json fields = fieldMap();
-    m_submitting = true;
-    refreshSubmitting();
-    const bool done = co_await distributor->onboardPartner(std::move(fields), std::move(logo));
-    if (!self) co_return;
-    m_submitting = false;
-    refreshSubmitting();
-    if (done) {
-        if (AppRouter* router = AppRouter::of(this)) router->pop();
-    }
+    return submitForm({field(QStringLiteral("name")), field(QStringLiteral("phone"))},
+                      &DistributorController::onboardPartner);
 }
 
 TRELLON_ROUTE("/distributor/onboard/partner", [](const RouteArgs& args) {

@@ -2,12 +2,12 @@
 
 #include "core/l10n/bilingual.h"
 #include "core/network/path_segment.h"
-#include "core/theme/app_theme.h"
 #include "features/distribution/state/commission_cut_cap.h"
 #include "features/distribution/state/distribution_entries.h"
 #include "features/distribution/ui/adjust_cut_dialog.h"
 #include "features/distribution/ui/credentials_dialog.h"
-#include "features/distribution/ui/distribution_icons.h"
+#include "features/distribution/ui/dashboard_look.h"
+#include "features/distribution/ui/franchise_outcome.h"
 #include "features/distribution/ui/matrix_analytics_tab.h"
 #include "features/distribution/ui/matrix_downline_tab.h"
 #include "features/distribution/ui/matrix_network_tab.h"
@@ -44,30 +44,13 @@ SupervisorMatrixScreen::SupervisorMatrixScreen(QWidget* parent) : Page(parent) {
     m_bar = new AppBar(this);
     m_bar->addAction(addRefreshAffordance(this, [this] { refreshAll(); }));
     layout->addWidget(m_bar);
-    m_tabs = new QTabBar(this);
-    m_tabs->setObjectName(QStringLiteral("MatrixTabs"));
+    m_tabs = dashboard_look::iconTabBar(this, QStringLiteral("MatrixTabs"), {"radar", "insights", "account_tree", "domain"});
     m_tabs->setExpanding(false);
-    m_tabs->setUsesScrollButtons(true);
-    m_tabs->setDrawBase(false);
     m_tabs->setElideMode(Qt::ElideNone);
-    const QColor accent = appTheme().colors.primary;
-    for (const char* icon : {"radar", "insights", "account_tree", "domain"})
-        m_tabs->addTab(distributionIcon(QString::fromLatin1(icon), 18, accent), QString());
-    m_tabs->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 10px 14px; font-weight: 700; border: none; "
-                                         "border-bottom: 3px solid transparent; }"
-                                         "QTabBar::tab:selected { border-bottom: 3px solid %1; color: %1; }")
-                              .arg(accent.name()));
     layout->addWidget(m_tabs);
 
     m_body = new QStackedWidget(this);
-    auto* spinnerPage = new QWidget;
-    auto* spinnerLayout = new QVBoxLayout(spinnerPage);
-    auto* spinner = new ProgressRing(40);
-    spinner->setObjectName(QStringLiteral("MatrixSpinner"));
-    spinnerLayout->addStretch(1);
-    spinnerLayout->addWidget(spinner, 0, Qt::AlignCenter);
-    spinnerLayout->addStretch(1);
-    m_body->addWidget(spinnerPage);
+    m_body->addWidget(progressRingPage(QStringLiteral("MatrixSpinner")));
 
     m_pages = new QStackedWidget;
     m_overwatch = new MatrixOverwatchTab({.recruit = [this] { openRecruitSheet(); },
@@ -165,12 +148,7 @@ void SupervisorMatrixScreen::onDistributorStateChanged(const DistributorDashboar
 
 void SupervisorMatrixScreen::onFranchiseStateChanged(const FranchiseState& previous, const FranchiseState& next) {
     render();
-    if (next.newCredentials && next.newCredentials != previous.newCredentials)
-        showCredentialsDialog(*next.newCredentials, QStringLiteral("Sub-Distributor Agent"));
-    if (next.error && next.error != previous.error) {
-        SnackBar::showError(this, *next.error);
-        m_franchise->clearMessages();
-    }
+    showFranchiseOutcome(this, *m_franchise, previous, next);
 }
 
 void SupervisorMatrixScreen::showCredentialsDialog(const IssuedCredentials& credentials, const QString& roleLabel) {

@@ -46,14 +46,7 @@ SupplierDashboardScreen::SupplierDashboardScreen(QWidget* parent) : Page(parent)
     m_body->setObjectName(QStringLiteral("SupplierDashboardBody"));
     m_body->setStyleSheet(QStringLiteral("QStackedWidget#SupplierDashboardBody, QWidget#SupplierDashboardList "
                                          "{ background: #F0F7FF; }"));
-    auto* spinnerPage = new QWidget;
-    auto* spinnerLayout = new QVBoxLayout(spinnerPage);
-    auto* spinner = new ProgressRing(40);
-    spinner->setObjectName(QStringLiteral("SupplierDashboardSpinner"));
-    spinnerLayout->addStretch(1);
-    spinnerLayout->addWidget(spinner, 0, Qt::AlignCenter);
-    spinnerLayout->addStretch(1);
-    m_body->addWidget(spinnerPage);
+    m_body->addWidget(progressRingPage(QStringLiteral("SupplierDashboardSpinner")));
 
     auto* scroll = new QScrollArea;
     scroll->setWidgetResizable(true);

@@ -34,14 +34,7 @@ SupplierTeamScreen::SupplierTeamScreen(QWidget* parent) : Page(parent) {
     layout->addWidget(m_scaffold);
 
     m_body = new QStackedWidget;
-    auto* spinnerPage = new QWidget;
-    auto* spinnerLayout = new QVBoxLayout(spinnerPage);
-    auto* spinner = new ProgressRing(40);
-    spinner->setObjectName(QStringLiteral("SupplierTeamSpinner"));
-    spinnerLayout->addStretch(1);
-    spinnerLayout->addWidget(spinner, 0, Qt::AlignCenter);
-    spinnerLayout->addStretch(1);
-    m_body->addWidget(spinnerPage);
+    m_body->addWidget(progressRingPage(QStringLiteral("SupplierTeamSpinner")));
 
     auto* emptyPage = new QWidget;
     auto* emptyLayout = new QVBoxLayout(emptyPage);

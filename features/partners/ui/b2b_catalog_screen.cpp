@@ -88,14 +88,7 @@ B2bCatalogScreen::B2bCatalogScreen(QWidget* parent) : Page(parent) {
     layout->addWidget(m_bar);
 
     m_body = new QStackedWidget;
-    auto* spinnerPage = new QWidget;
-    auto* spinnerLayout = new QVBoxLayout(spinnerPage);
-    auto* spinner = new ProgressRing(40);
-    spinner->setObjectName(QStringLiteral("CatalogSpinner"));
-    spinnerLayout->addStretch(1);
-    spinnerLayout->addWidget(spinner, 0, Qt::AlignCenter);
-    spinnerLayout->addStretch(1);
-    m_body->addWidget(spinnerPage);
+    m_body->addWidget(progressRingPage(QStringLiteral("CatalogSpinner")));
     auto* scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
