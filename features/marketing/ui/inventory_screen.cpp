@@ -1,4 +1,5 @@
 #include "features/marketing/ui/inventory_screen.h"
+#include "features/marketing/ui/back_bar_column.h"
 
 #include "core/l10n/bilingual.h"
 #include "core/theme/text_styles.h"
@@ -55,16 +56,11 @@ QLabel* inventoryEmptyLabel(const char* name) {
 InventoryScreen::InventoryScreen(std::shared_ptr<MarketingWorkspaceController> controller, QWidget* parent)
     : Page(parent), m_controller(controller ? std::move(controller) : marketingWorkspaceEntry()) {
     setObjectName(QStringLiteral("InventoryScreen"));
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    m_bar = new PrimaryAppBar(PrimaryAppBar::Leading::back, this);
-    connect(m_bar, &PrimaryAppBar::leadingClicked, this, [this] {
-        if (AppRouter* router = AppRouter::of(this)) router->pop();
-    });
+    const BackBarColumn frame = backBarColumn(this);
+    QVBoxLayout* outer = frame.outer;
+    m_bar = frame.bar;
     m_refresh = addRefreshAffordance(this, [this] { m_controller->loadInventory(); });
     m_bar->addAction(m_refresh);
-    outer->addWidget(m_bar);
 
     m_body = new QStackedWidget(this);
     auto* spinnerPage = new QWidget;

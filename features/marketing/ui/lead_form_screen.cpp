@@ -1,4 +1,5 @@
 #include "features/marketing/ui/lead_form_screen.h"
+#include "features/marketing/ui/back_bar_column.h"
 
 #include "core/l10n/bilingual.h"
 #include "core/platform/geolocation.h"
@@ -59,19 +60,11 @@ LeadFormScreen::LeadFormScreen(std::shared_ptr<MarketingWorkspaceController> wor
 LeadFormScreen::~LeadFormScreen() = default;
 
 void LeadFormScreen::buildLayout() {
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    m_bar = new PrimaryAppBar(PrimaryAppBar::Leading::back, this);
-    connect(m_bar, &PrimaryAppBar::leadingClicked, this, [this] {
-        if (AppRouter* router = AppRouter::of(this)) router->pop();
-    });
-    outer->addWidget(m_bar);
+    const BackBarColumn frame = backBarColumn(this);
+    QVBoxLayout* outer = frame.outer;
+    m_bar = frame.bar;
 
-    auto* scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QScrollArea* scroll = verticalScrollArea(this);
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(20, 20, 20, 32);

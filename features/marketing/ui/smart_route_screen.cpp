@@ -1,4 +1,5 @@
 #include "features/marketing/ui/smart_route_screen.h"
+#include "features/marketing/ui/back_bar_column.h"
 
 #include "core/l10n/bilingual.h"
 #include "core/theme/app_theme.h"
@@ -66,14 +67,9 @@ QWidget* smartRouteFilterColumn(QLabel* caption, QComboBox* box) {
 SmartRouteScreen::SmartRouteScreen(std::shared_ptr<MarketingWorkspaceController> controller, QWidget* parent)
     : Page(parent), m_controller(controller ? std::move(controller) : marketingWorkspaceEntry()) {
     setObjectName(QStringLiteral("SmartRouteScreen"));
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    m_bar = new PrimaryAppBar(PrimaryAppBar::Leading::back, this);
-    connect(m_bar, &PrimaryAppBar::leadingClicked, this, [this] {
-        if (AppRouter* router = AppRouter::of(this)) router->pop();
-    });
-    outer->addWidget(m_bar);
+    const BackBarColumn frame = backBarColumn(this);
+    QVBoxLayout* outer = frame.outer;
+    m_bar = frame.bar;
     auto* body = new QVBoxLayout;
     body->setContentsMargins(16, 12, 16, 0);
     body->setSpacing(12);

@@ -1,4 +1,5 @@
 #include "features/marketing/ui/visit_report_screen.h"
+#include "features/marketing/ui/back_bar_column.h"
 
 #include "core/l10n/bilingual.h"
 #include "core/platform/image_compressor.h"
@@ -73,19 +74,11 @@ QWidget* VisitReportScreen::sectionHeading(QLabel*& title, const QString& icon) 
 }
 
 void VisitReportScreen::buildLayout() {
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    m_bar = new PrimaryAppBar(PrimaryAppBar::Leading::back, this);
-    connect(m_bar, &PrimaryAppBar::leadingClicked, this, [this] {
-        if (AppRouter* router = AppRouter::of(this)) router->pop();
-    });
-    outer->addWidget(m_bar);
+    const BackBarColumn frame = backBarColumn(this);
+    QVBoxLayout* outer = frame.outer;
+    m_bar = frame.bar;
 
-    auto* scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QScrollArea* scroll = verticalScrollArea(this);
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(20, 16, 20, 32);

@@ -11,16 +11,13 @@
 #include "features/marketing/ui/inventory_screen.h"
 #include "features/marketing/ui/sample_request_dialog.h"
 #include "features/marketing/ui/smart_route_screen.h"
-#include "platform/plugins/geolocation/qt_geolocation.h"
 #include "shell/router/app_router.h"
 #include "tests/support/fake_connectivity.h"
 #include "tests/support/ui/e2e_app.h"
+#include "tests/support/ui/recorded_geolocation.h"
 
-#include <QBuffer>
 #include <QComboBox>
-#include <QFile>
 #include <QLineEdit>
-#include <QNmeaPositionInfoSource>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTest>
@@ -42,21 +39,6 @@ class RouteWalkLauncher : public UrlLauncher {
     QStringList opened;
 };
 
-std::shared_ptr<Geolocation> routeWalkGeolocation() {
-    QFile recording(qEnvironmentVariable("TRELLON_SOURCE_DIR") +
-                    QStringLiteral("/tests/features/marketing/fieldops/fixtures/sanaa_fix.nmea"));
-    recording.open(QIODevice::ReadOnly);
-    const QByteArray bytes = recording.readAll();
-    return std::make_shared<QtGeolocation>([bytes](QObject* parent) -> QGeoPositionInfoSource* {
-        auto* source = new QNmeaPositionInfoSource(QNmeaPositionInfoSource::SimulationMode, parent);
-        auto* device = new QBuffer(source);
-        device->setData(bytes);
-        device->open(QIODevice::ReadOnly);
-        source->setDevice(device);
-        return source;
-    });
-}
-
 std::size_t routeWalkQueued() { return LocalStore::instance().box(SyncService::queueBoxName())->entries().size(); }
 
 TEST(RouteAndSamplesWalk, AFilteredRouteGoesToMapsAndSampleRequestsReachTheServer) {
@@ -71,7 +53,7 @@ TEST(RouteAndSamplesWalk, AFilteredRouteGoesToMapsAndSampleRequestsReachTheServe
                   .appLook = true});
     auto launcher = std::make_shared<RouteWalkLauncher>();
     UrlLauncher::install(launcher);
-    Geolocation::install(routeWalkGeolocation());
+    Geolocation::install(recordedSanaaFixGeolocation());
     AppRouter& router = app.router();
     ASSERT_TRUE(app.reachesLogin());
     ASSERT_NO_FATAL_FAILURE(app.signIn(QStringLiteral("med_rep"), QStringLiteral("/marketing/dashboard")));

@@ -12,21 +12,19 @@
 #include "features/marketing/ui/lead_detail_screen.h"
 #include "features/marketing/ui/proof_photo_box.h"
 #include "features/marketing/ui/visit_report_screen.h"
-#include "platform/plugins/geolocation/qt_geolocation.h"
 #include "shell/router/app_router.h"
 #include "shell/ui/signature_pad.h"
 #include "tests/support/ui/e2e_app.h"
+#include "tests/support/ui/recorded_geolocation.h"
 #include "tests/support/ui/screenshot.h"
 #include "tools/dev-backend/dev_backend.h"
 #include "tools/dev-backend/dev_backend_server.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QNmeaPositionInfoSource>
 #include <QStandardPaths>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -51,21 +49,6 @@ class FixturePicker : public ImagePicker {
   private:
     QString m_path;
 };
-
-std::shared_ptr<Geolocation> recordedFixGeolocation() {
-    QFile recording(qEnvironmentVariable("TRELLON_SOURCE_DIR") +
-                    QStringLiteral("/tests/features/marketing/fieldops/fixtures/sanaa_fix.nmea"));
-    recording.open(QIODevice::ReadOnly);
-    const QByteArray bytes = recording.readAll();
-    return std::make_shared<QtGeolocation>([bytes](QObject* parent) -> QGeoPositionInfoSource* {
-        auto* source = new QNmeaPositionInfoSource(QNmeaPositionInfoSource::SimulationMode, parent);
-        auto* device = new QBuffer(source);
-        device->setData(bytes);
-        device->open(QIODevice::ReadOnly);
-        source->setDevice(device);
-        return source;
-    });
-}
 
 // The lead as the server holds it now.
 nlohmann::ordered_json serverLead(DevBackend& backend, const Lead& wanted) {
@@ -113,7 +96,7 @@ TEST(VisitWalk, ARepresentativeLogsAVisitThatReachesTheServerWithItsProof) {
                   .windowSize = {1280, 900},
                   .resetFeatures = resetMarketingWorkspaceEntryForTesting,
                   .appLook = true});
-    Geolocation::install(recordedFixGeolocation());
+    Geolocation::install(recordedSanaaFixGeolocation());
     ImagePicker::install(std::make_shared<FixturePicker>(fixture));
     AppRouter& router = app.router();
     ASSERT_TRUE(app.reachesLogin());

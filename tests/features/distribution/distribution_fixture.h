@@ -3,19 +3,13 @@
 // The distribution controllers against a fresh fake REST service, with every state they publish recorded.
 
 #include "core/async/async_helpers.h"
-#include "tests/support/qstring_printer.h"
-#include "core/network/api_client.h"
-#include "core/startup/service_locator.h"
-#include "core/storage/secure_storage.h"
-#include "core/storage/session_store.h"
 #include "features/distribution/data/distributor_repository.h"
 #include "features/distribution/state/distribution_entries.h"
-#include "tests/support/fake_rest_service.h"
-#include "tests/support/in_memory_secure_storage.h"
+#include "tests/support/event_loop.h"
+#include "tests/support/fake_backend_test.h"
+#include "tests/support/qstring_printer.h"
 
 #include <gtest/gtest.h>
-#include <QCoreApplication>
-#include <QElapsedTimer>
 
 #include <functional>
 #include <memory>
@@ -43,20 +37,9 @@ inline Json treeReply(qint64 rootId, std::vector<qint64> children = {}) {
     return successWith({{"id", rootId}, {"name", "Root"}, {"children", kids}});
 }
 
-class DistributionTest : public ::testing::Test {
+class DistributionTest : public FakeBackendTest {
 protected:
-    void SetUp() override {
-        storage = std::make_shared<InMemorySecureStorage>();
-        SecureStorage::install(storage);
-        SessionStore::instance().resetMemoryForTesting();
-        service = std::make_unique<FakeRestService>();
-        ApiClientOptions options;
-        options.serverOrigin = service->origin();
-        options.signingSecret = QStringLiteral("distribution-test-secret");
-        client = std::make_shared<ApiClient>(options);
-        ServiceLocator::instance().resetForTesting();
-        ServiceLocator::instance().registerLazy<ApiClient>([this] { return client; });
-    }
+    void SetUp() override { startFakeBackend(QStringLiteral("distribution-test-secret")); }
 
     void TearDown() override {
         distributor.reset();
@@ -64,10 +47,7 @@ protected:
         recorder.reset();
         // Let any request still in flight end against the service before it goes.
         settle(50);
-        ServiceLocator::instance().resetForTesting();
-        client.reset();
-        service.reset();
-        SecureStorage::install(nullptr);
+        stopFakeBackend();
     }
 
     void useDistributor() {
@@ -103,23 +83,12 @@ protected:
         return async::waitFor(std::move(task));
     }
 
-    void waitUntil(const std::function<bool()>& done, int limitMs = 5000) {
-        QElapsedTimer timer;
-        timer.start();
-        while (!done() && timer.elapsed() < limitMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
+    void waitUntil(const std::function<bool()>& done, int limitMs = 5000) { runEventsUntil(done, limitMs); }
 
-    void settle(int ms) {
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
+    void settle(int ms) { runEventsFor(ms); }
 
     bool m_watchingDistributor = false;
     bool m_watchingFranchise = false;
-    std::shared_ptr<InMemorySecureStorage> storage;
-    std::unique_ptr<FakeRestService> service;
-    std::shared_ptr<ApiClient> client;
     std::shared_ptr<DistributorController> distributor;
     std::shared_ptr<FranchiseController> franchise;
     std::unique_ptr<QObject> recorder;

@@ -4,16 +4,12 @@
 // every case starts from empty entries.
 
 #include "core/async/async_helpers.h"
-#include "core/network/api_client.h"
 #include "core/platform/url_launcher.h"
-#include "core/startup/service_locator.h"
-#include "core/storage/secure_storage.h"
-#include "core/storage/session_store.h"
 #include "features/partners/state/partner_dashboard_entries.h"
 #include "shell/router/app_router.h"
 #include "shell/router/route_table.h"
-#include "tests/support/fake_rest_service.h"
-#include "tests/support/in_memory_secure_storage.h"
+#include "tests/support/event_loop.h"
+#include "tests/support/fake_backend_test.h"
 #include "tests/support/qstring_printer.h"
 #include "tests/support/ui/ui_test_env.h"
 
@@ -42,22 +38,13 @@ class PartnerLinkRecorder : public UrlLauncher {
     QStringList opened;
 };
 
-class PartnerDashboardTest : public ::testing::Test {
+class PartnerDashboardTest : public FakeBackendTest {
   protected:
     void SetUp() override {
         useAppLookForTests();
         switchLanguageForTests(QStringLiteral("en"));
-        storage = std::make_shared<InMemorySecureStorage>();
-        SecureStorage::install(storage);
-        SessionStore::instance().resetMemoryForTesting();
+        startFakeBackend(QStringLiteral("partners-test-secret"));
         UrlLauncher::install(launcher);
-        service = std::make_unique<FakeRestService>();
-        ApiClientOptions options;
-        options.serverOrigin = service->origin();
-        options.signingSecret = QStringLiteral("partners-test-secret");
-        client = std::make_shared<ApiClient>(options);
-        ServiceLocator::instance().resetForTesting();
-        ServiceLocator::instance().registerLazy<ApiClient>([this] { return client; });
     }
 
     void TearDown() override {
@@ -65,10 +52,7 @@ class PartnerDashboardTest : public ::testing::Test {
         settle(50);
         switchLanguageForTests(QStringLiteral("en"));
         UrlLauncher::install(nullptr);
-        ServiceLocator::instance().resetForTesting();
-        client.reset();
-        service.reset();
-        SecureStorage::install(nullptr);
+        stopFakeBackend();
     }
 
     template <class T>
@@ -78,11 +62,7 @@ class PartnerDashboardTest : public ::testing::Test {
 
     static bool waitUntil(const std::function<bool()>& done, int ms = 5000) { return QTest::qWaitFor(done, ms); }
 
-    static void settle(int ms) {
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
+    static void settle(int ms) { runEventsFor(ms); }
 
     // A router whose first page is made by `first`; the pages a dashboard opens are plain labels.
     AppRouter& openRouter(std::function<QWidget*()> first, QSize size = {1280, 900}) {
@@ -99,9 +79,6 @@ class PartnerDashboardTest : public ::testing::Test {
         return *router;
     }
 
-    std::shared_ptr<InMemorySecureStorage> storage;
     std::shared_ptr<PartnerLinkRecorder> launcher = std::make_shared<PartnerLinkRecorder>();
-    std::unique_ptr<FakeRestService> service;
-    std::shared_ptr<ApiClient> client;
     std::unique_ptr<AppRouter> router;
 };

@@ -3,18 +3,12 @@
 // The turnkey controller against a fresh fake REST service, with every state it publishes recorded.
 
 #include "core/async/async_helpers.h"
-#include "core/network/api_client.h"
-#include "core/startup/service_locator.h"
-#include "core/storage/secure_storage.h"
-#include "core/storage/session_store.h"
-#include "tests/support/in_memory_secure_storage.h"
 #include "features/partners/state/turnkey_entry.h"
-#include "tests/support/fake_rest_service.h"
+#include "tests/support/event_loop.h"
+#include "tests/support/fake_backend_test.h"
 #include "tests/support/qstring_printer.h"
 
 #include <gtest/gtest.h>
-#include <QCoreApplication>
-#include <QElapsedTimer>
 
 #include <functional>
 #include <memory>
@@ -44,29 +38,15 @@ inline Json turnkeyDashboard(const std::string& id, const std::string& type, int
                            {"total_patients", 12}});
 }
 
-class TurnkeyTest : public ::testing::Test {
+class TurnkeyTest : public FakeBackendTest {
 protected:
-    void SetUp() override {
-        storage = std::make_shared<InMemorySecureStorage>();
-        SecureStorage::install(storage);
-        SessionStore::instance().resetMemoryForTesting();
-        service = std::make_unique<FakeRestService>();
-        ApiClientOptions options;
-        options.serverOrigin = service->origin();
-        options.signingSecret = QStringLiteral("turnkey-test-secret");
-        client = std::make_shared<ApiClient>(options);
-        ServiceLocator::instance().resetForTesting();
-        ServiceLocator::instance().registerLazy<ApiClient>([this] { return client; });
-    }
+    void SetUp() override { startFakeBackend(QStringLiteral("turnkey-test-secret")); }
 
     void TearDown() override {
         recorder.reset();
         turnkey.reset();
         turnkeySettle(50);
-        ServiceLocator::instance().resetForTesting();
-        client.reset();
-        service.reset();
-        SecureStorage::install(nullptr);
+        stopFakeBackend();
     }
 
     void useTurnkey() {
@@ -81,21 +61,10 @@ protected:
         return async::waitFor(std::move(task));
     }
 
-    void turnkeyWaitUntil(const std::function<bool()>& done, int limitMs = 5000) {
-        QElapsedTimer timer;
-        timer.start();
-        while (!done() && timer.elapsed() < limitMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
+    void turnkeyWaitUntil(const std::function<bool()>& done, int limitMs = 5000) { runEventsUntil(done, limitMs); }
 
-    void turnkeySettle(int ms) {
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
+    void turnkeySettle(int ms) { runEventsFor(ms); }
 
-    std::shared_ptr<InMemorySecureStorage> storage;
-    std::unique_ptr<FakeRestService> service;
-    std::shared_ptr<ApiClient> client;
     std::shared_ptr<TurnkeyController> turnkey;
     std::unique_ptr<QObject> recorder;
     std::vector<TurnkeyState> states;

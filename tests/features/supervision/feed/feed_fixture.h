@@ -4,23 +4,18 @@
 // in memory, URL launches are recorded, and the marketing workspace starts anew per case.
 
 #include "core/async/async_helpers.h"
-#include "core/network/api_client.h"
-#include "core/platform/url_launcher.h"
-#include "core/startup/service_locator.h"
-#include "core/storage/secure_storage.h"
-#include "core/storage/session_store.h"
 #include "features/marketing/state/marketing_workspace_entry.h"
 #include "shell/auth/auth_controller.h"
 #include "shell/notifications/notifications_controller.h"
 #include "shell/router/app_router.h"
 #include "shell/router/route_table.h"
-#include "tests/support/fake_rest_service.h"
-#include "tests/support/in_memory_secure_storage.h"
+#include "tests/support/event_loop.h"
+#include "tests/support/fake_backend_test.h"
 #include "tests/support/qstring_printer.h"
+#include "tests/support/recording_url_launcher.h"
 #include "tests/support/ui/ui_test_env.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QLabel>
 
 #include <gtest/gtest.h>
@@ -31,60 +26,29 @@
 
 using FeedJson = nlohmann::ordered_json;
 
-class FeedRecordingLauncher : public UrlLauncher {
-  public:
-    QCoro::Task<bool> launchExternal(QUrl url) override {
-        opened.push_back(url);
-        co_return true;
-    }
-    QList<QUrl> opened;
-};
-
-class FeedTest : public ::testing::Test {
+class FeedTest : public FakeBackendTest {
   protected:
     void SetUp() override {
-        SecureStorage::install(std::make_shared<InMemorySecureStorage>());
-        SessionStore::instance().resetMemoryForTesting();
+        startFakeBackend(QStringLiteral("feed-test-secret"));
         UrlLauncher::install(launcher);
-        service = std::make_unique<FakeRestService>();
-        ApiClientOptions options;
-        options.serverOrigin = service->origin();
-        options.signingSecret = QStringLiteral("feed-test-secret");
-        client = std::make_shared<ApiClient>(options);
-        ServiceLocator::instance().resetForTesting();
-        ServiceLocator::instance().registerLazy<ApiClient>([this] { return client; });
         resetMarketingWorkspaceEntryForTesting();
     }
 
     void TearDown() override {
         resetMarketingWorkspaceEntryForTesting();
-        ServiceLocator::instance().resetForTesting();
-        client.reset();
-        service.reset();
+        stopFakeBackend();
         UrlLauncher::install(nullptr);
-        SecureStorage::install(nullptr);
     }
 
     // Runs the event loop until the condition holds or three seconds pass.
-    bool settle(const std::function<bool()>& done) {
-        QElapsedTimer timer;
-        timer.start();
-        while (!done() && timer.elapsed() < 3000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        return done();
-    }
-    void spin(int milliseconds) {
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < milliseconds) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
+    bool settle(const std::function<bool()>& done) { return runEventsUntil(done, 3000); }
+    void spin(int milliseconds) { runEventsFor(milliseconds); }
 
     std::vector<RecordedRequest> pageRequests() const {
         return service->requestsTo("GET", QStringLiteral("marketing/team/activities/"));
     }
 
-    std::shared_ptr<FeedRecordingLauncher> launcher = std::make_shared<FeedRecordingLauncher>();
-    std::unique_ptr<FakeRestService> service;
-    std::shared_ptr<ApiClient> client;
+    std::shared_ptr<RecordingUrlLauncher> launcher = std::make_shared<RecordingUrlLauncher>();
 };
 
 // One activity as the server sends it.

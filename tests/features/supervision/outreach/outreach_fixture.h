@@ -3,19 +3,14 @@
 // The outreach and dossier holders against a fresh fake REST service: the ServiceLocator's ApiClient points at
 // it, the keyring is in memory, URL launches are recorded, and the workspace starts anew per case.
 
-#include "core/network/api_client.h"
-#include "core/platform/url_launcher.h"
-#include "core/startup/service_locator.h"
-#include "core/storage/secure_storage.h"
-#include "core/storage/session_store.h"
 #include "features/marketing/state/marketing_workspace_entry.h"
-#include "tests/support/fake_rest_service.h"
-#include "tests/support/in_memory_secure_storage.h"
+#include "tests/support/event_loop.h"
+#include "tests/support/fake_backend_test.h"
 #include "tests/support/qstring_printer.h"
+#include "tests/support/recording_url_launcher.h"
 
 #include <gtest/gtest.h>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 
 #include <functional>
 #include <memory>
@@ -23,29 +18,11 @@
 
 using Json = nlohmann::ordered_json;
 
-class OutreachRecordingLauncher : public UrlLauncher {
-  public:
-    QCoro::Task<bool> launchExternal(QUrl url) override {
-        opened.push_back(url);
-        co_return true;
-    }
-    QList<QUrl> opened;
-};
-
-class OutreachTest : public ::testing::Test {
+class OutreachTest : public FakeBackendTest {
   protected:
     void SetUp() override {
-        storage = std::make_shared<InMemorySecureStorage>();
-        SecureStorage::install(storage);
-        SessionStore::instance().resetMemoryForTesting();
+        startFakeBackend(QStringLiteral("outreach-test-secret"));
         UrlLauncher::install(launcher);
-        service = std::make_unique<FakeRestService>();
-        ApiClientOptions options;
-        options.serverOrigin = service->origin();
-        options.signingSecret = QStringLiteral("outreach-test-secret");
-        client = std::make_shared<ApiClient>(options);
-        ServiceLocator::instance().resetForTesting();
-        ServiceLocator::instance().registerLazy<ApiClient>([this] { return client; });
         resetMarketingWorkspaceEntryForTesting();
     }
 
@@ -53,34 +30,19 @@ class OutreachTest : public ::testing::Test {
         // Lets retired holders' last replies land before the service goes.
         QCoreApplication::processEvents();
         resetMarketingWorkspaceEntryForTesting();
-        ServiceLocator::instance().resetForTesting();
-        client.reset();
-        service.reset();
+        stopFakeBackend();
         UrlLauncher::install(nullptr);
-        SecureStorage::install(nullptr);
     }
 
     // Runs the event loop until the condition holds or two seconds pass.
-    bool settle(const std::function<bool()>& done) {
-        QElapsedTimer timer;
-        timer.start();
-        while (!done() && timer.elapsed() < 2000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        return done();
-    }
+    bool settle(const std::function<bool()>& done) { return runEventsUntil(done, 2000); }
 
     // Runs the event loop for a while, for requests that must not be sent.
-    void spin(int milliseconds = 150) {
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < milliseconds) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
+    void spin(int milliseconds = 150) { runEventsFor(milliseconds, 10); }
 
     size_t count(const char* method, const QString& path) const { return service->requestsTo(method, path).size(); }
 
-    std::shared_ptr<InMemorySecureStorage> storage;
-    std::shared_ptr<OutreachRecordingLauncher> launcher = std::make_shared<OutreachRecordingLauncher>();
-    std::unique_ptr<FakeRestService> service;
-    std::shared_ptr<ApiClient> client;
+    std::shared_ptr<RecordingUrlLauncher> launcher = std::make_shared<RecordingUrlLauncher>();
 };
 
 inline const QString kFollowUpPath = QStringLiteral("marketing/users/follow-up/");
