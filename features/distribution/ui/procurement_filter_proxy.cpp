@@ -6,12 +6,16 @@ ProcurementFilterProxy::ProcurementFilterProxy(QObject* parent) : QSortFilterPro
 
 void ProcurementFilterProxy::setColumnFilter(int column, const QString& text) {
     if (columnFilter(column) == text) return;
+    // A filter over ten thousand orders drops rows in thousands of separate runs, and an attached view does work
+    // across all its rows for every run it is told about. The rows are mapped again in one reset instead: the
+    // header keeps its sections through it and the grid has no selection to lose.
+    beginResetModel();
     if (text.isEmpty()) {
         m_filters.erase(column);
     } else {
         m_filters[column] = text;
     }
-    invalidateFilter();
+    endResetModel();
 }
 
 QString ProcurementFilterProxy::columnFilter(int column) const {

@@ -125,6 +125,10 @@ TEST_F(SupplierScreenTest, ProcurementLoadsTwiceFiltersAndFulfilsOnceForADoubleC
 
     QTest::keyClicks(grid->filterField(clinicColumn), QStringLiteral("noor"));
     EXPECT_EQ(grid->model()->rowCount(), 1);
+    // Filtering maps the rows again; the columns and the field being typed in stay as they were.
+    EXPECT_EQ(grid->horizontalHeader()->sectionSize(clinicColumn), 220);
+    EXPECT_EQ(grid->filterField(clinicColumn)->text(), "noor");
+    EXPECT_TRUE(grid->filterField(clinicColumn)->isVisible());
     grid->filterField(clinicColumn)->clear();
 
     // Two presses while the first fulfilment runs send one request; the reload then shows the order fulfilled.
