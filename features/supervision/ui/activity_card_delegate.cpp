@@ -11,11 +11,16 @@
 
 #include <QAbstractItemView>
 #include <QDateTime>
+#include <QFontMetrics>
+#include <QHash>
 #include <QLocale>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTextOption>
 #include <QTime>
+
+#include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -52,16 +57,55 @@ const QFont& activityCardButtonFont() {
     return font;
 }
 
+// Measuring a text shapes it, which costs far more than the rest of a card's layout, and a list of thousands of
+// cards is measured whole before the first one shows. The cards repeat the same labels, headings and often the
+// same notes, so each text is shaped once per font: its advance, and for a text that wraps its height at a width.
+class ActivityCardTextMeasure {
+  public:
+    explicit ActivityCardTextMeasure(const QFont& font) : m_metrics(font) {}
+
+    int advance(const QString& text) {
+        if (const auto it = m_advances.constFind(text); it != m_advances.constEnd()) return *it;
+        if (m_advances.size() >= kLimit) m_advances.clear();
+        const int width = m_metrics.horizontalAdvance(text);
+        m_advances.insert(text, width);
+        return width;
+    }
+
+    int wrappedHeight(const QString& text, int width) {
+        // One line needs no layout of its own.
+        if (!text.contains(QLatin1Char('\n')) && advance(text) <= width) return m_metrics.height();
+        const std::pair<QString, int> key(text, width);
+        if (const auto it = m_heights.constFind(key); it != m_heights.constEnd()) return *it;
+        if (m_heights.size() >= kLimit) m_heights.clear();
+        const int height =
+            m_metrics.boundingRect(QRect(0, 0, std::max(1, width), 100000), Qt::TextWordWrap, text).height();
+        m_heights.insert(key, height);
+        return height;
+    }
+
+  private:
+    // A feed of all-different notes would otherwise keep every one of them; past this many, start over.
+    static constexpr qsizetype kLimit = 4096;
+
+    QFontMetrics m_metrics;
+    QHash<QString, int> m_advances;
+    QHash<std::pair<QString, int>, int> m_heights;
+};
+
+ActivityCardTextMeasure& activityCardMeasure(const QFont& font) {
+    static ActivityCardTextMeasure notes(activityCardNotesFont());
+    static ActivityCardTextMeasure feedback(activityCardFeedbackFont());
+    static ActivityCardTextMeasure small(activityCardSmallFont());
+    static ActivityCardTextMeasure button(activityCardButtonFont());
+    return &font == &activityCardNotesFont()      ? notes
+           : &font == &activityCardFeedbackFont() ? feedback
+           : &font == &activityCardButtonFont()   ? button
+                                                  : small;
+}
+
 int activityCardWrappedHeight(const QFont& font, const QString& text, int width) {
-    static const QFontMetrics notes(activityCardNotesFont());
-    static const QFontMetrics feedback(activityCardFeedbackFont());
-    static const QFontMetrics small(activityCardSmallFont());
-    const QFontMetrics* metrics = &font == &activityCardNotesFont()      ? &notes
-                                  : &font == &activityCardFeedbackFont() ? &feedback
-                                                                         : &small;
-    // One line needs no layout of its own.
-    if (!text.contains(QLatin1Char('\n')) && metrics->horizontalAdvance(text) <= width) return metrics->height();
-    return metrics->boundingRect(QRect(0, 0, std::max(1, width), 100000), Qt::TextWordWrap, text).height();
+    return activityCardMeasure(font).wrappedHeight(text, width);
 }
 
 // A rectangle given for a left-to-right card, mirrored inside the card for right-to-left.
@@ -84,7 +128,7 @@ void activityCardDrawText(QPainter* painter, const QRect& box, const QString& te
 }
 
 int activityCardButtonWidth(const QString& text) {
-    return QFontMetrics(activityCardButtonFont()).horizontalAdvance(text) + 18 + 8 + 28;
+    return activityCardMeasure(activityCardButtonFont()).advance(text) + 18 + 8 + 28;
 }
 
 }  // namespace
