@@ -56,6 +56,24 @@ const QFont& activityCardButtonFont() {
     static const QFont font = appFont(13, 700);
     return font;
 }
+const QFont& activityCardBadgeFont() {
+    static const QFont font = appFont(11, 800);
+    return font;
+}
+
+// The buttons' icons, drawn once per name and colour rather than for every card painted.
+const QPixmap& activityCardIcon(const QString& name, const QColor& color, bool mirrored = false) {
+    static QHash<QString, QPixmap> icons;
+    const QString key =
+        name + QLatin1Char('/') + color.name(QColor::HexArgb) + (mirrored ? QStringLiteral("/m") : QString());
+    auto it = icons.find(key);
+    if (it == icons.end()) {
+        QPixmap pixmap = shellIconPixmap(name, 18, color);
+        if (mirrored) pixmap = pixmap.transformed(QTransform::fromScale(-1, 1));
+        it = icons.insert(key, pixmap);
+    }
+    return *it;
+}
 
 // Measuring a text shapes it, which costs far more than the rest of a card's layout, and a list of thousands of
 // cards is measured whole before the first one shows. The cards repeat the same labels, headings and often the
@@ -343,7 +361,7 @@ void ActivityCardDelegate::paintCard(QPainter* painter, const QStyleOptionViewIt
         const QRect icon(rtl ? l.gpsBadge.right() - 22 : l.gpsBadge.left() + 6, l.gpsBadge.top() + 4, 16, 16);
         paintLeadIcon(*painter, icon, QStringLiteral("verified"), material::green);
         painter->setPen(material::green);
-        painter->setFont(appFont(11, 800));
+        painter->setFont(activityCardBadgeFont());
         const QRect label = rtl ? l.gpsBadge.adjusted(4, 0, -24, 0) : l.gpsBadge.adjusted(24, 0, -4, 0);
         painter->drawText(label, Qt::AlignCenter, QStringLiteral("GPS"));
     }
@@ -389,8 +407,8 @@ void ActivityCardDelegate::paintCard(QPainter* painter, const QStyleOptionViewIt
     painter->drawRoundedRect(l.coachButton, 10, 10);
     const QRect coachIcon(rtl ? l.coachButton.right() - 14 - 18 : l.coachButton.left() + 14,
                           l.coachButton.center().y() - 9, 18, 18);
-    painter->drawPixmap(
-        coachIcon, shellIconPixmap(coached ? QStringLiteral("edit") : QStringLiteral("psychology"), 18, Qt::white));
+    painter->drawPixmap(coachIcon,
+                        activityCardIcon(coached ? QStringLiteral("edit") : QStringLiteral("psychology"), Qt::white));
     painter->setPen(Qt::white);
     painter->setFont(activityCardButtonFont());
     const QRect coachLabel = rtl ? l.coachButton.adjusted(8, 0, -40, 0) : l.coachButton.adjusted(40, 0, -8, 0);
@@ -403,8 +421,7 @@ void ActivityCardDelegate::paintCard(QPainter* painter, const QStyleOptionViewIt
     const QRect leadLabel = rtl ? l.leadButton.adjusted(30, 0, -6, 0) : l.leadButton.adjusted(6, 0, -30, 0);
     painter->drawText(leadLabel, Qt::AlignVCenter | (rtl ? Qt::AlignLeft : Qt::AlignRight),
                       painter->fontMetrics().elidedText(leadButtonText(), Qt::ElideRight, leadLabel.width()));
-    QPixmap arrow = shellIconPixmap(QStringLiteral("arrow_back"), 18, leadInk);
-    if (!rtl) arrow = arrow.transformed(QTransform::fromScale(-1, 1));
+    const QPixmap& arrow = activityCardIcon(QStringLiteral("arrow_back"), leadInk, !rtl);
     const QRect arrowBox(rtl ? l.leadButton.left() + 6 : l.leadButton.right() - 24, l.leadButton.center().y() - 9, 18,
                          18);
     painter->drawPixmap(arrowBox, arrow);
