@@ -11,11 +11,16 @@
 
 #include <QAbstractItemView>
 #include <QDateTime>
+#include <QFontMetrics>
+#include <QHash>
 #include <QLocale>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTextOption>
 #include <QTime>
+
+#include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -51,17 +56,74 @@ const QFont& activityCardButtonFont() {
     static const QFont font = appFont(13, 700);
     return font;
 }
+const QFont& activityCardBadgeFont() {
+    static const QFont font = appFont(11, 800);
+    return font;
+}
+
+// The buttons' icons, drawn once per name and colour rather than for every card painted.
+const QPixmap& activityCardIcon(const QString& name, const QColor& color, bool mirrored = false) {
+    static QHash<QString, QPixmap> icons;
+    const QString key =
+        name + QLatin1Char('/') + color.name(QColor::HexArgb) + (mirrored ? QStringLiteral("/m") : QString());
+    auto it = icons.find(key);
+    if (it == icons.end()) {
+        QPixmap pixmap = shellIconPixmap(name, 18, color);
+        if (mirrored) pixmap = pixmap.transformed(QTransform::fromScale(-1, 1));
+        it = icons.insert(key, pixmap);
+    }
+    return *it;
+}
+
+// Measuring a text shapes it, which costs far more than the rest of a card's layout, and a list of thousands of
+// cards is measured whole before the first one shows. The cards repeat the same labels, headings and often the
+// same notes, so each text is shaped once per font: its advance, and for a text that wraps its height at a width.
+class ActivityCardTextMeasure {
+  public:
+    explicit ActivityCardTextMeasure(const QFont& font) : m_metrics(font) {}
+
+    int advance(const QString& text) {
+        if (const auto it = m_advances.constFind(text); it != m_advances.constEnd()) return *it;
+        if (m_advances.size() >= kLimit) m_advances.clear();
+        const int width = m_metrics.horizontalAdvance(text);
+        m_advances.insert(text, width);
+        return width;
+    }
+
+    int wrappedHeight(const QString& text, int width) {
+        // One line needs no layout of its own.
+        if (!text.contains(QLatin1Char('\n')) && advance(text) <= width) return m_metrics.height();
+        const std::pair<QString, int> key(text, width);
+        if (const auto it = m_heights.constFind(key); it != m_heights.constEnd()) return *it;
+        if (m_heights.size() >= kLimit) m_heights.clear();
+        const int height =
+            m_metrics.boundingRect(QRect(0, 0, std::max(1, width), 100000), Qt::TextWordWrap, text).height();
+        m_heights.insert(key, height);
+        return height;
+    }
+
+  private:
+    // A feed of all-different notes would otherwise keep every one of them; past this many, start over.
+    static constexpr qsizetype kLimit = 4096;
+
+    QFontMetrics m_metrics;
+    QHash<QString, int> m_advances;
+    QHash<std::pair<QString, int>, int> m_heights;
+};
+
+ActivityCardTextMeasure& activityCardMeasure(const QFont& font) {
+    static ActivityCardTextMeasure notes(activityCardNotesFont());
+    static ActivityCardTextMeasure feedback(activityCardFeedbackFont());
+    static ActivityCardTextMeasure small(activityCardSmallFont());
+    static ActivityCardTextMeasure button(activityCardButtonFont());
+    return &font == &activityCardNotesFont()      ? notes
+           : &font == &activityCardFeedbackFont() ? feedback
+           : &font == &activityCardButtonFont()   ? button
+                                                  : small;
+}
 
 int activityCardWrappedHeight(const QFont& font, const QString& text, int width) {
-    static const QFontMetrics notes(activityCardNotesFont());
-    static const QFontMetrics feedback(activityCardFeedbackFont());
-    static const QFontMetrics small(activityCardSmallFont());
-    const QFontMetrics* metrics = &font == &activityCardNotesFont()      ? &notes
-                                  : &font == &activityCardFeedbackFont() ? &feedback
-                                                                         : &small;
-    // One line needs no layout of its own.
-    if (!text.contains(QLatin1Char('\n')) && metrics->horizontalAdvance(text) <= width) return metrics->height();
-    return metrics->boundingRect(QRect(0, 0, std::max(1, width), 100000), Qt::TextWordWrap, text).height();
+    return activityCardMeasure(font).wrappedHeight(text, width);
 }
 
 // A rectangle given for a left-to-right card, mirrored inside the card for right-to-left.
@@ -84,7 +146,7 @@ void activityCardDrawText(QPainter* painter, const QRect& box, const QString& te
 }
 
 int activityCardButtonWidth(const QString& text) {
-    return QFontMetrics(activityCardButtonFont()).horizontalAdvance(text) + 18 + 8 + 28;
+    return activityCardMeasure(activityCardButtonFont()).advance(text) + 18 + 8 + 28;
 }
 
 }  // namespace
@@ -299,7 +361,7 @@ void ActivityCardDelegate::paintCard(QPainter* painter, const QStyleOptionViewIt
         const QRect icon(rtl ? l.gpsBadge.right() - 22 : l.gpsBadge.left() + 6, l.gpsBadge.top() + 4, 16, 16);
         paintLeadIcon(*painter, icon, QStringLiteral("verified"), material::green);
         painter->setPen(material::green);
-        painter->setFont(appFont(11, 800));
+        painter->setFont(activityCardBadgeFont());
         const QRect label = rtl ? l.gpsBadge.adjusted(4, 0, -24, 0) : l.gpsBadge.adjusted(24, 0, -4, 0);
         painter->drawText(label, Qt::AlignCenter, QStringLiteral("GPS"));
     }
@@ -345,8 +407,8 @@ void ActivityCardDelegate::paintCard(QPainter* painter, const QStyleOptionViewIt
     painter->drawRoundedRect(l.coachButton, 10, 10);
     const QRect coachIcon(rtl ? l.coachButton.right() - 14 - 18 : l.coachButton.left() + 14,
                           l.coachButton.center().y() - 9, 18, 18);
-    painter->drawPixmap(
-        coachIcon, shellIconPixmap(coached ? QStringLiteral("edit") : QStringLiteral("psychology"), 18, Qt::white));
+    painter->drawPixmap(coachIcon,
+                        activityCardIcon(coached ? QStringLiteral("edit") : QStringLiteral("psychology"), Qt::white));
     painter->setPen(Qt::white);
     painter->setFont(activityCardButtonFont());
     const QRect coachLabel = rtl ? l.coachButton.adjusted(8, 0, -40, 0) : l.coachButton.adjusted(40, 0, -8, 0);
@@ -359,8 +421,7 @@ void ActivityCardDelegate::paintCard(QPainter* painter, const QStyleOptionViewIt
     const QRect leadLabel = rtl ? l.leadButton.adjusted(30, 0, -6, 0) : l.leadButton.adjusted(6, 0, -30, 0);
     painter->drawText(leadLabel, Qt::AlignVCenter | (rtl ? Qt::AlignLeft : Qt::AlignRight),
                       painter->fontMetrics().elidedText(leadButtonText(), Qt::ElideRight, leadLabel.width()));
-    QPixmap arrow = shellIconPixmap(QStringLiteral("arrow_back"), 18, leadInk);
-    if (!rtl) arrow = arrow.transformed(QTransform::fromScale(-1, 1));
+    const QPixmap& arrow = activityCardIcon(QStringLiteral("arrow_back"), leadInk, !rtl);
     const QRect arrowBox(rtl ? l.leadButton.left() + 6 : l.leadButton.right() - 24, l.leadButton.center().y() - 9, 18,
                          18);
     painter->drawPixmap(arrowBox, arrow);
