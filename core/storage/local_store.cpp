@@ -480,95 +480,6 @@ StoreDatabase& LocalStore::database() {
     return *m_db;
 }
 
-QString LocalStore::moveAside(const QString& path) {
-    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    QString target = path + QStringLiteral(".unreadable-") + stamp;
-    for (int n = 2; QFile::exists(target); ++n) target = path + QStringLiteral(".unreadable-%1-%2").arg(stamp).arg(n);
-    if (!QFile::rename(path, target))
-        throw LocalStoreError(QStringLiteral("the unreadable local store file could not be moved aside"));
-    // The journal belongs to the old file; the shared-memory index is rebuilt from nothing.
-    const QString wal = path + QStringLiteral("-wal");
-    if (QFile::exists(wal) && !QFile::rename(wal, target + QStringLiteral("-wal"))) QFile::remove(wal);
-    QFile::remove(path + QStringLiteral("-shm"));
-    return target;
-}
-
-QCoro::Task<void> LocalStore::init() {
-    if (m_db) co_return;
-    m_lastCarryOver.reset();
-    const QString folder = directory();
-    if (folder.isEmpty() || !QDir().mkpath(folder))
-        throw LocalStoreError(QStringLiteral("the folder of the local store cannot be made"));
-    const QString path = databasePath();
-    QString failure;
-    try {
-        m_db = StoreDatabase::open(path);
-        co_return;
-    } catch (const StoreFileUnreadable& error) {
-        failure = QString::fromUtf8(error.what());
-    }
-    const QString movedTo = moveAside(path);
-    m_db = StoreDatabase::open(path);
-    const CarryOver carried = carryOver(movedTo);
-    m_lastCarryOver = carried;
-    QString message =
-        QStringLiteral("the local store file could not be read (%1); it was moved to %2 and an empty store opened; "
-                       "%3 queued rows were carried into it and %4 could not be read")
-            .arg(failure, QFileInfo(movedTo).fileName())
-            .arg(carried.carriedRows)
-            .arg(carried.unreadableRows);
-    if (carried.damagedPages > 0) message += QStringLiteral(" (%1 damaged pages skipped)").arg(carried.damagedPages);
-    co_await reportError(std::make_exception_ptr(LocalStoreError(message)));
-}
-
-const QStringList& LocalStore::carriedBoxNames() {
-    static const QStringList names{queueBoxName(), setAsideBoxName()};
-    return names;
-}
-
-LocalStore::CarryOver LocalStore::carryOver(const QString& movedTo) {
-    CarryOver carried;
-    carried.movedTo = movedTo;
-    StoreSalvage::Result salvaged;
-    try {
-        salvaged = StoreSalvage::read(movedTo, carriedBoxNames());
-    } catch (...) {
-        // Nothing could be read; the set-aside file still holds whatever it held.
-        reportInBackground(std::current_exception());
-        return carried;
-    }
-    carried.unreadableRows = salvaged.unreadableRows;
-    carried.damagedPages = salvaged.unreadablePages;
-    if (salvaged.rows.empty()) return carried;
-    try {
-        StoreDatabase& db = *m_db;
-        StoreDatabase::Transaction tx(db);
-        std::map<QString, qint64> nextKeys;
-        for (const StoreSalvage::Row& row : salvaged.rows) {
-            qint64& next = nextKeys[row.box];
-            if (const auto* number = std::get_if<qint64>(&row.key)) next = std::max(next, *number + 1);
-        }
-        for (const auto& [box, next] : nextKeys) {
-            auto stmt = db.prepare("INSERT INTO boxes (name, encrypted, key_check, next_key) VALUES (?1, 0, NULL, ?2)");
-            stmt.bind(1, box).bind(2, next);
-            stmt.run();
-        }
-        for (const StoreSalvage::Row& row : salvaged.rows) {
-            auto stmt = db.prepare("INSERT INTO entries (box, key, value, crc) VALUES (?1, ?2, ?3, ?4)");
-            stmt.bind(1, row.box);
-            bindKey(stmt, 2, row.key);
-            stmt.bindBlob(3, row.value);
-            bindChecksum(stmt, 4, row.checksum);
-            stmt.run();
-        }
-        tx.commit();
-        carried.carriedRows = static_cast<int>(salvaged.rows.size());
-    } catch (...) {
-        reportInBackground(std::current_exception());
-    }
-    return carried;
-}
-
 QCoro::Task<void> LocalStore::openSecureBoxes() {
     if (m_secureBoxesOpened) co_return;
     co_await init();
@@ -698,4 +609,5 @@ void LocalStore::close() {
     m_boxes.clear();
     m_db.reset();
     m_secureBoxesOpened = false;
+    m_heldBack = nullptr;
 }

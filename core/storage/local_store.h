@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <chrono>
+#include <exception>
 #include <map>
 #include <memory>
 #include <optional>
@@ -108,10 +109,19 @@ public:
     QString directory() const;
     QString databasePath() const;
 
-    // Opens the database file, creating the folder and the file as needed. A file that cannot be read as a store
-    // is moved aside under a dated name and an empty store opens; the readable rows of the boxes of unsent work
-    // are carried from the old file into the new one first, and the failure is reported with how many rows came
-    // over and how many could not be read. Does nothing when open.
+    // Opens the database file, creating the folder and the file as needed. Does nothing when open.
+    //
+    // A file that cannot be read as a store is replaced by a new one: the readable rows of the boxes of unsent
+    // work are first written into a new file beside it, committed and synced, and only then does the damaged file
+    // move aside under a dated name (with its WAL) and the new one take its place; the failure is reported with
+    // how many rows came over and how many entries could not be read. A start that finds such a swap cut short
+    // finishes it before anything else. When the new file cannot be written (a full disk) or the damaged one
+    // cannot be moved, the damaged file stays where it is, untouched, and init fails saying so; the next start
+    // tries again. A sound file of a newer format is left as it is and init fails. Either failure is kept: a
+    // later init in this process fails the same way without trying again.
+    //
+    // A WAL with a damaged frame followed by sound commits, which SQLite would pass over in silence, is copied
+    // aside before the open and reported with what the skipped commits held.
     QCoro::Task<void> init();
     bool isInitialised() const { return m_db != nullptr; }
 
@@ -121,13 +131,31 @@ public:
     static QString setAsideBoxName() { return QStringLiteral("sync_set_aside"); }
     static const QStringList& carriedBoxNames();
     struct CarryOver {
+        // Where the damaged file went, or would have gone had it been given up.
         QString movedTo;
         int carriedRows = 0;
+        // Readable rows that are not in the new store: all of them when the carry failed.
+        int notCarriedRows = 0;
+        // Damaged entries (of any box) that held no readable row.
         int unreadableRows = 0;
         int damagedPages = 0;
+        // The carry failed and the damaged file stayed where it was.
+        bool leftInPlace = false;
     };
-    // What the last init of this store carried out of a file it set aside, if it set one aside.
+    // What the last init of this store carried out of a file it found unreadable, if it found one.
     const std::optional<CarryOver>& lastCarryOver() const { return m_lastCarryOver; }
+
+    struct JournalDamage {
+        int damagedFrame = 0;
+        int skippedFrames = 0;
+        int skippedCommits = 0;
+        int rowsLost = 0;
+        int rowsBack = 0;
+        // The copy of the WAL as it was found, kept beside the store.
+        QString keptAs;
+    };
+    // What the last init found wrong in the WAL, if anything.
+    const std::optional<JournalDamage>& lastJournalDamage() const { return m_lastJournalDamage; }
 
     // Makes sure the key exists in secure storage and opens the encrypted boxes; once per process (per store).
     QCoro::Task<void> openSecureBoxes();
@@ -156,8 +184,11 @@ public:
 private:
     friend class LocalBox;
     StoreDatabase& database();
-    QString moveAside(const QString& path);
-    CarryOver carryOver(const QString& movedTo);
+    // The steps of init, in local_store_open.cpp.
+    QCoro::Task<void> openOrReplace(const QString& path);
+    QCoro::Task<void> replaceUnreadable(const QString& path, const QString& failure);
+    void inspectJournal(const QString& path);
+    QCoro::Task<void> reportJournalDamage();
 
     QString m_directory;
     std::unique_ptr<StoreDatabase> m_db;
@@ -165,4 +196,7 @@ private:
     AdapterRegistry m_adapters;
     bool m_secureBoxesOpened = false;
     std::optional<CarryOver> m_lastCarryOver;
+    std::optional<JournalDamage> m_lastJournalDamage;
+    // Why init left the file as it was; a later init fails with it again.
+    std::exception_ptr m_heldBack;
 };

@@ -43,15 +43,23 @@ std::unique_ptr<StoreDatabase> StoreDatabase::open(const QString& path) {
     std::unique_ptr<StoreDatabase> db(new StoreDatabase(handle, path));
     sqlite3_extended_result_codes(handle, 1);
     sqlite3_busy_timeout(handle, kBusyTimeoutMs);
+    // Closing the last connection writes the WAL back into the file. A file that fails its checks, or belongs to
+    // a newer version, must be left as it was found, its WAL beside it for whoever reads it next.
+    sqlite3_db_config(handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     db->prepareFile();
+    sqlite3_db_config(handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     return db;
 }
 
 void StoreDatabase::prepareFile() {
     try {
-        // Reading the journal mode is the first read of the header: a file that is no database fails here.
-        exec("PRAGMA journal_mode=WAL");
-        exec("PRAGMA synchronous=FULL");
+        // Reading the format version is the first read of the header: a file that is no database fails here.
+        qint64 version = 0;
+        {
+            auto stmt = prepare("PRAGMA user_version");
+            if (stmt.step()) version = stmt.integer(0);
+        }
+        // Only reads until the file is known to be sound and of a format this version writes.
         const QStringList findings = [&] {
             QStringList rows;
             auto check = prepare("PRAGMA quick_check");
@@ -60,14 +68,15 @@ void StoreDatabase::prepareFile() {
         }();
         if (findings != QStringList{QStringLiteral("ok")})
             throw StoreFileUnreadable(QStringLiteral("local store failed its check: ") + findings.join(u"; "));
-
-        qint64 version = 0;
-        {
-            auto stmt = prepare("PRAGMA user_version");
-            if (stmt.step()) version = stmt.integer(0);
-        }
-        if (version < 0 || version > kSchemaVersion)
+        if (version < 0)
             throw StoreFileUnreadable(QStringLiteral("local store has an unknown format version %1").arg(version));
+        if (version > kSchemaVersion)
+            throw StoreFormatTooNew(QStringLiteral("the local store was written by a newer version of the app "
+                                                   "(format %1; this version reads formats up to %2)")
+                                        .arg(version)
+                                        .arg(kSchemaVersion));
+        exec("PRAGMA journal_mode=WAL");
+        exec("PRAGMA synchronous=FULL");
 
         Transaction tx(*this);
         exec(
@@ -93,6 +102,8 @@ void StoreDatabase::prepareFile() {
         prepare("SELECT name, encrypted, key_check, next_key FROM boxes LIMIT 0").run();
         prepare("SELECT box, key, value, crc FROM entries LIMIT 0").run();
     } catch (const StoreFileUnreadable&) {
+        throw;
+    } catch (const StoreFormatTooNew&) {
         throw;
     } catch (const LocalStoreError& error) {
         const int code = sqlite3_extended_errcode(m_handle);
@@ -143,6 +154,19 @@ QStringList StoreDatabase::integrityCheck() {
     auto stmt = prepare("PRAGMA integrity_check");
     while (stmt.step()) rows << stmt.text(0);
     return rows;
+}
+
+void StoreDatabase::checkpointAll() {
+    auto stmt = prepare("PRAGMA wal_checkpoint(TRUNCATE)");
+    if (!stmt.step()) throw LocalStoreError(QStringLiteral("the local store's WAL could not be written back"));
+    // One row: whether the checkpoint was blocked, the frames in the WAL and the frames written back.
+    const bool blocked = stmt.integer(0) != 0;
+    const qint64 frames = stmt.integer(1);
+    const qint64 written = stmt.integer(2);
+    if (blocked || written < frames)
+        throw LocalStoreError(QStringLiteral("the local store's WAL could not be written back (%1 of %2 frames)")
+                                  .arg(written)
+                                  .arg(frames));
 }
 
 qint64 StoreDatabase::changes() const { return sqlite3_changes64(m_handle); }

@@ -26,6 +26,13 @@ public:
     using LocalStoreError::LocalStoreError;
 };
 
+// A sound store file written by a newer version of the application, in a format this one does not know. It is
+// left as it is, never set aside as damaged: its boxes belong to that version.
+class StoreFormatTooNew : public LocalStoreError {
+public:
+    using LocalStoreError::LocalStoreError;
+};
+
 // A stored record whose type has no adapter in this process. The value itself may be sound, so it is never
 // dropped for this.
 class UnknownRecordType : public LocalStoreError {
@@ -38,7 +45,8 @@ public:
 class StoreDatabase {
 public:
     // Opens (creating when missing) and verifies the file, and makes the schema. Throws StoreFileUnreadable for a
-    // file that cannot be read as a store, LocalStoreError for anything else.
+    // file that cannot be read as a store, StoreFormatTooNew (having written nothing) for a sound file of a newer
+    // format, LocalStoreError for anything else.
     static std::unique_ptr<StoreDatabase> open(const QString& path);
     ~StoreDatabase();
 
@@ -93,6 +101,9 @@ public:
 
     // "ok" alone, or SQLite's findings.
     QStringList integrityCheck();
+    // Copies every committed frame of the WAL into the main file, syncs it and empties the WAL; throws when any
+    // frame is left behind.
+    void checkpointAll();
     qint64 changes() const;
     QString path() const { return m_path; }
 

@@ -131,8 +131,10 @@ QCoro::Task<void> SessionStore::saveClinic(std::optional<QString> id, std::optio
     m_memory.clinicName = name;
     co_await put(kClinicId, id);
     co_await put(kClinicName, std::move(name));
-    // The clinic is the tenant only for users without an organisation.
-    if (!m_memory.orgId) co_await saveTenantId(std::move(id));
+    // The clinic is the tenant only for users without an organisation. The stored organisation decides, not the
+    // memory copy: another process (the background entry, a second window) may have changed it since.
+    const std::optional<QString> orgId = co_await readOrgId();
+    if (!orgId) co_await saveTenantId(std::move(id));
 }
 
 QCoro::Task<std::optional<QString>> SessionStore::readOrgId() {

@@ -2,8 +2,10 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <map>
 #include <set>
+#include <tuple>
 
 namespace {
 
@@ -96,95 +98,172 @@ std::vector<Column> parseRecord(const QByteArray& payload) {
     return columns;
 }
 
+// The frames of a WAL that carry its header's salts, in file order, and how far SQLite reads them: up to the last
+// commit of the unbroken chain of checksums from the header. A frame is sound when its checksum holds counted on
+// from the one stored in the frame before it, so a frame that was damaged in place does not hide the sound
+// frames after it.
+struct WalScan {
+    struct Frame {
+        qint64 offset = 0;
+        quint32 page = 0;
+        bool commit = false;
+        bool salted = false;
+        bool sound = false;
+    };
+    int pageSize = 0;
+    bool bigEndian = false;
+    std::vector<Frame> frames;
+    // How many of the frames SQLite applies.
+    std::size_t readBySqlite = 0;
+};
+
+WalScan scanWal(const QByteArray& wal) {
+    WalScan scan;
+    if (wal.size() < 32) return scan;
+    const auto* p = reinterpret_cast<Bytes>(wal.constData());
+    const quint32 magic = be32(p);
+    if (magic != 0x377f0682 && magic != 0x377f0683) return scan;
+    const bool bigEndian = magic & 1;
+    const int size = int(be32(p + 8));
+    if (!validPageSize(size)) return scan;
+    const auto sum = [bigEndian](quint32& s1, quint32& s2, Bytes data, int length) {
+        for (int i = 0; i + 8 <= length; i += 8) {
+            s1 += (bigEndian ? be32(data + i) : le32(data + i)) + s2;
+            s2 += (bigEndian ? be32(data + i + 4) : le32(data + i + 4)) + s1;
+        }
+    };
+    quint32 h1 = 0;
+    quint32 h2 = 0;
+    sum(h1, h2, p, 24);
+    if (h1 != be32(p + 24) || h2 != be32(p + 28)) return scan;
+    scan.pageSize = size;
+    scan.bigEndian = bigEndian;
+    const quint32 salt1 = be32(p + 16);
+    const quint32 salt2 = be32(p + 20);
+    // The checksum stored just before each frame: the header's, then each frame's own.
+    quint32 before1 = h1;
+    quint32 before2 = h2;
+    bool chainHolds = true;
+    for (qint64 at = 32; at + 24 + size <= wal.size(); at += 24 + size) {
+        const Bytes frame = p + at;
+        const quint32 stored1 = be32(frame + 16);
+        const quint32 stored2 = be32(frame + 20);
+        const bool salted = be32(frame + 8) == salt1 && be32(frame + 12) == salt2;
+        if (salted) {
+            quint32 s1 = before1;
+            quint32 s2 = before2;
+            sum(s1, s2, frame, 8);
+            sum(s1, s2, frame + 24, size);
+            WalScan::Frame found;
+            found.offset = at + 24;
+            found.page = be32(frame);
+            found.commit = be32(frame + 4) != 0;
+            found.salted = true;
+            found.sound = s1 == stored1 && s2 == stored2;
+            scan.frames.push_back(found);
+            chainHolds = chainHolds && found.sound;
+            if (chainHolds && found.commit) scan.readBySqlite = scan.frames.size();
+        } else {
+            // Frames of an earlier round of the WAL, or a frame damaged where its salts are kept.
+            chainHolds = false;
+            scan.frames.push_back(WalScan::Frame{at + 24, be32(frame), false, false, false});
+        }
+        before1 = stored1;
+        before2 = stored2;
+    }
+    return scan;
+}
+
+// Which of a WAL's frames stand in for the pages of the main file.
+enum class WalView {
+    // The frames SQLite itself applies: what the store holds when it opens.
+    asSqliteReadsIt,
+    // Those and every later sound commit, passing over a damaged frame before them.
+    withLaterCommits,
+};
+
 // The pages of the file as the last committed transaction left them: the main file, with the pages of the
 // WAL's committed frames in place of their older copies.
 class Pages {
 public:
-    explicit Pages(const QString& path) {
-        QFile main(path);
-        if (main.open(QIODevice::ReadOnly)) m_main = main.readAll();
-        QFile wal(path + QStringLiteral("-wal"));
-        QByteArray walBytes;
-        if (wal.open(QIODevice::ReadOnly)) walBytes = wal.readAll();
-
+    Pages(QByteArray main, QByteArray wal, WalView view) : m_main(std::move(main)), m_walBytes(std::move(wal)) {
         const auto* header = reinterpret_cast<Bytes>(m_main.constData());
         if (m_main.size() >= 100 && m_main.startsWith(QByteArrayLiteral("SQLite format 3\0"))) {
             const int raw = be16(header + 16);
             const int size = raw == 1 ? kMaxPageSize : raw;
             if (validPageSize(size) && header[20] < size - 480) {
-                m_pageSize = size;
-                m_usable = size - header[20];
+                m_headerPageSize = size;
+                m_headerReserved = header[20];
             }
         }
-        readWal(walBytes);
+        readWal(view);
+        // The WAL's header is guarded by its checksum, the file's is not: a damaged file header may name a page
+        // size that is valid but wrong, and the WAL must not be dropped for it.
+        assume(m_walPageSize ? m_walPageSize : m_headerPageSize);
     }
 
     int pageSize() const { return m_pageSize; }
     int usable() const { return m_usable; }
-    // Used when the file's own header cannot say: the header is damaged, the pages may not be.
+    // The page sizes worth trying, most likely first: the WAL's, the header's, then every other.
+    std::vector<int> pageSizes() const {
+        std::vector<int> sizes;
+        for (const int size : {m_walPageSize, m_headerPageSize})
+            if (size && std::find(sizes.begin(), sizes.end(), size) == sizes.end()) sizes.push_back(size);
+        for (int size = kMinPageSize; size <= kMaxPageSize; size *= 2)
+            if (std::find(sizes.begin(), sizes.end(), size) == sizes.end()) sizes.push_back(size);
+        return sizes;
+    }
     void assume(int pageSize) {
         m_pageSize = pageSize;
-        m_usable = pageSize;
+        m_usable = pageSize && pageSize == m_headerPageSize ? pageSize - m_headerReserved : pageSize;
     }
 
     // The page's bytes, or null when the file does not hold it. A page the file's end cuts through reads as
-    // SQLite reads it, with zeros for what is missing: its first cells may still be whole.
+    // SQLite reads it, with zeros for what is missing: its first cells may still be whole. The bytes stay put
+    // for as long as these pages live, however often a page is asked for.
     Bytes page(quint32 number) const {
         if (number == 0 || m_pageSize == 0) return nullptr;
-        if (const auto it = m_wal.find(number); it != m_wal.end())
-            return reinterpret_cast<Bytes>(it->second.constData());
+        if (m_pageSize == m_walPageSize) {
+            if (const auto it = m_wal.find(number); it != m_wal.end())
+                return reinterpret_cast<Bytes>(m_walBytes.constData()) + it->second;
+        }
         const qint64 offset = qint64(number - 1) * m_pageSize;
         if (offset >= m_main.size()) return nullptr;
         if (offset + m_pageSize <= m_main.size()) return reinterpret_cast<Bytes>(m_main.constData()) + offset;
-        m_cutPage = m_main.mid(offset);
-        m_cutPage.append(QByteArray(m_pageSize - m_cutPage.size(), '\0'));
-        return reinterpret_cast<Bytes>(m_cutPage.constData());
+        QByteArray& cut = m_cutPages[{m_pageSize, number}];
+        if (cut.isEmpty()) {
+            cut = m_main.mid(offset);
+            cut.append(QByteArray(m_pageSize - cut.size(), '\0'));
+        }
+        return reinterpret_cast<Bytes>(cut.constData());
     }
 
 private:
-    void readWal(const QByteArray& wal) {
-        if (wal.size() < 32) return;
-        const auto* p = reinterpret_cast<Bytes>(wal.constData());
-        const quint32 magic = be32(p);
-        if (magic != 0x377f0682 && magic != 0x377f0683) return;
-        const bool bigEndian = magic & 1;
-        const int size = int(be32(p + 8));
-        if (!validPageSize(size) || (m_pageSize && size != m_pageSize)) return;
-        quint32 s1 = 0;
-        quint32 s2 = 0;
-        const auto sum = [&](Bytes data, int length) {
-            for (int i = 0; i + 8 <= length; i += 8) {
-                s1 += (bigEndian ? be32(data + i) : le32(data + i)) + s2;
-                s2 += (bigEndian ? be32(data + i + 4) : le32(data + i + 4)) + s1;
-            }
-        };
-        sum(p, 24);
-        if (s1 != be32(p + 24) || s2 != be32(p + 28)) return;
-        if (!m_pageSize) {
-            m_pageSize = size;
-            m_usable = size;
-        }
-        const quint32 salt1 = be32(p + 16);
-        const quint32 salt2 = be32(p + 20);
-        // Frames count only up to the last commit whose whole chain of checksums holds.
-        std::map<quint32, QByteArray> pending;
-        for (qint64 at = 32; at + 24 + size <= wal.size(); at += 24 + size) {
-            const Bytes frame = p + at;
-            if (be32(frame + 8) != salt1 || be32(frame + 12) != salt2) break;
-            sum(frame, 8);
-            sum(frame + 24, size);
-            if (s1 != be32(frame + 16) || s2 != be32(frame + 20)) break;
-            pending[be32(frame)] = QByteArray(reinterpret_cast<const char*>(frame + 24), size);
-            if (be32(frame + 4) != 0) {
-                for (auto& [number, bytes] : pending) m_wal[number] = std::move(bytes);
+    void readWal(WalView view) {
+        const WalScan scan = scanWal(m_walBytes);
+        if (!scan.pageSize) return;
+        m_walPageSize = scan.pageSize;
+        std::map<quint32, qint64> pending;
+        for (std::size_t i = 0; i < scan.frames.size(); ++i) {
+            const WalScan::Frame& frame = scan.frames[i];
+            const bool applied = i < scan.readBySqlite || (view == WalView::withLaterCommits && frame.sound);
+            if (!applied) continue;
+            pending[frame.page] = frame.offset;
+            if (frame.commit) {
+                for (const auto& [number, at] : pending) m_wal[number] = at;
                 pending.clear();
             }
         }
     }
 
     QByteArray m_main;
-    mutable QByteArray m_cutPage;
-    std::map<quint32, QByteArray> m_wal;
+    QByteArray m_walBytes;
+    // Each page number to the offset of its latest applied frame's bytes in the WAL.
+    std::map<quint32, qint64> m_wal;
+    mutable std::map<std::pair<int, quint32>, QByteArray> m_cutPages;
+    int m_headerPageSize = 0;
+    int m_headerReserved = 0;
+    int m_walPageSize = 0;
     int m_pageSize = 0;
     int m_usable = 0;
 };
@@ -284,17 +363,19 @@ std::optional<quint32> entriesRoot(const Pages& pages) {
     return std::nullopt;
 }
 
-}  // namespace
+QByteArray readFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
-StoreSalvage::Result StoreSalvage::read(const QString& path, const QStringList& boxes) {
-    Result result;
-    Pages pages(path);
+StoreSalvage::Result readRows(Pages& pages, const QStringList& boxes) {
+    StoreSalvage::Result result;
     std::optional<quint32> root;
-    if (pages.pageSize()) root = entriesRoot(pages);
     // A damaged header may name no page size, or the wrong one.
-    for (int size = kMinPageSize; size <= kMaxPageSize && !root; size *= 2) {
+    for (const int size : pages.pageSizes()) {
         pages.assume(size);
         root = entriesRoot(pages);
+        if (root) break;
     }
     if (!root) return result;
     result.foundEntries = true;
@@ -334,7 +415,7 @@ StoreSalvage::Result StoreSalvage::read(const QString& path, const QStringList& 
                 const std::vector<Column> row = parseRecord(readPayload(pages, cell, pageEnd, true));
                 if (row.size() < 3 || row[0].kind != Column::text) throw Damaged{};
                 if (!wanted.count(row[0].bytes)) continue;
-                Row found;
+                StoreSalvage::Row found;
                 found.box = QString::fromUtf8(row[0].bytes);
                 if (row[1].kind == Column::integer) {
                     found.key = row[1].number;
@@ -356,4 +437,46 @@ StoreSalvage::Result StoreSalvage::read(const QString& path, const QStringList& 
         }
     }
     return result;
+}
+
+}  // namespace
+
+StoreSalvage::Result StoreSalvage::read(const QString& path, const QStringList& boxes) {
+    Pages pages(readFile(path), readFile(path + QStringLiteral("-wal")), WalView::asSqliteReadsIt);
+    return readRows(pages, boxes);
+}
+
+std::optional<StoreSalvage::JournalDamage> StoreSalvage::inspectJournal(const QString& path, const QStringList& boxes) {
+    const QByteArray wal = readFile(path + QStringLiteral("-wal"));
+    const WalScan scan = scanWal(wal);
+    // Only a sound commit after the frames SQLite reads tells a damaged frame from a torn tail.
+    std::size_t lastSoundCommit = 0;
+    for (std::size_t i = scan.readBySqlite; i < scan.frames.size(); ++i)
+        if (scan.frames[i].sound && scan.frames[i].commit) lastSoundCommit = i + 1;
+    if (lastSoundCommit == 0) return std::nullopt;
+
+    JournalDamage damage;
+    for (std::size_t i = scan.readBySqlite; i < lastSoundCommit; ++i) {
+        const WalScan::Frame& frame = scan.frames[i];
+        if (!damage.damagedFrame && !frame.sound) damage.damagedFrame = int(i) + 1;
+        if (frame.salted) ++damage.skippedFrames;
+        if (frame.sound && frame.commit) ++damage.skippedCommits;
+    }
+    const QByteArray main = readFile(path);
+    Pages opened(main, wal, WalView::asSqliteReadsIt);
+    Pages later(main, wal, WalView::withLaterCommits);
+    const auto rowsOf = [&](Pages& pages) {
+        std::set<std::tuple<QString, QString, QByteArray>> rows;
+        for (const Row& row : readRows(pages, boxes).rows) {
+            const QString key = std::holds_alternative<qint64>(row.key) ? QString::number(std::get<qint64>(row.key))
+                                                                        : QLatin1Char('s') + std::get<QString>(row.key);
+            rows.emplace(row.box, key, row.value);
+        }
+        return rows;
+    };
+    const auto asOpened = rowsOf(opened);
+    const auto withLater = rowsOf(later);
+    for (const auto& row : withLater) damage.rowsLost += int(!asOpened.count(row));
+    for (const auto& row : asOpened) damage.rowsBack += int(!withLater.count(row));
+    return damage;
 }

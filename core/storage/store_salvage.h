@@ -34,4 +34,20 @@ public:
 
     // The rows of the given boxes in the file at the path (and "<path>-wal" when present).
     static Result read(const QString& path, const QStringList& boxes);
+
+    // A WAL that SQLite reads only in part: a frame in it is damaged, yet commits after it are sound, so they are
+    // not a torn tail. SQLite opens the store without them and says nothing.
+    struct JournalDamage {
+        // The first damaged frame, counted from 1.
+        int damagedFrame = 0;
+        // Frames from the first one SQLite does not read to the last sound commit, and the commits among them.
+        int skippedFrames = 0;
+        int skippedCommits = 0;
+        // Rows of the given boxes that those commits wrote, which the store does not hold, and rows they
+        // deleted, which it still holds.
+        int rowsLost = 0;
+        int rowsBack = 0;
+    };
+    // Looks at "<path>-wal" as SQLite would find it at the next open; nothing when it holds no such damage.
+    static std::optional<JournalDamage> inspectJournal(const QString& path, const QStringList& boxes);
 };

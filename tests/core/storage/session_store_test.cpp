@@ -63,17 +63,22 @@ protected:
 };
 
 TEST_F(SessionStoreTest, TenantIsTheOrganisationWhenThereIsOneElseTheClinic) {
-    const struct {
+    const struct Case {
         const char* name;
         bool orgFirst;
         bool withOrg;
         bool withClinic;
         QString tenant;
+        // What another process did to the stored organisation before the clinic is saved; this memory copy
+        // does not know.
+        enum { nothing, wroteOne, removedIt } elsewhere = nothing;
     } cases[] = {
         {"clinic alone", false, false, true, "clinic-2"},
         {"clinic then organisation", false, true, true, "org-1"},
         {"organisation then clinic", true, true, true, "org-1"},
         {"organisation alone", true, true, false, "org-1"},
+        {"organisation written by another process, then clinic", false, false, true, "org-7", Case::wroteOne},
+        {"organisation removed by another process, then clinic", true, true, true, "clinic-2", Case::removedIt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -83,10 +88,17 @@ TEST_F(SessionStoreTest, TenantIsTheOrganisationWhenThereIsOneElseTheClinic) {
         auto saveOrg = [&] { QCoro::waitFor(store().saveOrganization(QString("org-1"), QString("Org"))); };
         auto saveClinic = [&] { QCoro::waitFor(store().saveClinic(QString("clinic-2"), QString("Clinic"))); };
         if (c.orgFirst && c.withOrg) saveOrg();
+        if (c.elsewhere == Case::wroteOne) {
+            storage().set("tenant_org_id", "org-7");
+            storage().set("tenant_id", "org-7");
+        }
+        if (c.elsewhere == Case::removedIt) QCoro::waitFor(storage().remove("tenant_org_id"));
         if (c.withClinic) saveClinic();
         if (!c.orgFirst && c.withOrg) saveOrg();
-        EXPECT_EQ(store().memory().tenantId, c.tenant);
         EXPECT_EQ(storage().value("tenant_id"), c.tenant);
+        if (c.elsewhere == Case::nothing) {
+            EXPECT_EQ(store().memory().tenantId, c.tenant);
+        }
         EXPECT_EQ(QCoro::waitFor(store().readTenantId()), c.tenant);
     }
 }

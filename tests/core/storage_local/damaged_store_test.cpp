@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -91,6 +92,28 @@ std::vector<int> indexLeafPages(const QByteArray& file) {
     return pages;
 }
 
+// The store files set aside in the folder, without their WALs; nothing half-done is left beside them.
+QStringList setAsideFiles(const QString& folder) {
+    QStringList files;
+    for (const QString& name : QDir(folder).entryList({LocalStore::fileName() + ".unreadable-*"})) {
+        EXPECT_FALSE(name.contains(".carry")) << name.toStdString();
+        if (!name.endsWith("-wal")) files << name;
+    }
+    return files;
+}
+
+// The cells of a b-tree page: their offsets, from the pointer array after the page header.
+std::vector<int> cellOffsets(const QByteArray& file, int page, int headerSize) {
+    const int at = (page - 1) * kPageSize;
+    const int count = (quint8(file[at + 3]) << 8) | quint8(file[at + 4]);
+    std::vector<int> offsets;
+    for (int i = 0; i < count; ++i) {
+        const int pointer = at + headerSize + 2 * i;
+        offsets.push_back((quint8(file[pointer]) << 8) | quint8(file[pointer + 1]));
+    }
+    return offsets;
+}
+
 class DamagedStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -139,7 +162,7 @@ protected:
         QCoro::waitFor(store.init());
         EXPECT_TRUE(store.lastCarryOver());
         if (store.lastCarryOver()) *carried = *store.lastCarryOver();
-        EXPECT_EQ(QDir(at).entryList({LocalStore::fileName() + ".unreadable-*"}).size(), 1);
+        EXPECT_EQ(setAsideFiles(at).size(), 1);
         EXPECT_EQ(store.integrityCheck(), QStringList{"ok"});
         // The carried rows read as actions, and new ones go under keys above theirs.
         registerSyncRecordAdapters(store);
@@ -192,6 +215,24 @@ TEST_F(DamagedStoreTest, TheReadableQueueRowsOfADamagedFileAreCarriedOver) {
          },
          true},
         {"last three pages cut off", [](QByteArray bytes) { return bytes.left(bytes.size() - 3 * kPageSize); }, false},
+        // The file ends inside its last page, a leaf, and a cell on it names that same page as its overflow:
+        // following the chain asks for the cut page again while cells after this one are still to be read.
+        {"overflow chain naming its own cut page",
+         [](QByteArray bytes) {
+             const int leaf = indexLeafPages(bytes).back();
+             const std::vector<int> cells = cellOffsets(bytes, leaf, 8);
+             const auto first =
+                 std::find_if(cells.begin(), cells.end() - 1, [](int at) { return at + 496 < kPageSize - 1; });
+             EXPECT_NE(first, cells.end() - 1);
+             const int cell = (leaf - 1) * kPageSize + *first;
+             // A payload of 8674 bytes keeps 490 on the page and needs two overflow pages; the first is the leaf.
+             bytes[cell] = char(0xC3);
+             bytes[cell + 1] = char(0x62);
+             const int pointer = cell + 2 + 490;
+             for (int i = 0; i < 4; ++i) bytes[pointer + i] = char((leaf >> (8 * (3 - i))) & 0xFF);
+             return bytes.left(leaf * kPageSize - 1);
+         },
+         false},
         {"cut inside a page", [](QByteArray bytes) { return bytes.left(bytes.size() * 2 / 3 + 100); }, false},
     };
     for (const auto& c : cases) {
@@ -233,43 +274,62 @@ TEST_F(DamagedStoreTest, TheReadableQueueRowsOfADamagedFileAreCarriedOver) {
         if (!c.everyRowReadable) {
             EXPECT_GT(carried.unreadableRows + carried.damagedPages, 0);
         }
-        EXPECT_TRUE(log.contains(QString("%1 queued rows were carried into it and %2 could not be read")
+        EXPECT_TRUE(log.contains(QString("%1 queued rows were carried into it and %2 damaged entries could not be read")
                                      .arg(carried.carriedRows)
                                      .arg(carried.unreadableRows)))
             << log.lines().join("\n").toStdString();
     }
 }
 
-// Rows deleted in the WAL (actions the server confirmed) stay deleted, though the main file still holds them.
+// Rows deleted in the WAL (actions the server confirmed) stay deleted, though the main file still holds them,
+// whatever the damage to the main file.
 TEST_F(DamagedStoreTest, RowsDeletedInTheWalDoNotComeBack) {
-    const QString live = folder("live");
-    const QString damaged = folder("damaged");
-    const QString liveFile = QDir(live).filePath(LocalStore::fileName());
-    const QString damagedFile = QDir(damaged).filePath(LocalStore::fileName());
-    {
-        auto store = writeStore(live);
-        store.reset();
-        auto reopened = std::make_unique<LocalStore>(live);
-        QCoro::waitFor(reopened->init());
-        const auto queue = reopened->openBox("sync_queue");
-        std::vector<BoxKey> confirmed;
-        for (qint64 key = 0; key < 10; ++key) confirmed.emplace_back(key);
-        ASSERT_EQ(queue->removeAll(confirmed), 10);
-        // Copied as a crash would leave them: the deletion only in the WAL.
-        ASSERT_GT(readAll(liveFile + "-wal").size(), 0);
-        const QByteArray main = readAll(liveFile);
-        const std::vector<int> leaves = indexLeafPages(main);
-        QByteArray bytes = main;
-        bytes[(leaves.back() - 1) * kPageSize] ^= char(0xF0);
-        writeAll(damagedFile, bytes);
-        writeAll(damagedFile + "-wal", readAll(liveFile + "-wal"));
+    const struct {
+        const char* name;
+        std::function<QByteArray(QByteArray)> damage;
+    } cases[] = {
+        {"flipped type byte of the last leaf page",
+         [](QByteArray bytes) {
+             bytes[(indexLeafPages(bytes).back() - 1) * kPageSize] ^= char(0xF0);
+             return bytes;
+         }},
+        // And a page size that is valid but wrong; the WAL's own header, which its checksum guards, says 4096.
+        {"and a header naming 8192-byte pages",
+         [](QByteArray bytes) {
+             bytes[(indexLeafPages(bytes).back() - 1) * kPageSize] ^= char(0xF0);
+             bytes[16] = char(0x20);
+             bytes[17] = char(0x00);
+             return bytes;
+         }},
+    };
+    // Few enough that the deletion frees no page: page 1, with the header, is then not in the WAL.
+    constexpr int kConfirmed = 3;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString live = folder(QString("live-%1").arg(c.name));
+        const QString damaged = folder(QString("damaged-%1").arg(c.name));
+        const QString liveFile = QDir(live).filePath(LocalStore::fileName());
+        const QString damagedFile = QDir(damaged).filePath(LocalStore::fileName());
+        {
+            writeStore(live).reset();
+            auto reopened = std::make_unique<LocalStore>(live);
+            QCoro::waitFor(reopened->init());
+            const auto queue = reopened->openBox("sync_queue");
+            std::vector<BoxKey> confirmed;
+            for (qint64 key = 0; key < kConfirmed; ++key) confirmed.emplace_back(key);
+            ASSERT_EQ(queue->removeAll(confirmed), kConfirmed);
+            // Copied as a crash would leave them: the deletion only in the WAL.
+            ASSERT_GT(readAll(liveFile + "-wal").size(), 0);
+            writeAll(damagedFile, c.damage(readAll(liveFile)));
+            writeAll(damagedFile + "-wal", readAll(liveFile + "-wal"));
+        }
+        LogCapture log;
+        LocalStore::CarryOver carried;
+        const Rows survived = openDamaged(damaged, log, &carried);
+        ASSERT_FALSE(survived.empty());
+        for (qint64 key = 0; key < kConfirmed; ++key) EXPECT_EQ(survived.count(key), 0u) << key;
+        EXPECT_EQ(survived.begin()->first, kConfirmed);
     }
-    LogCapture log;
-    LocalStore::CarryOver carried;
-    const Rows survived = openDamaged(damaged, log, &carried);
-    ASSERT_FALSE(survived.empty());
-    for (qint64 key = 0; key < 10; ++key) EXPECT_EQ(survived.count(key), 0u) << key;
-    EXPECT_EQ(survived.begin()->first, 10);
 }
 
 }  // namespace
