@@ -1,6 +1,7 @@
 #include "core/network/http_transport.h"
 
 #include "core/network/reply_decoder.h"
+#include "core/offline/connectivity_monitor.h"
 
 #include <QCoro/QCoroSignal>
 #include <QIODevice>
@@ -295,6 +296,9 @@ QCoro::Task<ApiReply> HttpTransport::send(SentRequest request) {
                              raw->errorString());
     }
     const TransportErrorKind kind = kindOfNetworkError(error);
+    // The server may be gone: the connectivity monitor checks at once rather than at its next interval.
+    if (kind == TransportErrorKind::ConnectionError || kind == TransportErrorKind::ConnectionTimeout)
+        ConnectivityMonitor::reportFailedConnection();
     throw TransportError(kind, std::move(request), raw->errorString(),
                          QStringLiteral("QNetworkReply error %1").arg(static_cast<int>(error)));
 }

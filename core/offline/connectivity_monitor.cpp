@@ -42,3 +42,7 @@ std::shared_ptr<ConnectivityMonitor> ConnectivityMonitor::installed() {
 }
 
 void ConnectivityMonitor::install(std::shared_ptr<ConnectivityMonitor> monitor) { connectivityMonitorSlot() = std::move(monitor); }
+
+void ConnectivityMonitor::reportFailedConnection() {
+    if (const std::shared_ptr<ConnectivityMonitor> monitor = connectivityMonitorSlot()) monitor->requestFailedToConnect();
+}

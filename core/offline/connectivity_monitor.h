@@ -27,6 +27,12 @@ public:
     static std::shared_ptr<ConnectivityMonitor> installed();
     static void install(std::shared_ptr<ConnectivityMonitor> monitor);
 
+    // A request could not connect to the server. A monitor that watches the server itself asks it again now;
+    // the others ignore it.
+    virtual void requestFailedToConnect() {}
+    // Tells the installed monitor, if there is one.
+    static void reportFailedConnection();
+
 signals:
     void connectivityChanged(const QList<ConnectivityResult>& results);
 };

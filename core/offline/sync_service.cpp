@@ -432,7 +432,29 @@ void SyncService::startConnectivityWatch(WatchStart start) {
                          if (!hasConnection(results)) return;
                          if (const auto self = weak.lock()) startDetached(connectionReturned(self));
                      });
+    m_retryTimer = new QTimer(m_watch.get());
+    m_retryTimer->setInterval(m_retryInterval);
+    QObject::connect(m_retryTimer, &QTimer::timeout, m_watch.get(), [weak] {
+        if (const auto self = weak.lock()) self->retryWaiting();
+    });
+    m_retryTimer->start();
     if (start == WatchStart::flushWhenOnline) startDetached(flushIfOnline(shared_from_this()));
+}
+
+void SyncService::setRetryInterval(std::chrono::milliseconds interval) {
+    m_retryInterval = interval;
+    if (m_retryTimer) m_retryTimer->setInterval(interval);
+}
+
+void SyncService::retryWaiting() {
+    if (m_syncing) return;
+    bool waiting = false;
+    try {
+        waiting = !m_store.box(queueBoxName())->isEmpty();
+    } catch (...) {
+        // The queue cannot be read now; the next tick asks again.
+    }
+    if (waiting) startDetached(flushIfOnline(shared_from_this()));
 }
 
 QCoro::Task<void> SyncService::connectionReturned(std::shared_ptr<SyncService> self) {

@@ -7,7 +7,9 @@
 #include <QCoro/QCoroTask>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
+#include <chrono>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -57,9 +59,16 @@ public:
     QCoro::Task<void> pull();
 
     enum class WatchStart { flushWhenOnline, watchOnly };
-    // From now on, every change to a connection pulls and then flushes. Unless told otherwise it flushes at once
-    // when online, so that actions queued earlier do not wait for a change. Once per service.
+    // From now on, every change to a connection pulls and then flushes, and actions still queued are tried again
+    // at the retry interval. Unless told otherwise it flushes at once when online, so that actions queued earlier
+    // do not wait for a change. Once per service.
     void startConnectivityWatch(WatchStart start = WatchStart::flushWhenOnline);
+
+    // While actions wait in the queue, the watch tries to send them at this interval too, so that none waits for
+    // a connectivity change that a monitor may never report.
+    static constexpr std::chrono::milliseconds defaultRetryInterval{30000};
+    void setRetryInterval(std::chrono::milliseconds interval);
+    std::chrono::milliseconds retryInterval() const { return m_retryInterval; }
 
     bool isSyncing() const { return m_syncing; }
     int retryCount() const { return m_retryCount; }
@@ -77,11 +86,14 @@ private:
     QCoro::Task<QString> queueAction(SyncAction action, QString logLine, QStringList copies);
     static QCoro::Task<void> flushIfOnline(std::shared_ptr<SyncService> self);
     static QCoro::Task<void> connectionReturned(std::shared_ptr<SyncService> self);
+    void retryWaiting();
 
     std::shared_ptr<ApiClient> m_client;
     std::shared_ptr<ConnectivityMonitor> m_connectivity;
     LocalStore& m_store;
     std::unique_ptr<QObject> m_watch;
+    QTimer* m_retryTimer = nullptr;
+    std::chrono::milliseconds m_retryInterval = defaultRetryInterval;
     bool m_syncing = false;
     int m_retryCount = 0;
     // A queue write arrived while a flush ran, after that flush had read the queue.

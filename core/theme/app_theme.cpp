@@ -3,6 +3,7 @@
 #include "core/theme/app_style.h"
 #include "core/theme/asset_paths.h"
 #include "core/theme/focus_border.h"
+#include "core/theme/wheel_guard.h"
 #include "core/theme/text_styles.h"
 
 #include <QApplication>
@@ -282,6 +283,11 @@ void applyAppTheme(QApplication& app) {
     if (!focusBorder) {
         focusBorder = new FocusBorder(theme.colors, &app);
         app.installEventFilter(focusBorder);
+    }
+    static QPointer<WheelGuard> wheelGuard;
+    if (!wheelGuard) {
+        wheelGuard = new WheelGuard(&app);
+        app.installEventFilter(wheelGuard);
     }
     app.setPalette(theme.palette);
     app.setFont(theme.font);

@@ -10,6 +10,8 @@ LinuxHostWindow::LinuxHostWindow(std::vector<std::string> arguments) : m_argumen
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    // The window keeps the size it was given or the user gave it; the content never resizes it.
+    layout->setSizeConstraint(QLayout::SetNoConstraint);
 }
 
 LinuxHostWindow::~LinuxHostWindow() { destroyViewController(); }

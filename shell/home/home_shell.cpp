@@ -10,6 +10,7 @@
 #include "shell/router/shell_frame.h"
 #include "shell/ui/caption_strip.h"
 #include "shell/ui/page.h"
+#include "shell/ui/page_viewport.h"
 
 #include <QResizeEvent>
 #include <QVBoxLayout>
@@ -32,8 +33,8 @@ HomeShell::HomeShell(QWidget* page, QString location, QWidget* parent)
     layout->addWidget(m_badge);
     layout->addWidget(m_topBar);
     if (page) {
-        page->setParent(this);
-        layout->addWidget(page, 1);
+        // The bars stay; a page taller or wider than the room between them scrolls.
+        layout->addWidget(new PageViewport(page, this), 1);
     } else {
         layout->addStretch(1);
     }
@@ -80,6 +81,13 @@ void HomeShell::signOut(AppRouter* router) {
     // The logout finishes behind the login page; a sign-in there waits for it to clear the stored session.
     authEntry()->logout();
     if (router) router->go(QStringLiteral("/login"));
+}
+
+HomeShell* HomeShell::of(const QWidget* widget) {
+    for (QWidget* w = widget ? widget->parentWidget() : nullptr; w; w = w->parentWidget()) {
+        if (auto* shell = qobject_cast<HomeShell*>(w)) return shell;
+    }
+    return nullptr;
 }
 
 void installHomeShellFrame() {

@@ -32,6 +32,8 @@ public:
 
     // The drawer's "Sign Out": starts the logout without waiting and goes to "/login" at once.
     static void signOut(AppRouter* router);
+    // The shell around widget (a page or anything on it); null outside one.
+    static HomeShell* of(const QWidget* widget);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -3,6 +3,7 @@
 #include "shell/router/leave_guard.h"
 #include "shell/router/router_entry.h"
 #include "shell/router/unknown_route_page.h"
+#include "shell/ui/page_viewport.h"
 
 #include <QKeySequence>
 #include <QShortcut>
@@ -84,6 +85,8 @@ AppRouter::Entry AppRouter::build(const QString& location, const QVariant& extra
         entry.page = new UnknownRoutePage(this, location);
         entry.widget = entry.page;
     }
+    // No page sets the window's size: what does not fit scrolls.
+    entry.widget = new PageViewport(entry.widget);
     return entry;
 }
 

@@ -1,6 +1,7 @@
 // The native plug-ins' implementations, against the interfaces that core declares.
 #include "core/async/async_helpers.h"
 #include "core/offline/connectivity_monitor.h"
+#include "core/offline/server_reachability.h"
 #include "core/platform/file_open_dialog.h"
 #include "core/platform/geolocation.h"
 #include "core/platform/local_user_verification.h"
@@ -8,12 +9,14 @@
 #include "core/platform/window_control.h"
 #include "core/storage/secure_storage.h"
 #include "platform/plugins/connectivity/qt_connectivity_monitor.h"
+#include "platform/plugins/connectivity/server_probe.h"
 #include "platform/plugins/file_open_dialog/qt_file_open_dialog.h"
 #include "platform/plugins/geolocation/qt_geolocation.h"
 #include "platform/plugins/local_user_verification/unavailable_user_verification.h"
 #include "platform/plugins/native_plugins.h"
 #include "platform/plugins/url_launcher/desktop_url_launcher.h"
 #include "platform/plugins/window_control/qt_window_control.h"
+#include "tests/support/fake_rest_service.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
@@ -236,6 +239,33 @@ TEST(ConnectivityPlugin, AsksTheSystemOnlyOnFirstUse) {
     EXPECT_FALSE(results.isEmpty());
 }
 
+// Without NetworkManager on the bus the platform's default backend cannot load; another that can tell
+// reachability must, where one is installed.
+TEST(ConnectivityPlugin, LoadsTheFirstBackendThatWorksNotOnlyTheDefault) {
+    const QStringList available = QNetworkInformation::availableBackends();
+    if (available.isEmpty()) GTEST_SKIP() << "no network information backend installed here";
+    QNetworkInformation* info = QtConnectivityMonitor::loadSystemBackend();
+    ASSERT_NE(info, nullptr) << available.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(info->supports(QNetworkInformation::Feature::Reachability)) << info->backendName().toStdString();
+}
+
+TEST(ConnectivityPlugin, TheServerProbeCountsAnyReplyAndOnlyAFailedConnectionAsUnreachable) {
+    FakeRestService service;  // answers 404 to everything it has no route for
+    EXPECT_TRUE(async::waitFor(serverProbe(QUrl(service.origin()))()));
+
+    // A port nobody listens on: the first free one after the service has gone.
+    QUrl gone(service.origin());
+    {
+        FakeRestService closed;
+        gone = QUrl(closed.origin());
+    }
+    EXPECT_FALSE(async::waitFor(serverProbe(gone)()));
+    EXPECT_FALSE(async::waitFor(serverProbe(QUrl())()));
+
+    for (const char* host : {"localhost", "127.0.0.1", "::1", "127.4.5.6"}) EXPECT_TRUE(isLoopbackHost(host)) << host;
+    for (const char* host : {"api.example.org", "10.0.0.2", ""}) EXPECT_FALSE(isLoopbackHost(host)) << host;
+}
+
 TEST(NativePlugins, RegistrationInstallsTheApplicationsPlatformServices) {
     registerConnectivityPlugin(nullptr);
     registerSecureStoragePlugin(nullptr);
@@ -244,7 +274,7 @@ TEST(NativePlugins, RegistrationInstallsTheApplicationsPlatformServices) {
     registerUrlLauncherPlugin(nullptr);
     registerWindowControlPlugin(nullptr);
     registerFileOpenDialogPlugin(nullptr);
-    EXPECT_NE(std::dynamic_pointer_cast<QtConnectivityMonitor>(ConnectivityMonitor::installed()), nullptr);
+    EXPECT_NE(std::dynamic_pointer_cast<ServerReachability>(ConnectivityMonitor::installed()), nullptr);
     EXPECT_NE(SecureStorage::installed(), nullptr);
     EXPECT_NE(Geolocation::installed(), nullptr);
     EXPECT_NE(LocalUserVerification::installed(), nullptr);

@@ -12,12 +12,33 @@ void QtConnectivityMonitor::connectNotify(const QMetaMethod& signal) {
 void QtConnectivityMonitor::ensureBackend() {
     if (m_backendRequested) return;
     m_backendRequested = true;
-    if (!QNetworkInformation::instance()) QNetworkInformation::loadDefaultBackend();
-    if (QNetworkInformation* info = QNetworkInformation::instance()) {
+    if (QNetworkInformation* info = loadSystemBackend()) {
         auto notify = [this] { emit connectivityChanged(current()); };
         connect(info, &QNetworkInformation::reachabilityChanged, this, notify);
         connect(info, &QNetworkInformation::transportMediumChanged, this, notify);
     }
+}
+
+QNetworkInformation* QtConnectivityMonitor::loadSystemBackend() {
+    if (QNetworkInformation* info = QNetworkInformation::instance()) return info;
+    // The first backend that can tell reachability and loads on this machine, whatever the platform's default:
+    // a desktop without NetworkManager may still have glib's.
+    if (QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability))
+        return QNetworkInformation::instance();
+    for (const QString& name : preferredBackends()) {
+        if (QNetworkInformation::loadBackendByName(name)) return QNetworkInformation::instance();
+    }
+    return nullptr;
+}
+
+QStringList QtConnectivityMonitor::preferredBackends() {
+#if defined(Q_OS_WIN)
+    return {QStringLiteral("networklistmanager")};
+#elif defined(Q_OS_MACOS)
+    return {QStringLiteral("scnetworkreachability")};
+#else
+    return {QStringLiteral("networkmanager"), QStringLiteral("glib")};
+#endif
 }
 
 QCoro::Task<QList<ConnectivityResult>> QtConnectivityMonitor::checkConnectivity() { co_return current(); }

@@ -378,3 +378,31 @@ TEST_F(SyncFlushTest, ADamagedQueuedRecordIsMovedAsideWithItsBytes) {
 }
 
 }  // namespace
+
+namespace {
+
+// A monitor that never reports the connection's return must not strand the queue: while actions wait, the watch
+// tries them again at its interval, and stops sending nothing while offline.
+TEST_F(SyncFlushTest, WaitingActionsAreTriedAgainAtTheRetryIntervalWithoutAConnectivityChange) {
+    confirmEveryAction();
+    connectivity->setOnline(false);
+    sync().setRetryInterval(std::chrono::milliseconds(20));
+    sync().startConnectivityWatch();
+    QCoro::waitFor(sync().queueJson("leads/", json{{"name", "offline"}}));
+
+    // Ticks while offline send nothing.
+    QTest::qWait(100);
+    EXPECT_TRUE(server->requests().empty());
+    ASSERT_EQ(queue().count(), 1);
+
+    // The connection is back, but nobody says so.
+    connectivity->setResults({ConnectivityResult::wifi}, /*emitChange=*/false);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return queue().isEmpty() && !sync().isSyncing(); }, 5000));
+    EXPECT_EQ(server->requestsTo("POST", "mobile/sync/").size(), 1u);
+
+    // An empty queue is not sent again.
+    QTest::qWait(100);
+    EXPECT_EQ(server->requestsTo("POST", "mobile/sync/").size(), 1u);
+}
+
+}  // namespace

@@ -50,7 +50,7 @@ using e2e::waitFor;
 
 HomeShell* shellOf(AppRouter& router) {
     QWidget* page = router.currentPage();
-    return page ? qobject_cast<HomeShell*>(page->parentWidget()) : nullptr;
+    return HomeShell::of(page);
 }
 
 // The drawer that the current page's menu button opens, as a user opens it.

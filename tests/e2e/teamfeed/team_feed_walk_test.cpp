@@ -81,7 +81,7 @@ TEST(TeamFeedWalk, SupervisorCoachesBroadcastsAndDiscusses) {
     ASSERT_NO_FATAL_FAILURE(app.signIn(QStringLiteral("supervisor_distributor"), QStringLiteral("/supervisor/matrix")));
 
     // "Team Feed" in the shell's bar.
-    HomeShell* shell = qobject_cast<HomeShell*>(router.currentPage()->parentWidget());
+    HomeShell* shell = HomeShell::of(router.currentPage());
     ASSERT_NE(shell, nullptr);
     NavChip* teamFeed = nullptr;
     for (NavChip* chip : shell->topBar()->chips())

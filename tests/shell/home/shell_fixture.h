@@ -89,7 +89,7 @@ protected:
 
     HomeShell* shell() const {
         QWidget* page = router->currentPage();
-        return page ? qobject_cast<HomeShell*>(page->parentWidget()) : nullptr;
+        return HomeShell::of(page);
     }
 
     void settle() {

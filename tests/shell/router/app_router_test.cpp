@@ -1,3 +1,4 @@
+#include "shell/ui/page_viewport.h"
 #include "shell/router/app_router.h"
 
 #include "shell/router/app_routes.h"
@@ -169,7 +170,8 @@ TEST(AppRouter, GoReplacesTheStackPushStacksAndPopReturns) {
 
 TEST(AppRouter, FramesShellRoutesOnlyAndUsesTheInstalledFrame) {
     AppRouter router(fullTable(), QStringLiteral("/notifications"));
-    EXPECT_EQ(router.view()->currentWidget(), router.currentPage()) << "top-level page without frame";
+    EXPECT_EQ(PageViewport::unwrap(router.view()->currentWidget()), router.currentPage())
+        << "top-level page without frame";
 
     QString framedLocation;
     router.setShellFrame([&](QWidget* page, const QString& location) {
@@ -177,12 +179,12 @@ TEST(AppRouter, FramesShellRoutesOnlyAndUsesTheInstalledFrame) {
         return plainShellFrame(page, location);
     });
     router.go(QStringLiteral("/marketing/pipeline?campaign=3"));
-    EXPECT_NE(router.view()->currentWidget(), router.currentPage());
-    EXPECT_EQ(router.view()->currentWidget()->objectName(), QStringLiteral("ShellFrame"));
+    EXPECT_NE(PageViewport::unwrap(router.view()->currentWidget()), router.currentPage());
+    EXPECT_EQ(PageViewport::unwrap(router.view()->currentWidget())->objectName(), QStringLiteral("ShellFrame"));
     EXPECT_EQ(framedLocation, QStringLiteral("/marketing/pipeline?campaign=3"));
 
     router.go(QStringLiteral("/profile/edit"));
-    EXPECT_EQ(router.view()->currentWidget(), router.currentPage());
+    EXPECT_EQ(PageViewport::unwrap(router.view()->currentWidget()), router.currentPage());
 }
 
 TEST(AppRouter, UnknownLocationShowsProgressThenGoesToTheMappedRouteOrTheSplash) {

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QObject>
+
+class QWidget;
+
+// A turn of the mouse wheel never changes a choice by itself: drop-downs, spin boxes (dates included) and sliders
+// take the wheel only while they have the keyboard focus. Without it, the wheel goes to the scrolling area around
+// them (a form scrolls on under the pointer) or nowhere; and the wheel no longer gives them the focus.
+// Installed on the application with the theme, so every form follows it.
+class WheelGuard : public QObject {
+    Q_OBJECT
+public:
+    explicit WheelGuard(QObject* parent = nullptr);
+
+    // The drop-down, spin box or slider that widget is or belongs to (a spin box's line edit); null otherwise.
+    static QWidget* choiceControl(QWidget* widget);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};

@@ -1,0 +1,31 @@
+#include "shell/ui/page_viewport.h"
+
+PageViewport::PageViewport(QWidget* page, QWidget* parent) : QScrollArea(parent) {
+    setObjectName(QStringLiteral("PageViewport"));
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // The page paints its own background; the viewport shows it through.
+    viewport()->setAutoFillBackground(false);
+    setAutoFillBackground(false);
+    // The keyboard focus stays with the page's own controls.
+    setFocusPolicy(Qt::NoFocus);
+    if (page) setWidget(page);
+}
+
+QWidget* PageViewport::unwrap(QWidget* widget) {
+    if (auto* viewport = qobject_cast<PageViewport*>(widget)) return viewport->page();
+    return widget;
+}
+
+QSize PageViewport::minimumSizeHint() const {
+    // Small enough for any screen: what does not fit scrolls.
+    return QSize(0, 0);
+}
+
+QSize PageViewport::sizeHint() const {
+    // As large as the page would like, so that a window laid out around it starts at the page's size.
+    if (const QWidget* held = widget()) return held->sizeHint().expandedTo(QSize(0, 0));
+    return QScrollArea::sizeHint();
+}

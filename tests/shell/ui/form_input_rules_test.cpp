@@ -1,0 +1,120 @@
+// Rules every form follows through the kit: a wheel turn over a choice without the focus scrolls the form and
+// leaves the choice, and a page larger than the window scrolls inside it instead of growing the window.
+#include "shell/ui/page_viewport.h"
+#include "tests/support/ui/ui_test_env.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTest>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+void turnWheelOver(QWidget* target) {
+    const QPoint local = target->rect().center();
+    QWheelEvent down(local, target->mapToGlobal(local), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                     Qt::NoScrollPhase, false);
+    QApplication::sendEvent(target, &down);
+}
+
+TEST(FormInputRules, AWheelOverAnUnfocusedChoiceScrollsTheFormAndChangesNothing) {
+    useAppLookForTests();
+    const struct {
+        const char* kind;
+        std::function<QWidget*()> make;
+        std::function<int(QWidget*)> value;
+    } choices[] = {
+        {"drop-down",
+         [] {
+             auto* box = new QComboBox;
+             box->addItems({"All campaigns", "Doctor Loyalty Program", "Product Launch"});
+             return box;
+         },
+         [](QWidget* w) { return static_cast<QComboBox*>(w)->currentIndex(); }},
+        {"spin box",
+         [] {
+             auto* box = new QSpinBox;
+             box->setRange(0, 100);
+             box->setValue(50);
+             return box;
+         },
+         [](QWidget* w) { return static_cast<QSpinBox*>(w)->value(); }},
+        {"date",
+         [] { return new QDateEdit(QDate(2024, 5, 1)); },
+         [](QWidget* w) { return static_cast<int>(static_cast<QDateEdit*>(w)->date().toJulianDay()); }},
+        {"slider",
+         [] {
+             auto* slider = new QSlider(Qt::Horizontal);
+             slider->setRange(0, 100);
+             slider->setValue(50);
+             return slider;
+         },
+         [](QWidget* w) { return static_cast<QSlider*>(w)->value(); }},
+    };
+    for (const auto& c : choices) {
+        SCOPED_TRACE(c.kind);
+        QScrollArea area;
+        auto* form = new QWidget;
+        auto* layout = new QVBoxLayout(form);
+        layout->addSpacing(400);
+        QWidget* choice = c.make();
+        layout->addWidget(choice);
+        layout->addSpacing(800);
+        auto* other = new QSpinBox;
+        layout->addWidget(other);
+        area.setWidget(form);
+        area.setWidgetResizable(true);
+        area.resize(400, 300);
+        area.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&area));
+        area.verticalScrollBar()->setValue(300);
+        EXPECT_NE(choice->focusPolicy(), Qt::WheelFocus) << "a wheel turn would give it the focus first";
+
+        other->setFocus();
+        const int before = c.value(choice);
+        turnWheelOver(choice);
+        EXPECT_EQ(c.value(choice), before) << "changed without the focus";
+        EXPECT_GT(area.verticalScrollBar()->value(), 300) << "the form did not scroll on";
+
+        // With the focus, the wheel is the control's.
+        choice->setFocus();
+        const int scrolled = area.verticalScrollBar()->value();
+        turnWheelOver(choice);
+        EXPECT_NE(c.value(choice), before) << "the focused control ignores the wheel";
+        EXPECT_EQ(area.verticalScrollBar()->value(), scrolled);
+    }
+}
+
+TEST(FormInputRules, APageTallerThanTheWindowScrollsAndLeavesTheWindowItsSize) {
+    useAppLookForTests();
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* page = new QWidget;
+    page->setMinimumSize(300, 995);
+    auto* viewport = new PageViewport(page);
+    layout->addWidget(viewport);
+    window.resize(1280, 720);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QTest::qWait(20);
+
+    EXPECT_EQ(window.size(), QSize(1280, 720));
+    EXPECT_LE(window.minimumSizeHint().height(), 720);
+    EXPECT_EQ(page->height(), 995) << "the page keeps the room it needs";
+    EXPECT_EQ(page->width(), viewport->viewport()->width()) << "and fills the width it has";
+    EXPECT_GT(viewport->verticalScrollBar()->maximum(), 0);
+    EXPECT_EQ(PageViewport::unwrap(viewport), page);
+}
+
+}  // namespace
