@@ -1,6 +1,7 @@
 // Decoding a reply body that holds one object of very many keys: the app's ordered decoder against nlohmann's
 // unordered parse of the same text. The ordered document must not cost more than a small multiple of it.
 #include "core/network/reply_decoder.h"
+#include "tests/support/colliding_keys.h"
 
 #include <benchmark/benchmark.h>
 
@@ -43,7 +44,25 @@ void BM_DecodeWideObjectUnordered(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * body.size());
 }
 
+// The same width, but every key built to share one value of the standard string hash: the key index must not
+// care (within a small multiple of the unordered parse of ordinary keys).
+void BM_DecodeWideObjectCollidingKeys(benchmark::State& state) {
+    static const std::vector<std::string> keys = keysSharingOneStandardHash(kKeys);
+    if (keys.empty()) {
+        state.SkipWithError("this standard library's string hash is not the one the keys were built for");
+        return;
+    }
+    static const QByteArray body = objectOfKeys(keys);
+    for (auto _ : state) {
+        DecodedBody decoded = replyDecoder::decode(body, "application/json");
+        if (!decoded.problem.isEmpty() || decoded.value.size() != keys.size()) state.SkipWithError("decode failed");
+        benchmark::DoNotOptimize(decoded);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * body.size());
+}
+
 }  // namespace
 
+BENCHMARK(BM_DecodeWideObjectCollidingKeys)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeWideObject)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeWideObjectUnordered)->Unit(benchmark::kMillisecond);

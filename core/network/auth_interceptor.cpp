@@ -30,6 +30,17 @@ bool usable(const std::optional<QString>& value, const char* what) {
     return false;
 }
 
+// A token the server issued is kept only when a later request can carry it: not blank, within the limit, and of
+// characters a header may hold.
+void checkIssuedToken(const QString& token, const char* which) {
+    const auto fail = [&](const char* why) {
+        throw std::runtime_error(std::string("the refresh reply's ") + which + " token " + why);
+    };
+    if (token.trimmed().isEmpty()) fail("is blank");
+    if (token.size() > AuthInterceptor::longestToken) fail("is longer than a header may carry");
+    if (!fitsInHeader(token)) fail("holds a character no header may carry");
+}
+
 bool isNetworkTrouble(TransportErrorKind kind) {
     return kind == TransportErrorKind::ConnectionTimeout || kind == TransportErrorKind::SendTimeout ||
            kind == TransportErrorKind::ReceiveTimeout || kind == TransportErrorKind::ConnectionError;
@@ -109,10 +120,14 @@ QCoro::Task<ApiReply> AuthInterceptor::onError(TransportError error) {
     SessionStore& session = SessionStore::instance();
     (void)co_await session.readAccessToken();
     const std::optional<QString> refreshToken = co_await session.readRefreshToken();
-    if (!presentAuthInterceptor(refreshToken)) throw error;
+    if (!presentAuthInterceptor(refreshToken)) {
+        error.setSessionRefresh(SessionRefresh::noRefreshToken);
+        throw error;
+    }
 
     m_refreshing = true;
-    std::optional<ApiReply> resent;
+    std::optional<QString> newAccess;
+    SessionRefresh outcome = SessionRefresh::failed;
     try {
         SentRequest refresh;
         refresh.method = "POST";
@@ -128,28 +143,50 @@ QCoro::Task<ApiReply> AuthInterceptor::onError(TransportError error) {
             if (tokens.is_object() && tokens.contains("data") && !tokens["data"].is_null()) tokens = tokens["data"];
             if (!tokens.is_object() || !tokens.contains("access") || !tokens["access"].is_string())
                 throw std::runtime_error("the refresh reply holds no access token");
-            const QString newAccess = QString::fromStdString(tokens["access"].get<std::string>());
-            QString newRefresh = *refreshToken;
+            const QString access = QString::fromStdString(tokens["access"].get<std::string>());
+            QString rotated = *refreshToken;
             if (tokens.contains("refresh") && !tokens["refresh"].is_null()) {
                 if (!tokens["refresh"].is_string())
                     throw std::runtime_error("the refresh reply's refresh token is no text");
-                newRefresh = QString::fromStdString(tokens["refresh"].get<std::string>());
+                rotated = QString::fromStdString(tokens["refresh"].get<std::string>());
             }
-            // Refused before it is stored: such a token would be written into every later request's header.
-            if (!fitsInHeader(newAccess) || !fitsInHeader(newRefresh))
-                throw std::runtime_error("the refresh reply's token holds a character no header may carry");
-            co_await session.saveTokens(newAccess, newRefresh);
-
-            SentRequest again = error.request();
-            again.setHeader("Authorization", "Bearer " + newAccess.toUtf8());
-            resent = co_await m_refreshClient->send(std::move(again));
+            // Refused before it is stored: such a token would be written into every later request's header, or
+            // (blank, or too long for a server to take) fail every later request without a refresh ever again.
+            checkIssuedToken(access, "access");
+            checkIssuedToken(rotated, "refresh");
+            co_await session.saveTokens(access, rotated);
+            newAccess = access;
         }
+    } catch (const TransportError& refusal) {
+        const std::optional<int> refusedWith = refusal.statusCode();
+        if (refusedWith && *refusedWith >= 400 && *refusedWith < 500 && *refusedWith != 408 && *refusedWith != 429)
+            outcome = SessionRefresh::refused;
+        logWarning(QStringLiteral("Token refresh failed for ") + error.request().path() +
+                       QStringLiteral("; passing the 401 on."),
+                   std::current_exception());
     } catch (...) {
         logWarning(QStringLiteral("Token refresh failed for ") + error.request().path() +
                        QStringLiteral("; passing the 401 on."),
                    std::current_exception());
     }
+    if (!newAccess) {
+        m_refreshing = false;
+        error.setSessionRefresh(outcome);
+        throw error;
+    }
+
+    // The session was renewed: from here the re-sent request's own outcome is the caller's, a failure included
+    // (a 503 stays a 503, a 400 keeps its message), never the first 401.
+    SentRequest again = error.request();
+    again.setHeader("Authorization", "Bearer " + newAccess->toUtf8());
+    std::exception_ptr resendFailure;
+    std::optional<ApiReply> resent;
+    try {
+        resent = co_await m_refreshClient->send(std::move(again));
+    } catch (...) {
+        resendFailure = std::current_exception();
+    }
     m_refreshing = false;
-    if (resent) co_return std::move(*resent);
-    throw error;
+    if (resendFailure) std::rethrow_exception(resendFailure);
+    co_return std::move(*resent);
 }

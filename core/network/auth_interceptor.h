@@ -16,13 +16,17 @@
 // Outgoing requests and failures are each handled one at a time, in arrival order, in two queues.
 class AuthInterceptor {
   public:
+    // The longest access or refresh token a refresh reply may hand over, in characters.
+    static constexpr qsizetype longestToken = 16 * 1024;
+
     AuthInterceptor(QUrl baseUrl, QString signingSecret, TransportOptions refreshOptions);
     ~AuthInterceptor();
 
     // The request with its headers added and, when signed, its payload fixed. Throws when the session cannot
     // be read.
     QCoro::Task<SentRequest> onRequest(SentRequest request);
-    // The reply of the re-sent request after a successful refresh; otherwise throws the given error.
+    // The reply of the re-sent request after a successful refresh, or the re-sent request's own failure;
+    // otherwise throws the given error, marked with what became of the refresh (TransportError::sessionRefresh).
     QCoro::Task<ApiReply> onError(TransportError error);
 
     bool isRefreshing() const { return m_refreshing; }

@@ -1,5 +1,7 @@
 #include "core/network/reply_decoder.h"
 
+#include "core/network/keyed_hash.h"
+
 #include <QList>
 #include <QStringDecoder>
 
@@ -20,6 +22,10 @@ bool isUtf8(const QByteArray& bytes) {
 }
 
 using Json = nlohmann::ordered_json;
+
+// Where each key of a wide object sits. Keyed with the process's secret, so keys a sender built to collide in
+// the standard hash cost what any keys cost.
+using KeyIndex = std::unordered_map<std::string, std::size_t, KeyedStringHash>;
 
 // Builds the ordered document as nlohmann's own DOM parser does, but finds a repeated key through a hash index
 // instead of the ordered map's linear search, so one object of n keys costs n inserts, not n^2 / 2 compares.
@@ -61,7 +67,7 @@ class OrderedDocumentBuilder : public nlohmann::json_sax<Json> {
             }
             // Past a handful of keys a linear search costs more than keeping an index.
             if (position == members.size() && members.size() + 1 >= kIndexFrom) {
-                frame.index = std::make_unique<std::unordered_map<std::string, std::size_t>>();
+                frame.index = std::make_unique<KeyIndex>();
                 frame.index->reserve(members.size() * 2 + 2);
                 for (std::size_t i = 0; i < members.size(); ++i) frame.index->emplace(members[i].first, i);
                 frame.index->emplace(name, position);
@@ -79,7 +85,7 @@ class OrderedDocumentBuilder : public nlohmann::json_sax<Json> {
 
     struct Frame {
         Json* value;
-        std::unique_ptr<std::unordered_map<std::string, std::size_t>> index;
+        std::unique_ptr<KeyIndex> index;
     };
 
     template <class V>

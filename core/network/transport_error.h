@@ -44,6 +44,19 @@ struct SentRequest {
     QString path() const { return relativePath.isEmpty() ? url.path() : relativePath; }
 };
 
+// What became of the token refresh that a 401 started, for a 401 the interceptor hands on.
+enum class SessionRefresh {
+    // No refresh was tried (not a 401, or a 401 of the refresh path itself).
+    notTried,
+    // No refresh token is stored: nothing can renew the session.
+    noRefreshToken,
+    // The server answered the refresh with a refusal (a 4xx other than 408 and 429): the session is over.
+    refused,
+    // The refresh could not be made or its reply could not be used (network, 5xx, an unusable token pair): a
+    // passing failure that says nothing about the session.
+    failed,
+};
+
 // What ApiClient throws. Its what() names the kind, the method and the URL, never headers or bodies.
 class TransportError : public std::exception {
   public:
@@ -57,6 +70,8 @@ class TransportError : public std::exception {
     const QString& message() const { return m_message; }
     const QString& underlying() const { return m_underlying; }
     std::optional<int> statusCode() const;
+    SessionRefresh sessionRefresh() const { return m_sessionRefresh; }
+    void setSessionRefresh(SessionRefresh outcome) { m_sessionRefresh = outcome; }
 
     const char* what() const noexcept override { return m_what.c_str(); }
 
@@ -66,6 +81,7 @@ class TransportError : public std::exception {
     QString m_message;
     QString m_underlying;
     std::optional<ApiReply> m_response;
+    SessionRefresh m_sessionRefresh = SessionRefresh::notTried;
     std::string m_what;
 };
 

@@ -65,19 +65,6 @@ void copyDurably(const QString& from, const QString& to) {
         throw std::runtime_error("cannot write the queued copy: " + target.errorString().toStdString());
 }
 
-struct QueuedEntry {
-    BoxKey key;
-    SyncAction action;
-};
-
-std::vector<QueuedEntry> queuedActions(LocalBox& box) {
-    std::vector<QueuedEntry> out;
-    for (auto& [key, value] : box.entries()) {
-        if (const SyncAction* action = value.as<SyncAction>()) out.push_back({key, *action});
-    }
-    return out;
-}
-
 json decodePayload(const SyncAction& action) {
     json payload = json::parse(utf8(action.payload));
     if (!payload.is_object()) throw std::runtime_error("queued payload is not an object");
@@ -87,6 +74,34 @@ json decodePayload(const SyncAction& action) {
 bool isMultipart(const json& payload) {
     const auto it = payload.find("_is_multipart");
     return it != payload.end() && it->is_boolean() && it->get<bool>();
+}
+
+// The buffered files a multipart payload names, field by field; none for any other payload.
+std::vector<std::pair<QString, QString>> bufferedFiles(const json& payload) {
+    std::vector<std::pair<QString, QString>> files;
+    if (const auto list = payload.find("files"); list != payload.end() && list->is_object()) {
+        for (const auto& [field, path] : list->items()) {
+            if (path.is_string()) files.emplace_back(QString::fromStdString(field), fromUtf8(path));
+        }
+    }
+    return files;
+}
+
+QStringList bufferedFilesOf(const SyncAction& action) {
+    QStringList out;
+    try {
+        const json payload = decodePayload(action);
+        if (isMultipart(payload)) {
+            for (const auto& [field, path] : bufferedFiles(payload)) out << path;
+        }
+    } catch (...) {
+        // A payload that cannot be read names no file this service made.
+    }
+    return out;
+}
+
+QString kindOf(const SyncAction& action) {
+    return action.id.endsWith(QLatin1String("_MULTIPART")) ? QStringLiteral("multipart") : QStringLiteral("JSON");
 }
 
 }  // namespace
@@ -101,6 +116,10 @@ std::shared_ptr<SyncService> SyncService::create(std::shared_ptr<ApiClient> clie
 SyncService::SyncService(std::shared_ptr<ApiClient> client, std::shared_ptr<ConnectivityMonitor> connectivity,
                          LocalStore& store)
     : m_client(std::move(client)), m_connectivity(std::move(connectivity)), m_store(store) {}
+
+ConfirmationLedger SyncService::ledger() const {
+    return ConfirmationLedger(QDir(m_store.directory()).filePath(confirmationsFileName()));
+}
 
 SyncService::~SyncService() = default;
 
@@ -178,6 +197,8 @@ QCoro::Task<QString> SyncService::queueAction(SyncAction action, QString logLine
         std::rethrow_exception(failure);
     }
     logWarning(logLine);
+    // The room for confirmations is made while the disk still takes writes; a full disk later cannot refuse them.
+    ledger().prepare();
     // Queued actions go out without waiting for the connection to change.
     startDetached(flushIfOnline(shared_from_this()));
     co_return action.id;
@@ -239,9 +260,7 @@ std::shared_ptr<LocalBox> SyncService::queueBox() {
     return queue;
 }
 
-void SyncService::setAside(LocalBox& queue, const BoxKey& key, const SyncAction& action, std::exception_ptr why) {
-    const QString kind = action.id.endsWith(QLatin1String("_MULTIPART")) ? QStringLiteral("multipart")
-                                                                          : QStringLiteral("JSON");
+void SyncService::setAside(LocalBox& queue, const BoxKey& key, const QString& what, const QString& why) {
     QString outcome = QStringLiteral("was set aside");
     try {
         queue.moveTo(key, *m_store.openBox(setAsideBoxName()));
@@ -249,32 +268,83 @@ void SyncService::setAside(LocalBox& queue, const BoxKey& key, const SyncAction&
         // It stays queued and is skipped again by the next flush; the rest still goes.
         outcome = QStringLiteral("could not be set aside (%1) and stays queued").arg(errorText(std::current_exception()));
     }
-    startDetached(reportError(std::make_exception_ptr(std::runtime_error(
-        QStringLiteral("Queued %1 action %2 for %3 cannot be decoded and %4: %5")
-            .arg(kind, action.id, action.endpoint, outcome, errorText(why))
-            .toStdString()))));
+    startDetached(reportError(
+        std::make_exception_ptr(std::runtime_error(QStringLiteral("%1 %2: %3").arg(what, outcome, why).toStdString()))));
 }
 
-// Deletes every remembered confirmed action still queued; throws when the deletion fails, keeping the memory.
-void SyncService::removeConfirmed(LocalBox& queue) {
-    std::vector<BoxKey> done;
-    for (const QueuedEntry& entry : queuedActions(queue)) {
-        if (m_confirmed.count(entry.action.id)) done.push_back(entry.key);
+void SyncService::setAside(LocalBox& queue, const BoxKey& key, const SyncAction& action, const QString& why) {
+    setAside(queue, key, QStringLiteral("Queued %1 action %2 for %3").arg(kindOf(action), action.id, action.endpoint),
+             why);
+}
+
+std::vector<SyncService::QueuedEntry> SyncService::queuedActions(LocalBox& queue) {
+    std::vector<QueuedEntry> out;
+    for (auto& [key, value] : queue.entries()) {
+        if (const SyncAction* action = value.as<SyncAction>()) {
+            out.push_back({key, *action});
+            continue;
+        }
+        // A readable value that is no action cannot be sent, and must not hide the actions behind it.
+        setAside(queue, key, QStringLiteral("The queue's value under key %1").arg(boxKeyText(key)),
+                 value.isRecord() ? QStringLiteral("it is a record of another type than a queued action")
+                                  : QStringLiteral("it is no record"));
     }
-    queue.removeAll(done);
+    return out;
+}
+
+void SyncService::confirm(const std::vector<QString>& ids) {
+    if (ids.empty()) return;
+    m_confirmed.insert(ids.begin(), ids.end());
+    // Written before the delete is tried: should that fail and the process end, the next start still knows.
+    if (!ledger().record(ids)) {
+        logWarning(QStringLiteral("%1 confirmations could not be written to disk; until their actions leave the "
+                                  "queue, only this process knows them")
+                       .arg(ids.size()));
+    }
+}
+
+// Deletes every confirmed action still queued. Throws when the deletion fails or leaves some behind; every
+// confirmation whose action is still queued is kept, in memory and on disk.
+void SyncService::removeConfirmed(LocalBox& queue) {
+    std::vector<BoxKey> keys;
+    std::map<QString, QStringList> files;
+    for (const QueuedEntry& entry : queuedActions(queue)) {
+        if (!m_confirmed.count(entry.action.id)) continue;
+        keys.push_back(entry.key);
+        files[entry.action.id] = bufferedFilesOf(entry.action);
+    }
+    const int removed = queue.removeAll(keys);
+    std::set<QString> owed;
+    if (removed < static_cast<int>(keys.size())) {
+        for (const QueuedEntry& entry : queuedActions(queue)) {
+            if (m_confirmed.count(entry.action.id)) owed.insert(entry.action.id);
+        }
+    }
     // The files go only after their actions have left the queue: a crash in between leaves a stray file rather
     // than an action that would be sent again without its files.
-    for (const auto& [id, files] : m_confirmed) {
-        for (const QString& file : files) {
+    for (const auto& [id, paths] : files) {
+        if (owed.count(id)) continue;
+        for (const QString& file : paths) {
             if (QFileInfo::exists(file)) QFile::remove(file);
         }
     }
-    m_confirmed.clear();
+    m_confirmed = owed;
+    if (!ledger().keepOnly(owed)) logWarning(QStringLiteral("The confirmations of actions sent could not be cleared"));
+    if (!owed.empty()) {
+        throw std::runtime_error(QStringLiteral("%1 confirmed actions were not found under their keys and stay queued")
+                                     .arg(owed.size())
+                                     .toStdString());
+    }
 }
 
 QCoro::Task<void> SyncService::flushOnce() {
     if (!co_await isOnline()) co_return;
     const std::shared_ptr<LocalBox> box = queueBox();
+    // Confirmations an earlier run (of this process or of one that ended) could not delete yet.
+    ConfirmationLedger confirmations = ledger();
+    for (const QString& id : confirmations.ids()) m_confirmed.insert(id);
+    // A queue left by a build without the ledger gets its room now, before anything is confirmed.
+    confirmations.prepare();
     std::vector<QueuedEntry> queued = queuedActions(*box);
     if (queued.empty()) {
         removeConfirmed(*box);
@@ -307,10 +377,19 @@ QCoro::Task<void> SyncService::flushOnce() {
             undecodable = std::current_exception();
         }
         if (undecodable) {
-            setAside(*box, entry.key, entry.action, undecodable);
+            setAside(*box, entry.key, entry.action, QStringLiteral("it cannot be decoded: ") + errorText(undecodable));
             continue;
         }
         if (isMultipart(payload)) {
+            // Sent without its file, the server would take a check-in with no photo or signature for complete.
+            QString gone;
+            for (const auto& [field, path] : bufferedFiles(payload)) {
+                if (!QFileInfo(path).isFile()) gone = path;
+            }
+            if (!gone.isEmpty()) {
+                setAside(*box, entry.key, entry.action, QStringLiteral("its buffered file %1 has gone").arg(gone));
+                continue;
+            }
             multipart.emplace_back(&entry.action, std::move(payload));
             continue;
         }
@@ -345,12 +424,12 @@ QCoro::Task<void> SyncService::flushOnce() {
                     ids.insert(fromUtf8(*id));
                 }
             }
+            std::vector<QString> confirmed;
             for (const QueuedEntry& entry : toSend) {
-                if (ids.count(entry.action.id) && !m_confirmed.count(entry.action.id)) {
-                    m_confirmed.emplace(entry.action.id, QStringList());
-                    ++confirmedNow;
-                }
+                if (ids.count(entry.action.id) && !m_confirmed.count(entry.action.id)) confirmed.push_back(entry.action.id);
             }
+            confirm(confirmed);
+            confirmedNow += static_cast<int>(confirmed.size());
         }
     }
 
@@ -361,20 +440,11 @@ QCoro::Task<void> SyncService::flushOnce() {
             if (const auto data = payload.find("data"); data != payload.end() && data->is_object()) {
                 for (const auto& [name, value] : data->items()) form.addValue(QString::fromStdString(name), value);
             }
-            QStringList files;
-            if (const auto list = payload.find("files"); list != payload.end() && list->is_object()) {
-                for (const auto& [field, path] : list->items()) {
-                    if (!path.is_string()) continue;
-                    const QString file = fromUtf8(path);
-                    files << file;
-                    // A buffered file that has gone is left out; the rest of the action still goes.
-                    if (QFileInfo(file).isFile()) form.addFileFromPath(QString::fromStdString(field), file);
-                }
-            }
+            for (const auto& [field, path] : bufferedFiles(payload)) form.addFileFromPath(field, path);
             const ApiReply reply =
                 co_await m_client->request(action->endpoint, ApiBody(std::move(form)), action->method.toLatin1());
             if (reply.statusCode == 200 || reply.statusCode == 201) {
-                m_confirmed[action->id] = files;
+                confirm({action->id});
                 ++confirmedNow;
             }
         } catch (...) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/offline/confirmation_ledger.h"
 #include "core/offline/connectivity_monitor.h"
 #include "core/offline/sync_action.h"
 #include "core/storage/local_store.h"
@@ -13,6 +14,8 @@
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <set>
+#include <vector>
 
 class ApiClient;
 
@@ -29,6 +32,8 @@ public:
     static QString cacheBoxName() { return QStringLiteral("emr_offline_cache"); }
     static QString bufferFolderName() { return QStringLiteral("offline_sync_buffers"); }
     static QString lastSyncEntry() { return QStringLiteral("last_sync_timestamp"); }
+    // Beside the store: the confirmations whose actions are still queued (see ConfirmationLedger).
+    static QString confirmationsFileName() { return QStringLiteral("offline_sync_confirmed"); }
 
     // Not syncing, retry count 0. The store's "sync_queue" box must be open before anything is queued or sent.
     static std::shared_ptr<SyncService> create(std::shared_ptr<ApiClient> client,
@@ -51,9 +56,11 @@ public:
                                         std::map<QString, QString> files);
 
     // Sends the queue. Returns at once while another flush runs (its retry waits included). A failed run
-    // outside the multipart actions is tried again 2 s and then 4 s later; three runs in all. An action whose
-    // stored payload cannot be decoded is moved to the set-aside box and reported; the rest still goes. An
-    // action the server confirmed is never sent again by this service, even while deleting it keeps failing.
+    // outside the multipart actions is tried again 2 s and then 4 s later; three runs in all. A row that cannot
+    // be sent as stored (unreadable, no action, a payload that cannot be decoded, a multipart action whose
+    // buffered file has gone) is moved to the set-aside box and reported; the rest still goes. An action the
+    // server confirmed is never sent again, even while deleting it keeps failing and across a restart: the
+    // confirmation is written to disk before the delete is tried.
     QCoro::Task<void> flush();
     // Fetches records changed since the last pull into "emr_offline_cache"; never fails.
     QCoro::Task<void> pull();
@@ -79,9 +86,19 @@ private:
     SyncService(std::shared_ptr<ApiClient> client, std::shared_ptr<ConnectivityMonitor> connectivity,
                 LocalStore& store);
 
+    struct QueuedEntry {
+        BoxKey key;
+        SyncAction action;
+    };
+
     QCoro::Task<void> flushOnce();
     std::shared_ptr<LocalBox> queueBox();
-    void setAside(LocalBox& queue, const BoxKey& key, const SyncAction& action, std::exception_ptr why);
+    ConfirmationLedger ledger() const;
+    // The queue's actions in key order; a readable value that is no action is set aside on the way.
+    std::vector<QueuedEntry> queuedActions(LocalBox& queue);
+    void setAside(LocalBox& queue, const BoxKey& key, const QString& what, const QString& why);
+    void setAside(LocalBox& queue, const BoxKey& key, const SyncAction& action, const QString& why);
+    void confirm(const std::vector<QString>& ids);
     void removeConfirmed(LocalBox& queue);
     QCoro::Task<QString> queueAction(SyncAction action, QString logLine, QStringList copies);
     static QCoro::Task<void> flushIfOnline(std::shared_ptr<SyncService> self);
@@ -98,7 +115,6 @@ private:
     int m_retryCount = 0;
     // A queue write arrived while a flush ran, after that flush had read the queue.
     bool m_flushAgain = false;
-    // Ids the server confirmed that are still in the queue (their deletion failed), with the buffered files to
-    // delete once they have left it.
-    std::map<QString, QStringList> m_confirmed;
+    // Ids the server confirmed whose actions may still be queued (their deletion failed or is to come).
+    std::set<QString> m_confirmed;
 };

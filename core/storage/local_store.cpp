@@ -19,6 +19,7 @@
 namespace {
 
 const QByteArray kKeyCheck = QByteArrayLiteral("trellon-box-key-check-v1");
+constexpr qint64 kRowChecksumMark = qint64(1) << 32;
 
 QString whatOf(const std::exception_ptr& error) {
     try {
@@ -174,14 +175,30 @@ QByteArray LocalBox::seal(const BoxKey& key, const StoreValue& value) {
     return m_cipher->seal(bytes, associatedData(key));
 }
 
-std::optional<qint64> LocalBox::checksumOf(const QByteArray& stored) const {
+std::optional<qint64> LocalBox::checksumOf(const BoxKey& key, const QByteArray& stored) const {
     if (m_cipher) return std::nullopt;
-    return static_cast<qint64>(valueChecksum(stored));
+    // The box name and the key decide what is sent and what a confirmation deletes, so they are covered too.
+    // Bit 32 marks such a checksum; rows written before it carry the value's alone, always below 2^32.
+    const QByteArray place = associatedData(key);
+    return kRowChecksumMark | static_cast<qint64>(valueChecksum({place, QByteArrayView("\0", 1), stored}));
+}
+
+bool LocalBox::checksumMatches(const BoxKey& key, const QByteArray& stored, qint64 checksum) const {
+    if (checksum >= 0 && checksum <= 0xFFFFFFFFll) return checksum == static_cast<qint64>(valueChecksum(stored));
+    return checksum == checksumOf(key, stored);
+}
+
+std::optional<qint64> LocalBox::checksumAfterMove(const BoxKey& from, const QByteArray& stored,
+                                                  std::optional<qint64> checksum, const LocalBox& target,
+                                                  const BoxKey& to) const {
+    // A sound row is checked under its new place; a damaged one keeps the sum it failed, so it stays unreadable.
+    if (!checksum || *checksum <= 0xFFFFFFFFll || !checksumMatches(from, stored, *checksum)) return checksum;
+    return target.checksumOf(to, stored);
 }
 
 std::optional<StoreValue> LocalBox::unseal(const BoxKey& key, const QByteArray& stored, std::optional<qint64> checksum,
                                            QString* why) {
-    if (checksum && !m_cipher && *checksum != static_cast<qint64>(valueChecksum(stored))) {
+    if (checksum && !m_cipher && !checksumMatches(key, stored, *checksum)) {
         *why = QStringLiteral("its checksum does not match");
         return std::nullopt;
     }
@@ -196,8 +213,13 @@ std::optional<StoreValue> LocalBox::unseal(const BoxKey& key, const QByteArray& 
     }
     try {
         return m_store.adapters().decode(bytes);
-    } catch (const UnknownRecordType&) {
-        throw;
+    } catch (const UnknownRecordType& error) {
+        // A box of unsent work must not be blocked by one row it cannot read: a newer build's type, or a type
+        // byte damaged in a row without checksum. Such a row is kept (or moved) with its bytes, never dropped.
+        // A process that registered no adapter at all reads nothing and must not move anything.
+        if (m_unreadable == Unreadable::drop || m_store.adapters().isEmpty()) throw;
+        *why = QString::fromUtf8(error.what());
+        return std::nullopt;
     } catch (const LocalStoreError& error) {
         *why = QString::fromUtf8(error.what());
         return std::nullopt;
@@ -231,25 +253,30 @@ void LocalBox::handleUnreadable(const BoxKey& key, const QByteArray& stored, std
         std::exception_ptr failure;
         try {
             const std::shared_ptr<LocalBox> holder = m_store.box(m_holderBox);
-            // Only the bytes that failed move: another process may have written the entry again meanwhile.
+            // Only the bytes that failed move: another process may have written the entry again meanwhile. The
+            // key is compared row by row (the "+"), so that a cell whose key was damaged out of the tree's order
+            // is still found by the scan that read it.
             StoreDatabase& database = db();
             StoreDatabase::Transaction tx(database);
             {
                 auto stmt = database.prepare(
-                    "DELETE FROM entries WHERE box = ?1 AND key = ?2 AND CAST(value AS BLOB) = ?3");
+                    "DELETE FROM entries WHERE box = ?1 AND +key = ?2 AND CAST(value AS BLOB) = ?3");
                 stmt.bind(1, m_name);
                 bindKey(stmt, 2, key);
                 stmt.bindBlob(3, stored);
                 stmt.run();
             }
-            if (database.changes() > 0) {
+            const qint64 removed = database.changes();
+            if (removed > 0) {
                 const qint64 target = holder->nextKey(database);
                 auto stmt = database.prepare("INSERT INTO entries (box, key, value, crc) VALUES (?1, ?2, ?3, ?4)");
                 stmt.bind(1, holder->m_name).bind(2, target).bindBlob(3, stored);
-                bindChecksum(stmt, 4, checksum);
+                bindChecksum(stmt, 4, checksumAfterMove(key, stored, checksum, *holder, target));
                 stmt.run();
             }
             tx.commit();
+            if (removed == 0)
+                throw LocalStoreError(QStringLiteral("the row is no longer found under its key"));
         } catch (...) {
             failure = std::current_exception();
         }
@@ -312,7 +339,7 @@ qint64 LocalBox::moveTo(const BoxKey& key, LocalBox& target) {
     {
         auto stmt = database.prepare("INSERT INTO entries (box, key, value, crc) VALUES (?1, ?2, ?3, ?4)");
         stmt.bind(1, target.m_name).bind(2, moved).bindBlob(3, stored);
-        bindChecksum(stmt, 4, checksum);
+        bindChecksum(stmt, 4, checksumAfterMove(key, stored, checksum, target, moved));
         stmt.run();
     }
     {
@@ -333,7 +360,7 @@ qint64 LocalBox::add(const StoreValue& value) {
         const QByteArray sealed = seal(key, value);
         auto stmt = database.prepare("INSERT INTO entries (box, key, value, crc) VALUES (?1, ?2, ?3, ?4)");
         stmt.bind(1, m_name).bind(2, key).bindBlob(3, sealed);
-        bindChecksum(stmt, 4, checksumOf(sealed));
+        bindChecksum(stmt, 4, checksumOf(key, sealed));
         stmt.run();
     }
     tx.commit();
@@ -350,7 +377,7 @@ void LocalBox::put(const BoxKey& key, const StoreValue& value) {
         stmt.bind(1, m_name);
         bindKey(stmt, 2, key);
         stmt.bindBlob(3, sealed);
-        bindChecksum(stmt, 4, checksumOf(sealed));
+        bindChecksum(stmt, 4, checksumOf(key, sealed));
         stmt.run();
     }
     if (const auto* number = std::get_if<qint64>(&key)) {

@@ -24,8 +24,10 @@ class LocalStore;
 
 // One named box of the store: a map from keys to values. Every write has committed to the database file before
 // it returns; every operation throws LocalStoreError on failure. A value that cannot be read any more (its tag
-// does not match, or its bytes are no value) is dropped alone and reported; the rest of the box stays. Reading a
-// record whose adapter is not registered throws UnknownRecordType and drops nothing.
+// or checksum does not match, or its bytes are no value) is dropped alone and reported; the rest of the box
+// stays. A record whose adapter is not registered is never dropped: a box that keeps or moves its unreadable
+// values treats it as one of them, any other box (and any box while no adapter is registered) throws
+// UnknownRecordType.
 class LocalBox {
 public:
     const QString& name() const { return m_name; }
@@ -50,7 +52,8 @@ public:
     bool contains(const BoxKey& key);
     // True when there was an entry to delete.
     bool remove(const BoxKey& key);
-    // Deletes the entries in one commit; returns how many there were.
+    // Deletes the entries in one commit; returns how many there were. Fewer than asked means some were not found
+    // under their keys: the caller must not take them for gone.
     int removeAll(const std::vector<BoxKey>& keys);
     void clear();
 
@@ -67,8 +70,12 @@ private:
     StoreDatabase& db();
     QByteArray associatedData(const BoxKey& key) const;
     QByteArray seal(const BoxKey& key, const StoreValue& value);
-    // The checksum kept beside a value stored without encryption; the cipher's tag guards the others.
-    std::optional<qint64> checksumOf(const QByteArray& stored) const;
+    // The checksum kept beside a value stored without encryption, over the box name, the key and the value; the
+    // cipher's tag (whose associated data holds the same name and key) guards the others.
+    std::optional<qint64> checksumOf(const BoxKey& key, const QByteArray& stored) const;
+    bool checksumMatches(const BoxKey& key, const QByteArray& stored, qint64 checksum) const;
+    std::optional<qint64> checksumAfterMove(const BoxKey& from, const QByteArray& stored, std::optional<qint64> checksum,
+                                            const LocalBox& target, const BoxKey& to) const;
     std::optional<StoreValue> unseal(const BoxKey& key, const QByteArray& stored, std::optional<qint64> checksum,
                                      QString* why);
     void handleUnreadable(const BoxKey& key, const QByteArray& stored, std::optional<qint64> checksum,

@@ -112,6 +112,7 @@ public:
     // Throws LocalStoreError when the id or the type has an adapter already.
     void add(std::shared_ptr<RecordAdapter> adapter);
     bool has(int typeId) const { return m_byId.count(typeId) > 0; }
+    bool isEmpty() const { return m_byId.empty(); }
     const RecordAdapter* byId(int typeId) const;
     const RecordAdapter* byType(std::type_index type) const;
 

@@ -18,8 +18,12 @@ constexpr std::array<std::uint32_t, 256> kTable = makeTable();
 
 }  // namespace
 
-std::uint32_t valueChecksum(QByteArrayView bytes) {
+std::uint32_t valueChecksum(QByteArrayView bytes) { return valueChecksum({bytes}); }
+
+std::uint32_t valueChecksum(std::initializer_list<QByteArrayView> parts) {
     std::uint32_t c = 0xFFFFFFFFu;
-    for (const char byte : bytes) c = kTable[(c ^ static_cast<std::uint8_t>(byte)) & 0xFF] ^ (c >> 8);
+    for (const QByteArrayView part : parts) {
+        for (const char byte : part) c = kTable[(c ^ static_cast<std::uint8_t>(byte)) & 0xFF] ^ (c >> 8);
+    }
     return c ^ 0xFFFFFFFFu;
 }

@@ -105,7 +105,7 @@ QCoro::Task<void> AuthController::restoreSession() {
                 profile = co_await repository->fetchProfile();
             } catch (const ApiFailure& refusal) {
                 // The server no longer honours this session: keeping it would only fail every request.
-                refused = refusal.kind() == ErrorType::unauthorized || refusal.kind() == ErrorType::forbidden;
+                refused = refusal.kind() == ErrorType::unauthorized;
                 if (!refused) logWarning(QStringLiteral("Failed to fetch profile during session restore: ") + refusal.message());
             } catch (...) {
                 logWarning(QStringLiteral("Failed to fetch profile during session restore: ") +

@@ -17,10 +17,14 @@ QCoro::Task<std::optional<AppUser>> ProfileRepository::fetchProfile() {
                 return AppUser::fromJson(data);
             });
         if (envelope.isSuccess()) user = envelope.data;
+    } catch (const TransportError& error) {
+        // Only a 401 whose refresh the server refused (or that no refresh token could answer) ends the session;
+        // a passing failure, a refresh included, must not sign the user out.
+        const SessionRefresh refresh = error.sessionRefresh();
+        if (error.statusCode() == 401 &&
+            (refresh == SessionRefresh::refused || refresh == SessionRefresh::noRefreshToken))
+            refusal = std::make_exception_ptr(mapApiFailure(error));
     } catch (...) {
-        const ApiFailure failure = mapApiFailure(std::current_exception());
-        if (failure.kind() == ErrorType::unauthorized || failure.kind() == ErrorType::forbidden)
-            refusal = std::make_exception_ptr(failure);
     }
     if (refusal) std::rethrow_exception(refusal);
     co_return user;

@@ -17,8 +17,8 @@ public:
 
     // GET "profile/": the user when the reply's "status" is "success" and it carries "data"; none for any other
     // reply and for every transport or parsing failure, without a report. The one exception: a refusal of the
-    // session itself (unauthorized or forbidden) is thrown as its ApiFailure, so that a restore can tell a dead
-    // session from an unreachable server.
+    // session itself (a 401 whose token refresh the server refused, or with no refresh token to try) is thrown
+    // as its ApiFailure (unauthorized), so that a restore can tell a dead session from a passing failure.
     virtual QCoro::Task<std::optional<AppUser>> fetchProfile();
 
 private:

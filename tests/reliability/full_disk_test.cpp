@@ -81,9 +81,10 @@ private:
     rlimit m_old{};
 };
 
-// With the disk full after start-up every deletion of a confirmed action fails; each action still reaches the
-// server once, and leaves the queue (with its buffered file) once there is room again.
-TEST(FullDisk, EachConfirmedActionArrivesOnceAndLeavesTheQueueLater) {
+// With the disk full after start-up every deletion of a confirmed action fails, and the process ends before
+// there is room again. Each action still reaches the server once, also after the restart, and leaves the queue
+// with its buffered file once there is room.
+TEST(FullDisk, EachConfirmedActionArrivesOnceAcrossARestartAndLeavesTheQueueLater) {
     const struct {
         const char* name;
         FullDisk::Kind kind;
@@ -104,11 +105,6 @@ TEST(FullDisk, EachConfirmedActionArrivesOnceAndLeavesTheQueueLater) {
         SessionStore::instance().resetMemoryForTesting();
         const auto clock = FakeClock::install();
         {
-            LocalStore store(base.filePath("disk"));
-            QCoro::waitFor(store.init());
-            registerSyncRecordAdapters(store);
-            const auto queue = store.openBox("sync_queue");
-
             FakeRestService server;
             std::map<QString, int> arrived;
             server.route("POST", "mobile/sync/", [&](const RecordedRequest& request) {
@@ -128,44 +124,69 @@ TEST(FullDisk, EachConfirmedActionArrivesOnceAndLeavesTheQueueLater) {
             options.serverOrigin = server.origin();
             options.signingSecret = "full-disk-secret";
             const auto connectivity = std::make_shared<FakeConnectivity>(false);
-            const auto sync = SyncService::create(std::make_shared<ApiClient>(options), connectivity, &store);
+            // One run of the process: its own store and service over the same folder.
+            struct Run {
+                std::unique_ptr<LocalStore> store;
+                std::shared_ptr<SyncService> sync;
+            };
+            const auto start = [&] {
+                Run run{std::make_unique<LocalStore>(base.filePath("disk")), nullptr};
+                QCoro::waitFor(run.store->init());
+                registerSyncRecordAdapters(*run.store);
+                run.store->openBox("sync_queue");
+                run.sync = SyncService::create(std::make_shared<ApiClient>(options), connectivity, run.store.get());
+                return run;
+            };
 
+            Run first = start();
             std::vector<QString> ids;
-            for (int i = 0; i < 3; ++i)
-                ids.push_back(QCoro::waitFor(sync->queueJson("leads/", {{"facility_name", "Clinic " + std::to_string(i)}})));
+            for (int i = 0; i < 3; ++i) {
+                ids.push_back(
+                    QCoro::waitFor(first.sync->queueJson("leads/", {{"facility_name", "Clinic " + std::to_string(i)}})));
+            }
             const QString photo = base.filePath("disk/photo.jpg");
             {
                 QFile file(photo);
                 ASSERT_TRUE(file.open(QIODevice::WriteOnly));
                 file.write("jpeg-bytes");
             }
-            QCoro::waitFor(sync->queueMultipart("leads/7/check_in/", {{"notes", "Met the pharmacist"}},
-                                                {{"photo_proof", photo}}));
-            const QStringList buffered = QDir(sync->bufferFolder()).entryList(QDir::Files);
+            QCoro::waitFor(first.sync->queueMultipart("leads/7/check_in/", {{"notes", "Met the pharmacist"}},
+                                                      {{"photo_proof", photo}}));
+            const QString buffers = first.sync->bufferFolder();
+            const QStringList buffered = QDir(buffers).entryList(QDir::Files);
             ASSERT_EQ(buffered.size(), 1);
 
             disk.fill();
             connectivity->setOnline(true);
-            LogCapture log;
-            QCoro::waitFor(sync->flush());
+            QCoro::waitFor(first.sync->flush());
             // Every run after the first found nothing left to send.
-            QCoro::waitFor(sync->flush());
-            const int stillQueued = queue->count();
-            disk.empty();
-
+            QCoro::waitFor(first.sync->flush());
             // The deletions did fail: the disk was full.
-            EXPECT_EQ(stillQueued, 4);
+            EXPECT_EQ(first.store->box("sync_queue")->count(), 4);
             EXPECT_EQ(server.requestsTo("POST", "mobile/sync/").size(), 1u);
             EXPECT_EQ(server.requestsTo("POST", "leads/7/check_in/").size(), 1u);
-            EXPECT_TRUE(QDir(sync->bufferFolder()).exists(buffered[0]));
 
-            QCoro::waitFor(sync->flush());
-            EXPECT_TRUE(queue->isEmpty());
-            EXPECT_FALSE(QDir(sync->bufferFolder()).exists(buffered[0]));
+            EXPECT_TRUE(QDir(buffers).exists(buffered[0]));
+
+            // The process ends before there is room again; the next one knows what was confirmed.
+            first.sync.reset();
+            first.store.reset();
+            disk.empty();
+            Run second = start();
+            EXPECT_EQ(second.store->box("sync_queue")->count(), 4);
+            QCoro::waitFor(second.sync->flush());
+            EXPECT_EQ(server.requestsTo("POST", "mobile/sync/").size(), 1u);
+            EXPECT_EQ(server.requestsTo("POST", "leads/7/check_in/").size(), 1u);
+            EXPECT_TRUE(second.store->box("sync_queue")->isEmpty());
+            EXPECT_FALSE(QDir(buffers).exists(buffered[0]));
             for (const QString& id : ids) EXPECT_EQ(arrived[id], 1) << id.toStdString();
             EXPECT_EQ(arrived["check-in"], 1);
             EXPECT_EQ(arrived.size(), 4u);
-            EXPECT_EQ(store.integrityCheck(), QStringList{"ok"});
+            EXPECT_EQ(second.store->integrityCheck(), QStringList{"ok"});
+            // Nothing is owed any more: the next start has nothing to delete either.
+            EXPECT_TRUE(ConfirmationLedger(QDir(base.filePath("disk")).filePath(SyncService::confirmationsFileName()))
+                            .ids()
+                            .empty());
         }
         FakeClock::uninstall();
         SecureStorage::install(nullptr);

@@ -146,4 +146,33 @@ TEST_F(HostileReplyTest, RefreshWhoseConnectionDiesIsSentOnce) {
     }
 }
 
+// After a good refresh, a re-send whose connection dies or that gets no answer in time is the caller's own
+// failure, not the first 401: a passing network fault must not look like a refused session.
+TEST_F(HostileReplyTest, AResendThatFailsOnItsOwnAfterAGoodRefreshIsItsOwnFailure) {
+    const struct {
+        const char* name;
+        RawAnswer::Then then;
+        ErrorType kind;
+    } cases[] = {
+        {"reset", RawAnswer::Then::reset, ErrorType::unknown},
+        {"no answer in time", RawAnswer::Then::keepOpen, ErrorType::timeout},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        signIn("access-0", "refresh-0");
+        const int before = arrivalsAt("/api/data/");
+        answer = [&c](const RawArrival& arrival) {
+            if (arrival.target == "/api/token/refresh/")
+                return RawAnswer::http(200, {{"Content-Type", "application/json"}}, R"({"access":"access-1"})");
+            if (arrival.header("Authorization") == "Bearer access-1") return RawAnswer::drop(c.then);
+            return RawAnswer::http(401, {{"Content-Type", "application/json"}}, R"({"detail":"expired"})");
+        };
+        const ApiFailure failure = failureOf(client->post("data/", json{{"note", "once"}}));
+        EXPECT_EQ(failure.kind(), c.kind) << failure.message().toStdString();
+        EXPECT_EQ(arrivalsAt("/api/data/") - before, 2);
+        EXPECT_EQ(storage->value("access_token"), "access-1");
+        EXPECT_EQ(storage->value("refresh_token"), "refresh-0");
+    }
+}
+
 }  // namespace

@@ -81,7 +81,8 @@ TEST_F(RedirectTest, ResentRequestIsNotRedirected) {
     service->routeSequence("POST", "me/", {FakeResponse::json(401, {{"detail", "expired"}}), moved});
 
     const ApiFailure failure = failureOf(client->post("me/", json{{"note", "secret"}}));
-    EXPECT_EQ(failure.message(), "[HTTP 401] expired");
+    // The re-sent request's own outcome: a bad response, not followed.
+    EXPECT_EQ(failure.statusCode(), 308);
     EXPECT_EQ(service->requestsTo("POST", "me/").size(), 2u);
     EXPECT_EQ(elsewhere->connections(), 0);
 }

@@ -118,6 +118,13 @@ TEST_F(TokenRefreshTest, FailedRefreshHandsOnTheFirstUnauthorized) {
         {"access with CR LF", FakeResponse::json(200, {{"access", "A1\r\nX-Injected: yes"}}), true},
         {"access not ASCII", FakeResponse::json(200, {{"access", "jeton-\xc3\xa9"}}), true},
         {"refresh with a tab", FakeResponse::json(200, {{"access", "fine"}, {"refresh", "r\t1"}}), true},
+        {"empty access", FakeResponse::json(200, {{"access", ""}, {"refresh", "r1"}}), true},
+        {"blank access", FakeResponse::json(200, {{"data", {{"access", "  \t "}, {"refresh", "r1"}}}}), true},
+        {"empty refresh", FakeResponse::json(200, {{"access", "fine"}, {"refresh", ""}}), true},
+        {"blank refresh", FakeResponse::json(200, {{"access", "fine"}, {"refresh", "   "}}), true},
+        {"access past 16 KB", FakeResponse::json(200, {{"access", std::string(16 * 1024 + 1, 'a')}}), true},
+        {"refresh of 20 MB", FakeResponse::json(200, {{"access", "fine"}, {"refresh", std::string(20 << 20, 'r')}}),
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -136,13 +143,66 @@ TEST_F(TokenRefreshTest, FailedRefreshHandsOnTheFirstUnauthorized) {
     for (const RecordedRequest& request : service->requests()) EXPECT_FALSE(request.hasHeader("X-Injected"));
 }
 
-TEST_F(TokenRefreshTest, FailedResendHandsOnTheFirstUnauthorizedButKeepsTheNewTokens) {
+// After a good refresh the session is renewed: a re-send that fails on its own hands the caller its own failure.
+TEST_F(TokenRefreshTest, AfterAGoodRefreshTheResendsOwnFailureIsTheCallers) {
+    const struct {
+        const char* name;
+        FakeResponse resendReply;
+        ErrorType kind;
+        const char* message;
+    } cases[] = {
+        {"503", FakeResponse::json(503, {{"detail", "maintenance"}}), ErrorType::server, "[HTTP 503] maintenance"},
+        {"400 with its message", FakeResponse::json(400, {{"message", "Visit date is in the future"}}),
+         ErrorType::validation, "[HTTP 400] Visit date is in the future"},
+        {"401 to the new token", FakeResponse::json(401, {{"detail", "second"}}), ErrorType::unauthorized,
+         "[HTTP 401] second"},
+    };
     rotateOnRefresh(true);
-    service->routeSequence(
-        "GET", "me/", {FakeResponse::json(401, {{"detail", "first"}}), FakeResponse::json(500, {{"detail", "x"}})});
-    const ApiFailure failure = failureOf(client->get("me/"));
-    EXPECT_EQ(failure.message(), "[HTTP 401] first");
-    EXPECT_EQ(storage->value("access_token"), "access-1");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        service->clearRequests();
+        service->routeSequence("POST", "me/", {FakeResponse::json(401, {{"detail", "first"}}), c.resendReply});
+        const ApiFailure failure = failureOf(client->post("me/", json{{"visit", 1}}));
+        EXPECT_EQ(failure.kind(), c.kind);
+        EXPECT_EQ(failure.message(), c.message);
+        EXPECT_EQ(service->requestsTo("POST", "me/").size(), 2u);
+        EXPECT_EQ(service->requestsTo("POST", "token/refresh/").size(), 1u);
+        EXPECT_EQ(storage->value("access_token"), QStringLiteral("access-%1").arg(issued));
+        EXPECT_FALSE(client->interceptor().isRefreshing());
+    }
+}
+
+// A 401 handed on says what became of its refresh, so that a caller can tell a session the server ended from a
+// passing failure.
+TEST_F(TokenRefreshTest, AHandedOn401SaysWhetherTheServerRefusedTheRefresh) {
+    const auto refreshOf = [this]() -> SessionRefresh {
+        try {
+            run(client->get("me/"));
+        } catch (const TransportError& error) {
+            EXPECT_EQ(error.statusCode(), 401);
+            return error.sessionRefresh();
+        }
+        ADD_FAILURE() << "the request succeeded";
+        return SessionRefresh::notTried;
+    };
+    const struct {
+        const char* name;
+        FakeResponse refreshReply;
+        SessionRefresh outcome;
+    } cases[] = {
+        {"refused with 401", FakeResponse::json(401, {{"detail", "refresh expired"}}), SessionRefresh::refused},
+        {"refused with 400", FakeResponse::json(400, {{"refresh", "invalid"}}), SessionRefresh::refused},
+        {"server error", FakeResponse::json(503, {{"detail", "later"}}), SessionRefresh::failed},
+        {"too many requests", FakeResponse::json(429, {{"detail", "slow down"}}), SessionRefresh::failed},
+        {"blank access", FakeResponse::json(200, {{"access", " "}}), SessionRefresh::failed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        service->route("POST", "token/refresh/", c.refreshReply);
+        EXPECT_EQ(refreshOf(), c.outcome);
+    }
+    storage->set("refresh_token", "");
+    EXPECT_EQ(refreshOf(), SessionRefresh::noRefreshToken);
 }
 
 TEST_F(TokenRefreshTest, PaymentRequiredIsWarnedAndPassedOn) {

@@ -151,7 +151,6 @@ TEST_F(SyncFlushTest, MultipartActionsGoOneByOneAndOnlyA200Or201ConfirmsOne) {
     const QString signatureCopy = QString::fromStdString(payload["files"]["doctor_signature"]);
     EXPECT_EQ(QFileInfo(photoCopy).path(), sync().bufferFolder());
     EXPECT_TRUE(photoCopy.endsWith("_photo.jpg"));
-    ASSERT_TRUE(QFile::remove(signatureCopy));
 
     server->route("POST", "leads/7/check_in/", FakeResponse::json(201, {{"status", "success"}}));
     server->route("POST", "samples/", FakeResponse::empty(204));
@@ -167,13 +166,14 @@ TEST_F(SyncFlushTest, MultipartActionsGoOneByOneAndOnlyA200Or201ConfirmsOne) {
     EXPECT_TRUE(sent[0].body.contains("Met the head nurse"));
     EXPECT_TRUE(sent[0].body.contains("filename=\"" + QFileInfo(photoCopy).fileName().toUtf8() + "\""));
     EXPECT_TRUE(sent[0].body.contains("jpeg-bytes"));
-    EXPECT_FALSE(sent[0].body.contains("png-bytes"));
+    EXPECT_TRUE(sent[0].body.contains("png-bytes"));
     EXPECT_EQ(server->requestsTo("POST", "samples/").size(), 1u);
     EXPECT_EQ(server->requestsTo("POST", "returns/").size(), 1u);
     EXPECT_EQ(batchIds(), std::vector<QString>{"json-1"});
 
     EXPECT_EQ(queuedIds(), (std::vector<QString>{sample, rejected}));
     EXPECT_FALSE(QFile::exists(photoCopy));
+    EXPECT_FALSE(QFile::exists(signatureCopy));
     EXPECT_TRUE(QFile::exists(photo));
     EXPECT_TRUE(log.contains("Multipart Sync Failed for returns/: "));
     EXPECT_TRUE(log.contains("✅ Sync complete: 2 items flushed."));
@@ -403,6 +403,159 @@ TEST_F(SyncFlushTest, WaitingActionsAreTriedAgainAtTheRetryIntervalWithoutAConne
     // An empty queue is not sent again.
     QTest::qWait(100);
     EXPECT_EQ(server->requestsTo("POST", "mobile/sync/").size(), 1u);
+}
+
+// A record type this build does not know, as a newer build would write it into the queue.
+struct NewerRecord {
+    QString note;
+};
+
+class NewerRecordAdapter : public RecordAdapterFor<NewerRecord> {
+public:
+    int typeId() const override { return 9; }
+
+protected:
+    void writeRecord(ValueWriter& writer, const NewerRecord& record) const override {
+        writer.writeValue(json(record.note.toStdString()));
+    }
+    NewerRecord readRecord(ValueReader& reader) const override { return {reader.readText()}; }
+};
+
+// Changes one stored row straight in the file, as damage would; `withoutChecksum` makes it a row of a build
+// before checksums.
+void rewriteRow(const QString& path, qint64 key, const std::function<QByteArray(QByteArray)>& damage,
+                bool withoutChecksum) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.toUtf8(), &db), SQLITE_OK);
+    sqlite3_stmt* read = nullptr;
+    sqlite3_prepare_v2(db, "SELECT value FROM entries WHERE box = 'sync_queue' AND key = ?1", -1, &read, nullptr);
+    sqlite3_bind_int64(read, 1, key);
+    ASSERT_EQ(sqlite3_step(read), SQLITE_ROW);
+    const QByteArray damaged =
+        damage(QByteArray(static_cast<const char*>(sqlite3_column_blob(read, 0)), sqlite3_column_bytes(read, 0)));
+    sqlite3_finalize(read);
+    sqlite3_stmt* write = nullptr;
+    sqlite3_prepare_v2(db,
+                       withoutChecksum
+                           ? "UPDATE entries SET value = ?1, crc = NULL WHERE box = 'sync_queue' AND key = ?2"
+                           : "UPDATE entries SET value = ?1 WHERE box = 'sync_queue' AND key = ?2",
+                       -1, &write, nullptr);
+    sqlite3_bind_blob(write, 1, damaged.constData(), int(damaged.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int64(write, 2, key);
+    EXPECT_EQ(sqlite3_step(write), SQLITE_DONE);
+    sqlite3_finalize(write);
+    sqlite3_close(db);
+}
+
+void runSql(const QString& path, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.toUtf8(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+// No row blocks the others: whatever stands between two healthy actions is set aside with a report, and the
+// two go out, once.
+TEST_F(SyncFlushTest, ARowThatCannotBeSentIsSetAsideAndReportedAndTheRestGoOut) {
+    const auto lastKey = [this] { return std::get<qint64>(queue().keys().back()); };
+    const struct {
+        const char* name;
+        std::function<void()> plant;
+        const char* report;
+    } cases[] = {
+        {"a newer build's record type",
+         [&] {
+             LocalStore newer(m_dir.path());
+             QCoro::waitFor(newer.init());
+             registerSyncRecordAdapters(newer);
+             newer.registerAdapter(std::make_shared<NewerRecordAdapter>());
+             newer.openBox("sync_queue")->add(StoreValue::record(NewerRecord{"from a later version"}));
+         },
+         "no adapter registered for stored type id 9"},
+        {"an old row whose record type byte flipped",
+         [&] {
+             addAction("old-row", 2, 1);
+             rewriteRow(store->databasePath(), lastKey(), [](QByteArray b) { return b.replace(0, 1, "\x07"); }, true);
+         },
+         "no adapter registered for stored type id 7"},
+        {"an old row whose status has an unknown type",
+         [&] {
+             addAction("old-status", 2, 1);
+             rewriteRow(store->databasePath(), lastKey(),
+                        [](QByteArray b) {
+                            const qsizetype at = b.indexOf(QByteArray("\x08\x01\x01\x00\x00\x00", 6));
+                            EXPECT_GT(at, 0);
+                            b[at + 1] = '\x0b';
+                            return b;
+                        },
+                        true);
+         },
+         "no adapter registered for stored type id 11"},
+        {"a value that is no record", [&] { queue().add(StoreValue(json("stray text"))); }, "it is no record"},
+        {"a record of another type", [&] { queue().add(StoreValue::record(SyncStatus::failed)); },
+         "another type than a queued action"},
+        {"a multipart action whose buffered file has gone",
+         [&] {
+             SyncAction visit;
+             visit.id = "1714550401_MULTIPART";
+             visit.endpoint = "leads/7/check_in/";
+             visit.payload = QString::fromStdString(
+                 json{{"_is_multipart", true},
+                      {"data", {{"notes", "seen"}}},
+                      {"files", {{"photo_proof", (m_dir.path() + "/offline_sync_buffers/1_gone.jpg").toStdString()}}}}
+                     .dump());
+             visit.createdAt = QDateTime::fromSecsSinceEpoch(1714550401);
+             queue().add(StoreValue::record(visit));
+         },
+         "its buffered file"},
+        {"a row whose key was changed",
+         [&] {
+             addAction("moved-key", 2, 1);
+             runSql(store->databasePath(), "UPDATE entries SET key = key + 1000 WHERE box = 'sync_queue' AND "
+                                           "key = (SELECT max(key) FROM entries WHERE box = 'sync_queue')");
+         },
+         "its checksum does not match"},
+        {"a row of another box renamed into the queue",
+         [&] {
+             SyncAction elsewhere;
+             elsewhere.id = "elsewhere";
+             elsewhere.endpoint = "leads/";
+             elsewhere.payload = R"({"_is_multipart": false, "data": {}})";
+             elsewhere.createdAt = QDateTime::fromSecsSinceEpoch(1714550401);
+             store->openBox("scratch")->put(qint64(900), StoreValue::record(elsewhere));
+             runSql(store->databasePath(), "UPDATE entries SET box = 'sync_queue' WHERE box = 'scratch'");
+         },
+         "its checksum does not match"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        queue().clear();
+        if (store->isBoxOpen(SyncService::setAsideBoxName())) store->box(SyncService::setAsideBoxName())->clear();
+        server->clearRequests();
+        addAction("first", 2, 0);
+        c.plant();
+        addAction("third", 2, 2);
+        confirmEveryAction();
+        server->route("POST", "leads/7/check_in/", FakeResponse::json(201, {{"status", "success"}}));
+        LogCapture log;
+
+        flush();
+
+        EXPECT_EQ(batchIds(), (std::vector<QString>{"first", "third"}));
+        EXPECT_TRUE(server->requestsTo("POST", "leads/7/check_in/").empty());
+        EXPECT_EQ(queue().count(), 0);
+        EXPECT_EQ(store->box(SyncService::setAsideBoxName())->count(), 1);
+        const auto errors = log.eventsAt(LogLevel::error);
+        ASSERT_EQ(errors.size(), 1u) << log.lines().join("\n").toStdString();
+        EXPECT_TRUE(errors[0].error.contains(c.report)) << errors[0].error.toStdString();
+        EXPECT_TRUE(errors[0].error.contains("set aside") || errors[0].error.contains("moved to box"))
+            << errors[0].error.toStdString();
+
+        // Nothing goes twice, and the row stays kept.
+        flush();
+        EXPECT_EQ(server->requestsTo("POST", "mobile/sync/").size(), 1u);
+        EXPECT_EQ(store->box(SyncService::setAsideBoxName())->count(), 1);
+    }
 }
 
 }  // namespace

@@ -75,8 +75,10 @@ TEST_F(SessionRestore, RestoreTable) {
           {"partner_name", "Al-Shifa Pharmacy"}},
          true, "PHARMACY", "Al-Shifa", true},
         {"offline rebuild", "t1", "supplier", "Basha Pharma", 0, Json(), true, "SUPPLIER", "Basha Pharma", true},
+        // The server offers no refresh for this session: a 401 ends it.
         {"refused session (401)", "t1", "MED_REP", nullptr, 401, Json(), false, "Unknown", nullptr, false},
-        {"refused session (403)", "t1", "MED_REP", nullptr, 403, Json(), false, "Unknown", nullptr, false},
+        // A 403 is no refusal of the session's tokens: the offline user stays.
+        {"forbidden profile (403)", "t1", "MED_REP", nullptr, 403, Json(), true, "MED_REP", "Authenticated User", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -104,6 +106,44 @@ TEST_F(SessionRestore, RestoreTable) {
             EXPECT_EQ(stored("access_token").has_value(), c.sessionKept);
         }
         EXPECT_TRUE(isFirstFrameReleased());
+        TearDown();
+    }
+}
+
+// A 401 on "profile/" signs the user out only when the server refused the refresh; a passing failure (of the
+// refresh, or of the re-sent request after a good one) keeps the session and its offline user.
+TEST_F(SessionRestore, OnlyARefusedRefreshEndsTheSession) {
+    const struct {
+        const char* name;
+        FakeResponse refreshReply;
+        FakeResponse resendReply;
+        bool signedIn;
+        int profileRequests;
+    } cases[] = {
+        {"refresh refused", FakeResponse::json(401, {{"detail", "refresh expired"}}), FakeResponse::empty(204), false,
+         1},
+        {"refresh meets a 503", FakeResponse::json(503, {{"detail", "later"}}), FakeResponse::empty(204), true, 1},
+        {"good refresh, re-send meets a 503", FakeResponse::json(200, {{"access", "t2"}, {"refresh", "r2"}}),
+         FakeResponse::json(503, {{"detail", "maintenance"}}), true, 2},
+        {"good refresh, re-send refused with 401", FakeResponse::json(200, {{"access", "t2"}}),
+         FakeResponse::json(401, {{"detail", "still no"}}), true, 2},
+        {"blank tokens in the refresh reply", FakeResponse::json(200, {{"access", " "}, {"refresh", ""}}),
+         FakeResponse::empty(204), true, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        storeSession(QStringLiteral("t1"), QStringLiteral("MED_REP"));
+        service.route("POST", "token/refresh/", c.refreshReply);
+        service.routeSequence("GET", "profile/", {FakeResponse::json(401, {{"detail", "expired"}}), c.resendReply});
+
+        auto auth = restoredController();
+        EXPECT_FALSE(auth->state().isLoading);
+        EXPECT_EQ(auth->state().isAuthenticated, c.signedIn);
+        EXPECT_EQ(auth->state().role, c.signedIn ? QStringLiteral("MED_REP") : QStringLiteral("Unknown"));
+        EXPECT_EQ(stored("access_token").has_value(), c.signedIn);
+        EXPECT_EQ(service.requestsTo("GET", "profile/").size(), std::size_t(c.profileRequests));
+        EXPECT_EQ(service.requestsTo("POST", "token/refresh/").size(), 1u);
         TearDown();
     }
 }
