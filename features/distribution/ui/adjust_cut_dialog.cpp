@@ -69,6 +69,10 @@ void AdjustCutDialog::save() {
         SnackBar::showError(this, tr2("Invalid cut percentage.", "نسبة عمولة غير صالحة."));
         return;
     }
-    if (m_onSave) m_onSave(m_agentId, *cut);
+    if (m_onSave && !m_onSave(m_agentId, *cut)) {
+        SnackBar::showError(this, tr2("This agent is still being updated. Try again once it ends.",
+                                      "لا يزال تحديث هذا الوكيل جارياً. حاول مرة أخرى بعد انتهائه."));
+        return;
+    }
     close();
 }

@@ -8,11 +8,13 @@
 class QLineEdit;
 
 // Re-cuts one agent's commission. "Save Changes" takes a number from 0 to 100, hands it on and closes; anything
-// else shows "Invalid cut percentage." and keeps the dialog open.
+// else shows "Invalid cut percentage." and keeps the dialog open. A cut the screen cannot send now (another
+// change of the same agent still runs) is refused with a word and the dialog stays with the typed value.
 class AdjustCutDialog : public ModalDialog {
     Q_OBJECT
 public:
-    using OnSave = std::function<void(qint64 agentId, double cut)>;
+    // Answers whether the cut went out.
+    using OnSave = std::function<bool(qint64 agentId, double cut)>;
 
     static AdjustCutDialog* open(QWidget* anchor, qint64 agentId, const QString& agentName, double currentCut, OnSave onSave);
 

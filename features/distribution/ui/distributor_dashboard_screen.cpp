@@ -83,7 +83,9 @@ DistributorDashboardScreen::DistributorDashboardScreen(QWidget* parent) : Page(p
     m_tree->onToggleStatus = [this](qint64 id, bool) { manageAgent(id, AgentAction::toggle, std::nullopt); };
     m_tree->onEditCut = [this](qint64 id, const QString& name, double cut) {
         AdjustCutDialog::open(this, id, name, cut, [this](qint64 agentId, double newCut) {
+            if (m_managing.contains(agentId)) return false;
             manageAgent(agentId, AgentAction::updateCut, newCut);
+            return true;
         });
     };
     downLayout->addWidget(m_tree, 1);

@@ -67,19 +67,6 @@ QString geographyShownName(const QString& english, const QString& arabic, bool i
     return name;
 }
 
-IssuedCredentials credentialsFromSuccessText(const QString& text) {
-    IssuedCredentials credentials;
-    credentials.name = QStringLiteral("Facility Admin");
-    credentials.role = QStringLiteral("Director/Surgeon");
-    for (const QString& line : text.split(QLatin1Char('\n'))) {
-        const qsizetype user = line.indexOf(QLatin1String("User:"));
-        if (user >= 0) credentials.username = line.mid(user + 5).trimmed();
-        const qsizetype pass = line.indexOf(QLatin1String("Pass:"));
-        if (pass >= 0) credentials.password = line.mid(pass + 5).trimmed();
-    }
-    return credentials;
-}
-
 std::vector<const FranchiseAgentNode*> flattenAgentTree(const FranchiseAgentNode* root) {
     std::vector<const FranchiseAgentNode*> out;
     if (root) matrixFlattenInto(*root, out);

@@ -25,10 +25,6 @@ double barFill(qint64 value, qint64 largest);
 QString specialtyShownName(const QString& display, bool arabic);
 QString geographyShownName(const QString& english, const QString& arabic, bool inArabic);
 
-// The login worded into a distributor's success text, line by line ("User: ..." and "Pass: ..."); a later line
-// overrides an earlier one. Only for texts that carry "Pass:".
-IssuedCredentials credentialsFromSuccessText(const QString& text);
-
 // The node, then each child's subtree in order.
 std::vector<const FranchiseAgentNode*> flattenAgentTree(const FranchiseAgentNode* root);
 // The query (already trimmed) in the lower-cased name or territory, or in the phone as stored; each node for

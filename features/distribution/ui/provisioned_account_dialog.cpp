@@ -121,6 +121,10 @@ ProvisionedAccountDialog::ProvisionedAccountDialog(QWidget* anchor, QString name
     buttons->addWidget(m_copy, 1);
     buttons->addWidget(m_share, 2);
     body()->addLayout(buttons);
+    // Leaving without sharing is a plain Close too, not only Esc.
+    m_close = addButton(QString());
+    m_close->setObjectName(QStringLiteral("ProvisionedClose"));
+    connect(m_close, &QPushButton::clicked, this, &OneTimeDialog::runClose);
 
     bindRetranslate(this, [this] { retranslate(); });
 }
@@ -137,6 +141,7 @@ void ProvisionedAccountDialog::retranslate() {
     m_passwordCaption->setText(tr2("SECURE PASSWORD", "كلمة المرور الآمنة"));
     m_copy->setText(tr2("Copy", "نسخ"));
     m_share->setText(tr2("WhatsApp Share", "إرسال بالواتساب"));
+    m_close->setText(tr2("Close", "إغلاق"));
 }
 
 void ProvisionedAccountDialog::copy() {

@@ -7,7 +7,7 @@ class QPushButton;
 class LottieView;
 
 // The login of a newly hired representative, shown once: copy it, or share it by WhatsApp, which closes the
-// dialog. Esc closes it without sharing; a click outside does nothing. It keeps the login only while open.
+// dialog. Close and Esc close it without sharing; a click outside does nothing. It keeps the login only while open.
 //   ProvisionedAccountDialog::show(this, credentials.name, credentials.username, credentials.password);
 class ProvisionedAccountDialog : public OneTimeDialog {
     Q_OBJECT
@@ -23,6 +23,7 @@ public:
 
     QPushButton* copyButton() const { return m_copy; }
     QPushButton* shareButton() const { return m_share; }
+    QPushButton* closeButton() const { return m_close; }
     QLabel* loginLabel() const { return m_login; }
     QLabel* passwordLabel() const { return m_password; }
     LottieView* animation() const { return m_animation; }
@@ -43,4 +44,5 @@ private:
     QLabel* m_password;
     QPushButton* m_copy;
     QPushButton* m_share;
+    QPushButton* m_close;
 };

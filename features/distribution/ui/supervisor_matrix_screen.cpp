@@ -2,18 +2,19 @@
 
 #include "core/l10n/bilingual.h"
 #include "core/network/path_segment.h"
+#include "features/distribution/data/credentials_text.h"
 #include "features/distribution/state/commission_cut_cap.h"
 #include "features/distribution/state/distribution_entries.h"
 #include "features/distribution/ui/adjust_cut_dialog.h"
 #include "features/distribution/ui/credentials_dialog.h"
 #include "features/distribution/ui/dashboard_look.h"
+#include "features/distribution/ui/downline_agent_model.h"
 #include "features/distribution/ui/franchise_outcome.h"
 #include "features/distribution/ui/matrix_analytics_tab.h"
 #include "features/distribution/ui/matrix_downline_tab.h"
 #include "features/distribution/ui/matrix_network_tab.h"
 #include "features/distribution/ui/matrix_overwatch_tab.h"
 #include "features/distribution/ui/matrix_rules.h"
-#include "features/distribution/ui/downline_agent_model.h"
 #include "features/distribution/ui/partner_category_sheet.h"
 #include "features/distribution/ui/recruit_agent_sheet.h"
 #include "features/distribution/ui/withdrawal_dialog.h"
@@ -135,9 +136,9 @@ void SupervisorMatrixScreen::onDistributorStateChanged(const DistributorDashboar
     const bool newSuccess = next.successMessage && next.successMessage != previous.successMessage;
     const bool newError = next.error && next.error != previous.error;
     if (newSuccess) {
-        if (next.successMessage->contains(QLatin1String("Pass:"))) {
-            showCredentialsDialog(matrix_rules::credentialsFromSuccessText(*next.successMessage),
-                                  QStringLiteral("Facility Administrator"));
+        // A text that carries a password goes to the one-time dialog, never to a snack bar.
+        if (const auto credentials = credentialsInSuccessText(*next.successMessage)) {
+            showCredentialsDialog(*credentials, QStringLiteral("Facility Administrator"));
         } else {
             SnackBar::showSuccess(this, *next.successMessage);
         }
@@ -177,7 +178,10 @@ void SupervisorMatrixScreen::onAgentMenuAction(const QString& key, const Franchi
     if (m_downline->model()->isRoot(node)) return;
     if (key == QLatin1String("edit_cut")) {
         AdjustCutDialog::open(this, node.id, node.name, node.cutPercentage, [this](qint64 agentId, double cut) {
+            // The suspend of the same agent may still run: the dialog then keeps the cut and says so.
+            if (m_managingAgents.isBusy(QString::number(agentId))) return false;
             runManageAgent(agentId, AgentAction::updateCut, cut);
+            return true;
         });
     } else if (key == QLatin1String("toggle")) {
         runManageAgent(node.id, AgentAction::toggle, std::nullopt);
@@ -186,13 +190,10 @@ void SupervisorMatrixScreen::onAgentMenuAction(const QString& key, const Franchi
 
 QCoro::Task<void> SupervisorMatrixScreen::runManageAgent(qint64 agentId, QString action, std::optional<double> cut) {
     // One request per agent until its reload: a second press sends nothing.
-    if (m_pendingAgents.contains(agentId)) co_return;
-    QPointer<SupervisorMatrixScreen> self(this);
+    BusyGuard::Hold hold = m_managingAgents.tryHold(QString::number(agentId));
+    if (!hold) co_return;
     auto franchise = m_franchise;
-    m_pendingAgents.insert(agentId);
     co_await franchise->manageAgent(agentId, std::move(action), cut);
-    if (!self) co_return;
-    m_pendingAgents.remove(agentId);
 }
 
 QCoro::Task<void> SupervisorMatrixScreen::runToggleClinic(QString id) {

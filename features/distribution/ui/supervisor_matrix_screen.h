@@ -4,6 +4,7 @@
 #include "features/distribution/data/issued_credentials.h"
 #include "features/distribution/state/distributor_dashboard_state.h"
 #include "features/distribution/state/franchise_state.h"
+#include "shell/ui/busy_guard.h"
 #include "shell/ui/page.h"
 
 #include <QCoro/QCoroTask>
@@ -69,6 +70,6 @@ private:
     MatrixDownlineTab* m_downline = nullptr;
     MatrixNetworkTab* m_network = nullptr;
     QSet<QString> m_pendingClinics;
-    QSet<qint64> m_pendingAgents;
+    BusyGuard m_managingAgents;
     bool m_firstShown = false;
 };

@@ -9,6 +9,7 @@
 #include "shell/home/page_scaffold.h"
 #include "shell/home/primary_app_bar.h"
 #include "shell/router/app_routes.h"
+#include "shell/router/leave_guard.h"
 #include "shell/ui/floating_action_button.h"
 #include "shell/ui/hover_card.h"
 #include "shell/ui/progress_ring.h"
@@ -26,6 +27,8 @@ SupplierTeamScreen::SupplierTeamScreen(QWidget* parent) : Page(parent) {
     setObjectName(QStringLiteral("SupplierTeamScreen"));
     // The first read makes the controller and starts its load.
     m_team = supplierTeamEntry();
+    // A hire's reply carries the only copy of the new account's password: the page stays until it is shown.
+    new LeaveGuard(this, [this] { return !m_team->state().isSubmitting; });
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -5,6 +5,7 @@
 #include "core/logging/logging.h"
 #include "core/network/api_failure.h"
 #include "core/offline/sync_service.h"
+#include "core/startup/detached_task.h"
 #include "core/startup/service_locator.h"
 #include "features/marketing/data/marketing_paths.h"
 
@@ -107,7 +108,8 @@ QCoro::Task<bool> MarketingWorkspaceController::requestSample(qint64 itemId, qin
     }
     if (!live(op)) co_return true;
     publish({.isLoading = false, .successMessage = kSampleRequestQueued});
-    co_await loadInventory();
+    // The request is stored: its caller is done. The lists follow on their own, however slow the server.
+    startDetached(loadInventory());
     co_return true;
 }
 

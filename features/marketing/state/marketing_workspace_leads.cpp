@@ -173,9 +173,10 @@ QCoro::Task<bool> MarketingWorkspaceController::convertLeadToTenant(QString lead
     if (!live(op)) co_return true;
     Changes changes{.isLoading = false};
     changes.successMessage = jsonio::textOf(jsonio::member(reply, "message"));
-    // Shown once by the conversion screen, then dropped with clearProvisionedCredentials.
-    if (const Json* credentials = jsonio::member(reply, "credentials"); credentials && credentials->is_object())
-        changes.provisionedCredentials = *credentials;
+    // Shown once by the conversion screen, then dropped with clearProvisionedCredentials. Credentials of another
+    // shape are a tenant made without a readable login: an empty one, whose dialog says no password came back.
+    if (const Json* credentials = jsonio::member(reply, "credentials"); credentials && !credentials->is_null())
+        changes.provisionedCredentials = credentials->is_object() ? *credentials : Json::object();
     publish(std::move(changes));
     co_await loadLeads();
     co_return true;

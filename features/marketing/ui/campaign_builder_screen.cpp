@@ -13,6 +13,7 @@
 #include "shell/router/app_routes.h"
 #include "shell/ui/card.h"
 #include "shell/ui/chip.h"
+#include "shell/ui/choice_box.h"
 #include "shell/ui/debouncer.h"
 #include "shell/ui/geography/geography_selector.h"
 #include "shell/ui/icons.h"
@@ -381,8 +382,7 @@ void CampaignBuilderScreen::render(const MarketingWorkspaceState& state) {
         m_campaigns->clear();
         for (const Campaign& campaign : state.campaigns)
             m_campaigns->addItem(campaign.name, QVariant::fromValue<qint64>(campaign.id));
-        m_campaigns->setCurrentIndex(
-            m_campaignId ? m_campaigns->findData(QVariant::fromValue<qint64>(*m_campaignId)) : -1);
+        showChosenId(m_campaigns, m_campaignId);
     }
     const bool busy = state.isLoading;
     m_execute->setEnabled(canExecute());

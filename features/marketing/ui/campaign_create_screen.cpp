@@ -12,6 +12,7 @@
 #include "shell/home/shell_drawer.h"
 #include "shell/router/app_router.h"
 #include "shell/router/app_routes.h"
+#include "shell/ui/choice_box.h"
 #include "shell/ui/date_picker.h"
 #include "shell/ui/form_field.h"
 #include "shell/ui/icons.h"
@@ -292,8 +293,7 @@ void CampaignCreateScreen::render(const MarketingWorkspaceState& state) {
             m_suppliers->addItem(strokeIcon(campaignicons::kHandshake, kSky, 18), jsonio::text(supplier, "name"),
                                  QVariant::fromValue<qint64>(*id));
         }
-        m_suppliers->setCurrentIndex(m_supplierId ? m_suppliers->findData(QVariant::fromValue<qint64>(*m_supplierId))
-                                                  : -1);
+        showChosenId(m_suppliers, m_supplierId);
     }
 }
 

@@ -77,14 +77,26 @@ void LeadDetailScreen::updateStage(const Lead& lead, const QString& stage) {
 }
 
 void LeadDetailScreen::confirmDeleteVisit(qint64 visitId) {
+    const QString key = QString::number(visitId);
+    if (m_deletingVisits.isBusy(key)) return;
+    QPointer<LeadDetailScreen> self(this);
     auto workspace = m_workspace;
-    DeleteVisitRecordDialog::open(this, [workspace, visitId] {
+    DeleteVisitRecordDialog::open(this, [self, workspace, visitId, key] {
+        if (!self) return;
+        // A second dialog for the same record confirms nothing while the first one's DELETE runs.
+        BusyGuard::Hold hold = self->m_deletingVisits.tryHold(key);
+        if (!hold) return;
         // The screen neither waits for nor reads the answer; the timeline follows the reload.
-        startDetached(ignoreAnswer(workspace->deleteVisitRecord(visitId)));
+        startDetached([](BusyGuard::Hold hold, std::shared_ptr<MarketingWorkspaceController> workspace,
+                         qint64 visitId) -> QCoro::Task<void> {
+            co_await workspace->deleteVisitRecord(visitId);
+            hold.release();
+        }(std::move(hold), workspace, visitId));
     });
 }
 
 void LeadDetailScreen::openDeleteLead() {
+    if (m_deleting.isBusy()) return;
     QPointer<LeadDetailScreen> self(this);
     DeleteLeadDialog::open(this, [self] {
         if (self) self->confirmDelete();
@@ -92,13 +104,17 @@ void LeadDetailScreen::openDeleteLead() {
 }
 
 void LeadDetailScreen::confirmDelete() {
+    // Also a second dialog opened before the first was confirmed sends nothing while the DELETE runs.
+    BusyGuard::Hold hold = m_deleting.tryHold();
+    if (!hold) return;
     QPointer<LeadDetailScreen> self(this);
     auto workspace = m_workspace;
     const QString id = m_id;
-    startDetached([](QPointer<LeadDetailScreen> self, std::shared_ptr<MarketingWorkspaceController> workspace,
-                     QString id) -> QCoro::Task<void> {
+    startDetached([](BusyGuard::Hold hold, QPointer<LeadDetailScreen> self,
+                     std::shared_ptr<MarketingWorkspaceController> workspace, QString id) -> QCoro::Task<void> {
         const bool deleted = co_await workspace->deleteLead(id);
+        hold.release();
         if (!deleted || !self) co_return;
         if (AppRouter* router = AppRouter::of(self)) router->pop();
-    }(self, workspace, id));
+    }(std::move(hold), self, workspace, id));
 }

@@ -126,6 +126,7 @@ void LeadDetailScreen::buildLeadPage() {
     m_delete->setObjectName(QStringLiteral("DeleteLead"));
     m_delete->setToolTip(QStringLiteral("Delete Lead"));
     connect(m_delete, &QToolButton::clicked, this, &LeadDetailScreen::openDeleteLead);
+    m_deleting.attach(m_delete);
     bar->addWidget(m_back);
     bar->addStretch(1);
     bar->addWidget(m_delete);
@@ -171,7 +172,7 @@ QLabel* LeadDetailScreen::sectionTitle() {
 }
 
 void LeadDetailScreen::render(const MarketingWorkspaceState& state) {
-    if (m_deleting && !m_lead) return;
+    if (m_deleting.isBusy() && !m_lead) return;
     if (std::optional<Lead> found = findLead(state, m_id)) {
         if (!m_lead || !(*m_lead == *found)) {
             m_lead = std::move(found);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/models/lead.h"
+#include "shell/ui/busy_guard.h"
 #include "shell/ui/page.h"
 
 #include <QColor>
@@ -90,7 +91,9 @@ class LeadDetailScreen : public Page {
     QString m_id;
     std::shared_ptr<MarketingWorkspaceController> m_workspace;
     std::optional<Lead> m_lead;
-    bool m_deleting = false;
+    // The lead's DELETE, and each visit record's, go once until their answer.
+    BusyGuard m_deleting;
+    BusyGuard m_deletingVisits;
 
     QStackedWidget* m_pages = nullptr;
     QWidget* m_errorPage = nullptr;

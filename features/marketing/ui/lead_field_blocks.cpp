@@ -5,6 +5,8 @@
 #include "features/marketing/ui/lead_icons.h"
 
 #include <QAction>
+#include "shell/ui/choice_box.h"
+
 #include <QComboBox>
 #include <QLineEdit>
 #include <QSignalBlocker>
@@ -39,14 +41,13 @@ QComboBox* leadCampaignBox() {
     return box;
 }
 
-void fillLeadCampaigns(QComboBox* box, const MarketingWorkspaceState& state, std::optional<qint64> chosen,
+void fillLeadCampaigns(QComboBox* box, const MarketingWorkspaceState& state, std::optional<qint64>& chosen,
                        const QString& defaultLabel) {
     const QSignalBlocker block(box);
     box->clear();
     box->addItem(defaultLabel, QVariant());
     for (const Campaign& campaign : state.campaigns) box->addItem(campaign.name, QVariant::fromValue(campaign.id));
-    const int index = chosen ? box->findData(QVariant::fromValue(*chosen)) : 0;
-    box->setCurrentIndex(index < 0 ? 0 : index);
+    showChosenId(box, chosen);
 }
 
 std::optional<qint64> leadCampaignAt(const QComboBox* box, int index) {

@@ -22,7 +22,7 @@ void relabelLeadChoices(QComboBox* box, const std::vector<LeadChoice>& choices);
 // The campaign drop-down: the default entry (no id) first, then the workspace's campaigns; chosen stays shown
 // while it is still offered, else the default.
 QComboBox* leadCampaignBox();
-void fillLeadCampaigns(QComboBox* box, const MarketingWorkspaceState& state, std::optional<qint64> chosen,
+void fillLeadCampaigns(QComboBox* box, const MarketingWorkspaceState& state, std::optional<qint64>& chosen,
                        const QString& defaultLabel);
 // The campaign of an entry; none for the default.
 std::optional<qint64> leadCampaignAt(const QComboBox* box, int index);

@@ -12,6 +12,7 @@
 #include "shell/home/primary_app_bar.h"
 #include "shell/router/app_router.h"
 #include "shell/router/app_routes.h"
+#include "shell/router/leave_guard.h"
 #include "shell/ui/card.h"
 #include "shell/ui/form_field.h"
 #include "shell/ui/geography/geography_selector.h"
@@ -52,6 +53,8 @@ LeadFormScreen::LeadFormScreen(std::shared_ptr<MarketingWorkspaceController> wor
                 updateSaveButton();
             });
     updateSaveButton();
+    // A refused save hands the input back to this form only: it stays until the answer.
+    new LeaveGuard(this, [this] { return !m_saving; });
     // The fix is asked for at once; the campaigns after the first frame.
     captureGpsCoordinates();
     QTimer::singleShot(0, this, [this] { m_workspace->loadCampaigns(); });

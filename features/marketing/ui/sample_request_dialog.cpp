@@ -65,7 +65,7 @@ std::optional<qint64> SampleRequestDialog::parseQuantity(const QString& text) {
 }
 
 QCoro::Task<void> SampleRequestDialog::submit() {
-    if (m_sending || m_item->currentIndex() < 0) co_return;
+    if (m_sending || isClosed() || m_item->currentIndex() < 0) co_return;
     const std::optional<qint64> quantity = parseQuantity(m_quantity->text());
     if (!quantity) co_return;
     const qint64 item = m_item->currentData().toLongLong();
@@ -76,6 +76,10 @@ QCoro::Task<void> SampleRequestDialog::submit() {
     const bool stored = co_await m_controller->requestSample(item, *quantity);
     if (!self) co_return;
     m_sending = false;
+    // A stored request closes the dialog; its button stays off while it goes, so a late click sends nothing.
+    if (stored) {
+        close();
+        co_return;
+    }
     m_submit->setEnabled(true);
-    if (stored) close();
 }

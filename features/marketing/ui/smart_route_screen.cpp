@@ -15,6 +15,7 @@
 #include "shell/home/primary_app_bar.h"
 #include "shell/router/app_router.h"
 #include "shell/router/app_routes.h"
+#include "shell/ui/choice_box.h"
 #include "shell/ui/external_links.h"
 #include "shell/ui/geography/geography_selector.h"
 #include "shell/ui/lottie_view.h"
@@ -212,6 +213,7 @@ QWidget* SmartRouteScreen::buildResults() {
     m_launch->setStyleSheet(QStringLiteral("QPushButton { background: #16C60C; color: white; border: none;"
                                            " border-radius: 10px; padding: 0 14px; }"));
     connect(m_launch, &QPushButton::clicked, this, [this] { launchMaps(); });
+    m_launching.attach(m_launch);
     bandRow->addWidget(m_launch);
     stopsColumn->addWidget(band);
 
@@ -294,8 +296,7 @@ void SmartRouteScreen::fillCampaigns() {
     m_campaign->addItem(tr2("All Campaigns", "جميع الحملات"));
     for (const Campaign& campaign : m_controller->state().campaigns)
         m_campaign->addItem(campaign.name, QVariant::fromValue<qint64>(campaign.id));
-    const int chosen = m_selection.campaign ? m_campaign->findData(QVariant::fromValue<qint64>(*m_selection.campaign)) : 0;
-    m_campaign->setCurrentIndex(std::max(0, chosen));
+    showChosenId(m_campaign, m_selection.campaign);
 }
 
 void SmartRouteScreen::render(const MarketingWorkspaceState* previous, const MarketingWorkspaceState& state) {
@@ -340,6 +341,8 @@ QCoro::Task<void> SmartRouteScreen::openStopInMaps(QString gpsCoordinates) {
 }
 
 QCoro::Task<void> SmartRouteScreen::launchMaps() {
+    BusyGuard::Hold hold = m_launching.tryHold();
+    if (!hold) co_return;
     QPointer<SmartRouteScreen> self(this);
     const QStringList positions = routePositions(m_controller->state().routeStops);
     if (positions.isEmpty()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/marketing/ui/route_filters.h"
+#include "shell/ui/busy_guard.h"
 #include "shell/ui/page.h"
 
 #include <QCoro/QCoroTask>
@@ -65,6 +66,8 @@ private:
 
     std::shared_ptr<MarketingWorkspaceController> m_controller;
     RouteSelection m_selection;
+    // One launch at a time: the device position may take up to 15 s, and each wait would end in a launch.
+    BusyGuard m_launching;
 
     PrimaryAppBar* m_bar = nullptr;
     QScrollArea* m_filterScroll = nullptr;

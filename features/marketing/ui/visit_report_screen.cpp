@@ -14,6 +14,7 @@
 #include "shell/home/primary_app_bar.h"
 #include "shell/router/app_router.h"
 #include "shell/router/app_routes.h"
+#include "shell/router/leave_guard.h"
 #include "shell/ui/form_field.h"
 #include "shell/ui/lottie_view.h"
 #include "shell/ui/signature_pad.h"
@@ -47,6 +48,7 @@ VisitReportScreen::VisitReportScreen(QString leadId, QString facilityName,
     setObjectName(QStringLiteral("VisitReportScreen"));
     buildLayout();
     retranslate();
+    new LeaveGuard(this, [this] { return !m_locating; });
 }
 
 VisitReportScreen::~VisitReportScreen() {
@@ -177,6 +179,9 @@ void VisitReportScreen::setSubmitting(bool submitting) {
     m_searching->setVisible(submitting);
     m_photo->setCursor(submitting ? Qt::ArrowCursor : Qt::PointingHandCursor);
     m_photo->removeButton()->setEnabled(!submitting);
+    // The signature is taken as the submission starts; a stroke drawn later would not travel with it.
+    m_pad->setEnabled(!submitting);
+    m_clear->setEnabled(!submitting);
     retranslate();
 }
 
@@ -237,23 +242,26 @@ QCoro::Task<void> VisitReportScreen::submit() {
     const QString leadId = m_leadId;
     std::optional<QString> failure;
     bool queued = false;
-    // The photo cannot change while submitting.
+    // Everything the report carries is taken now: from here on only the snack bar and the closing need the page.
     const std::optional<QString> photo = m_photoPath;
+    std::optional<QString> signature;
+    if (m_pad->hasStrokes()) {
+        const QByteArray png = m_pad->toPng();
+        if (!png.isEmpty()) signature = QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.toBase64());
+    }
     try {
-        const GeoPosition position = co_await requireFieldPosition();
-        if (!self) {
-            if (photo) QFile::remove(*photo);
-            co_return;
+        m_locating = true;
+        GeoPosition position;
+        try {
+            position = co_await requireFieldPosition();
+        } catch (...) {
+            if (self) m_locating = false;
+            throw;
         }
-        std::optional<QString> signature;
-        if (m_pad->hasStrokes()) {
-            const QByteArray png = m_pad->toPng();
-            if (!png.isEmpty())
-                signature = QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.toBase64());
-        }
+        if (self) m_locating = false;
         queued = co_await controller->submitVisitCheckIn(leadId, notes, positionText(position), photo,
                                                          std::move(signature));
-        if (!queued) failure = controller->state().errorMessage.value_or(QString());
+        if (!queued && self) failure = controller->state().errorMessage.value_or(QString());
     } catch (const std::exception& error) {
         failure = QString::fromUtf8(error.what());
     } catch (...) {

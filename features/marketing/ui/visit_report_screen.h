@@ -63,6 +63,9 @@ private:
     QString m_facilityName;
     bool m_submitting = false;
     bool m_picking = false;
+    // While the position is read, leaving would drop a report nobody was told about; once it is known, the report
+    // goes to the queue whatever happens to the page.
+    bool m_locating = false;
     // The compressed copy in the temporary folder; ours to delete until the queue holds its own copy.
     std::optional<QString> m_photoPath;
 

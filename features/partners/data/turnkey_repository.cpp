@@ -10,11 +10,11 @@ using Json = jsonio::Json;
 
 namespace {
 
-// The reply's "data" object; null when absent. Anything else there is a reply that does not read.
+// The reply's "data" object; null when absent or of another shape. The server has confirmed the request by
+// then (a billed deployment, a hire), so a "data" that does not read is a success that carries no login.
 Json turnkeyDataObject(const ApiReply& reply) {
     const Json* data = jsonio::member(reply.body, "data");
-    if (!data) return Json(nullptr);
-    jsonio::requireObject(*data, "\"data\"");
+    if (!data || !data->is_object()) return Json(nullptr);
     return *data;
 }
 
@@ -103,9 +103,8 @@ QCoro::Task<IssuedCredentials> TurnkeyRepository::hireStaff(QString tenantId, Js
         checkTurnkeyResponse(reply);
         const Json data = turnkeyDataObject(reply);
         const Json* credentials = data.is_null() ? nullptr : jsonio::member(data, "credentials");
-        // A hire that went through without a login is still a hire: the dialog says no password came back.
-        if (!credentials) co_return IssuedCredentials{};
-        jsonio::requireObject(*credentials, "\"credentials\"");
+        // A hire that went through without a readable login is still a hire: the dialog says no password came back.
+        if (!credentials || !credentials->is_object()) co_return IssuedCredentials{};
         co_return IssuedCredentials::fromJson(*credentials);
     } catch (...) {
         rethrowMapped();

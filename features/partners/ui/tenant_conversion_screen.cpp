@@ -1,5 +1,6 @@
 #include "features/partners/ui/tenant_conversion_screen.h"
 
+#include "core/l10n/bilingual.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/color_scheme.h"
 #include "core/theme/text_styles.h"
@@ -315,6 +316,15 @@ OneTimeDialog* TenantConversionScreen::showCredentialsDialog(const Json& credent
                      .arg(turnkey_look::kHospitalBlue.name(), tenantConversionText(credentials, "username").toHtmlEscaped(),
                           AppColors::errorRed.name(), tenantConversionText(credentials, "password").toHtmlEscaped()));
     m_dialog->body()->addWidget(box);
+    if (tenantConversionText(credentials, "password").isEmpty()) {
+        auto* none = new QLabel(
+            tr2("The server returned no password for this account.", "لم يُرجع الخادم كلمة مرور لهذا الحساب."),
+            m_dialog->panel());
+        none->setObjectName(QStringLiteral("ProvisionedNoPassword"));
+        none->setWordWrap(true);
+        none->setStyleSheet(QStringLiteral("color: #B45309;"));
+        m_dialog->body()->addWidget(none);
+    }
     QPushButton* copy = m_dialog->addButton(turnkey_look::literalButtonText(QStringLiteral("Copy & Close")), AppColors::successGreen);
     copy->setObjectName(QStringLiteral("CopyAndClose"));
     copy->setIcon(turnkeyIcon(QStringLiteral("content_copy"), 18, Qt::white));

@@ -90,7 +90,7 @@ TenantProxyScreen::TenantProxyScreen(QString clinicId, QWidget* parent)
 
     connect(m_turnkey.get(), &TurnkeyController::stateChanged, this, &TenantProxyScreen::onTurnkeyStateChanged);
     // A running hire is about to hand back the only copy of a password.
-    new LeaveGuard(this, [this] { return !m_hiring; });
+    new LeaveGuard(this, [this] { return !m_hires.isBusy(); });
     retranslate();
     render();
 }
@@ -367,11 +367,9 @@ void TenantProxyScreen::submitStaffHire(FacilityHireSheet* sheet) {
 }
 
 QCoro::Task<void> TenantProxyScreen::runHire(nlohmann::ordered_json body) {
-    QPointer<TenantProxyScreen> self(this);
+    const BusyGuard::Hold hire = m_hires.join();
     const auto turnkey = m_turnkey;
-    m_hiring = true;
     co_await turnkey->hireStaff(m_clinicId, std::move(body));
-    if (self) m_hiring = false;
 }
 
 void TenantProxyScreen::showStaffCredentialsDialog(const IssuedCredentials& credentials) {

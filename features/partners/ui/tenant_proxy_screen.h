@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/partners/state/turnkey_state.h"
+#include "shell/ui/busy_guard.h"
 #include "shell/ui/page.h"
 
 #include <QCoro/QCoroTask>
@@ -56,7 +57,7 @@ public:
     void onTurnkeyStateChanged(const TurnkeyState& previous, const TurnkeyState& current);
     void showStaffCredentialsDialog(const IssuedCredentials& credentials);
     // While a hire runs the screen cannot be left.
-    bool isHiring() const { return m_hiring; }
+    bool isHiring() const { return m_hires.isBusy(); }
 
 protected:
     void retranslate() override;
@@ -88,5 +89,6 @@ private:
     QPushButton* m_build;
     std::optional<QString> m_loadFailure;
     bool m_opened = false;
-    bool m_hiring = false;
+    // Every running hire counts: the page stays until the last one has handed back its password.
+    BusyGuard m_hires;
 };

@@ -394,6 +394,8 @@ BottomSheet* UsersOutreachCenterScreen::openLogOutreachActivitySheet(const Follo
 }
 
 QCoro::Task<void> UsersOutreachCenterScreen::openWhatsAppDispatcher(FollowUpUser user) {
+    BusyGuard::Hold hold = m_openingWhatsApp.tryHold();
+    if (!hold) co_return;
     QPointer<UsersOutreachCenterScreen> self(this);
     const auto controller = m_controller;
     const std::optional<WhatsAppOutreachPayload> payload =

@@ -2,6 +2,7 @@
 
 #include "features/supervision/state/users_outreach_controller.h"
 #include "shell/ui/bottom_sheet.h"
+#include "shell/ui/busy_guard.h"
 #include "shell/ui/page.h"
 
 #include <QCoro/QCoroTask>
@@ -94,6 +95,8 @@ class UsersOutreachCenterScreen : public Page {
     void fillMenus();
 
     std::shared_ptr<UsersOutreachController> m_controller;
+    // A card's WhatsApp press fetches its template and opens one sheet; presses meanwhile do nothing.
+    BusyGuard m_openingWhatsApp;
     std::shared_ptr<MarketingWorkspaceController> m_workspace;
     QHash<qint64, LogDraft> m_logDrafts;
     bool m_firstShown = false;

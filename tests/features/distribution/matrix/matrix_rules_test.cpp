@@ -67,25 +67,6 @@ TEST(MatrixRules, BlankOtherAndUnknownNamesShowTheirStandIns) {
     for (const auto& c : zones) EXPECT_EQ(geographyShownName(c.english, c.arabic, c.inArabic), c.shown) << c.english.toStdString();
 }
 
-TEST(MatrixRules, CredentialsComeFromTheUserAndPassLinesOfASuccessText) {
-    const struct {
-        QString text;
-        QString user, pass;
-    } cases[] = {
-        {"Hospital onboarded.\nUser:  771000111 \nPass: kX9#2 ", "771000111", "kX9#2"},
-        {"Done.\nPass: only", "", "only"},
-        {"User: a\nPass: b\nUser: c\nPass: d", "c", "d"},
-        {"User: x Pass: y", "x Pass: y", "y"},
-    };
-    for (const auto& c : cases) {
-        const IssuedCredentials got = credentialsFromSuccessText(c.text);
-        EXPECT_EQ(got.username, c.user) << c.text.toStdString();
-        EXPECT_EQ(got.password, c.pass) << c.text.toStdString();
-        EXPECT_EQ(got.name, QStringLiteral("Facility Admin"));
-        EXPECT_EQ(got.role, QStringLiteral("Director/Surgeon"));
-    }
-}
-
 FranchiseAgentNode matrixAgent(qint64 id, QString name, QString phone, QString territory,
                                std::vector<FranchiseAgentNode> children = {}) {
     FranchiseAgentNode node;

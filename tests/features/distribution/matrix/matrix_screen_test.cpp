@@ -1,3 +1,4 @@
+#include "features/distribution/ui/adjust_cut_dialog.h"
 #include "features/distribution/ui/downline_agent_filter.h"
 #include "features/distribution/ui/matrix_analytics_tab.h"
 #include "features/distribution/ui/matrix_downline_tab.h"
@@ -8,6 +9,7 @@
 #include "shell/home/shell_sheets.h"
 #include "shell/router/app_router.h"
 #include "shell/ui/responsive_grid.h"
+#include "shell/ui/snack_bar.h"
 #include "tests/features/distribution/distribution_fixture.h"
 
 #include "features/distribution/ui/downline_agent_model.h"
@@ -168,6 +170,38 @@ TEST_F(MatrixScreenTest, AReloadWithAMatrixKeepsTheTabsAndTheTextsAreClearedOnce
     screen->refreshAll();
     EXPECT_FALSE(screen->showsSpinner()) << "a reload with a matrix keeps the tabs";
     waitUntil([&] { return !franchise->state().isLoading; });
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MatrixScreenTest, ACutSavedWhileTheSameAgentsSuspendRunsIsRefusedAndKeptThenGoesOnce) {
+    const QString path = QStringLiteral("partners/franchise/endless-manage/2/");
+    service->route("POST", path, FakeResponse::json(200, {{"status", "success"}, {"message", "Updated"}}).after(150));
+    const FranchiseAgentNode child = franchise->state().tree->children[0];
+    screen->onAgentMenuAction(QStringLiteral("toggle"), child);
+    screen->onAgentMenuAction(QStringLiteral("edit_cut"), child);
+    auto* dialog = router->view()->window()->findChild<AdjustCutDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    dialog->field()->setText(QStringLiteral("12.5"));
+    dialog->save();
+    EXPECT_FALSE(dialog->isClosed()) << "nothing was sent, so the dialog does not close as saved";
+    EXPECT_EQ(dialog->field()->text(), QStringLiteral("12.5"));
+    ASSERT_NE(SnackBar::current(dialog), nullptr);
+    EXPECT_EQ(SnackBar::current(dialog)->text(),
+              QStringLiteral("This agent is still being updated. Try again once it ends."));
+
+    // Once the suspend and its reloads are over, the same Save goes, once.
+    waitUntil([&] { return !service->requestsTo("POST", path).empty() && !franchise->state().isLoading; });
+    settle(300);
+    dialog->save();
+    EXPECT_TRUE(dialog->isClosed());
+    waitUntil([&] { return service->requestsTo("POST", path).size() == 2u; });
+    settle(300);
+    const auto posts = service->requestsTo("POST", path);
+    ASSERT_EQ(posts.size(), 2u);
+    EXPECT_EQ(posts[1].json()["commission_cut"], 12.5) << posts[1].json().dump();
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "features/distribution/ui/supplier_dashboard_screen.h"
 #include "features/distribution/ui/supplier_rep_card.h"
 #include "features/distribution/ui/supplier_team_screen.h"
+#include "shell/router/leave_guard.h"
 #include "shell/ui/elided_label.h"
 #include "shell/ui/floating_action_button.h"
 #include "shell/ui/lottie_view.h"
@@ -251,8 +252,10 @@ TEST_F(SupplierScreenTest, HireShowsTheAccountOnceThenCopyShareAndEsc) {
     QTest::mouseClick(hire->submitButton(), Qt::LeftButton);
     EXPECT_FALSE(hire->submitButton()->isEnabled());
     EXPECT_FALSE(hire->cancelButton()->isEnabled());
+    EXPECT_FALSE(LeaveGuard::pageMayLeave(screen)) << "the reply carries the only copy of the password";
     hire->submit();
     waitUntil([&] { return window->findChild<ProvisionedAccountDialog*>() != nullptr; });
+    EXPECT_TRUE(LeaveGuard::pageMayLeave(screen));
     const auto posts = service->requestsTo("POST", "marketing/supplier/team/");
     ASSERT_EQ(posts.size(), 1u);
     const Json body = posts[0].json();
@@ -281,6 +284,13 @@ TEST_F(SupplierScreenTest, HireShowsTheAccountOnceThenCopyShareAndEsc) {
     EXPECT_FALSE(account->isClosed());
     QTest::keyClick(account, Qt::Key_Escape);
     EXPECT_TRUE(account->isClosed());
+
+    // A mouse user leaves without sharing by Close.
+    auto* again = ProvisionedAccountDialog::show(window, "Sara", "771", "Xy7!");
+    ASSERT_NE(again->closeButton(), nullptr);
+    EXPECT_EQ(again->closeButton()->text(), "Close");
+    QTest::mouseClick(again->closeButton(), Qt::LeftButton);
+    EXPECT_TRUE(again->isClosed());
 }
 
 TEST(ProvisionedAccountTexts, ShareHasAnEmptyLineAfterItsFirstSentenceAndThePasswordLast) {

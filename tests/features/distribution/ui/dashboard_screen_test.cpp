@@ -1,4 +1,3 @@
-#include "features/distribution/data/credentials_text.h"
 #include "features/distribution/ui/adjust_cut_dialog.h"
 #include "features/distribution/ui/clinics_tab.h"
 #include "features/distribution/ui/credentials_dialog.h"
@@ -88,12 +87,6 @@ TEST(DistributionForms, AmountsCutsAndCredentialTexts) {
     }
     EXPECT_EQ(RecruitAgentSheet::initialCutText(40), "35.0");
     EXPECT_EQ(RecruitAgentSheet::initialCutText(5), "5.0");
-
-    const auto parsed = credentialsInSuccessText("Clinic onboarded! User: 777123456, Pass: x9Yt2");
-    ASSERT_TRUE(parsed);
-    EXPECT_EQ(parsed->username, "777123456");
-    EXPECT_EQ(parsed->password, "x9Yt2");
-    EXPECT_FALSE(credentialsInSuccessText("Clinic onboarded successfully."));
 
     EXPECT_EQ(CredentialsDialog::shareMessage({"", "r", "u1", "p1"}),
               QStringLiteral("مرحباً ، تم إعداد حسابك في منصة فانتورا بنجاح.\n\nالمستخدم: u1\nالمرور: p1\n\n"
@@ -220,6 +213,39 @@ TEST_F(DashboardScreenTest, AClaimSendsOnceAndAHireOpensItsCredentialsOnce) {
     settle(50);
     saveScreenshot(window, "distributor_dashboard_ar_700");
     switchLanguageForTests("en");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DashboardScreenTest, AnOnboardingReplyWithAPasswordOpensTheDialogWholeAndNeverASnackBar) {
+    service->route("GET", "partners/distributor/dashboard/", FakeResponse::json(200, dashboardReply(500)));
+    open(900);
+    waitUntil(
+        [] { return distributorEntry()->state().agreement.has_value() && !distributorEntry()->state().isLoading; });
+    settle(50);
+    const struct {
+        const char* message;
+        const char* password;
+    } cases[] = {
+        {"Hospital onboarded.\nUser: 771000111\nPass: my pass", "my pass"},
+        {"Clinic ready. Username: 772\nPassword: Zx 9,1", "Zx 9,1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        service->route("POST", "partners/distributor/onboard-clinic/",
+                       FakeResponse::json(200, {{"status", "success"}, {"message", c.message}}));
+        ASSERT_TRUE(run(distributorEntry()->onboardClinic(Json{{"name", "Shifa"}}, std::nullopt)));
+        settle(50);
+        const auto dialogs = window->findChildren<CredentialsDialog*>();
+        ASSERT_EQ(dialogs.size(), 1);
+        EXPECT_TRUE(dialogs[0]->findChild<QLabel*>("CredentialsPassword")->text().contains(c.password));
+        SnackBar* bar = SnackBar::current(window);
+        EXPECT_TRUE(!bar || !bar->text().contains(QString::fromUtf8(c.password))) << "no password in a snack bar";
+        QTest::mouseClick(dialogs[0]->findChild<QPushButton*>("CredentialsClose"), Qt::LeftButton);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 }  // namespace

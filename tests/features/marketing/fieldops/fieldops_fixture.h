@@ -7,9 +7,11 @@
 #include "core/platform/image_picker.h"
 #include "tests/features/marketing/leads/leads_fixture.h"
 
+#include <QCoro/QCoroTimer>
 #include <QDir>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <chrono>
 #include <deque>
@@ -25,6 +27,15 @@ class ScriptedGeolocation : public Geolocation {
     int requests = 0;
     int reads = 0;
     std::optional<std::chrono::milliseconds> lastLimit;
+    // While set, a read waits for answer(): a case can act while the device is still looking.
+    bool held = false;
+    QTimer gate;
+
+    // Lets every held read go on (at the next turn of the event loop).
+    void answer() {
+        held = false;
+        if (gate.isActive()) gate.start(0);
+    }
 
     QCoro::Task<bool> isLocationServiceEnabled() override { co_return serviceOn; }
     QCoro::Task<LocationPermission> checkPermission() override { co_return permission; }
@@ -36,6 +47,11 @@ class ScriptedGeolocation : public Geolocation {
     QCoro::Task<GeoPosition> currentPosition(std::optional<std::chrono::milliseconds> limit) override {
         ++reads;
         lastLimit = limit;
+        if (held) {
+            gate.setSingleShot(true);
+            gate.start(std::chrono::hours(1));
+            co_await gate;
+        }
         if (!fix) throw TimeoutError("Time limit of 15000 ms passed without a position.");
         co_return *fix;
     }

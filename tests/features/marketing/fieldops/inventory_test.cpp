@@ -147,7 +147,7 @@ TEST_F(InventoryTest, ListenerShowsSuccessThenErrorAndClearsBoth) {
         if (bar && (shown.empty() || shown.back().second != bar->text())) shown.emplace_back(bar->kind(), bar->text());
     });
     run(controller->requestSample(5, 1));
-    ASSERT_EQ(shown.size(), 2u);
+    ASSERT_TRUE(waitFor([&] { return shown.size() == 2u && !controller->state().isLoading; }));
     EXPECT_EQ(shown[0], std::make_pair(SnackBar::Kind::success, QStringLiteral("Sample request queued!")));
     EXPECT_EQ(shown[1].first, SnackBar::Kind::error);
     EXPECT_FALSE(controller->state().successMessage.has_value());

@@ -163,6 +163,28 @@ TEST_F(SmartRouteTest, OpensWithAnUnfilteredRouteAndFiltersOnlyOnSequence) {
     ASSERT_TRUE(waitFor([&] { return screen->sequenceButton()->isEnabled(); }));
 }
 
+TEST_F(SmartRouteTest, ACampaignThatAReloadDropsIsNotAskedFor) {
+    service->route("GET", "marketing/routing/optimize/", FakeResponse::json(200, routeReply(2)));
+    auto screen = openScreen();
+    ASSERT_TRUE(waitFor([&] { return screen->view() == SmartRouteScreen::View::stops && !state().isLoading; }));
+    ASSERT_TRUE(waitFor([&] { return screen->campaignBox()->count() == 2; }));
+    const int spring = screen->campaignBox()->findData(QVariant::fromValue<qint64>(7));
+    screen->campaignBox()->setCurrentIndex(spring);
+    emit screen->campaignBox()->activated(spring);
+    ASSERT_EQ(screen->selection().campaign, 7);
+
+    service->route("GET", "marketing/campaigns/", FakeResponse::json(200, Json{{{"id", 8}, {"name", "Autumn"}}}));
+    run(controller->loadCampaigns());
+    settle();
+    EXPECT_EQ(screen->campaignBox()->currentText(), QStringLiteral("All Campaigns"));
+    EXPECT_FALSE(screen->selection().campaign.has_value());
+    QTest::mouseClick(screen->sequenceButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return service->requestsTo("GET", "marketing/routing/optimize/").size() == 2; }));
+    EXPECT_TRUE(service->requestsTo("GET", "marketing/routing/optimize/").back().query.isEmpty())
+        << service->requestsTo("GET", "marketing/routing/optimize/").back().query.toString().toStdString();
+    ASSERT_TRUE(waitFor([&] { return screen->sequenceButton()->isEnabled(); }));
+}
+
 TEST_F(SmartRouteTest, ReplyShapesDecideTheView) {
     service->route("GET", "marketing/routing/optimize/", FakeResponse::json(200, routeReply(2)));
     auto screen = openScreen();

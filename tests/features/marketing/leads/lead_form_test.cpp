@@ -225,3 +225,57 @@ TEST_F(LeadFormTest, QuickAddSendsItsTrimmedPayloadAndClosesOnlyWhenSaved) {
     // The drawer's opener is this sheet.
     EXPECT_TRUE(openQuickAddLeadSheet(&host));
 }
+
+TEST_F(LeadFormTest, ACampaignThatAReloadDropsIsNeitherShownNorSent) {
+    struct Case {
+        const char* name;
+        const char* noChoice;
+        std::function<QComboBox*()> open;
+        std::function<Json()> body;
+    };
+    std::unique_ptr<LeadFormScreen> form;
+    QWidget host;
+    host.resize(900, 800);
+    host.show();
+    QuickAddLeadSheet* quick = nullptr;
+    const Case cases[] = {
+        {"lead form", "Default Auto Campaign",
+         [&] {
+             form = openForm();
+             return form->campaignBox();
+         },
+         [&] { return form->payload(); }},
+        {"quick add", "Default Campaign",
+         [&] {
+             quick = qobject_cast<QuickAddLeadSheet*>(QuickAddLeadSheet::open(&host, controller)->content());
+             EXPECT_TRUE(waitFor([&] { return !state().isLoading && quick->campaignBox()->count() == 2; }));
+             return quick->campaignBox();
+         },
+         [&] { return quick->payload(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        service->route("GET", "marketing/campaigns/", FakeResponse::json(200, Json{{{"id", 7}, {"name", "Spring"}}}));
+        run(controller->loadCampaigns());
+        QComboBox* box = c.open();
+        ASSERT_NE(box, nullptr);
+        choose(box, QVariant::fromValue<qint64>(7));
+        ASSERT_EQ(c.body()["campaign"], 7);
+
+        // A reload that still holds the campaign keeps it; one without it leaves no choice behind.
+        service->route("GET", "marketing/campaigns/",
+                       FakeResponse::json(200, Json{{{"id", 8}, {"name", "Autumn"}}, {{"id", 7}, {"name", "Spring"}}}));
+        run(controller->loadCampaigns());
+        EXPECT_EQ(box->currentText(), QStringLiteral("Spring"));
+        EXPECT_EQ(c.body()["campaign"], 7);
+        service->route("GET", "marketing/campaigns/", FakeResponse::json(200, Json{{{"id", 8}, {"name", "Autumn"}}}));
+        run(controller->loadCampaigns());
+        EXPECT_EQ(box->currentText(), QString::fromUtf8(c.noChoice));
+        EXPECT_FALSE(c.body().contains("campaign")) << c.body().dump();
+        // Nor does the old campaign come back with a later list that holds it again.
+        service->route("GET", "marketing/campaigns/", FakeResponse::json(200, Json{{{"id", 7}, {"name", "Spring"}}}));
+        run(controller->loadCampaigns());
+        EXPECT_FALSE(c.body().contains("campaign"));
+        form.reset();
+    }
+}

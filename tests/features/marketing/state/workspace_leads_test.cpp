@@ -2,6 +2,7 @@
 #include "tests/features/marketing/marketing_fixture.h"
 
 #include <QFile>
+#include <QTest>
 
 namespace {
 
@@ -232,7 +233,8 @@ TEST_F(MarketingTest, SampleRequestsAreQueuedThenTheInventoryReloads) {
     service->route("GET", "marketing/sample-requests/", FakeResponse::json(200, Json::array()));
     EXPECT_TRUE(run(controller->requestSample(7, 3)));
     EXPECT_EQ(state().successMessage, QStringLiteral("Sample request queued!"));
-    EXPECT_EQ(state().inventory.size(), 1);
+    // The caller is done once the request is stored; the lists follow.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return state().inventory.size() == 1 && !state().isLoading; }, 5000));
     const auto actions = queued();
     ASSERT_EQ(actions.size(), 1u);
     EXPECT_EQ(actions[0].endpoint, "marketing/sample-requests/");

@@ -211,4 +211,48 @@ TEST_F(TurnkeyTest, DeploymentSendsTheFieldsInOrderWithTheLogoAndASuccessWithout
     EXPECT_FALSE(turnkey->state().error);
 }
 
+TEST_F(TurnkeyTest, AConfirmedDeploymentOrHireOfAnotherShapeIsASuccessWithoutALogin) {
+    const Json hireBody = {{"first_name", "Nora"}, {"phone_number", "771"}};
+    const struct {
+        const char* name;
+        bool deploy;
+        FakeResponse reply;
+        bool succeeds;
+        const char* password;
+    } cases[] = {
+        {"deploy: data is a text", true, FakeResponse::json(201, {{"status", "success"}, {"data", "billed"}}), true,
+         ""},
+        {"deploy: data is a list", true, FakeResponse::json(200, {{"status", "success"}, {"data", {1, 2}}}), true, ""},
+        {"deploy: data with a login", true,
+         FakeResponse::json(201, turnkeySuccess({{"credentials", {{"username", "a"}, {"password", "p w"}}}})), true,
+         "p w"},
+        {"deploy: refused", true, FakeResponse::json(200, {{"status", "error"}, {"message", "Card declined"}}), false,
+         ""},
+        {"hire: credentials is a text", false,
+         FakeResponse::json(201, turnkeySuccess({{"credentials", "sent by SMS"}})), true, ""},
+        {"hire: data is a number", false, FakeResponse::json(201, {{"status", "success"}, {"data", 7}}), true, ""},
+        {"hire: refused", false, FakeResponse::json(200, {{"status", "failed"}, {"message", "Phone in use"}}), false,
+         ""},
+    };
+    service->route("GET", "b2b/turnkey/network/", FakeResponse::json(200, turnkeySuccess(Json::array())));
+    service->route("GET", "b2b/turnkey/proxy/7/dashboard/", FakeResponse::json(200, turnkeyDashboard("7", "hospital")));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        useTurnkey();
+        service->route("POST", c.deploy ? "b2b/turnkey/deploy/hospital/" : "b2b/turnkey/proxy/7/staff/hire/", c.reply);
+        const bool done = c.deploy ? run(turnkey->deployFacility(
+                                         true, {{QStringLiteral("hospital_name"), QStringLiteral("H")}}, std::nullopt))
+                                   : run(turnkey->hireStaff(QStringLiteral("7"), hireBody));
+        EXPECT_EQ(done, c.succeeds);
+        EXPECT_EQ(turnkey->state().error.has_value(), !c.succeeds);
+        EXPECT_EQ(turnkey->state().newCredentials.has_value(), c.succeeds);
+        if (turnkey->state().newCredentials) {
+            EXPECT_EQ(turnkey->state().newCredentials->password, c.password);
+        }
+        turnkeySettle(20);
+        turnkey->clearCredentials();
+        turnkey->clearMessages();
+    }
+}
+
 }  // namespace

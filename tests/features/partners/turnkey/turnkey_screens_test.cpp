@@ -9,6 +9,7 @@
 #include "features/partners/ui/tenant_proxy_row_model.h"
 #include "features/partners/ui/tenant_proxy_screen.h"
 #include "features/partners/ui/tenant_staff_credentials_dialog.h"
+#include "shell/router/leave_guard.h"
 #include "shell/ui/bottom_sheet.h"
 #include "shell/ui/form_field.h"
 #include "shell/ui/lottie_view.h"
@@ -20,6 +21,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
@@ -273,6 +275,66 @@ TEST_F(TenantConversionTest, TheDeployButtonRestsWhileAnyWorkspaceLoadRuns) {
     run(std::move(reload));
     EXPECT_TRUE(screen->deployButton()->isEnabled());
     EXPECT_FALSE(screen->pulse()->isVisible());
+}
+
+TEST_F(TurnkeyScreenTest, TheProxyStaysUntilTheLastOfOverlappingHiresHasShownItsPassword) {
+    service->route("GET", "b2b/turnkey/proxy/7/dashboard/", FakeResponse::json(200, turnkeyDashboard("7", "hospital")));
+    service->routeSequence(
+        "POST", "b2b/turnkey/proxy/7/staff/hire/",
+        {FakeResponse::json(201, turnkeySuccess({{"credentials", {{"username", "771"}, {"password", "first"}}}}))
+             .after(50),
+         FakeResponse::json(201, turnkeySuccess({{"credentials", {{"username", "772"}, {"password", "second"}}}}))
+             .after(600)});
+    auto* screen = show(new TenantProxyScreen(QStringLiteral("7")));
+    turnkeyWaitUntil([screen] { return screen->view() == TenantProxyScreen::View::tenant; });
+    for (const char* phone : {"771", "772"}) {
+        FacilityHireSheet* hire = screen->showHireStaffSheet();
+        hire->firstNameEdit()->setText("Nora");
+        hire->phoneEdit()->setText(phone);
+        QTest::mouseClick(hire->submitButton(), Qt::LeftButton);
+    }
+    EXPECT_FALSE(LeaveGuard::pageMayLeave(screen));
+    turnkeyWaitUntil([this] {
+        for (auto* dialog : window->findChildren<TenantStaffCredentialsDialog*>())
+            if (dialog->findChild<QLabel*>("StaffCredentialsPassword")->text().contains("first")) return true;
+        return false;
+    });
+    EXPECT_FALSE(LeaveGuard::pageMayLeave(screen)) << "the second hire still runs after the first has ended";
+    EXPECT_TRUE(screen->isHiring());
+    turnkeyWaitUntil([screen] { return !screen->isHiring(); });
+    bool secondShown = false;
+    for (auto* dialog : window->findChildren<TenantStaffCredentialsDialog*>())
+        secondShown |= dialog->findChild<QLabel*>("StaffCredentialsPassword")->text().contains("second");
+    EXPECT_TRUE(secondShown);
+    EXPECT_TRUE(LeaveGuard::pageMayLeave(screen));
+}
+
+TEST_F(TenantConversionTest, AConfirmedConversionWithCredentialsOfAnotherShapeSaysNoPasswordCameBack) {
+    const struct {
+        const char* name;
+        Json reply;
+    } cases[] = {
+        {"credentials a text, message a number", {{"message", 5}, {"credentials", "by SMS"}}},
+        {"credentials a list", {{"message", "Live"}, {"credentials", Json::array({"a"})}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        service->route("POST", "marketing/leads/L%2F9/convert_to_node/", FakeResponse::json(200, c.reply));
+        auto* screen = show(new TenantConversionScreen(QStringLiteral("L/9")));
+        screen->phoneEdit()->setText("771");
+        run(screen->submit());
+        OneTimeDialog* dialog = screen->credentialsDialog();
+        ASSERT_TRUE(dialog) << "a success, shown as one; no invitation to convert again";
+        auto* none = dialog->findChild<QLabel*>("ProvisionedNoPassword");
+        ASSERT_TRUE(none);
+        EXPECT_EQ(none->text(), QStringLiteral("The server returned no password for this account."));
+        SnackBar* bar = SnackBar::current(window);
+        EXPECT_TRUE(!bar || bar->kind() != SnackBar::Kind::error);
+        dialog->runClose();
+        delete window;
+        window = nullptr;
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 }  // namespace

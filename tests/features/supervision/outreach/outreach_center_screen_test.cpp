@@ -235,6 +235,19 @@ TEST_F(OutreachCenterScreenTest, WhatsAppDispatcher) {
     EXPECT_TRUE(launcher->opened.front().toString().endsWith("+967771234567"));
 }
 
+TEST_F(OutreachCenterScreenTest, ADoublePressOnACardsWhatsAppFetchesOnceAndOpensOneSheet) {
+    const QString path = QStringLiteral("marketing/users/1/whatsapp-msg/");
+    service->route("GET", path,
+                   FakeResponse::json(200, {{"status", "success"}, {"message_preview", "Welcome Ali"}}).after(150));
+    auto screen = openScreen();
+    click(*screen, 0, FollowUpUserDelegate::Part::whatsApp);
+    click(*screen, 0, FollowUpUserDelegate::Part::whatsApp);
+    ASSERT_TRUE(settle([&] { return screen->openSheet() != nullptr; }));
+    for (int i = 0; i < 10; ++i) QCoreApplication::processEvents();
+    EXPECT_EQ(count("GET", path), 1u);
+    EXPECT_EQ(screen->window()->findChildren<WhatsAppDispatcherSheet*>().size(), 1);
+}
+
 TEST_F(OutreachCenterScreenTest, AShortListAsksForTheNextPageItself) {
     service->routeSequence("GET", kFollowUpPath,
                            {FakeResponse::json(200, followUpPage(followUpUsers(1, 1), true)),
