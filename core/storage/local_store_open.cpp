@@ -193,16 +193,26 @@ QCoro::Task<void> LocalStore::init() {
 
 QCoro::Task<void> LocalStore::openOrReplace(const QString& path) {
     // Before anything opens the path: with the damaged file already moved, an open would make an empty store.
+    bool finished = false;
     if (carryPending(path)) {
         ReplaceLock lock(path);
-        finishSwap(path);
+        finished = finishSwap(path);
         dropUnfinishedCarries(path);
     }
+    if (finished)
+        co_await reportError(std::make_exception_ptr(
+            LocalStoreError(QStringLiteral("the replacing of an unreadable local store file, cut short before, was "
+                                           "finished: the rows carried out of it are in the new store"))));
     inspectJournal(path);
+    const bool hadWal = StoreFiles::exists(walOf(path));
+    const bool hadIndex = StoreFiles::exists(path + QStringLiteral("-shm"));
     try {
         m_db = StoreDatabase::open(path);
         co_return;
     } catch (const StoreFormatTooNew& error) {
+        // Only what the look into the file made goes: an empty WAL and the shared-memory index.
+        if (!hadWal && QFileInfo(walOf(path)).size() == 0) StoreFiles::remove(walOf(path));
+        if (!hadIndex) StoreFiles::remove(path + QStringLiteral("-shm"));
         throw StoreFormatTooNew(QStringLiteral("%1; the file was left as it is, with its settings and cache, "
                                                "for that version: install it again to go on")
                                     .arg(QString::fromUtf8(error.what())));
@@ -307,7 +317,7 @@ QCoro::Task<void> LocalStore::reportJournalDamage() {
                              : QStringLiteral("a copy of it was kept as %1").arg(QFileInfo(damage.keptAs).fileName());
     co_await reportError(std::make_exception_ptr(LocalStoreError(
         QStringLiteral("the local store's WAL is damaged at frame %1: %2 frames after it, holding %3 commits, were "
-                       "skipped; %4 queued rows written in them are lost and %5 deleted in them are back; %6")
+                       "skipped; at least %4 queued rows written in them are lost and %5 deleted in them are back; %6")
             .arg(damage.damagedFrame)
             .arg(damage.skippedFrames)
             .arg(damage.skippedCommits)

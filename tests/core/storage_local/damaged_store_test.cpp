@@ -1,5 +1,6 @@
 #include "core/offline/sync_record_adapters.h"
 #include "core/storage/local_store.h"
+#include "core/storage/store_files.h"
 #include "tests/support/in_memory_secure_storage.h"
 #include "tests/support/log_capture.h"
 
@@ -114,6 +115,23 @@ std::vector<int> cellOffsets(const QByteArray& file, int page, int headerSize) {
     return offsets;
 }
 
+QCoro::Task<QString> failureText(QCoro::Task<void> task) {
+    QString text;
+    try {
+        co_await std::move(task);
+    } catch (const LocalStoreError& error) {
+        text = QString::fromUtf8(error.what());
+    }
+    co_return text;
+}
+
+// What a store operation failed with (empty when it did not); waitFor alone never returns from a task that throws.
+QString failureOf(QCoro::Task<void> task) {
+    const QString text = QCoro::waitFor(failureText(std::move(task)));
+    EXPECT_FALSE(text.isEmpty()) << "it did not fail";
+    return text;
+}
+
 class DamagedStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -154,6 +172,27 @@ protected:
         aside.payload = "{\"cut";
         store->openBox("sync_set_aside")->add(StoreValue::record(aside));
         return store;
+    }
+
+    // A store whose first rows were deleted (confirmed) in transactions still in the WAL, copied as a crash
+    // would leave it, its main file damaged; gives the folder of the copy.
+    QString writeWithDeletionsInTheWal(const QString& name, int confirmedRows,
+                                       const std::function<QByteArray(QByteArray)>& damage) {
+        const QString live = folder("live-" + name);
+        const QString damaged = folder("damaged-" + name);
+        const QString liveFile = QDir(live).filePath(LocalStore::fileName());
+        const QString damagedFile = QDir(damaged).filePath(LocalStore::fileName());
+        writeStore(live).reset();
+        LocalStore reopened(live);
+        QCoro::waitFor(reopened.init());
+        const auto queue = reopened.openBox("sync_queue");
+        std::vector<BoxKey> confirmed;
+        for (qint64 key = 0; key < confirmedRows; ++key) confirmed.emplace_back(key);
+        EXPECT_EQ(queue->removeAll(confirmed), confirmedRows);
+        EXPECT_GT(readAll(liveFile + "-wal").size(), 0);
+        writeAll(damagedFile, damage(readAll(liveFile)));
+        writeAll(damagedFile + "-wal", readAll(liveFile + "-wal"));
+        return damaged;
     }
 
     // Opens a store on the damaged file as start-up does, and gives its queue's rows.
@@ -306,29 +345,158 @@ TEST_F(DamagedStoreTest, RowsDeletedInTheWalDoNotComeBack) {
     constexpr int kConfirmed = 3;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const QString live = folder(QString("live-%1").arg(c.name));
-        const QString damaged = folder(QString("damaged-%1").arg(c.name));
-        const QString liveFile = QDir(live).filePath(LocalStore::fileName());
-        const QString damagedFile = QDir(damaged).filePath(LocalStore::fileName());
-        {
-            writeStore(live).reset();
-            auto reopened = std::make_unique<LocalStore>(live);
-            QCoro::waitFor(reopened->init());
-            const auto queue = reopened->openBox("sync_queue");
-            std::vector<BoxKey> confirmed;
-            for (qint64 key = 0; key < kConfirmed; ++key) confirmed.emplace_back(key);
-            ASSERT_EQ(queue->removeAll(confirmed), kConfirmed);
-            // Copied as a crash would leave them: the deletion only in the WAL.
-            ASSERT_GT(readAll(liveFile + "-wal").size(), 0);
-            writeAll(damagedFile, c.damage(readAll(liveFile)));
-            writeAll(damagedFile + "-wal", readAll(liveFile + "-wal"));
-        }
+        const QString damaged = writeWithDeletionsInTheWal(c.name, kConfirmed, c.damage);
         LogCapture log;
         LocalStore::CarryOver carried;
         const Rows survived = openDamaged(damaged, log, &carried);
         ASSERT_FALSE(survived.empty());
         for (qint64 key = 0; key < kConfirmed; ++key) EXPECT_EQ(survived.count(key), 0u) << key;
         EXPECT_EQ(survived.begin()->first, kConfirmed);
+    }
+}
+
+// When the damaged file or its WAL cannot be moved aside, nothing is deleted: the file stays where it was with
+// its WAL, and the next start finishes the swap from the rows already carried, deletions in the WAL honoured.
+TEST_F(DamagedStoreTest, AFileThatCannotBeMovedAsideKeepsItsWalAndTheNextStartFinishes) {
+    const struct {
+        const char* name;
+        // The move that fails, by the end of the name it moves.
+        const char* failing;
+    } cases[] = {
+        {"its WAL cannot move", ".sqlite3-wal"},
+        {"it cannot move after its WAL did", ".sqlite3"},
+    };
+    constexpr int kConfirmed = 3;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString at = writeWithDeletionsInTheWal(c.name, kConfirmed, [](QByteArray bytes) {
+            bytes[(indexLeafPages(bytes).back() - 1) * kPageSize] ^= char(0xF0);
+            return bytes;
+        });
+        const QString file = QDir(at).filePath(LocalStore::fileName());
+        const QByteArray main = readAll(file);
+        const QByteArray wal = readAll(file + "-wal");
+        int notCarried = 0;
+        StoreFiles::setGateForTesting([&](const char* step, const QString& path) {
+            return !(QByteArray(step) == "move" && path.endsWith(c.failing));
+        });
+        {
+            LocalStore store(at);
+            EXPECT_TRUE(failureOf(store.init()).contains("was left where it is"));
+            EXPECT_FALSE(store.isInitialised());
+            ASSERT_TRUE(store.lastCarryOver());
+            EXPECT_TRUE(store.lastCarryOver()->leftInPlace);
+            notCarried = store.lastCarryOver()->notCarriedRows;
+            EXPECT_GT(notCarried, kActions / 2);
+            // A later init in the same process fails the same way without trying again.
+            EXPECT_TRUE(failureOf(store.init()).contains("was left where it is"));
+        }
+        StoreFiles::setGateForTesting(nullptr);
+        EXPECT_TRUE(readAll(file) == main);
+        const QStringList asideWal = QDir(at).entryList({LocalStore::fileName() + ".unreadable-*-wal"});
+        EXPECT_TRUE(readAll(asideWal.isEmpty() ? file + "-wal" : QDir(at).filePath(asideWal[0])) == wal);
+
+        LogCapture log;
+        LocalStore next(at);
+        QCoro::waitFor(next.init());
+        EXPECT_TRUE(log.contains("cut short before, was finished"));
+        EXPECT_EQ(next.integrityCheck(), QStringList{"ok"});
+        const QStringList aside = setAsideFiles(at);
+        ASSERT_EQ(aside.size(), 1);
+        EXPECT_TRUE(readAll(QDir(at).filePath(aside[0])) == main);
+        EXPECT_TRUE(readAll(QDir(at).filePath(aside[0] + "-wal")) == wal);
+        EXPECT_FALSE(QFile::exists(file + "-wal") && readAll(file + "-wal") == wal);
+        registerSyncRecordAdapters(next);
+        EXPECT_EQ(next.openBox("sync_queue")->count() + next.openBox("sync_set_aside")->count(), notCarried);
+        next.close();
+        const Rows rows = queueRows(file);
+        ASSERT_FALSE(rows.empty());
+        EXPECT_EQ(rows.begin()->first, kConfirmed);
+    }
+}
+
+// A sound store of a newer format stays as it is, settings and cache with it; the failure says why.
+TEST_F(DamagedStoreTest, ASoundStoreOfANewerFormatIsLeftAsItIs) {
+    const QString at = folder("newer");
+    writeStore(at).reset();
+    const QString file = QDir(at).filePath(LocalStore::fileName());
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file.toUtf8(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, "PRAGMA user_version=3", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    }
+    const QByteArray before = readAll(file);
+    const QStringList files = QDir(at).entryList(QDir::Files);
+
+    LogCapture log;
+    LocalStore store(at);
+    EXPECT_TRUE(failureOf(store.init()).contains("written by a newer version of the app (format 3"));
+    EXPECT_FALSE(store.isInitialised());
+    EXPECT_FALSE(store.lastCarryOver());
+    EXPECT_TRUE(failureOf(store.init()).contains("newer version"));
+    store.close();
+    EXPECT_TRUE(readAll(file) == before);
+    EXPECT_EQ(QDir(at).entryList(QDir::Files), files);
+}
+
+// SQLite stops reading a WAL at its first damaged frame and opens the store without the commits after it. When
+// sound commits follow (not a torn tail), the start says so, with what they held, and keeps the WAL as it was.
+TEST_F(DamagedStoreTest, SoundCommitsAfterADamagedWalFrameAreReported) {
+    constexpr int kLater = 20;
+    constexpr int kFrame = 24 + kPageSize;
+    const struct {
+        const char* name;
+        std::function<QByteArray(QByteArray)> damage;
+        bool reported;
+    } cases[] = {
+        {"a flipped byte in a frame in the middle",
+         [](QByteArray wal) {
+             const int frames = int((wal.size() - 32) / kFrame);
+             wal[32 + (frames / 2) * kFrame + 24 + 100] ^= char(0x01);
+             return wal;
+         },
+         true},
+        {"a torn last frame", [](QByteArray wal) { return wal.left(wal.size() - kPageSize / 2); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString live = folder(QString("live-%1").arg(c.name));
+        const QString at = folder(QString("copy-%1").arg(c.name));
+        const QString liveFile = QDir(live).filePath(LocalStore::fileName());
+        const QString file = QDir(at).filePath(LocalStore::fileName());
+        writeStore(live).reset();
+        {
+            LocalStore reopened(live);
+            QCoro::waitFor(reopened.init());
+            registerSyncRecordAdapters(reopened);
+            const auto queue = reopened.openBox("sync_queue");
+            for (int i = 0; i < kLater; ++i) queue->add(json{{"later", i}, {"notes", std::string(200, 'l')}});
+            writeAll(file, readAll(liveFile));
+            writeAll(file + "-wal", c.damage(readAll(liveFile + "-wal")));
+        }
+        const QByteArray wal = readAll(file + "-wal");
+
+        LogCapture log;
+        LocalStore store(at);
+        QCoro::waitFor(store.init());
+        EXPECT_FALSE(store.lastCarryOver());
+        EXPECT_EQ(store.integrityCheck(), QStringList{"ok"});
+        const int lost = kActions + kLater - store.openBox("sync_queue")->count();
+        EXPECT_EQ(bool(store.lastJournalDamage()), c.reported);
+        EXPECT_EQ(log.contains("WAL is damaged at frame"), c.reported);
+        if (!c.reported) continue;
+        ASSERT_GT(lost, 1);
+        const LocalStore::JournalDamage& damage = *store.lastJournalDamage();
+        EXPECT_GT(damage.damagedFrame, 1);
+        EXPECT_GT(damage.skippedFrames, 1);
+        EXPECT_GT(damage.skippedCommits, 0);
+        EXPECT_GE(damage.rowsLost, 1);
+        EXPECT_LE(damage.rowsLost, lost);
+        EXPECT_EQ(damage.rowsBack, 0);
+        EXPECT_TRUE(readAll(damage.keptAs) == wal);
+        EXPECT_TRUE(log.contains(QString("at least %1 queued rows written in them are lost").arg(damage.rowsLost)))
+            << log.lines().join("\n").toStdString();
     }
 }
 
