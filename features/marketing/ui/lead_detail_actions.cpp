@@ -20,6 +20,20 @@ namespace {
 
 QCoro::Task<void> ignoreAnswer(QCoro::Task<bool> task) { co_await std::move(task); }
 
+// The page shows what its own operations answer: the pages beneath it leave their texts to it.
+QCoro::Task<void> showOutcome(QPointer<QWidget> page, QCoro::Task<Outcome> task) {
+    const Outcome outcome = co_await std::move(task);
+    if (!page) co_return;
+    if (!outcome.message.isEmpty()) {
+        if (outcome) {
+            SnackBar::showSuccess(page, outcome.message);
+        } else {
+            SnackBar::showError(page, outcome.message);
+        }
+    }
+    if (!outcome.followUpError.isEmpty()) SnackBar::showError(page, outcome.followUpError);
+}
+
 }  // namespace
 
 void LeadDetailScreen::showActionResult(const QString& text) { SnackBar::showError(this, text); }
@@ -73,14 +87,15 @@ void LeadDetailScreen::updateStage(const Lead& lead, const QString& stage) {
         if (qobject_cast<StageUpdateSheet*>(sheet->content()) && !sheet->isFinished()) sheet->close();
     }
     if (stage == lead.pipelineStage) return;
-    m_workspace->updateLeadStage(lead.id, stage);
+    startDetached(showOutcome(this, m_workspace->updateLeadStage(lead.id, stage)));
 }
 
 void LeadDetailScreen::confirmDeleteVisit(qint64 visitId) {
     auto workspace = m_workspace;
-    DeleteVisitRecordDialog::open(this, [workspace, visitId] {
-        // The screen neither waits for nor reads the answer; the timeline follows the reload.
-        startDetached(ignoreAnswer(workspace->deleteVisitRecord(visitId)));
+    QPointer<QWidget> self(this);
+    DeleteVisitRecordDialog::open(this, [self, workspace, visitId] {
+        // The timeline follows the reload; the page says how the deletion went.
+        startDetached(showOutcome(self, workspace->deleteVisitRecord(visitId)));
     });
 }
 
@@ -97,8 +112,15 @@ void LeadDetailScreen::confirmDelete() {
     const QString id = m_id;
     startDetached([](QPointer<LeadDetailScreen> self, std::shared_ptr<MarketingWorkspaceController> workspace,
                      QString id) -> QCoro::Task<void> {
-        const bool deleted = co_await workspace->deleteLead(id);
-        if (!deleted || !self) co_return;
+        const Outcome deleted = co_await workspace->deleteLead(id);
+        if (!self) co_return;
+        if (!deleted) {
+            if (!deleted.message.isEmpty()) SnackBar::showError(self, deleted.message);
+            co_return;
+        }
+        // The bars live in the window: they outlast this page.
+        SnackBar::showSuccess(self, deleted.message);
+        if (!deleted.followUpError.isEmpty()) SnackBar::showError(self, deleted.followUpError);
         if (AppRouter* router = AppRouter::of(self)) router->pop();
     }(self, workspace, id));
 }

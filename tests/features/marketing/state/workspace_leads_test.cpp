@@ -250,7 +250,7 @@ class MarketingQueueDownTest : public MarketingTest {
 TEST_F(MarketingQueueDownTest, AQueueWriteThatFailsEndsAsTheOperationsFailure) {
     struct Case {
         const char* name;
-        std::function<QCoro::Task<bool>(MarketingWorkspaceController&)> op;
+        std::function<QCoro::Task<Outcome>(MarketingWorkspaceController&)> op;
     };
     const std::vector<Case> cases = {
         {"check-in",
