@@ -3,11 +3,13 @@
 
 #include "features/marketing/ui/campaign_builder_screen.h"
 #include "features/marketing/ui/campaign_create_screen.h"
+#include "features/marketing/ui/inventory_cards.h"
 #include "features/marketing/ui/inventory_screen.h"
 #include "features/marketing/ui/marketing_dashboard_screen.h"
 #include "features/marketing/ui/sample_request_dialog.h"
 #include "features/marketing/ui/visit_report_screen.h"
 #include "features/supervision/ui/dispatch_directive_sheet.h"
+#include "shell/router/app_router.h"
 #include "shell/ui/bottom_sheet.h"
 #include "tests/features/marketing/fieldops/fieldops_fixture.h"
 #include "tests/support/ui/screenshot.h"
