@@ -16,17 +16,7 @@ QString jsonText(const nlohmann::ordered_json& value) {
     return QString::fromStdString(value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
 }
 
-// A server's failure text is shown and logged: a reply of megabytes must not become a message of megabytes.
-constexpr qsizetype kMaxDetailLength = 2000;
-
-QString cutDetail(QString detail) {
-    if (detail.size() <= kMaxDetailLength) return detail;
-    qsizetype end = kMaxDetailLength;
-    // Never split a surrogate pair.
-    if (detail.at(end - 1).isHighSurrogate()) --end;
-    detail.truncate(end);
-    return detail;
-}
+QString cutDetail(QString detail) { return cutServerText(std::move(detail)); }
 
 QString textOf(const std::exception& error) {
     if (const auto* failure = dynamic_cast<const ApiFailure*>(&error)) return failure->message();
@@ -39,6 +29,15 @@ QString textOf(const std::exception& error) {
 }
 
 }  // namespace
+
+QString cutServerText(QString text) {
+    constexpr qsizetype kMaxLength = 2000;
+    if (text.size() <= kMaxLength) return text;
+    qsizetype end = kMaxLength;
+    if (text.at(end - 1).isHighSurrogate()) --end;
+    text.truncate(end);
+    return text;
+}
 
 QString errorTypeText(ErrorType type) {
     static const char* const names[] = {"server",    "unknown",    "offline",      "timeout",   "network",

@@ -61,6 +61,10 @@ ApiFailure mapApiFailure(const std::exception& error);
 ApiFailure mapTransportError(const TransportError& error);
 ApiFailure mapBadResponse(const TransportError& error);
 
+// A text written by a server, cut to the 2,000 characters a message may carry (never inside a surrogate pair):
+// a reply of megabytes must not become a message of megabytes, wherever its text is read.
+QString cutServerText(QString text);
+
 // The text form of an error: for a refusal thrown as std::runtime_error or std::logic_error (or a class of
 // this project derived from std::exception) "Exception: " and its text ("Exception" for an empty one); for a
 // thrown QString, std::string or C string the text itself; for a JSON type or parse error its description.

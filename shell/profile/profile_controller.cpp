@@ -1,5 +1,7 @@
 #include "shell/profile/profile_controller.h"
 
+#include "core/network/api_refusal.h"
+
 #include "core/logging/logging.h"
 #include "core/models/app_user.h"
 #include "core/models/json_io.h"
@@ -41,7 +43,7 @@ QString saveFailureText(std::exception_ptr error) {
         std::rethrow_exception(error);
     } catch (const TransportError& transport) {
         if (const auto& reply = transport.response(); reply && reply->body.is_object()) {
-            if (auto message = jsonio::textOf(jsonio::member(reply->body, "message"))) return *message;
+            if (auto message = replyMessage(reply->body)) return *message;
         }
         return kServerErrorText;
     } catch (...) {
@@ -111,7 +113,7 @@ QCoro::Task<bool> ProfileController::saveProfile(ProfileUpdate update) {
         const ApiReply reply = co_await m_client->patch(QStringLiteral("profile/"), ApiBody(std::move(form)));
         const Json& body = reply.body;
         if (!isSuccessEnvelope(body)) {
-            const auto message = body.is_object() ? jsonio::textOf(jsonio::member(body, "message")) : std::nullopt;
+            const auto message = replyMessage(body);
             throw std::runtime_error(message ? message->toStdString() : std::string("Failed to update settings."));
         }
         const Json* data = jsonio::member(body, "data");

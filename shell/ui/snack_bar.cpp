@@ -11,11 +11,15 @@
 #include <QPainterPath>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 constexpr int kInsetX = 16;
 constexpr int kInsetY = 8;
 constexpr int kMaxWidth = 640;
 constexpr int kShadow = 6;
+// The order messages were asked for, across every window.
+quint64 s_nextSequence = 0;
 }  // namespace
 
 QColor SnackBar::colorOf(Kind kind) {
@@ -32,19 +36,44 @@ SnackBar* SnackBar::current(QWidget* anchor) {
     QWidget* host = WindowOverlay::hostOf(anchor);
     if (!host) return nullptr;
     for (auto* bar : host->findChildren<SnackBar*>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (!bar->property("dismissed").toBool()) return bar;
+        if (!bar->property("dismissed").toBool() && !bar->m_waiting) return bar;
     }
     return nullptr;
 }
 
-SnackBar* SnackBar::show(QWidget* anchor, const QString& text, Kind kind) {
+QList<SnackBar*> SnackBar::waiting(QWidget* anchor) { return waitingOn(WindowOverlay::hostOf(anchor)); }
+
+QList<SnackBar*> SnackBar::waitingOn(QWidget* host) {
+    QList<SnackBar*> bars;
+    if (!host) return bars;
+    for (auto* bar : host->findChildren<SnackBar*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (!bar->property("dismissed").toBool() && bar->m_waiting) bars.push_back(bar);
+    }
+    // Raising a bar reorders the host's children: the sequence keeps the order they were asked for.
+    std::sort(bars.begin(), bars.end(), [](SnackBar* a, SnackBar* b) { return a->m_sequence < b->m_sequence; });
+    return bars;
+}
+
+SnackBar* SnackBar::enqueue(QWidget* anchor, const QString& text, Kind kind, bool replacing) {
     QWidget* host = WindowOverlay::hostOf(anchor);
     if (!host) return nullptr;
-    if (SnackBar* old = current(host)) old->dismiss();
     auto* bar = new SnackBar(host, text, kind);
-    bar->QWidget::show();
-    bar->raise();
+    if (SnackBar* shown = current(host)) {
+        if (!replacing) return bar;
+        // Taken away without handing over its turn: the new one has it.
+        shown->setProperty("dismissed", true);
+        shown->m_timer->stop();
+        shown->hide();
+        shown->deleteLater();
+    }
+    bar->start();
     return bar;
+}
+
+SnackBar* SnackBar::show(QWidget* anchor, const QString& text, Kind kind) { return enqueue(anchor, text, kind, false); }
+
+SnackBar* SnackBar::replace(QWidget* anchor, const QString& text, Kind kind) {
+    return enqueue(anchor, text, kind, true);
 }
 
 SnackBar* SnackBar::show(QWidget* anchor, const QString& text, const QColor& background) {
@@ -74,9 +103,17 @@ SnackBar::SnackBar(QWidget* host, const QString& text, Kind kind)
     m_timer->setSingleShot(true);
     m_timer->setInterval(kLifetimeMs);
     connect(m_timer, &QTimer::timeout, this, &SnackBar::dismiss);
-    m_timer->start();
+    m_sequence = s_nextSequence++;
+    hide();
     host->installEventFilter(this);
+}
+
+void SnackBar::start() {
+    m_waiting = false;
     place();
+    QWidget::show();
+    raise();
+    m_timer->start();
 }
 
 QString SnackBar::text() const { return m_text; }
@@ -89,6 +126,9 @@ void SnackBar::dismiss() {
     m_timer->stop();
     hide();
     deleteLater();
+    if (m_waiting) return;
+    const QList<SnackBar*> next = waitingOn(parentWidget());
+    if (!next.isEmpty()) next.front()->start();
 }
 
 void SnackBar::place() {

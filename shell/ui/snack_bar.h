@@ -9,8 +9,9 @@ class QLabel;
 class QTimer;
 
 // The floating message at the bottom of the window, shown for 4 s: red for a failure, green for a success,
-// navy for plain information, the primary blue for a hint in the brand's colour. A new message replaces the
-// one on screen.
+// navy for plain information, the primary blue for a hint in the brand's colour. The window has one queue:
+// a message shown while another is on screen waits for it, so every message shows in the order it came, each
+// for its full time. replace() is for the rare text that must take the place of the one on screen.
 //   SnackBar::showError(this, state.error);  SnackBar::showSuccess(this, QStringLiteral("Saved"));
 class SnackBar : public QWidget {
     Q_OBJECT
@@ -23,16 +24,22 @@ public:
     static SnackBar* showSuccess(QWidget* anchor, const QString& text) { return show(anchor, text, Kind::success); }
     // A message in a colour of its own (a notice that is neither the app's failure red nor its success green).
     static SnackBar* show(QWidget* anchor, const QString& text, const QColor& background);
+    // Shows at once, dismissing the message on screen; the waiting ones keep their turn after it.
+    static SnackBar* replace(QWidget* anchor, const QString& text, Kind kind = Kind::info);
     // The message on screen in the window of anchor, if any.
     static SnackBar* current(QWidget* anchor);
+    // The messages waiting for their turn in the window of anchor, oldest first.
+    static QList<SnackBar*> waiting(QWidget* anchor);
 
     static QColor colorOf(Kind kind);
 
     Kind kind() const { return m_kind; }
     QString text() const;
     QColor background() const { return m_background.isValid() ? m_background : colorOf(m_kind); }
-    // How long it stays; the timer is a child named "snackBarTimer".
+    // How long it stays once on screen; the timer is a child named "snackBarTimer".
     int lifetimeMs() const;
+    bool isWaiting() const { return m_waiting; }
+    // Takes it away (on screen or waiting); the next waiting message then shows.
     void dismiss();
 
 protected:
@@ -41,6 +48,9 @@ protected:
 
 private:
     SnackBar(QWidget* host, const QString& text, Kind kind);
+    static QList<SnackBar*> waitingOn(QWidget* host);
+    static SnackBar* enqueue(QWidget* anchor, const QString& text, Kind kind, bool replacing);
+    void start();
     void place();
 
     Kind m_kind;
@@ -48,4 +58,6 @@ private:
     QColor m_background;
     QLabel* m_label;
     QTimer* m_timer;
+    quint64 m_sequence;
+    bool m_waiting = true;
 };

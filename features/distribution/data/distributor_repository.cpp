@@ -3,6 +3,7 @@
 #include "core/l10n/bilingual.h"
 #include "core/models/json_io.h"
 #include "core/network/api_client.h"
+#include "core/network/api_failure.h"
 #include "core/network/api_refusal.h"
 #include "core/startup/service_locator.h"
 #include "features/distribution/data/distribution_requests.h"
@@ -72,7 +73,7 @@ QCoro::Task<QString> DistributorRepository::onboard(QString path, nlohmann::orde
         const ApiReply reply = co_await m_client->post(std::move(path), std::move(form));
         ensureSuccessResponse(reply);
         const jsonio::Json* message = jsonio::member(reply.body, "message");
-        if (message && message->is_string()) co_return QString::fromStdString(message->get<std::string>());
+        if (message && message->is_string()) co_return cutServerText(QString::fromStdString(message->get<std::string>()));
         co_return successText;
     } catch (...) {
         rethrowMapped();

@@ -84,7 +84,7 @@ QCoro::Task<void> FranchiseController::manageAgent(qint64 agentId, QString actio
         // Any 2xx reply is taken, unless it says outright that it refused.
         const bool hasStatus = jsonio::member(reply.body, "status") != nullptr;
         if (hasStatus && !isSuccessEnvelope(reply.body)) refuse(reply.body, "Agent update failed.");
-        const std::optional<QString> message = jsonio::textOf(jsonio::member(reply.body, "message"));
+        const std::optional<QString> message = replyMessage(reply.body);
         publish({.successMessage = message.value_or(kAgentUpdated)});
     } catch (...) {
         publishFailure(std::current_exception(), {.isLoading = false});

@@ -1,5 +1,6 @@
 #include "features/marketing/data/marketing_repository.h"
 
+#include "core/l10n/bilingual.h"
 #include "core/models/json_io.h"
 #include "core/network/api_client.h"
 #include "core/network/api_failure.h"
@@ -302,7 +303,8 @@ QCoro::Task<bool> MarketingRepository::dispatchDirective(QString title, QString 
         body["priority"] = priority.toStdString();
         const ApiReply reply = co_await m_client->post(QStringLiteral("marketing/directives/dispatch/"), body);
         // A refused directive says why, so the manager who sent it is not left guessing.
-        if (!isSuccessEnvelope(reply.body)) refuse(reply.body, "Directive was not broadcast.");
+        if (!isSuccessEnvelope(reply.body))
+            refuse(reply.body, tr2("Directive was not broadcast.", "لم يتم بث التوجيه.").toUtf8().constData());
         co_return true;
     } catch (...) {
         rethrowMapped();

@@ -33,10 +33,12 @@ void MarketingWorkspaceController::publish(Changes changes) {
     emit stateChanged(*previous, *next);
 }
 
-void MarketingWorkspaceController::publishFailure(std::exception_ptr error, bool report, Changes changes) {
+QString MarketingWorkspaceController::publishFailure(std::exception_ptr error, bool report, Changes changes) {
     if (report) reportError(error);
-    changes.errorMessage = mapApiFailure(error).message();
+    const QString message = mapApiFailure(error).message();
+    changes.errorMessage = message;
     publish(std::move(changes));
+    return message;
 }
 
 MarketingWorkspaceState MarketingWorkspaceController::clearMessages() {
@@ -55,93 +57,101 @@ void MarketingWorkspaceController::resetForSignOut() {
     emit stateChanged(*previous, *next);
 }
 
-QCoro::Task<void> MarketingWorkspaceController::loadDashboard() {
+QCoro::Task<Outcome> MarketingWorkspaceController::loadDashboard() {
     const Op op = begin();
     publish({.isLoading = true, .clearError = true});
     try {
         Json dashboard = co_await m_repository->fetchDashboard();
-        if (!live(op)) co_return;
+        if (!live(op)) co_return Outcome::replaced();
         publish({.isLoading = false, .dashboard = std::move(dashboard)});
+        co_return Outcome::success();
     } catch (...) {
-        if (live(op)) publishFailure(std::current_exception(), true, {.isLoading = false});
+        if (!live(op)) co_return Outcome::replaced();
+        co_return Outcome::failure(publishFailure(std::current_exception(), true, {.isLoading = false}));
     }
 }
 
-QCoro::Task<void> MarketingWorkspaceController::loadCampaigns() {
+QCoro::Task<Outcome> MarketingWorkspaceController::loadCampaigns() {
     const Op op = begin();
     const quint64 load = startLoad(LoadKind::Campaigns);
     publish({.isLoading = true, .clearError = true});
     try {
         QList<Campaign> campaigns = co_await m_repository->fetchCampaigns();
-        if (!live(op)) co_return;
+        if (!live(op)) co_return Outcome::replaced();
         if (load != generation(LoadKind::Campaigns)) {
             publish({.isLoading = false});
-        } else {
-            publish({.isLoading = false, .campaigns = std::move(campaigns)});
+            co_return Outcome::replaced();
         }
+        publish({.isLoading = false, .campaigns = std::move(campaigns)});
+        co_return Outcome::success();
     } catch (...) {
-        if (!live(op)) co_return;
+        if (!live(op)) co_return Outcome::replaced();
         if (load != generation(LoadKind::Campaigns)) {
             reportError(std::current_exception());
             publish({.isLoading = false});
-        } else {
-            publishFailure(std::current_exception(), true, {.isLoading = false});
+            co_return Outcome::replaced();
         }
+        co_return Outcome::failure(publishFailure(std::current_exception(), true, {.isLoading = false}));
     }
 }
 
-QCoro::Task<void> MarketingWorkspaceController::loadCampaignAnalytics(qint64 campaignId) {
+QCoro::Task<Outcome> MarketingWorkspaceController::loadCampaignAnalytics(qint64 campaignId) {
     const Op op = begin();
     const quint64 load = startLoad(LoadKind::CampaignAnalytics);
     publish({.isLoading = true, .clearError = true});
     try {
         Json analytics = co_await m_repository->fetchCampaignAnalytics(campaignId);
-        if (!live(op)) co_return;
+        if (!live(op)) co_return Outcome::replaced();
         if (load != generation(LoadKind::CampaignAnalytics)) {
             publish({.isLoading = false});
-        } else {
-            publish({.isLoading = false, .campaignAnalytics = std::move(analytics)});
+            co_return Outcome::replaced();
         }
+        publish({.isLoading = false, .campaignAnalytics = std::move(analytics)});
+        co_return Outcome::success();
     } catch (...) {
-        if (!live(op)) co_return;
+        if (!live(op)) co_return Outcome::replaced();
         if (load != generation(LoadKind::CampaignAnalytics)) {
             reportError(std::current_exception());
             publish({.isLoading = false});
-        } else {
-            publishFailure(std::current_exception(), true, {.isLoading = false});
+            co_return Outcome::replaced();
         }
+        co_return Outcome::failure(publishFailure(std::current_exception(), true, {.isLoading = false}));
     }
 }
 
-QCoro::Task<bool> MarketingWorkspaceController::createCampaign(Json fields) {
+QCoro::Task<Outcome> MarketingWorkspaceController::createCampaign(Json fields) {
     const Op op = begin();
-    // An earlier success text stays: the campaign form reads only the result.
-    publish({.isLoading = true, .clearError = true});
+    // The success text is dropped first so that a second launch is a new text to every listener.
+    publish({.isLoading = true, .clearError = true, .clearSuccess = true});
     try {
         co_await m_repository->createCampaign(std::move(fields));
     } catch (...) {
-        if (live(op)) publishFailure(std::current_exception(), true, {.isLoading = false});
-        co_return false;
+        if (!live(op)) co_return Outcome::failure({});
+        co_return Outcome::failure(publishFailure(std::current_exception(), true, {.isLoading = false}));
     }
-    if (!live(op)) co_return true;
-    co_await loadCampaigns();
+    Outcome done = Outcome::success(kCampaignLaunched);
+    if (!live(op)) co_return done;
+    const Outcome reload = co_await loadCampaigns();
+    if (!reload && !reload.superseded) done.followUpError = reload.message;
     if (live(op)) publish({.isLoading = false, .successMessage = kCampaignLaunched});
-    co_return true;
+    co_return done;
 }
 
-QCoro::Task<bool> MarketingWorkspaceController::deleteCampaign(qint64 campaignId) {
+QCoro::Task<Outcome> MarketingWorkspaceController::deleteCampaign(qint64 campaignId) {
     const Op op = begin();
     publish({.isLoading = true, .clearError = true, .clearSuccess = true});
     try {
         co_await m_repository->deleteCampaign(campaignId);
     } catch (...) {
-        if (live(op)) publishFailure(std::current_exception(), true, {.isLoading = false});
-        co_return false;
+        if (!live(op)) co_return Outcome::failure({});
+        co_return Outcome::failure(publishFailure(std::current_exception(), true, {.isLoading = false}));
     }
-    if (!live(op)) co_return true;
+    Outcome done = Outcome::success(kCampaignDeleted);
+    if (!live(op)) co_return done;
     publish({.isLoading = false, .successMessage = kCampaignDeleted});
-    co_await loadCampaigns();
-    co_return true;
+    const Outcome reload = co_await loadCampaigns();
+    if (!reload && !reload.superseded) done.followUpError = reload.message;
+    co_return done;
 }
 
 QCoro::Task<void> MarketingWorkspaceController::loadAvailableSuppliers() {
@@ -155,25 +165,27 @@ QCoro::Task<void> MarketingWorkspaceController::loadAvailableSuppliers() {
     }
 }
 
-QCoro::Task<bool> MarketingWorkspaceController::mapTargetsToCampaign(qint64 campaignId, Json filters) {
+QCoro::Task<Outcome> MarketingWorkspaceController::mapTargetsToCampaign(qint64 campaignId, Json filters) {
     const Op op = begin();
-    publish({.isLoading = true, .clearError = true});
+    publish({.isLoading = true, .clearError = true, .clearSuccess = true});
     bool mapped = false;
     try {
         mapped = co_await m_repository->importTargetsToCampaign(campaignId, std::move(filters));
     } catch (...) {
-        if (live(op)) publishFailure(std::current_exception(), true, {.isLoading = false});
-        co_return false;
+        if (!live(op)) co_return Outcome::failure({});
+        co_return Outcome::failure(publishFailure(std::current_exception(), true, {.isLoading = false}));
     }
-    if (!live(op)) co_return mapped;
+    Outcome done = mapped ? Outcome::success(kTargetsMapped) : Outcome::failure({});
+    if (!live(op)) co_return done;
     // The success text only when the server confirms the import.
     if (mapped) {
         publish({.isLoading = false, .successMessage = kTargetsMapped});
     } else {
         publish({.isLoading = false});
     }
-    co_await loadLeads();
-    co_return mapped;
+    const Outcome reload = co_await loadLeads();
+    if (!reload && !reload.superseded) done.followUpError = reload.message;
+    co_return done;
 }
 
 QCoro::Task<MarketingWorkspaceController::Json> MarketingWorkspaceController::previewMatchCount(Json filters) {

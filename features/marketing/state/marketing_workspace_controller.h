@@ -11,7 +11,9 @@
 //   bool saved = co_await workspace->createLead(fields);
 //
 // Each operation publishes new states as it goes (one isLoading flag for all of them) and catches every failure
-// itself: the failure's message lands in errorMessage, and the operations that answer a flag answer false.
+// itself: the failure's message lands in errorMessage. The operations a screen awaits answer an Outcome that
+// carries their own text as well, which is what the awaiting screen shows (a listener may clear the state's
+// texts before it resumes).
 // An operation holds its controller alive until it ends, so a late reply lands in its holder.
 //
 // Two rules keep late replies out of the wrong place. A list or search load whose request has been superseded
@@ -19,6 +21,7 @@
 // of its own loading flag. And after resetForSignOut nothing that was running for the previous account publishes
 // at all.
 
+#include "core/models/outcome.h"
 #include "features/marketing/data/marketing_repository.h"
 #include "features/marketing/state/marketing_workspace_state.h"
 
@@ -66,49 +69,49 @@ class MarketingWorkspaceController : public QObject, public std::enable_shared_f
     void resetForSignOut();
 
     // Dashboard and campaigns.
-    QCoro::Task<void> loadDashboard();
-    QCoro::Task<void> loadCampaigns();
-    QCoro::Task<void> loadCampaignAnalytics(qint64 campaignId);
-    QCoro::Task<bool> createCampaign(Json fields);
-    QCoro::Task<bool> deleteCampaign(qint64 campaignId);
+    QCoro::Task<Outcome> loadDashboard();
+    QCoro::Task<Outcome> loadCampaigns();
+    QCoro::Task<Outcome> loadCampaignAnalytics(qint64 campaignId);
+    QCoro::Task<Outcome> createCampaign(Json fields);
+    QCoro::Task<Outcome> deleteCampaign(qint64 campaignId);
     QCoro::Task<void> loadAvailableSuppliers();
-    QCoro::Task<bool> mapTargetsToCampaign(qint64 campaignId, Json filters);
+    QCoro::Task<Outcome> mapTargetsToCampaign(qint64 campaignId, Json filters);
     // {"count", "hot_leads_count"} for a targeting filter; zeros on any failure. Publishes nothing.
     QCoro::Task<Json> previewMatchCount(Json filters);
 
     // Leads. loadLeads(true) fetches the next page unless none is left or one is already on its way.
-    QCoro::Task<void> loadLeads(bool loadMore = false);
+    QCoro::Task<Outcome> loadLeads(bool loadMore = false);
     // Online the lead goes to the server; offline it is queued for "leads/".
-    QCoro::Task<bool> createLead(Json fields);
-    QCoro::Task<void> updateLeadStage(QString leadId, QString stage);
-    QCoro::Task<bool> deleteLead(QString leadId);
-    QCoro::Task<bool> deleteVisitRecord(qint64 activityId);
+    QCoro::Task<Outcome> createLead(Json fields);
+    QCoro::Task<Outcome> updateLeadStage(QString leadId, QString stage);
+    QCoro::Task<Outcome> deleteLead(QString leadId);
+    QCoro::Task<Outcome> deleteVisitRecord(qint64 activityId);
     // Merges the filters into leadFilters (dropping null and "" values), goes back to page 1 and starts the
     // reload, whose task is returned; callers need not await it.
-    QCoro::Task<void> applyLeadFilters(const Json& filters);
-    QCoro::Task<void> clearLeadFilters();
+    QCoro::Task<Outcome> applyLeadFilters(const Json& filters);
+    QCoro::Task<Outcome> clearLeadFilters();
     // Turns a won lead into a tenant workspace; keeps the reply's one-time credentials in the state.
-    QCoro::Task<bool> convertLeadToTenant(QString leadId, Json fields);
+    QCoro::Task<Outcome> convertLeadToTenant(QString leadId, Json fields);
 
     // Field work. A check-in and a sample request always go to the offline queue; they answer false (with the
     // failure's message in errorMessage) when the queue could not store them.
-    QCoro::Task<bool> submitVisitCheckIn(QString leadId, QString notes, QString position,
+    QCoro::Task<Outcome> submitVisitCheckIn(QString leadId, QString notes, QString position,
                                          std::optional<QString> photoPath, std::optional<QString> signature);
     QCoro::Task<void> optimizeRoute(Json filters);
-    QCoro::Task<void> loadInventory();
-    QCoro::Task<bool> requestSample(qint64 itemId, qint64 quantity);
+    QCoro::Task<Outcome> loadInventory();
+    QCoro::Task<Outcome> requestSample(qint64 itemId, qint64 quantity);
     QCoro::Task<void> loadAudienceDrilldown(QString sector, std::optional<QString> search = {});
 
     // Supervision.
     QCoro::Task<void> loadDirectives();
-    QCoro::Task<bool> acknowledgeDirective(qint64 directiveId);
-    QCoro::Task<bool> broadcastDirective(QString title, QString instructions, QString priority);
-    QCoro::Task<void> loadComments(qint64 activityId);
+    QCoro::Task<Outcome> acknowledgeDirective(qint64 directiveId);
+    QCoro::Task<Outcome> broadcastDirective(QString title, QString instructions, QString priority);
+    QCoro::Task<Outcome> loadComments(qint64 activityId);
     // The activity whose thread `comments` holds (or is being loaded); none before the first load.
     std::optional<qint64> commentsActivity() const { return m_commentsActivity; }
-    QCoro::Task<bool> postComment(qint64 activityId, QString message, bool isDirective);
+    QCoro::Task<Outcome> postComment(qint64 activityId, QString message, bool isDirective);
     QCoro::Task<void> loadAmbassadorMetrics();
-    QCoro::Task<bool> submitAmbassadorApplication(Json application);
+    QCoro::Task<Outcome> submitAmbassadorApplication(Json application);
 
   signals:
     // Every publish, also one that changes no value.
@@ -141,8 +144,11 @@ class MarketingWorkspaceController : public QObject, public std::enable_shared_f
     quint64 generation(LoadKind kind) const { return m_generations[static_cast<size_t>(kind)]; }
 
     void publish(Changes changes);
+    // Reloads the leads after an operation that changed them; a failed reload joins done as its follow-up.
+    QCoro::Task<Outcome> followedByLeadsReload(Outcome done);
     // Publishes errorMessage = the mapped failure's message with the given changes; reports first when asked.
-    void publishFailure(std::exception_ptr error, bool report, Changes changes = {});
+    // Answers the message.
+    QString publishFailure(std::exception_ptr error, bool report, Changes changes = {});
 
     std::shared_ptr<MarketingRepository> m_repository;
     MarketingWorkspaceState m_initial;

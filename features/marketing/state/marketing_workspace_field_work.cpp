@@ -9,7 +9,7 @@
 #include "core/startup/service_locator.h"
 #include "features/marketing/data/marketing_paths.h"
 
-QCoro::Task<bool> MarketingWorkspaceController::submitVisitCheckIn(QString leadId, QString notes, QString position,
+QCoro::Task<Outcome> MarketingWorkspaceController::submitVisitCheckIn(QString leadId, QString notes, QString position,
                                                                    std::optional<QString> photoPath,
                                                                    std::optional<QString> signature) {
     const Op op = begin();
@@ -33,14 +33,19 @@ QCoro::Task<bool> MarketingWorkspaceController::submitVisitCheckIn(QString leadI
         }
     } catch (...) {
         // Not stored: the screen keeps the report and shows why instead of its "logged" text.
-        if (live(op)) publishFailure(std::current_exception(), true, {.isLoading = false});
-        co_return false;
+        if (!live(op)) co_return Outcome::failure({});
+        co_return Outcome::failure(publishFailure(std::current_exception(), true, {.isLoading = false}));
     }
-    if (!live(op)) co_return true;
+    Outcome done = Outcome::success();
+    if (!live(op)) co_return done;
     publish({.isLoading = false});
-    co_await loadDashboard();
-    if (live(op)) co_await loadLeads();
-    co_return true;
+    // The check-in is stored whatever the reloads answer; their failure follows its confirmation.
+    const Outcome dashboard = co_await loadDashboard();
+    if (!dashboard && !dashboard.superseded) done.followUpError = dashboard.message;
+    if (!live(op)) co_return done;
+    const Outcome leads = co_await loadLeads();
+    if (!leads && !leads.superseded && done.followUpError.isEmpty()) done.followUpError = leads.message;
+    co_return done;
 }
 
 QCoro::Task<void> MarketingWorkspaceController::optimizeRoute(Json filters) {
@@ -66,33 +71,34 @@ QCoro::Task<void> MarketingWorkspaceController::optimizeRoute(Json filters) {
     }
 }
 
-QCoro::Task<void> MarketingWorkspaceController::loadInventory() {
+QCoro::Task<Outcome> MarketingWorkspaceController::loadInventory() {
     const Op op = begin();
     const quint64 load = startLoad(LoadKind::Inventory);
     publish({.isLoading = true, .clearError = true});
     try {
         // Stock first; a failed stock load asks nothing further.
         QList<InventoryItem> inventory = co_await m_repository->fetchInventory();
-        if (!live(op)) co_return;
+        if (!live(op)) co_return Outcome::replaced();
         QList<SampleRequest> requests = co_await m_repository->fetchSampleRequests();
-        if (!live(op)) co_return;
+        if (!live(op)) co_return Outcome::replaced();
         if (load != generation(LoadKind::Inventory)) {
             publish({.isLoading = false});
-        } else {
-            publish({.isLoading = false, .inventory = std::move(inventory), .sampleRequests = std::move(requests)});
+            co_return Outcome::replaced();
         }
+        publish({.isLoading = false, .inventory = std::move(inventory), .sampleRequests = std::move(requests)});
+        co_return Outcome::success();
     } catch (...) {
-        if (!live(op)) co_return;
+        if (!live(op)) co_return Outcome::replaced();
         if (load != generation(LoadKind::Inventory)) {
             reportError(std::current_exception());
             publish({.isLoading = false});
-        } else {
-            publishFailure(std::current_exception(), true, {.isLoading = false});
+            co_return Outcome::replaced();
         }
+        co_return Outcome::failure(publishFailure(std::current_exception(), true, {.isLoading = false}));
     }
 }
 
-QCoro::Task<bool> MarketingWorkspaceController::requestSample(qint64 itemId, qint64 quantity) {
+QCoro::Task<Outcome> MarketingWorkspaceController::requestSample(qint64 itemId, qint64 quantity) {
     const Op op = begin();
     publish({.isLoading = true, .clearError = true, .clearSuccess = true});
     try {
@@ -103,14 +109,16 @@ QCoro::Task<bool> MarketingWorkspaceController::requestSample(qint64 itemId, qin
         auto sync = ServiceLocator::instance().get<SyncService>();
         co_await sync->queueJson(QStringLiteral("marketing/sample-requests/"), std::move(payload));
     } catch (...) {
-        if (live(op)) publishFailure(std::current_exception(), true, {.isLoading = false});
-        co_return false;
+        if (!live(op)) co_return Outcome::failure({});
+        co_return Outcome::failure(publishFailure(std::current_exception(), true, {.isLoading = false}));
     }
-    if (!live(op)) co_return true;
+    Outcome done = Outcome::success(kSampleRequestQueued);
+    if (!live(op)) co_return done;
     publish({.isLoading = false, .successMessage = kSampleRequestQueued});
-    // The request is stored: its caller is done. The lists follow on their own, however slow the server.
-    startDetached(loadInventory());
-    co_return true;
+    // The request is stored: its caller is done. The lists follow on their own, however slow the server; a failed
+    // reload reaches the screens through the state's error, after this success.
+    startDetached([](QCoro::Task<Outcome> reload) -> QCoro::Task<void> { co_await std::move(reload); }(loadInventory()));
+    co_return done;
 }
 
 QCoro::Task<void> MarketingWorkspaceController::loadAudienceDrilldown(QString sector, std::optional<QString> search) {

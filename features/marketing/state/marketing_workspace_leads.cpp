@@ -5,6 +5,7 @@
 #include "core/logging/logging.h"
 #include "core/models/json_io.h"
 #include "core/network/api_failure.h"
+#include "core/network/api_refusal.h"
 #include "core/offline/sync_service.h"
 #include "core/startup/service_locator.h"
 
@@ -18,8 +19,8 @@ bool isBlank(const Json& value) {
 
 }  // namespace
 
-QCoro::Task<void> MarketingWorkspaceController::loadLeads(bool loadMore) {
-    if (loadMore && (!m_state->hasMoreLeads || m_state->isLoadingMore)) co_return;
+QCoro::Task<Outcome> MarketingWorkspaceController::loadLeads(bool loadMore) {
+    if (loadMore && (!m_state->hasMoreLeads || m_state->isLoadingMore)) co_return Outcome::replaced();
     const Op op = begin();
     // A first page supersedes every lead load before it; a next page belongs to the list that is current, and
     // while a first page is on its way that list is being replaced, so its page would land on the wrong list.
@@ -45,10 +46,10 @@ QCoro::Task<void> MarketingWorkspaceController::loadLeads(bool loadMore) {
     try {
         QList<Lead> fetched = co_await m_repository->fetchLeads(std::move(query));
         firstPageEnded();
-        if (!live(op)) co_return;
+        if (!live(op)) co_return Outcome::replaced();
         if (load != generation(LoadKind::Leads) || forReplacedList) {
             publish(ownFlagOnly);
-            co_return;
+            co_return Outcome::replaced();
         }
         const bool more = !fetched.isEmpty();
         Changes changes{.isLoading = false, .isLoadingMore = false, .leadsPage = page, .hasMoreLeads = more};
@@ -60,19 +61,21 @@ QCoro::Task<void> MarketingWorkspaceController::loadLeads(bool loadMore) {
             changes.leads = std::move(leads);
         }
         publish(std::move(changes));
+        co_return Outcome::success();
     } catch (...) {
         firstPageEnded();
-        if (!live(op)) co_return;
+        if (!live(op)) co_return Outcome::replaced();
         if (load != generation(LoadKind::Leads) || forReplacedList) {
             reportError(std::current_exception());
             publish(ownFlagOnly);
-        } else {
-            publishFailure(std::current_exception(), true, {.isLoading = false, .isLoadingMore = false});
+            co_return Outcome::replaced();
         }
+        co_return Outcome::failure(
+            publishFailure(std::current_exception(), true, {.isLoading = false, .isLoadingMore = false}));
     }
 }
 
-QCoro::Task<bool> MarketingWorkspaceController::createLead(Json fields) {
+QCoro::Task<Outcome> MarketingWorkspaceController::createLead(Json fields) {
     const Op op = begin();
     publish({.isLoading = true, .clearError = true, .clearSuccess = true});
     bool queued = false;
@@ -80,7 +83,7 @@ QCoro::Task<bool> MarketingWorkspaceController::createLead(Json fields) {
         auto sync = ServiceLocator::instance().get<SyncService>();
         const bool online = co_await sync->isOnline();
         // Signed out meanwhile: the lead belongs to the account that left, so it goes nowhere.
-        if (!live(op)) co_return false;
+        if (!live(op)) co_return Outcome::failure({});
         if (online) {
             co_await m_repository->createLead(std::move(fields));
         } else {
@@ -88,61 +91,59 @@ QCoro::Task<bool> MarketingWorkspaceController::createLead(Json fields) {
             queued = true;
         }
     } catch (...) {
-        if (live(op)) publishFailure(std::current_exception(), true, {.isLoading = false});
-        co_return false;
+        if (!live(op)) co_return Outcome::failure({});
+        co_return Outcome::failure(publishFailure(std::current_exception(), true, {.isLoading = false}));
     }
-    if (!live(op)) co_return true;
     if (queued) {
-        publish({.isLoading = false, .successMessage = kLeadSavedOffline});
-        co_return true;
+        if (live(op)) publish({.isLoading = false, .successMessage = kLeadSavedOffline});
+        co_return Outcome::success(kLeadSavedOffline);
     }
+    if (!live(op)) co_return Outcome::success(kLeadCreated);
     publish({.isLoading = false, .successMessage = kLeadCreated});
-    co_await loadLeads();
-    co_return true;
+    co_return co_await followedByLeadsReload(Outcome::success(kLeadCreated));
 }
 
-QCoro::Task<void> MarketingWorkspaceController::updateLeadStage(QString leadId, QString stage) {
+QCoro::Task<Outcome> MarketingWorkspaceController::updateLeadStage(QString leadId, QString stage) {
     const Op op = begin();
     try {
         co_await m_repository->updateLeadStage(std::move(leadId), std::move(stage));
     } catch (...) {
-        if (live(op)) publishFailure(std::current_exception(), true);
-        co_return;
+        if (!live(op)) co_return Outcome::failure({});
+        co_return Outcome::failure(publishFailure(std::current_exception(), true));
     }
-    if (live(op)) co_await loadLeads();
+    if (!live(op)) co_return Outcome::success();
+    co_return co_await followedByLeadsReload(Outcome::success());
 }
 
-QCoro::Task<bool> MarketingWorkspaceController::deleteLead(QString leadId) {
+QCoro::Task<Outcome> MarketingWorkspaceController::deleteLead(QString leadId) {
     const Op op = begin();
     publish({.isLoading = true, .clearError = true, .clearSuccess = true});
     try {
         co_await m_repository->deleteLead(std::move(leadId));
     } catch (...) {
-        if (live(op)) publishFailure(std::current_exception(), true, {.isLoading = false});
-        co_return false;
+        if (!live(op)) co_return Outcome::failure({});
+        co_return Outcome::failure(publishFailure(std::current_exception(), true, {.isLoading = false}));
     }
-    if (!live(op)) co_return true;
+    if (!live(op)) co_return Outcome::success(kLeadDeleted);
     publish({.isLoading = false, .successMessage = kLeadDeleted});
-    co_await loadLeads();
-    co_return true;
+    co_return co_await followedByLeadsReload(Outcome::success(kLeadDeleted));
 }
 
-QCoro::Task<bool> MarketingWorkspaceController::deleteVisitRecord(qint64 activityId) {
+QCoro::Task<Outcome> MarketingWorkspaceController::deleteVisitRecord(qint64 activityId) {
     const Op op = begin();
     publish({.isLoading = true, .clearError = true, .clearSuccess = true});
     try {
         co_await m_repository->deleteActivity(activityId);
     } catch (...) {
-        if (live(op)) publishFailure(std::current_exception(), true, {.isLoading = false});
-        co_return false;
+        if (!live(op)) co_return Outcome::failure({});
+        co_return Outcome::failure(publishFailure(std::current_exception(), true, {.isLoading = false}));
     }
-    if (!live(op)) co_return true;
+    if (!live(op)) co_return Outcome::success(kVisitRecordDeleted);
     publish({.isLoading = false, .successMessage = kVisitRecordDeleted});
-    co_await loadLeads();
-    co_return true;
+    co_return co_await followedByLeadsReload(Outcome::success(kVisitRecordDeleted));
 }
 
-QCoro::Task<void> MarketingWorkspaceController::applyLeadFilters(const Json& filters) {
+QCoro::Task<Outcome> MarketingWorkspaceController::applyLeadFilters(const Json& filters) {
     Json merged = m_state->leadFilters.is_object() ? m_state->leadFilters : Json::object();
     if (filters.is_object()) {
         for (const auto& [key, value] : filters.items()) merged[key] = value;
@@ -155,29 +156,35 @@ QCoro::Task<void> MarketingWorkspaceController::applyLeadFilters(const Json& fil
     return loadLeads();
 }
 
-QCoro::Task<void> MarketingWorkspaceController::clearLeadFilters() {
+QCoro::Task<Outcome> MarketingWorkspaceController::clearLeadFilters() {
     publish({.leadsPage = 1, .leadFilters = Json::object()});
     return loadLeads();
 }
 
-QCoro::Task<bool> MarketingWorkspaceController::convertLeadToTenant(QString leadId, Json fields) {
+QCoro::Task<Outcome> MarketingWorkspaceController::convertLeadToTenant(QString leadId, Json fields) {
     const Op op = begin();
     publish({.isLoading = true, .clearError = true, .clearSuccess = true, .clearCredentials = true});
     Json reply;
     try {
         reply = co_await m_repository->convertLeadToNode(std::move(leadId), std::move(fields));
     } catch (...) {
-        if (live(op)) publishFailure(std::current_exception(), true, {.isLoading = false});
-        co_return false;
+        if (!live(op)) co_return Outcome::failure({});
+        co_return Outcome::failure(publishFailure(std::current_exception(), true, {.isLoading = false}));
     }
-    if (!live(op)) co_return true;
     Changes changes{.isLoading = false};
-    changes.successMessage = jsonio::textOf(jsonio::member(reply, "message"));
+    changes.successMessage = replyMessage(reply);
+    if (!live(op)) co_return Outcome::success(changes.successMessage.value_or(QString()));
     // Shown once by the conversion screen, then dropped with clearProvisionedCredentials. Credentials of another
     // shape are a tenant made without a readable login: an empty one, whose dialog says no password came back.
     if (const Json* credentials = jsonio::member(reply, "credentials"); credentials && !credentials->is_null())
         changes.provisionedCredentials = credentials->is_object() ? *credentials : Json::object();
+    Outcome done = Outcome::success(changes.successMessage.value_or(QString()));
     publish(std::move(changes));
-    co_await loadLeads();
-    co_return true;
+    co_return co_await followedByLeadsReload(std::move(done));
+}
+
+QCoro::Task<Outcome> MarketingWorkspaceController::followedByLeadsReload(Outcome done) {
+    const Outcome reload = co_await loadLeads();
+    if (!reload && !reload.superseded) done.followUpError = reload.message;
+    co_return done;
 }

@@ -18,79 +18,83 @@ QCoro::Task<void> MarketingWorkspaceController::loadDirectives() {
     }
 }
 
-QCoro::Task<bool> MarketingWorkspaceController::acknowledgeDirective(qint64 directiveId) {
+QCoro::Task<Outcome> MarketingWorkspaceController::acknowledgeDirective(qint64 directiveId) {
     const Op op = begin();
     try {
         const bool accepted = co_await m_repository->acknowledgeDirective(directiveId);
-        if (!accepted) co_return false;
+        if (!accepted) co_return Outcome::failure({});
     } catch (...) {
-        co_return false;
+        co_return Outcome::failure(mapApiFailure(std::current_exception()).message());
     }
     // The acknowledgement shows only through the reloaded list, as the server has it.
     if (live(op)) co_await loadDirectives();
-    co_return true;
+    co_return Outcome::success();
 }
 
-QCoro::Task<bool> MarketingWorkspaceController::broadcastDirective(QString title, QString instructions,
-                                                                   QString priority) {
+QCoro::Task<Outcome> MarketingWorkspaceController::broadcastDirective(QString title, QString instructions,
+                                                                      QString priority) {
     const Op op = begin();
-    publish({.isLoading = true, .clearError = true});
+    // Both texts go first: a second broadcast is a new text to every listener, also when the first one was made
+    // where nobody shows workspace texts.
+    publish({.isLoading = true, .clearError = true, .clearSuccess = true});
     bool accepted = false;
     try {
         accepted =
             co_await m_repository->dispatchDirective(std::move(title), std::move(instructions), std::move(priority));
     } catch (...) {
-        if (live(op)) publishFailure(std::current_exception(), false, {.isLoading = false});
-        co_return false;
+        if (!live(op)) co_return Outcome::failure({});
+        co_return Outcome::failure(publishFailure(std::current_exception(), false, {.isLoading = false}));
     }
-    if (!live(op)) co_return accepted;
     if (!accepted) {
-        publish({.isLoading = false});
-        co_return false;
+        if (live(op)) publish({.isLoading = false});
+        co_return Outcome::failure({});
     }
+    if (!live(op)) co_return Outcome::success(kDirectiveBroadcast);
     publish({.isLoading = false, .successMessage = kDirectiveBroadcast});
     co_await loadDirectives();
-    co_return true;
+    co_return Outcome::success(kDirectiveBroadcast);
 }
 
-QCoro::Task<void> MarketingWorkspaceController::loadComments(qint64 activityId) {
+QCoro::Task<Outcome> MarketingWorkspaceController::loadComments(qint64 activityId) {
     const Op op = begin();
     const quint64 load = startLoad(LoadKind::Comments);
     m_commentsActivity = activityId;
     publish({.isLoading = true, .comments = QList<DiscussionComment>{}, .clearError = true});
     try {
         QList<DiscussionComment> comments = co_await m_repository->fetchComments(activityId);
-        if (!live(op)) co_return;
+        if (!live(op)) co_return Outcome::replaced();
         if (load != generation(LoadKind::Comments)) {
             publish({.isLoading = false});
-        } else {
-            publish({.isLoading = false, .comments = std::move(comments)});
+            co_return Outcome::replaced();
         }
+        publish({.isLoading = false, .comments = std::move(comments)});
+        co_return Outcome::success();
     } catch (...) {
-        if (!live(op)) co_return;
+        if (!live(op)) co_return Outcome::replaced();
         if (load != generation(LoadKind::Comments)) {
             publish({.isLoading = false});
-        } else {
-            publishFailure(std::current_exception(), false, {.isLoading = false});
+            co_return Outcome::replaced();
         }
+        co_return Outcome::failure(publishFailure(std::current_exception(), false, {.isLoading = false}));
     }
 }
 
-QCoro::Task<bool> MarketingWorkspaceController::postComment(qint64 activityId, QString message, bool isDirective) {
+QCoro::Task<Outcome> MarketingWorkspaceController::postComment(qint64 activityId, QString message,
+                                                               bool isDirective) {
     const Op op = begin();
     try {
         DiscussionComment posted = co_await m_repository->postComment(activityId, std::move(message), isDirective);
-        if (!live(op)) co_return true;
+        if (!live(op)) co_return Outcome::success();
         // The entry is stored either way; it joins the list only while that list is this activity's thread.
         if (m_commentsActivity == activityId) {
             QList<DiscussionComment> comments = m_state->comments;
             comments.push_back(std::move(posted));
             publish({.comments = std::move(comments)});
         }
-        co_return true;
+        co_return Outcome::success();
     } catch (...) {
-        if (live(op)) publishFailure(std::current_exception(), false);
-        co_return false;
+        if (!live(op)) co_return Outcome::failure({});
+        co_return Outcome::failure(publishFailure(std::current_exception(), false));
     }
 }
 
@@ -106,16 +110,17 @@ QCoro::Task<void> MarketingWorkspaceController::loadAmbassadorMetrics() {
     }
 }
 
-QCoro::Task<bool> MarketingWorkspaceController::submitAmbassadorApplication(Json application) {
+QCoro::Task<Outcome> MarketingWorkspaceController::submitAmbassadorApplication(Json application) {
     const Op op = begin();
-    publish({.isLoading = true, .clearError = true});
+    // The success text goes first as well, so a second application is confirmed again.
+    publish({.isLoading = true, .clearError = true, .clearSuccess = true});
     try {
         co_await m_repository->submitAmbassadorApplication(std::move(application));
     } catch (...) {
         // A refusal by the server arrives here too, with its message, so it never reads as submitted.
-        if (live(op)) publishFailure(std::current_exception(), false, {.isLoading = false});
-        co_return false;
+        if (!live(op)) co_return Outcome::failure({});
+        co_return Outcome::failure(publishFailure(std::current_exception(), false, {.isLoading = false}));
     }
     if (live(op)) publish({.isLoading = false, .successMessage = kAmbassadorApplicationSubmitted});
-    co_return true;
+    co_return Outcome::success(kAmbassadorApplicationSubmitted);
 }

@@ -355,17 +355,18 @@ QCoro::Task<bool> CampaignBuilderScreen::submit() {
     auto workspace = m_workspace;
     m_submitting = true;
     render(workspace->state());
-    const bool mapped = co_await workspace->mapTargetsToCampaign(*m_campaignId, targetingFilters());
-    if (!self) co_return mapped;
+    const Outcome mapped = co_await workspace->mapTargetsToCampaign(*m_campaignId, targetingFilters());
+    if (!self) co_return mapped.ok;
     m_submitting = false;
     render(workspace->state());
     if (mapped) {
-        SnackBar::showSuccess(window(), QStringLiteral("Targets automatically mapped and assigned!"));
+        SnackBar::showSuccess(this, QStringLiteral("Targets automatically mapped and assigned!"));
+        if (!mapped.followUpError.isEmpty()) SnackBar::showError(this, mapped.followUpError);
         if (auto* router = AppRouter::of(this)) router->pop();
     } else {
-        SnackBar::showError(this, workspace->state().errorMessage.value_or(tr2("Error", "خطأ")));
+        SnackBar::showError(this, mapped.message.isEmpty() ? tr2("Error", "خطأ") : mapped.message);
     }
-    co_return mapped;
+    co_return mapped.ok;
 }
 
 void CampaignBuilderScreen::showCounts() {

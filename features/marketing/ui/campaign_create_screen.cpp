@@ -342,19 +342,21 @@ QCoro::Task<bool> CampaignCreateScreen::submit() {
     auto workspace = m_workspace;
     m_submitting = true;
     m_launch->setEnabled(false);
-    const bool launched = co_await workspace->createCampaign(payload());
-    if (!self) co_return launched;
+    const Outcome launched = co_await workspace->createCampaign(payload());
+    if (!self) co_return launched.ok;
     m_submitting = false;
     m_launch->setEnabled(true);
     if (launched) {
-        SnackBar::showSuccess(window(), QStringLiteral("✅ ") +
-                                            tr2("Campaign Launched Successfully!", "تم إطلاق الحملة بنجاح!"));
+        SnackBar::showSuccess(this, QStringLiteral("✅ ") +
+                                        tr2("Campaign Launched Successfully!", "تم إطلاق الحملة بنجاح!"));
+        if (!launched.followUpError.isEmpty()) SnackBar::showError(this, launched.followUpError);
         if (auto* router = AppRouter::of(this)) router->pop();
     } else {
-        SnackBar::showError(this, QStringLiteral("❌ ") + tr2("Error", "خطأ") + QStringLiteral(": ") +
-                                      workspace->state().errorMessage.value_or(QString()));
+        const QString reason =
+            launched.message.isEmpty() ? tr2("The campaign was not launched.", "لم يتم إطلاق الحملة.") : launched.message;
+        SnackBar::showError(this, QStringLiteral("❌ ") + tr2("Error", "خطأ") + QStringLiteral(": ") + reason);
     }
-    co_return launched;
+    co_return launched.ok;
 }
 
 DatePicker* CampaignCreateScreen::pickDate(bool start) {

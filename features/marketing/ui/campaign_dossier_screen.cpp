@@ -1,6 +1,7 @@
 #include "features/marketing/ui/campaign_dossier_screen.h"
 
 #include "shell/ui/material_colors.h"
+#include "core/l10n/bilingual.h"
 #include "core/models/json_io.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/color_scheme.h"
@@ -20,6 +21,7 @@
 #include "shell/ui/modal_dialog.h"
 #include "shell/ui/progress_ring.h"
 #include "shell/ui/refresh_action.h"
+#include "shell/ui/snack_bar.h"
 #include "shell/ui/value_ring.h"
 
 #include <QGridLayout>
@@ -241,13 +243,16 @@ QCoro::Task<void> CampaignDossierScreen::reload() {
     m_failed.reset();
     render(m_workspace->state());
     auto workspace = m_workspace;
-    co_await workspace->loadCampaignAnalytics(*m_id);
+    const Outcome loaded = co_await workspace->loadCampaignAnalytics(*m_id);
     if (!self || seq != m_loadSeq) co_return;
     // The workspace keeps the analytics it held on a failure; this page says so instead of spinning on.
     const MarketingWorkspaceState& state = workspace->state();
     const auto heldId = jsonio::optInteger(state.campaignAnalytics, "id");
-    if (!heldId || *heldId != *m_id)
-        m_failed = state.errorMessage.value_or(QStringLiteral("Failed to load campaign analytics"));
+    if (!heldId || *heldId != *m_id) {
+        m_failed = loaded.message.isEmpty()
+                       ? tr2("Failed to load campaign analytics", "تعذر تحميل تحليلات الحملة")
+                       : loaded.message;
+    }
     render(state);
 }
 
@@ -489,13 +494,15 @@ QCoro::Task<void> CampaignDossierScreen::confirmDelete(QWidget* dialogContent) {
     m_deleting = true;
     m_delete->setEnabled(false);
     auto workspace = m_workspace;
-    const bool deleted = co_await workspace->deleteCampaign(*m_id);
+    const Outcome deleted = co_await workspace->deleteCampaign(*m_id);
     if (!self) co_return;
     m_deleting = false;
     m_delete->setEnabled(true);
-    // A refusal leaves the page as it was; its text waits in the workspace.
+    // A refusal leaves the page as it was and says why: no page beneath shows what this one started.
     if (deleted) {
         if (auto* router = AppRouter::of(this)) router->pop();
+    } else if (!deleted.message.isEmpty()) {
+        SnackBar::showError(this, deleted.message);
     }
 }
 

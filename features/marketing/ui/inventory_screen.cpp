@@ -8,12 +8,14 @@
 #include "features/marketing/ui/field_icons.h"
 #include "features/marketing/ui/inventory_cards.h"
 #include "features/marketing/ui/sample_request_dialog.h"
+#include "features/marketing/ui/workspace_texts.h"
 #include "shell/home/primary_app_bar.h"
 #include "shell/router/app_router.h"
 #include "shell/router/app_routes.h"
 #include "shell/ui/progress_ring.h"
 #include "shell/ui/refresh_action.h"
 #include "shell/ui/snack_bar.h"
+#include "shell/ui/state_messages.h"
 #include "shell/ui/style_color.h"
 
 #include <QLabel>
@@ -56,6 +58,7 @@ QLabel* inventoryEmptyLabel(const char* name) {
 InventoryScreen::InventoryScreen(std::shared_ptr<MarketingWorkspaceController> controller, QWidget* parent)
     : Page(parent), m_controller(controller ? std::move(controller) : marketingWorkspaceEntry()) {
     setObjectName(QStringLiteral("InventoryScreen"));
+    markShowsWorkspaceTexts(this);
     const BackBarColumn frame = backBarColumn(this);
     QVBoxLayout* outer = frame.outer;
     m_bar = frame.bar;
@@ -149,20 +152,9 @@ void InventoryScreen::render() {
 bool InventoryScreen::showsSpinner() const { return m_body->currentIndex() == 0; }
 
 void InventoryScreen::showMessages(const MarketingWorkspaceState& previous, const MarketingWorkspaceState& current) {
-    // Copied first: clearing publishes a new state, and the records passed in may not outlive it.
-    const std::optional<QString> success = current.successMessage;
-    const std::optional<QString> error = current.errorMessage;
-    const bool newSuccess = success && success != previous.successMessage;
-    const bool newError = error && error != previous.errorMessage;
-    // Both texts of one publish are shown, the success first.
-    if (newSuccess) {
-        SnackBar::showSuccess(this, *success);
-        m_controller->clearMessages();
-    }
-    if (newError) {
-        SnackBar::showError(this, *error);
-        m_controller->clearMessages();
-    }
+    // Both texts of one publish are shown, the success first, one after the other.
+    showStateMessages(this, {previous.successMessage, current.successMessage},
+                      {previous.errorMessage, current.errorMessage}, [c = m_controller] { c->clearMessages(); });
 }
 
 SampleRequestDialog* InventoryScreen::openRequestDialog() {

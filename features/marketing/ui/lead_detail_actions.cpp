@@ -20,6 +20,20 @@ namespace {
 
 QCoro::Task<void> ignoreAnswer(QCoro::Task<bool> task) { co_await std::move(task); }
 
+// The page shows what its own operations answer: the pages beneath it leave their texts to it.
+QCoro::Task<void> showOutcome(QPointer<QWidget> page, QCoro::Task<Outcome> task) {
+    const Outcome outcome = co_await std::move(task);
+    if (!page) co_return;
+    if (!outcome.message.isEmpty()) {
+        if (outcome) {
+            SnackBar::showSuccess(page, outcome.message);
+        } else {
+            SnackBar::showError(page, outcome.message);
+        }
+    }
+    if (!outcome.followUpError.isEmpty()) SnackBar::showError(page, outcome.followUpError);
+}
+
 }  // namespace
 
 void LeadDetailScreen::showActionResult(const QString& text) { SnackBar::showError(this, text); }
@@ -73,7 +87,7 @@ void LeadDetailScreen::updateStage(const Lead& lead, const QString& stage) {
         if (qobject_cast<StageUpdateSheet*>(sheet->content()) && !sheet->isFinished()) sheet->close();
     }
     if (stage == lead.pipelineStage) return;
-    m_workspace->updateLeadStage(lead.id, stage);
+    startDetached(showOutcome(this, m_workspace->updateLeadStage(lead.id, stage)));
 }
 
 void LeadDetailScreen::confirmDeleteVisit(qint64 visitId) {
@@ -86,12 +100,12 @@ void LeadDetailScreen::confirmDeleteVisit(qint64 visitId) {
         // A second dialog for the same record confirms nothing while the first one's DELETE runs.
         BusyGuard::Hold hold = self->m_deletingVisits.tryHold(key);
         if (!hold) return;
-        // The screen neither waits for nor reads the answer; the timeline follows the reload.
-        startDetached([](BusyGuard::Hold hold, std::shared_ptr<MarketingWorkspaceController> workspace,
-                         qint64 visitId) -> QCoro::Task<void> {
-            co_await workspace->deleteVisitRecord(visitId);
+        // The timeline follows the reload; the page says how the deletion went.
+        startDetached([](BusyGuard::Hold hold, QPointer<QWidget> page,
+                         std::shared_ptr<MarketingWorkspaceController> workspace, qint64 visitId) -> QCoro::Task<void> {
+            co_await showOutcome(page, workspace->deleteVisitRecord(visitId));
             hold.release();
-        }(std::move(hold), workspace, visitId));
+        }(std::move(hold), QPointer<QWidget>(self.data()), workspace, visitId));
     });
 }
 
@@ -112,9 +126,16 @@ void LeadDetailScreen::confirmDelete() {
     const QString id = m_id;
     startDetached([](BusyGuard::Hold hold, QPointer<LeadDetailScreen> self,
                      std::shared_ptr<MarketingWorkspaceController> workspace, QString id) -> QCoro::Task<void> {
-        const bool deleted = co_await workspace->deleteLead(id);
+        const Outcome deleted = co_await workspace->deleteLead(id);
         hold.release();
-        if (!deleted || !self) co_return;
+        if (!self) co_return;
+        if (!deleted) {
+            if (!deleted.message.isEmpty()) SnackBar::showError(self, deleted.message);
+            co_return;
+        }
+        // The bars live in the window: they outlast this page.
+        SnackBar::showSuccess(self, deleted.message);
+        if (!deleted.followUpError.isEmpty()) SnackBar::showError(self, deleted.followUpError);
         if (AppRouter* router = AppRouter::of(self)) router->pop();
     }(std::move(hold), self, workspace, id));
 }

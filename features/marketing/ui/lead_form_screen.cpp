@@ -317,18 +317,18 @@ QCoro::Task<void> LeadFormScreen::submit() {
     auto workspace = m_workspace;
     m_saving = true;
     updateSaveButton();
-    const bool ok = co_await workspace->createLead(payload());
+    const Outcome created = co_await workspace->createLead(payload());
     if (!self) co_return;
     m_saving = false;
     updateSaveButton();
-    if (ok) {
-        QWidget* window = this->window();
-        SnackBar::showSuccess(window, saved);
+    if (created) {
+        SnackBar::showSuccess(this, saved);
+        if (!created.followUpError.isEmpty()) SnackBar::showError(this, created.followUpError);
         if (AppRouter* router = AppRouter::of(this)) router->pop();
         co_return;
     }
-    // A screen listening to the workspace may have shown and cleared the text already.
-    if (const auto& error = workspace->state().errorMessage) SnackBar::showError(this, *error);
+    SnackBar::showError(this, created.message.isEmpty() ? tr2("The lead was not saved.", "لم يتم حفظ الهدف.")
+                                                        : created.message);
 }
 
 TRELLON_ROUTE("/marketing/leads/create", [](const RouteArgs&) { return new LeadFormScreen; })

@@ -14,6 +14,7 @@
 #include "features/marketing/ui/dashboard_tiles.h"
 #include "features/marketing/ui/directive_panel.h"
 #include "features/marketing/ui/tile_grid.h"
+#include "features/marketing/ui/workspace_texts.h"
 #include "shell/auth/auth_controller.h"
 #include "shell/home/primary_app_bar.h"
 #include "shell/home/quick_actions_button.h"
@@ -26,6 +27,7 @@
 #include "shell/ui/icons.h"
 #include "shell/ui/progress_ring.h"
 #include "shell/ui/staggered_list.h"
+#include "shell/ui/state_messages.h"
 #include "shell/ui/style_color.h"
 
 #include <QHBoxLayout>
@@ -67,6 +69,7 @@ MarketingDashboardScreen::MarketingDashboardScreen(std::shared_ptr<MarketingWork
                                                    QWidget* parent)
     : Page(parent), m_controller(controller ? std::move(controller) : marketingWorkspaceEntry()) {
     setObjectName(QStringLiteral("MarketingDashboardScreen"));
+    markShowsWorkspaceTexts(this);
     buildLayout();
     connect(m_controller.get(), &MarketingWorkspaceController::stateChanged, this,
             [this](const MarketingWorkspaceState& previous, const MarketingWorkspaceState& current) {
@@ -351,32 +354,11 @@ QCoro::Task<void> MarketingDashboardScreen::refreshAll() {
 
 void MarketingDashboardScreen::showWorkspaceMessages(const MarketingWorkspaceState& previous,
                                                      const MarketingWorkspaceState& current) {
-    // Both steps read the same new state, so one change can bring both texts: the error first.
-    if (current.errorMessage && current.errorMessage != previous.errorMessage) {
-        queueMessage(SnackBar::Kind::error, *current.errorMessage);
-        m_controller->clearMessages();
-    }
-    if (current.successMessage && current.successMessage != previous.successMessage) {
-        queueMessage(SnackBar::Kind::success, *current.successMessage);
-        m_controller->clearMessages();
-    }
-}
-
-void MarketingDashboardScreen::queueMessage(SnackBar::Kind kind, const QString& text) {
-    m_pendingMessages.emplace_back(kind, text);
-    if (!m_shownMessage) showNextMessage();
-}
-
-void MarketingDashboardScreen::showNextMessage() {
-    if (m_pendingMessages.empty()) return;
-    const auto [kind, text] = m_pendingMessages.front();
-    m_pendingMessages.pop_front();
-    m_shownMessage = SnackBar::show(this, text, kind);
-    // The next text waits until this one has had its time (or another message replaced it).
-    connect(m_shownMessage, &QObject::destroyed, this, [this] {
-        m_shownMessage.clear();
-        showNextMessage();
-    });
+    // Both steps read the same new state, so one change can bring both texts: the error first. The window's
+    // queue shows them one after the other; under another page the dashboard leaves them to that page.
+    showStateMessages(this, {previous.successMessage, current.successMessage},
+                      {previous.errorMessage, current.errorMessage}, [c = m_controller] { c->clearMessages(); },
+                      MessageOrder::errorFirst);
 }
 
 void MarketingDashboardScreen::openSector(int index) {

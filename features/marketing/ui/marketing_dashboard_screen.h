@@ -8,7 +8,6 @@
 #include <QCoro/QCoroTask>
 #include <QPointer>
 
-#include <deque>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <utility>
@@ -75,7 +74,6 @@ public:
     QStringList figureValues() const;
     QStringList figureLabels() const;
     // Snack bars waiting for the one on screen to go.
-    std::size_t pendingMessages() const { return m_pendingMessages.size(); }
 
 protected:
     void retranslate() override;
@@ -93,8 +91,6 @@ private:
     void layoutColumns();
     void placeQuickActions();
     void openLead(const QString& leadId);
-    void queueMessage(SnackBar::Kind kind, const QString& text);
-    void showNextMessage();
 
     std::shared_ptr<MarketingWorkspaceController> m_controller;
     PrimaryAppBar* m_bar = nullptr;
@@ -121,6 +117,4 @@ private:
     bool m_firstShown = false;
     bool m_refreshing = false;
     int m_pull = 0;
-    std::deque<std::pair<SnackBar::Kind, QString>> m_pendingMessages;
-    QPointer<SnackBar> m_shownMessage;
 };

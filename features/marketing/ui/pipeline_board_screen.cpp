@@ -13,6 +13,7 @@
 #include "features/marketing/ui/lead_list_view.h"
 #include "features/marketing/ui/pipeline_board_view.h"
 #include "features/marketing/ui/production_error_dialog.h"
+#include "features/marketing/ui/workspace_texts.h"
 #include "shell/auth/auth_controller.h"
 #include "shell/auth/user_role.h"
 #include "shell/home/primary_app_bar.h"
@@ -20,6 +21,7 @@
 #include "shell/home/shell_drawer.h"
 #include "shell/router/app_router.h"
 #include "shell/router/app_routes.h"
+#include "shell/router/top_page.h"
 #include "shell/ui/debouncer.h"
 #include "shell/ui/icons.h"
 #include "shell/ui/lottie_view.h"
@@ -59,6 +61,7 @@ PipelineBoardScreen::PipelineBoardScreen(std::shared_ptr<MarketingWorkspaceContr
                                          std::optional<QString> campaign, QWidget* parent)
     : Page(parent), m_workspace(workspace ? std::move(workspace) : marketingWorkspaceEntry()) {
     setObjectName(QStringLiteral("PipelineBoardScreen"));
+    markShowsWorkspaceTexts(this);
     m_model = new LeadListModel(this);
     m_debounce = new Debouncer(std::chrono::milliseconds(kSearchDelayMs), this);
     buildLayout();
@@ -243,6 +246,8 @@ void PipelineBoardScreen::render(const MarketingWorkspaceState& state) {
 
 void PipelineBoardScreen::onMessagesChanged(const MarketingWorkspaceState& previous,
                                             const MarketingWorkspaceState& current) {
+    // Under another page the texts are that page's to show.
+    if (!isOnTopPage(this)) return;
     if (current.errorMessage && current.errorMessage != previous.errorMessage) {
         QPointer<PipelineBoardScreen> self(this);
         m_dialog = ProductionErrorDialog::open(this, *current.errorMessage, [self] {

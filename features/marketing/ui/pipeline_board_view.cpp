@@ -2,6 +2,7 @@
 
 #include "features/marketing/ui/lead_list_view.h"
 #include "features/marketing/ui/pipeline_column.h"
+#include "shell/ui/window_overlay.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -52,7 +53,8 @@ PipelineColumn* PipelineBoardView::columnAt(const QPoint& globalPos) const {
 
 void PipelineBoardView::startDrag(const QPixmap& picture, const QPoint& grabOffset, const QPoint& globalPos) {
     delete m_ghost;
-    QWidget* host = window();
+    // Over the window's content, where every overlay goes (a layer on window() may sit beneath it).
+    QWidget* host = WindowOverlay::hostOf(this);
     m_ghost = new QLabel(host);
     m_ghost->setObjectName(QStringLiteral("DraggedLeadCard"));
     m_ghost->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -7,6 +7,7 @@
 #include "features/marketing/ui/lead_field_blocks.h"
 #include "features/marketing/ui/lead_icons.h"
 #include "features/marketing/ui/lead_save_button.h"
+#include "features/marketing/ui/workspace_texts.h"
 #include "shell/home/shell_sheets.h"
 #include "shell/ui/bottom_sheet.h"
 #include "shell/ui/form_field.h"
@@ -165,15 +166,18 @@ QCoro::Task<void> QuickAddLeadSheet::submit() {
     auto workspace = m_workspace;
     m_saving = true;
     updateSaveButton();
-    const bool ok = co_await workspace->createLead(payload());
+    const Outcome created = co_await workspace->createLead(payload());
     if (!self) co_return;
     m_saving = false;
     updateSaveButton();
-    if (ok) {
+    // Over a page that shows the workspace's texts that page shows them; over any other the sheet does.
+    const bool shownBeneath = pageBeneathShowsWorkspaceTexts(this);
+    if (created) {
+        if (!shownBeneath && !created.message.isEmpty()) SnackBar::showSuccess(this, created.message);
         if (BottomSheet* sheet = BottomSheet::of(this)) sheet->close();
         co_return;
     }
-    if (const auto& error = workspace->state().errorMessage) SnackBar::showError(this, *error);
+    if (!shownBeneath && !created.message.isEmpty()) SnackBar::showError(this, created.message);
 }
 
 void QuickAddLeadSheet::keyPressEvent(QKeyEvent* event) {

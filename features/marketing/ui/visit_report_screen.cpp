@@ -241,6 +241,7 @@ QCoro::Task<void> VisitReportScreen::submit() {
     const std::shared_ptr<MarketingWorkspaceController> controller = m_controller;
     const QString leadId = m_leadId;
     std::optional<QString> failure;
+    QString followUpError;
     bool queued = false;
     // Everything the report carries is taken now: from here on only the snack bar and the closing need the page.
     const std::optional<QString> photo = m_photoPath;
@@ -259,9 +260,11 @@ QCoro::Task<void> VisitReportScreen::submit() {
             throw;
         }
         if (self) m_locating = false;
-        queued = co_await controller->submitVisitCheckIn(leadId, notes, positionText(position), photo,
-                                                         std::move(signature));
-        if (!queued && self) failure = controller->state().errorMessage.value_or(QString());
+        const Outcome outcome = co_await controller->submitVisitCheckIn(leadId, notes, positionText(position),
+                                                                        photo, std::move(signature));
+        queued = outcome.ok;
+        if (!queued) failure = outcome.message;
+        followUpError = outcome.followUpError;
     } catch (const std::exception& error) {
         failure = QString::fromUtf8(error.what());
     } catch (...) {
@@ -273,11 +276,14 @@ QCoro::Task<void> VisitReportScreen::submit() {
     if (queued) m_photoPath.reset();
     setSubmitting(false);
     if (failure) {
-        SnackBar::showError(this, shownErrorText(*failure));
+        const QString shown = shownErrorText(*failure);
+        SnackBar::showError(this, shown.isEmpty() ? tr2("The visit was not logged.", "لم يتم تسجيل الزيارة.") : shown);
         co_return;
     }
-    QWidget* host = window();
-    SnackBar::showSuccess(host, tr2("Visit Logged & GPS Snapped!", "تم تسجيل الزيارة والتقاط الموقع بنجاح!"));
+    // The bars live in the window, so they stay on screen after this page has closed; the reloads' failure
+    // comes after the confirmation that the visit is stored.
+    SnackBar::showSuccess(this, tr2("Visit Logged & GPS Snapped!", "تم تسجيل الزيارة والتقاط الموقع بنجاح!"));
+    if (!followUpError.isEmpty()) SnackBar::showError(this, shownErrorText(followUpError));
     if (AppRouter* router = AppRouter::of(this)) router->pop();
 }
 

@@ -64,7 +64,7 @@ QCoro::Task<bool> TurnkeyController::deployFacility(bool hospital, DeploymentFie
     co_return true;
 }
 
-QCoro::Task<void> TurnkeyController::loadProxyDashboard(QString tenantId) {
+QCoro::Task<Outcome> TurnkeyController::loadProxyDashboard(QString tenantId) {
     const auto keep = shared_from_this();
     const quint64 generation = ++m_proxyGeneration;
     publish({.isLoading = true, .clearMessages = true});
@@ -72,7 +72,7 @@ QCoro::Task<void> TurnkeyController::loadProxyDashboard(QString tenantId) {
         TenantProxyDashboard d = co_await m_repository->fetchProxyDashboard(tenantId);
         if (generation != m_proxyGeneration) {
             publish({.isLoading = false});
-            co_return;
+            co_return Outcome::replaced();
         }
         publish({.isLoading = false,
                  .facility = std::move(d.clinic),
@@ -81,8 +81,16 @@ QCoro::Task<void> TurnkeyController::loadProxyDashboard(QString tenantId) {
                  .wards = std::move(d.wards),
                  .totalPatients = d.totalPatients,
                  .proxyTenantId = std::move(tenantId)});
+        co_return Outcome::success();
     } catch (...) {
+        // A load that a newer one replaced fails for nobody: its message would read as the newer one's.
+        if (generation != m_proxyGeneration) {
+            reportError(std::current_exception());
+            if (!isRetired()) publish({.isLoading = false});
+            co_return Outcome::replaced();
+        }
         publishFailure(std::current_exception(), {.isLoading = false});
+        co_return Outcome::failure(mapApiFailure(std::current_exception()).message());
     }
 }
 

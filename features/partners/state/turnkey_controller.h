@@ -12,6 +12,7 @@
 // mutations answer false. Each publish reaches the listeners at once, before the operation goes on. Once the
 // entry has retired the controller, an operation still running publishes and reports nothing.
 
+#include "core/models/outcome.h"
 #include "core/async/disposable_entry.h"
 #include "features/partners/data/turnkey_repository.h"
 #include "features/partners/state/turnkey_state.h"
@@ -41,7 +42,7 @@ public:
     // True once the tenant exists; its owner's login is then in newCredentials (empty texts when the reply
     // carried none) and the network has been reloaded.
     QCoro::Task<bool> deployFacility(bool hospital, DeploymentFields fields, std::optional<QString> logoPath);
-    QCoro::Task<void> loadProxyDashboard(QString tenantId);
+    QCoro::Task<Outcome> loadProxyDashboard(QString tenantId);
     QCoro::Task<bool> addWard(QString tenantId, Json body);
     QCoro::Task<bool> addDepartment(QString tenantId, Json body);
     QCoro::Task<bool> hireStaff(QString tenantId, Json body);

@@ -267,12 +267,12 @@ QCoro::Task<void> TenantConversionScreen::submit() {
     m_running = true;
     m_received.reset();
     render();
-    const bool converted = co_await workspace->convertLeadToTenant(m_leadId, body);
+    const Outcome converted = co_await workspace->convertLeadToTenant(m_leadId, body);
     if (!self) co_return;
     m_running = false;
     render();
     if (!converted) {
-        SnackBar::showError(this, workspace->state().errorMessage.value_or(QStringLiteral("Failed")));
+        SnackBar::showError(this, converted.message.isEmpty() ? tr2("Failed", "فشل") : converted.message);
         co_return;
     }
     std::optional<Json> credentials = workspace->state().provisionedCredentials;

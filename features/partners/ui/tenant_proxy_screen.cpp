@@ -79,10 +79,7 @@ TenantProxyScreen::TenantProxyScreen(QString clinicId, QWidget* parent)
     m_failureText->setFont(appFont(14));
     failureLayout->addWidget(m_failureText);
     m_retry = turnkey_look::filledButton(QStringLiteral("ProxyRetry"), QStringLiteral("refresh"), appTheme().colors.primary, 44);
-    connect(m_retry, &QPushButton::clicked, this, [this] {
-        m_loadFailure.reset();
-        m_turnkey->loadProxyDashboard(m_clinicId);
-    });
+    connect(m_retry, &QPushButton::clicked, this, [this] { loadTenant(); });
     failureLayout->addWidget(m_retry, 0, Qt::AlignCenter);
     failureLayout->addStretch(2);
     m_views->addWidget(failure);
@@ -212,7 +209,7 @@ void TenantProxyScreen::showEvent(QShowEvent* event) {
     placeBuilderButton();
     if (m_opened) return;
     m_opened = true;
-    QTimer::singleShot(0, this, [this] { m_turnkey->loadProxyDashboard(m_clinicId); });
+    QTimer::singleShot(0, this, [this] { loadTenant(); });
 }
 
 void TenantProxyScreen::resizeEvent(QResizeEvent* event) {
@@ -294,11 +291,23 @@ void TenantProxyScreen::render() {
     placeBuilderButton();
 }
 
-void TenantProxyScreen::onTurnkeyStateChanged(const TurnkeyState& previous, const TurnkeyState& current) {
-    // A first load that failed keeps its message on the page, also once the snack bar has cleared it.
-    if (previous.isLoading && !current.isLoading && current.error && !current.holdsTenant(m_clinicId)) {
-        m_loadFailure = current.error;
+QCoro::Task<void> TenantProxyScreen::loadTenant() {
+    QPointer<TenantProxyScreen> self(this);
+    const auto turnkey = m_turnkey;
+    const QString tenant = m_clinicId;
+    const quint64 load = ++m_tenantLoads;
+    m_loadFailure.reset();
+    const Outcome loaded = co_await turnkey->loadProxyDashboard(tenant);
+    if (!self || load != m_tenantLoads) co_return;
+    // Only this page's own load failing is its failure: another load's message is not about this tenant.
+    // A failed first load keeps its message on the page, also once the snack bar has cleared it.
+    if (!loaded && !loaded.superseded && !turnkey->state().holdsTenant(tenant)) {
+        m_loadFailure = loaded.message;
+        render();
     }
+}
+
+void TenantProxyScreen::onTurnkeyStateChanged(const TurnkeyState& previous, const TurnkeyState& current) {
     if (current.holdsTenant(m_clinicId)) m_loadFailure.reset();
     render();
     if (current.newCredentials && current.newCredentials != previous.newCredentials) {

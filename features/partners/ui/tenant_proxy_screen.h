@@ -71,6 +71,8 @@ private:
     void placeBuilderButton();
     bool isHospital() const;
     QCoro::Task<void> runHire(nlohmann::ordered_json body);
+    // Loads this page's tenant; its own failure is the one the failure page shows.
+    QCoro::Task<void> loadTenant();
 
     QString m_clinicId;
     std::shared_ptr<TurnkeyController> m_turnkey;
@@ -88,6 +90,7 @@ private:
     QLabel* m_emptyTexts[3];
     QPushButton* m_build;
     std::optional<QString> m_loadFailure;
+    quint64 m_tenantLoads = 0;
     bool m_opened = false;
     // Every running hire counts: the page stays until the last one has handed back its password.
     BusyGuard m_hires;

@@ -11,7 +11,7 @@ using OutreachJson = nlohmann::ordered_json;
 
 // The success text of a mutation: the body's "message" in text form, or the default.
 QString outreachSuccessText(const OutreachJson& body, const char* fallback) {
-    return jsonio::text(body, "message", QString::fromUtf8(fallback));
+    return replyMessage(body).value_or(QString::fromUtf8(fallback));
 }
 
 OutreachJson outreachConversionBody(std::optional<qint64> campaignId, const QString& classification) {

@@ -1,5 +1,8 @@
 #include "features/supervision/state/team_activity_feed_controller.h"
 
+#include "core/l10n/bilingual.h"
+#include "core/network/api_refusal.h"
+
 #include "core/logging/logging.h"
 #include "core/network/api_client.h"
 #include "core/network/api_failure.h"
@@ -10,6 +13,10 @@
 const QString TeamActivityFeedController::kCoachingSent =
     QStringLiteral("Coaching guidance sent and notification dispatched!");
 const QString TeamActivityFeedController::kCoachingRefused = QStringLiteral("Coaching was not delivered.");
+
+QString TeamActivityFeedController::coachingRefusedText() {
+    return tr2(kCoachingRefused, QStringLiteral("لم يتم إرسال التوجيه."));
+}
 
 TeamActivityFeedController::TeamActivityFeedController(std::shared_ptr<ApiClient> client, TeamActivityFeedState initial)
     : m_client(std::move(client)), m_state(std::make_shared<const TeamActivityFeedState>(std::move(initial))) {}
@@ -97,13 +104,10 @@ QCoro::Task<bool> TeamActivityFeedController::sendCoachingFeedback(qint64 activi
             body);
         if (isRetired()) co_return isSuccessEnvelope(reply.body);
         if (!isSuccessEnvelope(reply.body)) {
-            // The supervisor is told why, where they are, instead of nothing happening.
-            QString reason = kCoachingRefused;
-            if (reply.body.is_object()) {
-                const auto message = jsonio::optText(reply.body, "message");
-                if (message && !message->trimmed().isEmpty()) reason = *message;
-            }
-            publish({.isSubmittingFeedback = false, .errorMessage = reason});
+            // The supervisor is told why, where they are, in the words of every other refusal.
+            const auto message = replyMessage(reply.body);
+            const QString reason = message && !message->trimmed().isEmpty() ? *message : coachingRefusedText();
+            publish({.isSubmittingFeedback = false, .errorMessage = refusalText(reason)});
             co_return false;
         }
         std::vector<FieldVisitRecord> list = m_state->activities;

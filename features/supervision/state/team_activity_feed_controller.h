@@ -31,6 +31,8 @@ class TeamActivityFeedController : public QObject,
     static const QString kCoachingSent;
     // A refusal without a "message" of its own.
     static const QString kCoachingRefused;
+    // The fallback for a refusal without a reason, in the user's language.
+    static QString coachingRefusedText();
 
     explicit TeamActivityFeedController(std::shared_ptr<ApiClient> client, TeamActivityFeedState initial = {});
 

@@ -1,6 +1,7 @@
 #include "features/supervision/ui/activity_discussion_sheet.h"
 
 #include "core/l10n/bilingual.h"
+#include "core/network/api_refusal.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/text_styles.h"
 #include "features/marketing/state/marketing_workspace_entry.h"
@@ -172,10 +173,7 @@ ActivityDiscussionSheet::ActivityDiscussionSheet(qint64 activityId, QString titl
     column->addWidget(composerBox);
 
     connect(m_workspace.get(), &MarketingWorkspaceController::stateChanged, this,
-            [this](const MarketingWorkspaceState&, const MarketingWorkspaceState& current) {
-                if ((m_sending || m_loadingOwn) && current.errorMessage) m_lastError = current.errorMessage;
-                render(current);
-            });
+            [this](const MarketingWorkspaceState&, const MarketingWorkspaceState& current) { render(current); });
     connect(&currentRoleEntry(), &CurrentRoleEntry::changed, this, [this] { updateRole(); });
     bindRetranslate(this, [this] { retranslate(); });
     updateRole();
@@ -340,13 +338,13 @@ void ActivityDiscussionSheet::rebuildBubbles() {
 QCoro::Task<void> ActivityDiscussionSheet::load() {
     QPointer<ActivityDiscussionSheet> self(this);
     auto workspace = m_workspace;
-    m_loadingOwn = true;
-    m_lastError.reset();
     showFailure(std::nullopt);
-    co_await workspace->loadComments(m_activityId);
+    const Outcome loaded = co_await workspace->loadComments(m_activityId);
     if (!self) co_return;
-    m_loadingOwn = false;
-    if (workspace->commentsActivity() == m_activityId && m_lastError) showFailure(m_lastError);
+    // A load that a newer one replaced (another activity's thread) has nothing to say here.
+    if (!loaded && !loaded.superseded && workspace->commentsActivity() == m_activityId)
+        showFailure(loaded.message.isEmpty() ? tr2("Failed to load the discussion", "تعذر تحميل النقاش")
+                                             : loaded.message);
     scheduleScrollToLatest();
 }
 
@@ -356,15 +354,15 @@ QCoro::Task<void> ActivityDiscussionSheet::send() {
     QPointer<ActivityDiscussionSheet> self(this);
     auto workspace = m_workspace;
     m_sending = true;
-    m_lastError.reset();
     showFailure(std::nullopt);
     updateSendButton();
-    const bool posted = co_await workspace->postComment(m_activityId, text, isDirective());
+    const Outcome posted = co_await workspace->postComment(m_activityId, text, isDirective());
     if (!self) co_return;
     m_sending = false;
     updateSendButton();
     if (!posted) {
-        showFailure(m_lastError.value_or(QStringLiteral("Failed to post comment")));
+        showFailure(posted.message.isEmpty() ? refusalText(tr2("Failed to post comment", "تعذر نشر التعليق"))
+                                             : posted.message);
         co_return;
     }
     m_composer->clear();

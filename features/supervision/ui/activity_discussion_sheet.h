@@ -77,8 +77,6 @@ class ActivityDiscussionSheet : public QWidget {
     std::shared_ptr<MarketingWorkspaceController> m_workspace;
     int m_height = 0;
     bool m_sending = false;
-    bool m_loadingOwn = false;
-    std::optional<QString> m_lastError;
     QList<DiscussionComment> m_shown;
 
     ElidedLabel* m_heading = nullptr;

@@ -5,6 +5,7 @@
 #include "core/models/json_io.h"
 #include "core/theme/text_styles.h"
 #include "features/marketing/state/marketing_workspace_entry.h"
+#include "features/marketing/ui/workspace_texts.h"
 #include "features/supervision/ui/ambassador_stat_tile.h"
 #include "shell/home/page_scaffold.h"
 #include "shell/home/shell_icon.h"
@@ -13,6 +14,7 @@
 #include "shell/ui/geography/geography_selector.h"
 #include "shell/ui/material_colors.h"
 #include "shell/ui/snack_bar.h"
+#include "shell/ui/state_messages.h"
 #include "shell/ui/style_color.h"
 
 #include <QGridLayout>
@@ -67,6 +69,7 @@ TRELLON_ROUTE("/marketing/ambassador", [](const RouteArgs&) { return new Ambassa
 
 AmbassadorHubScreen::AmbassadorHubScreen(QWidget* parent) : Page(parent) {
     setObjectName(QStringLiteral("AmbassadorHubScreen"));
+    markShowsWorkspaceTexts(this);
     m_workspace = marketingWorkspaceEntry();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -258,10 +261,10 @@ void AmbassadorHubScreen::render(const MarketingWorkspaceState& state) {
 }
 
 void AmbassadorHubScreen::showMessages(const MarketingWorkspaceState& previous, const MarketingWorkspaceState& current) {
-    if (current.errorMessage && current.errorMessage != previous.errorMessage)
-        SnackBar::showError(this, *current.errorMessage);
-    if (current.successMessage && current.successMessage != previous.successMessage)
-        SnackBar::showSuccess(this, *current.successMessage);
+    // Cleared once shown, so that a second application is confirmed again.
+    showStateMessages(this, {previous.successMessage, current.successMessage},
+                      {previous.errorMessage, current.errorMessage}, [w = m_workspace] { w->clearMessages(); },
+                      MessageOrder::errorFirst);
 }
 
 void AmbassadorHubScreen::syncSubmit() { m_submit->setEnabled(!m_workspace->state().isLoading && !m_submitting); }

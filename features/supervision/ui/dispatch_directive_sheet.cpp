@@ -1,9 +1,11 @@
 #include "features/supervision/ui/dispatch_directive_sheet.h"
 
 #include "core/l10n/bilingual.h"
+#include "core/network/api_refusal.h"
 #include "core/theme/text_styles.h"
 #include "features/marketing/state/marketing_workspace_entry.h"
 #include "features/marketing/ui/lead_save_button.h"
+#include "features/marketing/ui/workspace_texts.h"
 #include "features/supervision/data/directive_priority.h"
 #include "features/supervision/ui/sheet_body_scroll.h"
 #include "shell/home/shell_icon.h"
@@ -11,6 +13,7 @@
 #include "shell/ui/bottom_sheet.h"
 #include "shell/ui/form_field.h"
 #include "shell/ui/page.h"
+#include "shell/ui/snack_bar.h"
 #include "shell/ui/style_color.h"
 
 #include <QComboBox>
@@ -89,11 +92,7 @@ DispatchDirectiveSheet::DispatchDirectiveSheet(std::shared_ptr<MarketingWorkspac
     m_body = body;
 
     connect(m_workspace.get(), &MarketingWorkspaceController::stateChanged, this,
-            [this](const MarketingWorkspaceState&, const MarketingWorkspaceState& current) {
-                // Kept here, as a listening page may show and clear the workspace's text before the reply is read.
-                if (m_sending && current.errorMessage) m_lastError = current.errorMessage;
-                updateButton();
-            });
+            [this](const MarketingWorkspaceState&, const MarketingWorkspaceState&) { updateButton(); });
     bindRetranslate(this, [this] { retranslate(); });
     updateButton();
 }
@@ -123,18 +122,22 @@ QCoro::Task<void> DispatchDirectiveSheet::submit() {
     QPointer<DispatchDirectiveSheet> self(this);
     auto workspace = m_workspace;
     m_sending = true;
-    m_lastError.reset();
     m_failure->hide();
     updateButton();
-    const bool accepted = co_await workspace->broadcastDirective(title, instructions, m_priority);
+    const Outcome accepted = co_await workspace->broadcastDirective(title, instructions, m_priority);
     if (!self) co_return;
     m_sending = false;
     updateButton();
     if (accepted) {
+        // Over a page that does not show the workspace's texts the confirmation would be lost: the sheet says it.
+        if (!pageBeneathShowsWorkspaceTexts(this)) SnackBar::showSuccess(this, accepted.message);
         if (BottomSheet* frame = BottomSheet::of(this)) frame->close(true);
         co_return;
     }
-    m_failure->setText(m_lastError.value_or(QStringLiteral("Directive was not broadcast.")));
+    // The broadcast's own refusal, not whatever else failed in the workspace meanwhile.
+    m_failure->setText(accepted.message.isEmpty()
+                           ? refusalText(tr2("Directive was not broadcast.", "لم يتم بث التوجيه."))
+                           : accepted.message);
     m_failure->show();
 }
 

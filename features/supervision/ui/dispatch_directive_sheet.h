@@ -51,7 +51,6 @@ class DispatchDirectiveSheet : public QWidget {
     std::shared_ptr<MarketingWorkspaceController> m_workspace;
     QString m_priority;
     bool m_sending = false;
-    std::optional<QString> m_lastError;
 
     QLabel* m_heading = nullptr;
     FormField* m_priorityField = nullptr;

@@ -197,7 +197,7 @@ TEST_F(DashboardScreenTest, NewTextsShowErrorFirstThenSuccessAndAreCleared) {
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->text(), "Server unreachable");
     EXPECT_EQ(shown->kind(), SnackBar::Kind::error);
-    EXPECT_EQ(screen->pendingMessages(), 1u) << "the success waits for the error's turn";
+    EXPECT_EQ(SnackBar::waiting(screen).size(), 1) << "the success waits for the error's turn";
     shown->dismiss();
     ASSERT_TRUE(waitFor([&] { return SnackBar::current(screen) && SnackBar::current(screen)->kind() == SnackBar::Kind::success; }));
     EXPECT_EQ(SnackBar::current(screen)->text(), "Sample request queued!");

@@ -3,6 +3,7 @@
 #include "features/marketing/ui/sample_request_dialog.h"
 #include "shell/ui/snack_bar.h"
 #include "tests/features/marketing/fieldops/fieldops_fixture.h"
+#include "tests/support/ui/snack_bar_recorder.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -139,17 +140,19 @@ TEST_F(InventoryTest, ListenerShowsSuccessThenErrorAndClearsBoth) {
     }));
     // The request is queued, then the reload fails: the success text stays in the state beside the error.
     service->routeSequence("GET", "marketing/inventory/", {FakeResponse::json(500, {{"message", "Stock service down"}})});
-    std::vector<std::pair<SnackBar::Kind, QString>> shown;
-    QObject watcher;
-    // Connected after the screen, so it sees each snack bar the screen has just put up.
-    QObject::connect(controller.get(), &MarketingWorkspaceController::stateChanged, &watcher, [&] {
-        SnackBar* bar = SnackBar::current(screen.get());
-        if (bar && (shown.empty() || shown.back().second != bar->text())) shown.emplace_back(bar->kind(), bar->text());
-    });
+    while (SnackBar* bar = SnackBar::current(screen.get())) bar->dismiss();
+    SnackBarRecorder recorder(screen.get());
     run(controller->requestSample(5, 1));
-    ASSERT_TRUE(waitFor([&] { return shown.size() == 2u && !controller->state().isLoading; }));
-    EXPECT_EQ(shown[0], std::make_pair(SnackBar::Kind::success, QStringLiteral("Sample request queued!")));
-    EXPECT_EQ(shown[1].first, SnackBar::Kind::error);
+    // The reload runs on after the request is stored; its failure comes after the confirmation.
+    ASSERT_TRUE(waitFor([&] {
+        if (SnackBar* bar = SnackBar::current(screen.get())) bar->dismiss();
+        return recorder.shown().size() >= 2u && !controller->state().isLoading;
+    }));
+    const auto& shown = recorder.shown();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0], (SnackBarRecorder::Shown{SnackBar::Kind::success, QStringLiteral("Sample request queued!")}));
+    EXPECT_EQ(shown[1].kind, SnackBar::Kind::error);
+    EXPECT_TRUE(shown[1].text.contains(QStringLiteral("Stock service down")));
     EXPECT_FALSE(controller->state().successMessage.has_value());
     EXPECT_FALSE(controller->state().errorMessage.has_value());
 }

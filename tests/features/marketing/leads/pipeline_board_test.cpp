@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -254,6 +255,38 @@ TEST_F(PipelineBoardTest, ADropSendsTheColumnsStageAlsoOnItsOwnColumn) {
     ASSERT_TRUE(waitFor([&] { return service->requestsTo("POST", "marketing/leads/L1/update-stage/").size() == 2; }));
     EXPECT_EQ(service->requestsTo("POST", "marketing/leads/L1/update-stage/")[1].json(), (Json{{"new_stage", "demo"}}));
     EXPECT_EQ(screen->boardView()->dragPicture(), nullptr);
+}
+
+// A host program may show the content as a native child window; the lifted card goes over that content (a
+// picture on the window itself would sit beneath it, out of sight).
+TEST_F(PipelineBoardTest, TheLiftedCardGoesOverTheNativeContentOfTheWindow) {
+    holdLeads({richLead("L1", "new")});
+    service->route("POST", "marketing/leads/L1/update-stage/", FakeResponse::json(200, {{"status", "success"}}));
+    QWidget window;
+    auto* outer = new QVBoxLayout(&window);
+    outer->addWidget(new QLabel(QStringLiteral("host strip")));
+    auto* content = new QWidget(&window);
+    content->setAttribute(Qt::WA_NativeWindow);
+    outer->addWidget(content, 1);
+    auto* inner = new QVBoxLayout(content);
+    auto screen = std::make_unique<PipelineBoardScreen>(controller);
+    inner->addWidget(screen.get());
+    window.resize(1280, 900);
+    window.show();
+    waitForOpening(*screen);
+    screen->setViewMode(PipelineBoardScreen::ViewMode::kanban);
+    settle();
+
+    PipelineColumn* from = screen->boardView()->column(QStringLiteral("new"));
+    QWidget* viewport = from->view()->viewport();
+    const QPoint grab = from->view()->visualRect(from->filter()->index(0, 0)).center();
+    QTest::mousePress(viewport, Qt::LeftButton, {}, grab);
+    ASSERT_TRUE(waitFor([&] { return screen->boardView()->dragPicture() != nullptr; }));
+    EXPECT_EQ(screen->boardView()->dragPicture()->parentWidget(), content);
+    EXPECT_TRUE(screen->boardView()->dragPicture()->isVisible());
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, grab);
+    settle();
+    screen.reset();
 }
 
 TEST_F(PipelineBoardTest, ACampaignInTheRouteFiltersTheBoardOnlyWhenItIsAWholeNumber) {

@@ -136,8 +136,8 @@ TEST_F(MarketingTest, ANextPageOverlappingAFirstPageNeverJoinsTheNewList) {
             if (page == 1) return FakeResponse::json(200, leadsPage({"new1a", "new1b"})).after(c.firstPageDelayMs);
             return FakeResponse::json(200, leadsPage({"old" + std::to_string(page)})).after(c.nextPageDelayMs);
         });
-        QCoro::Task<void> firstPage;
-        QCoro::Task<void> nextPage;
+        QCoro::Task<Outcome> firstPage;
+        QCoro::Task<Outcome> nextPage;
         if (c.nextPageFirst) {
             nextPage = controller->loadLeads(true);
             firstPage = controller->loadLeads();
@@ -252,7 +252,7 @@ class MarketingQueueDownTest : public MarketingTest {
 TEST_F(MarketingQueueDownTest, AQueueWriteThatFailsEndsAsTheOperationsFailure) {
     struct Case {
         const char* name;
-        std::function<QCoro::Task<bool>(MarketingWorkspaceController&)> op;
+        std::function<QCoro::Task<Outcome>(MarketingWorkspaceController&)> op;
     };
     const std::vector<Case> cases = {
         {"check-in",

@@ -20,6 +20,9 @@ QCoro::Task<bool> answeredTrue(QCoro::Task<T> task) {
     }
 }
 
+// A load whose answer the case does not read.
+QCoro::Task<void> ended(QCoro::Task<Outcome> task) { co_await std::move(task); }
+
 }  // namespace
 
 TEST(MarketingWorkspaceState, CopyFlagsClearTheirValueEvenWhenOneIsGiven) {
@@ -59,11 +62,11 @@ TEST_F(MarketingTest, EveryLoadFillsItsValueAndAFailureKeepsItReportedOrNotAsIts
     const std::vector<Case> cases = {
         {"loadCampaigns",
          {{"marketing/campaigns/", Json{{{"id", 1}, {"name", "Spring"}}}}},
-         [](auto& c) { return c.loadCampaigns(); },
+         [](auto& c) { return ended(c.loadCampaigns()); },
          [](const auto& s) { return s.campaigns.size() == 1; }},
         {"loadCampaignAnalytics",
          {{"marketing/campaigns/5/analytics/", {{"status", "success"}, {"data", {{"id", 5}, {"total_leads", 9}}}}}},
-         [](auto& c) { return c.loadCampaignAnalytics(5); },
+         [](auto& c) { return ended(c.loadCampaignAnalytics(5)); },
          [](const auto& s) { return s.campaignAnalytics.value("total_leads", 0) == 9; }},
         {"optimizeRoute",
          {{"marketing/routing/optimize/", {{"data", {{"optimized_waypoints", {leadJson("R1"), leadJson("R2")}}}}}}},
@@ -76,7 +79,7 @@ TEST_F(MarketingTest, EveryLoadFillsItsValueAndAFailureKeepsItReportedOrNotAsIts
         {"loadInventory",
          {{"marketing/inventory/", Json{{{"id", 1}, {"quantity_on_hand", 5}}}},
           {"marketing/sample-requests/", {{"status", "success"}, {"data", {{{"id", 2}, {"status", "approved"}}}}}}},
-         [](auto& c) { return c.loadInventory(); },
+         [](auto& c) { return ended(c.loadInventory()); },
          [](const auto& s) { return s.inventory.size() == 1 && s.sampleRequests.size() == 1; }},
         {"loadAudienceDrilldown",
          {{"marketing/audience/drilldown/", {{"status", "success"}, {"results", {{{"name", "Al-Noor"}}}}}}},
@@ -89,7 +92,7 @@ TEST_F(MarketingTest, EveryLoadFillsItsValueAndAFailureKeepsItReportedOrNotAsIts
          false},
         {"loadComments",
          {{"marketing/activity/8/discussion/", {{"status", "success"}, {"comments", {{{"id", 1}}}}}}},
-         [](auto& c) { return c.loadComments(8); },
+         [](auto& c) { return ended(c.loadComments(8)); },
          [](const auto& s) { return s.comments.size() == 1; },
          true,
          true,

@@ -133,6 +133,26 @@ TEST_F(TurnkeyScreenTest, ProxyShowsOnlyItsTenantWithTabsByTypeAndAFailedFirstLo
     EXPECT_EQ(screen->view(), TenantProxyScreen::View::loading);
 }
 
+// Other loads fail while the page's own one runs (an older proxy load, the network list): neither is this tenant's
+// failure, so the page keeps waiting for its own reply and then shows the tenant.
+TEST_F(TurnkeyScreenTest, ProxyTakesNoOtherLoadsFailureAsItsOwn) {
+    service->route("GET", "b2b/turnkey/proxy/A/dashboard/", FakeResponse::json(500, {{"detail", "Tenant A offline"}}).after(150));
+    service->route("GET", "b2b/turnkey/network/", FakeResponse::json(500, {{"detail", "Network list down"}}));
+    service->route("GET", "b2b/turnkey/proxy/B/dashboard/", FakeResponse::never());
+    turnkey = turnkeyEntry();
+    auto older = turnkey->loadProxyDashboard(QStringLiteral("A"));
+    auto* screen = show(new TenantProxyScreen(QStringLiteral("B")));
+    turnkeyWaitUntil([&] { return !service->requestsTo("GET", "b2b/turnkey/proxy/B/dashboard/").empty(); });
+    std::vector<TenantProxyScreen::View> views;
+    QObject watcher;
+    QObject::connect(turnkey.get(), &TurnkeyController::stateChanged, &watcher, [&] { views.push_back(screen->view()); });
+    run(std::move(older));
+    run(turnkey->loadNetwork());
+    turnkeySettle(50);
+    EXPECT_EQ(screen->view(), TenantProxyScreen::View::loading);
+    for (TenantProxyScreen::View view : views) EXPECT_NE(view, TenantProxyScreen::View::failure);
+}
+
 TEST_F(TurnkeyScreenTest, ProxySheetsSendTheirBodiesOnlyWhenFilledAndAHireShowsItsLoginOnce) {
     Json dashboard = turnkeyDashboard("7", "hospital", 2);
     service->route("GET", "b2b/turnkey/proxy/7/dashboard/", FakeResponse::json(200, dashboard));

@@ -4,6 +4,7 @@
 #include "shell/ui/form_field.h"
 #include "shell/ui/snack_bar.h"
 #include "tests/features/supervision/outreach/outreach_fixture.h"
+#include "tests/support/ui/snack_bar_recorder.h"
 #include "tests/support/ui/ui_test_env.h"
 
 #include <QLabel>
@@ -82,12 +83,14 @@ TEST_F(AmbassadorHubTest, AnEmptyRequiredFieldSendsNothing) {
     EXPECT_EQ(hub->requiredFields().front()->error(), "");
 }
 
-TEST_F(AmbassadorHubTest, ARefusalKeepsTheFormAndAnAcceptanceResetsIt) {
+// A refusal keeps the form; each acceptance resets it and is confirmed, the second one too.
+TEST_F(AmbassadorHubTest, ARefusalKeepsTheFormAndEveryAcceptanceResetsItAndIsConfirmed) {
     metrics(Json::object());
     service->routeSequence("POST", applyPath,
                            {FakeResponse::json(200, {{"status", "error"}, {"message", "Digits only"}}),
                             FakeResponse::json(200, {{"status", "success"}})});
     auto hub = openHub();
+    SnackBarRecorder shown(hub.get());
     hub->tabs()->setCurrentIndex(1);
     fill(*hub, "Medicine");
     hub->submitButton()->click();
@@ -103,14 +106,24 @@ TEST_F(AmbassadorHubTest, ARefusalKeepsTheFormAndAnAcceptanceResetsIt) {
                                                    {"strategy_pitch", ""},
                                                    {"governorate_id", nullptr},
                                                    {"region_id", nullptr}}));
-    ASSERT_TRUE(SnackBar::current(hub.get()));
-    EXPECT_EQ(SnackBar::current(hub.get())->kind(), SnackBar::Kind::error);
-    EXPECT_EQ(SnackBar::current(hub.get())->text(), "Unexpected Runtime Error: Exception: Digits only");
+    using Shown = SnackBarRecorder::Shown;
+    const Shown refused{SnackBar::Kind::error, "Unexpected Runtime Error: Exception: Digits only"};
+    EXPECT_EQ(shown.shown(), std::vector<Shown>({refused}));
     EXPECT_EQ(hub->tabs()->currentIndex(), 1);
     EXPECT_EQ(hub->fullNameField()->text(), " Maha Ali ");
 
+    const Shown submitted{SnackBar::Kind::success, "Application submitted! Regional manager will review soon."};
     hub->submitButton()->click();
     ASSERT_TRUE(settle([&] { return hub->tabs()->currentIndex() == 0; }));
     EXPECT_EQ(hub->fullNameField()->text(), "");
-    EXPECT_EQ(SnackBar::current(hub.get())->kind(), SnackBar::Kind::success);
+    // The confirmation waits for the refusal's bar, then shows.
+    if (SnackBar* bar = SnackBar::current(hub.get())) bar->dismiss();
+    EXPECT_EQ(shown.shown(), std::vector<Shown>({refused, submitted}));
+
+    hub->tabs()->setCurrentIndex(1);
+    fill(*hub, "Pharmacy");
+    hub->submitButton()->click();
+    ASSERT_TRUE(settle([&] { return count("POST", applyPath) == 3 && hub->tabs()->currentIndex() == 0; }));
+    if (SnackBar* bar = SnackBar::current(hub.get())) bar->dismiss();
+    EXPECT_EQ(shown.shown(), std::vector<Shown>({refused, submitted, submitted})) << "the second one is confirmed too";
 }
