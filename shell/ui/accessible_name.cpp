@@ -3,6 +3,9 @@
 #include "core/l10n/bilingual.h"
 #include "shell/ui/page.h"
 
+#include <QAction>
+#include <QLineEdit>
+#include <QToolButton>
 #include <QWidget>
 
 void nameIconButton(QWidget* button, const QString& english, const QString& arabic) {
@@ -10,5 +13,29 @@ void nameIconButton(QWidget* button, const QString& english, const QString& arab
         const QString name = tr2(english, arabic);
         button->setAccessibleName(name);
         button->setToolTip(name);
+    });
+}
+
+void nameControl(QWidget* control, const QString& english, const QString& arabic) {
+    bindRetranslate(control, [control, english, arabic] { control->setAccessibleName(tr2(english, arabic)); });
+}
+
+void nameClearButton(QLineEdit* field) {
+    field->setClearButtonEnabled(true);
+    bindRetranslate(field, [field] {
+        // Qt makes the button on demand and names neither it nor its action.
+        const QString name = tr2(QStringLiteral("Clear"), QStringLiteral("مسح"));
+        for (QAction* action : field->findChildren<QAction*>(QStringLiteral("_q_qlineeditclearaction"))) {
+            action->setText(name);
+            action->setToolTip(name);
+        }
+        for (QToolButton* button : field->findChildren<QToolButton*>()) button->setAccessibleName(name);
+    });
+}
+
+void nameAction(QWidget* owner, QAction* action, const QString& english, const QString& arabic) {
+    bindRetranslate(owner, [action, english, arabic] {
+        action->setText(tr2(english, arabic));
+        action->setToolTip(tr2(english, arabic));
     });
 }

@@ -1,5 +1,7 @@
 #include "shell/ui/clinical_field_picker_sheet.h"
 
+#include "shell/ui/accessible_name.h"
+
 #include "core/theme/app_theme.h"
 #include "core/theme/text_styles.h"
 #include "shell/ui/bottom_sheet.h"
@@ -103,7 +105,7 @@ SpecialtyPickerSheet::SpecialtyPickerSheet(SpecialtyMap specialties, bool arabic
     m_search->setPlaceholderText(arabic ? QStringLiteral("البحث في التخصصات...") : englishHint);
     m_search->setAccessibleName(m_search->placeholderText());
     m_search->addAction(kitIcon(KitIcon::search, c.onSurfaceVariant, 20), QLineEdit::LeadingPosition);
-    m_search->setClearButtonEnabled(true);
+    nameClearButton(m_search);
     m_search->setStyleSheet(QStringLiteral("QLineEdit { background: %1; border: none; border-radius: 12px; }"
                                            "QLineEdit:focus { border: none; padding: 13px 15px; }")
                                 .arg(c.surfaceContainerHighest.name()));

@@ -1,5 +1,7 @@
 #include "features/distribution/ui/procurement_filter_header.h"
 
+#include "shell/ui/accessible_name.h"
+
 #include <QEvent>
 #include <QLineEdit>
 #include <QPainter>
@@ -12,7 +14,7 @@ ProcurementFilterHeader::ProcurementFilterHeader(const std::vector<bool>& filter
             continue;
         }
         auto* field = new QLineEdit(viewport());
-        field->setClearButtonEnabled(true);
+        nameClearButton(field);
         // The theme's roomy field padding would not leave the text room in the header's band.
         field->setStyleSheet(QStringLiteral("QLineEdit { padding: 0px 8px; border-radius: 8px; font-size: 12px; }"));
         field->hide();

@@ -1,5 +1,6 @@
 #include "features/distribution/ui/supplier_rep_card.h"
 
+#include "shell/ui/accessible_name.h"
 #include "core/l10n/bilingual.h"
 #include "core/theme/text_styles.h"
 #include "features/distribution/ui/supplier_icons.h"
@@ -78,9 +79,11 @@ SupplierRepCard::SupplierRepCard(SupplierRep rep, bool english, std::function<vo
         m_toggle->setCursor(Qt::PointingHandCursor);
         // The tooltips are English in both languages.
         if (m_rep.isActive) {
+            nameControl(m_toggle, QStringLiteral("Suspend Rep"), QStringLiteral("إيقاف المندوب"));
             m_toggle->setIcon(supplierIcon(QStringLiteral("block"), 26, material::orange));
             m_toggle->setToolTip(QStringLiteral("Suspend Rep"));
         } else {
+            nameControl(m_toggle, QStringLiteral("Activate Rep"), QStringLiteral("تفعيل المندوب"));
             m_toggle->setIcon(supplierIcon(QStringLiteral("check_circle"), 26, kRepActiveGreen));
             m_toggle->setToolTip(QStringLiteral("Activate Rep"));
         }

@@ -1,5 +1,6 @@
 #include "features/marketing/ui/activity_feed_panel.h"
 
+#include "shell/ui/accessible_name.h"
 #include "core/l10n/bilingual.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/text_styles.h"
@@ -126,6 +127,7 @@ QWidget* ActivityFeedPanel::buildCard(const dashboard::ActivityEntry& entry) {
     actions->addStretch(1);
     auto* open = new QToolButton(content);
     open->setObjectName(QStringLiteral("OpenLead"));
+    nameIconButton(open, QStringLiteral("Open lead"), QStringLiteral("فتح العميل"));
     open->setAutoRaise(true);
     open->setCursor(Qt::PointingHandCursor);
     QPixmap arrow = strokeIconPixmap(kForwardArrow, colors.primary, 20, 2.0);

@@ -1,5 +1,6 @@
 #include "features/marketing/ui/audience_drilldown_sheet.h"
 
+#include "shell/ui/accessible_name.h"
 #include "core/l10n/bilingual.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/text_styles.h"
@@ -66,7 +67,7 @@ AudienceDrilldownSheet::AudienceDrilldownSheet(AudienceSector sector, QString ti
     m_search = new QLineEdit(this);
     m_search->setObjectName(QStringLiteral("AudienceSearch"));
     m_search->setFont(appFont(14));
-    m_search->setClearButtonEnabled(true);
+    nameClearButton(m_search);
     m_search->addAction(kitIcon(KitIcon::search, colors.onSurfaceVariant), QLineEdit::LeadingPosition);
     m_search->setMinimumHeight(46);
     m_search->setStyleSheet(QStringLiteral("QLineEdit { background: %1; border: none; border-radius: 12px;"

@@ -1,5 +1,6 @@
 #include "features/marketing/ui/campaign_builder_screen.h"
 
+#include "shell/ui/accessible_name.h"
 #include "core/l10n/bilingual.h"
 #include "core/models/json_io.h"
 #include "core/theme/app_theme.h"
@@ -111,6 +112,7 @@ CampaignBuilderScreen::CampaignBuilderScreen(std::shared_ptr<MarketingWorkspaceC
     menu->setCursor(Qt::PointingHandCursor);
     menu->setIcon(kitIcon(KitIcon::menu, Qt::white));
     menu->setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 8px; }"));
+    nameIconButton(menu, QStringLiteral("Menu"), QStringLiteral("القائمة"));
     connect(menu, &QPushButton::clicked, this, [this] { ShellDrawer::open(this); });
     m_bar->addAction(menu);
     layout->addWidget(m_bar);
@@ -172,6 +174,7 @@ CampaignBuilderScreen::CampaignBuilderScreen(std::shared_ptr<MarketingWorkspaceC
     v->addWidget(m_campaignLabel);
     m_campaigns = new QComboBox(body);
     m_campaigns->setObjectName(QStringLiteral("TargetCampaignBox"));
+    nameControl(m_campaigns, QStringLiteral("Target campaign"), QStringLiteral("الحملة المستهدفة"));
     connect(m_campaigns, &QComboBox::activated, this, [this](int index) {
         // The campaign is where matches go, not a filter: no preview.
         if (index >= 0) m_campaignId = m_campaigns->itemData(index).toLongLong();
@@ -246,6 +249,8 @@ CampaignBuilderScreen::CampaignBuilderScreen(std::shared_ptr<MarketingWorkspaceC
 
     m_execute = new QPushButton(body);
     m_execute->setObjectName(QStringLiteral("ExecuteImportButton"));
+    // Its text gives way to a spinner while the import runs; the name stays.
+    nameControl(m_execute, QStringLiteral("Execute association and assign"), QStringLiteral("تنفيذ الربط والاعتماد"));
     m_execute->setFixedHeight(60);
     m_execute->setCursor(Qt::PointingHandCursor);
     m_execute->setIconSize(QSize(22, 22));

@@ -1,5 +1,6 @@
 #include "features/marketing/ui/directive_panel.h"
 
+#include "shell/ui/accessible_name.h"
 #include "core/l10n/bilingual.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/text_styles.h"
@@ -124,6 +125,7 @@ QWidget* DirectivePanel::buildCard(const Directive& directive) {
     } else {
         auto* button = new QToolButton(card);
         button->setObjectName(QStringLiteral("AcknowledgeButton"));
+        nameIconButton(button, QStringLiteral("Acknowledge"), QStringLiteral("تأكيد الاستلام"));
         button->setAutoRaise(true);
         button->setCursor(Qt::PointingHandCursor);
         button->setIcon(shellIcon(QStringLiteral("check"), 22, colors.primary));

@@ -1,5 +1,6 @@
 #include "features/marketing/ui/marketing_dashboard_screen.h"
 
+#include "shell/ui/accessible_name.h"
 #include "core/l10n/bilingual.h"
 #include "core/network/path_segment.h"
 #include "core/theme/app_theme.h"
@@ -97,6 +98,7 @@ void MarketingDashboardScreen::buildLayout() {
     m_bar->addAction(m_bell);
     m_refresh = new QToolButton(m_bar);
     m_refresh->setObjectName(QStringLiteral("DashboardRefresh"));
+    nameIconButton(m_refresh, QStringLiteral("Refresh"), QStringLiteral("تحديث"));
     m_refresh->setAutoRaise(true);
     m_refresh->setCursor(Qt::PointingHandCursor);
     m_refresh->setIcon(kitIcon(KitIcon::refresh, Qt::white));

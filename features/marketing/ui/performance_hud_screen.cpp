@@ -1,5 +1,6 @@
 #include "features/marketing/ui/performance_hud_screen.h"
 
+#include "shell/ui/accessible_name.h"
 #include "core/l10n/bilingual.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/text_styles.h"
@@ -68,6 +69,7 @@ PerformanceHudScreen::PerformanceHudScreen(std::shared_ptr<MarketingWorkspaceCon
     m_title->setStyleSheet(QStringLiteral("color: white;"));
     bar->addWidget(m_title, 1);
     m_refresh = barButtonPerformanceHudScreen(this, kitIcon(KitIcon::refresh, Qt::white), "HudRefresh");
+    nameIconButton(m_refresh, QStringLiteral("Refresh"), QStringLiteral("تحديث"));
     connect(m_refresh, &QToolButton::clicked, this, [this] { m_controller->loadDashboard(); });
     bar->addWidget(m_refresh);
     layout->addLayout(bar);

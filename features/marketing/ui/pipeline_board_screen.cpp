@@ -1,5 +1,6 @@
 #include "features/marketing/ui/pipeline_board_screen.h"
 
+#include "shell/ui/accessible_name.h"
 #include "core/l10n/bilingual.h"
 #include "core/models/json_io.h"
 #include "core/network/path_segment.h"
@@ -117,6 +118,7 @@ void PipelineBoardScreen::buildLayout() {
     connect(m_clearFilters, &QToolButton::clicked, this, &PipelineBoardScreen::clearFilters);
     m_filters = barButtonPipelineBoardScreen(this, leadIcon(QStringLiteral("filter_list"), 22, Qt::white));
     m_filters->setObjectName(QStringLiteral("OpenFilters"));
+    nameIconButton(m_filters, QStringLiteral("Filters"), QStringLiteral("عوامل التصفية"));
     connect(m_filters, &QToolButton::clicked, this, &PipelineBoardScreen::openFilters);
     m_refresh = addRefreshAffordance(this, [this] { refresh(); });
     m_refresh->setIcon(kitIcon(KitIcon::refresh, Qt::white));
@@ -168,8 +170,9 @@ QWidget* PipelineBoardScreen::buildHeaderBand() {
 
     m_search = new QLineEdit(band);
     m_search->setObjectName(QStringLiteral("PipelineSearch"));
-    m_search->addAction(kitIcon(KitIcon::search, colors.onSurfaceVariant), QLineEdit::LeadingPosition);
-    m_search->setClearButtonEnabled(true);
+    nameAction(m_search, m_search->addAction(kitIcon(KitIcon::search, colors.onSurfaceVariant), QLineEdit::LeadingPosition),
+               QStringLiteral("Search"), QStringLiteral("بحث"));
+    nameClearButton(m_search);
     m_search->setMinimumHeight(46);
     m_search->setStyleSheet(QStringLiteral("QLineEdit { background: white; color: #1A1C1E; border: none;"
                                            " border-radius: 14px; padding: 0 10px; font-size: 14px; }"));

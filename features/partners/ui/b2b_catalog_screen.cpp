@@ -1,5 +1,6 @@
 #include "features/partners/ui/b2b_catalog_screen.h"
 
+#include "shell/ui/accessible_name.h"
 #include "core/l10n/app_localizations.h"
 #include "core/theme/text_styles.h"
 #include "features/distribution/state/supplier_entries.h"
@@ -45,6 +46,10 @@ QToolButton* catalogStepper(const QString& objectName, const QString& icon, cons
     button->setCursor(Qt::PointingHandCursor);
     button->setIconSize(QSize(28, 28));
     button->setIcon(supplierIcon(icon, 28, color));
+    if (objectName == QLatin1String("CatalogPlus"))
+        nameIconButton(button, QStringLiteral("Add one"), QStringLiteral("إضافة واحد"));
+    else
+        nameIconButton(button, QStringLiteral("Remove one"), QStringLiteral("إزالة واحد"));
     return button;
 }
 

@@ -1,5 +1,6 @@
 #include "features/partners/ui/partner_dashboard_frame.h"
 
+#include "shell/ui/accessible_name.h"
 #include "core/l10n/bilingual.h"
 #include "core/theme/text_styles.h"
 #include "shell/home/page_scaffold.h"
@@ -36,6 +37,7 @@ PartnerDashboardFrame::PartnerDashboardFrame(QWidget* parent) : Page(parent) {
 
     m_refresh = new QToolButton(m_scaffold->appBar());
     m_refresh->setObjectName(QStringLiteral("DashboardRefreshButton"));
+    nameIconButton(m_refresh, QStringLiteral("Refresh"), QStringLiteral("تحديث"));
     m_refresh->setIcon(kitIcon(KitIcon::refresh, Qt::white));
     m_refresh->setIconSize(QSize(24, 24));
     m_refresh->setAutoRaise(true);

@@ -1,5 +1,6 @@
 #include "features/partners/ui/pharmacy_dashboard_screen.h"
 
+#include "shell/ui/accessible_name.h"
 #include "core/l10n/bilingual.h"
 #include "core/l10n/number_text.h"
 #include "core/network/path_segment.h"
@@ -60,6 +61,7 @@ QWidget* pharmacyPhysicianRow(const ReferralDoctor& doctor, const QColor& accent
         ltr(QString::number(doctor.totalReferrals)) + QLatin1Char(' ') + tr2("Rx", "روشتة"), accent));
     auto* chat = new QToolButton;
     chat->setObjectName(QStringLiteral("PhysicianChatButton"));
+    nameIconButton(chat, QStringLiteral("Message the physician"), QStringLiteral("مراسلة الطبيب"));
     chat->setAutoRaise(true);
     chat->setCursor(Qt::PointingHandCursor);
     chat->setIcon(partnerIcon(QStringLiteral("chat_bubble"), 20, material::green));

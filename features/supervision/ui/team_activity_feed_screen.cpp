@@ -1,5 +1,6 @@
 #include "features/supervision/ui/team_activity_feed_screen.h"
 
+#include "shell/ui/accessible_name.h"
 #include "core/l10n/bilingual.h"
 #include "core/l10n/number_text.h"
 #include "core/network/path_segment.h"
@@ -64,9 +65,10 @@ TeamActivityFeedScreen::TeamActivityFeedScreen(QWidget* parent) : Page(parent) {
     filters->setSpacing(8);
     m_search = new QLineEdit(body);
     m_search->setObjectName(QStringLiteral("TeamFeedSearch"));
-    m_search->setClearButtonEnabled(true);
+    nameClearButton(m_search);
     m_search->setMinimumHeight(42);
-    m_search->addAction(kitIcon(KitIcon::search, QColor(0x6B, 0x72, 0x80)), QLineEdit::LeadingPosition);
+    nameAction(m_search, m_search->addAction(kitIcon(KitIcon::search, QColor(0x6B, 0x72, 0x80)), QLineEdit::LeadingPosition),
+               QStringLiteral("Search"), QStringLiteral("بحث"));
     connect(m_search, &QLineEdit::textChanged, this, [this](const QString& text) {
         m_controller->applyFilters({{"search", text.trimmed().toStdString()}});
     });

@@ -1,5 +1,6 @@
 #include "features/supervision/ui/users_outreach_center_screen.h"
 
+#include "shell/ui/accessible_name.h"
 #include "core/l10n/bilingual.h"
 #include "core/models/json_io.h"
 #include "core/theme/text_styles.h"
@@ -104,6 +105,7 @@ UsersOutreachCenterScreen::UsersOutreachCenterScreen(QWidget* parent) : Page(par
     m_selectAll->setAutoRaise(true);
     m_selectAll->setIcon(shellIcon(QStringLiteral("done_all"), 22, Qt::white));
     m_selectAll->setCursor(Qt::PointingHandCursor);
+    nameIconButton(m_selectAll, QStringLiteral("Select all"), QStringLiteral("تحديد الكل"));
     connect(m_selectAll, &QToolButton::clicked, this, [this] { m_controller->selectAll(); });
     m_scaffold->appBar()->addAction(m_selectAll);
     m_refresh = addRefreshAffordance(this, [this] { m_controller->loadUsers(); });
@@ -204,8 +206,10 @@ QWidget* UsersOutreachCenterScreen::buildFilterPanel() {
     m_search = new QLineEdit(panel);
     m_search->setObjectName(QStringLiteral("OutreachSearch"));
     m_search->setMinimumHeight(42);
-    m_search->addAction(kitIcon(KitIcon::search, QColor(0x75, 0x75, 0x75)), QLineEdit::LeadingPosition);
+    nameAction(m_search, m_search->addAction(kitIcon(KitIcon::search, QColor(0x75, 0x75, 0x75)), QLineEdit::LeadingPosition),
+               QStringLiteral("Search"), QStringLiteral("بحث"));
     m_clearSearch = m_search->addAction(kitIcon(KitIcon::close, QColor(0x75, 0x75, 0x75)), QLineEdit::TrailingPosition);
+    nameAction(m_search, m_clearSearch, QStringLiteral("Clear"), QStringLiteral("مسح"));
     m_clearSearch->setObjectName(QStringLiteral("OutreachClearSearch"));
     m_clearSearch->setVisible(false);
     connect(m_clearSearch, &QAction::triggered, this, [this] { m_search->clear(); });

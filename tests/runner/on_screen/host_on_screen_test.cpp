@@ -2,8 +2,11 @@
 // with keys typed through the XTEST extension as a user types them. The host shows the application's content
 // as a native child window, so an overlay that lands beneath it is in the widget tree but never on screen.
 #include "tests/support/fake_rest_service.h"
+#include "tests/support/ui/e2e_app.h"
+#include "tools/dev-backend/dev_backend_server.h"
 
 #include <QDir>
+#include <QHttpServerRequest>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QProcess>
@@ -126,6 +129,19 @@ private:
 };
 
 constexpr unsigned long kReturn = 0xFF0D;
+
+// The development backend, noting the paths it served.
+class NotingBackendServer : public DevBackendServer {
+public:
+    using DevBackendServer::DevBackendServer;
+    QStringList served;
+
+protected:
+    bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override {
+        served << request.url().path();
+        return DevBackendServer::handleRequest(request, socket);
+    }
+};
 const QRgb kErrorRed = qRgb(0xD6, 0x3B, 0x3B);
 // Where the host puts its window (logical pixels, no window manager to move it).
 const QRect kHostWindow(10, 10, 1280, 720);
@@ -133,11 +149,11 @@ const QRect kHostWindow(10, 10, 1280, 720);
 // A private X server for one test; it picks a free display number itself.
 class VirtualScreen {
 public:
-    bool start() {
+    bool start(const QString& size = QStringLiteral("1400x900x24")) {
         const QString program = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
         if (program.isEmpty()) return false;
         m_server.start(program, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                                 QStringLiteral("0"), QStringLiteral("1400x900x24"), QStringLiteral("-nolisten"),
+                                 QStringLiteral("0"), size, QStringLiteral("-nolisten"),
                                  QStringLiteral("tcp")});
         if (!m_server.waitForStarted(5000)) return false;
         QElapsedTimer clock;
@@ -225,6 +241,88 @@ TEST(HostOnScreen, ARefusedSignInShowsItsRedBarOverTheHostWindow) {
     const QString picture = QDir::current().filePath(QStringLiteral("host_on_screen.png"));
     if (red <= 5000) x->grab(kHostWindow).save(picture);
     EXPECT_GT(red, 5000) << "no refusal's bar on screen; the screen is in " << picture.toStdString();
+
+    host.terminate();
+    if (!host.waitForFinished(10000)) host.kill(), host.waitForFinished();
+}
+
+// On a 1280x900 screen, a signed-in partner's hub (a page that needs about 810 px of its own, more than the window
+// leaves it below the bars) scrolls inside the host's 1280x720 window: nothing is drawn below the window, before
+// or after the sign-in.
+TEST(HostOnScreen, ASignedInPageThatNeedsMoreRoomLeavesTheWindowItsSize) {
+    VirtualScreen screen;
+    if (!screen.start(QStringLiteral("1280x900x24"))) GTEST_SKIP() << "no Xvfb here";
+    auto x = XClient::open(screen.display());
+    if (!x) GTEST_SKIP() << "no X client libraries with XTEST here";
+    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) GTEST_SKIP() << "no keyring for the session";
+
+    const QString secret = QStringLiteral("on-screen-window-secret");
+    const QString password = QStringLiteral("on-screen-window-password");
+    NotingBackendServer* server = nullptr;
+    e2e::Backend backend(e2e::Backend::Options{.signingSecret = secret,
+                                               .accountPassword = password,
+                                               .shellRoutes = true,
+                                               .makeServer = [&](DevBackend& dev) {
+                                                   auto made = std::make_unique<NotingBackendServer>(dev);
+                                                   server = made.get();
+                                                   return made;
+                                               }});
+
+    QTemporaryDir home;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(screen.display()));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("TRELLON_HOST_REPORT_FRAMES"), QStringLiteral("1"));
+    env.remove(QStringLiteral("TRELLON_HOST_CLOSE_AFTER_FIRST_FRAME"));
+    env.insert(QStringLiteral("TRELLON_SERVER_ORIGIN"), backend.server().origin());
+    env.insert(QStringLiteral("TRELLON_SIGNING_SECRET"), secret);
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
+    env.insert(QStringLiteral("HOME"), home.path());
+
+    QProcess host;
+    host.setProcessEnvironment(env);
+    host.setWorkingDirectory(home.path());
+    host.start(QStringLiteral(TRELLON_BUNDLE_DIR "/vantora_field_app"), {});
+    ASSERT_TRUE(host.waitForStarted(10000));
+    QByteArray out;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            out += host.readAllStandardOutput();
+            return out.contains("first frame:") || host.state() == QProcess::NotRunning;
+        },
+        60000))
+        << host.readAllStandardError().toStdString();
+
+    const QRect below(0, kHostWindow.bottom() + 2, 1280, 900 - kHostWindow.bottom() - 2);
+    x->movePointer(kHostWindow.center().x(), kHostWindow.center().y());
+    QTest::qWait(1500);
+    const QImage before = x->grab(below);
+    ASSERT_FALSE(before.isNull());
+
+    const auto signedIn = [&] {
+        for (const QString& path : server->served)
+            if (path.contains(QLatin1String("dashboard"))) return true;
+        return false;
+    };
+    for (int attempt = 0; attempt < 5 && !signedIn(); ++attempt) {
+        x->type("pharmacy");
+        x->pressKey(kReturn);
+        x->type(password.toLatin1().constData());
+        x->pressKey(kReturn);
+        (void)QTest::qWaitFor(signedIn, 8000);
+    }
+    if (!signedIn()) x->grab(QRect(0, 0, 1280, 900)).save(QDir::current().filePath(QStringLiteral("host_sign_in.png")));
+    std::string asked;
+    for (const QString& path : server->served) asked += " " + path.toStdString();
+    ASSERT_TRUE(signedIn()) << "the partner's hub never loaded; requests:" << asked;
+    QTest::qWait(3000);
+    const QImage after = x->grab(below);
+    // The whole screen, for a person to look at.
+    const QString picture = QDir::current().filePath(QStringLiteral("host_window_size.png"));
+    x->grab(QRect(0, 0, 1280, 900)).save(picture);
+    EXPECT_TRUE(after == before) << "the window grew below its 720 px; the screen is in " << picture.toStdString();
 
     host.terminate();
     if (!host.waitForFinished(10000)) host.kill(), host.waitForFinished();
