@@ -136,7 +136,12 @@ class MessageRoadsTest : public FieldOpsTest, public ::testing::WithParamInterfa
         ASSERT_NE(sheet, nullptr);
         sheet->titleField()->setText(QString::fromLatin1(title));
         sheet->instructionsField()->setPlainText(QStringLiteral("Every Class A clinic by Thursday."));
+        // A page that reloads as it comes back holds the shared busy flag, which keeps the sheet from sending.
+        settle();
+        ASSERT_TRUE(waitFor([&] { return !state().isLoading; }));
+        const size_t sent = service->requestsTo("POST", "marketing/directives/dispatch/").size();
         run(sheet->submit());
+        ASSERT_EQ(service->requestsTo("POST", "marketing/directives/dispatch/").size(), sent + 1);
         settle();
     }
 
