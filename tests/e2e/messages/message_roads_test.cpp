@@ -136,7 +136,12 @@ class MessageRoadsTest : public FieldOpsTest, public ::testing::WithParamInterfa
         ASSERT_NE(sheet, nullptr);
         sheet->titleField()->setText(QString::fromLatin1(title));
         sheet->instructionsField()->setPlainText(QStringLiteral("Every Class A clinic by Thursday."));
+        // A page that reloads as it comes back holds the shared busy flag, which keeps the sheet from sending.
+        settle();
+        ASSERT_TRUE(waitFor([&] { return !state().isLoading; }));
+        const size_t sent = service->requestsTo("POST", "marketing/directives/dispatch/").size();
         run(sheet->submit());
+        ASSERT_EQ(service->requestsTo("POST", "marketing/directives/dispatch/").size(), sent + 1);
         settle();
     }
 
@@ -189,7 +194,9 @@ struct Walks {
         auto* builder = t.push<CampaignBuilderScreen>("/builder");
         ASSERT_NE(builder, nullptr);
         ASSERT_TRUE(t.waitFor([&] { return builder->matchCount() == 12 && builder->campaignBox()->count() > 0; }));
-        builder->campaignBox()->setCurrentIndex(builder->campaignBox()->findData(QVariant::fromValue<qint64>(7)));
+        const int spring = builder->campaignBox()->findData(QVariant::fromValue<qint64>(7));
+        builder->campaignBox()->setCurrentIndex(spring);
+        emit builder->campaignBox()->activated(spring);
         t.service->route("POST", "marketing/campaigns/7/intelligent_import/",
                          FakeResponse::json(400, {{"message", "Campaign 7 is closed."}}));
         t.watch();
@@ -210,7 +217,7 @@ struct Walks {
         t.settle();
         t.broadcastFrom(t.router->currentPage(), "North sweep");
         t.router->pop();
-        t.settle();
+        ASSERT_TRUE(t.waitFor([&] { return !t.state().isLoading; }));
         t.broadcastFrom(t.router->currentPage(), "South sweep");
     }
 };

@@ -35,3 +35,10 @@ private:
     QPointer<QWidget> m_host;
     std::vector<Shown> m_shown;
 };
+
+// The newest bar asked for in the window of anchor (the last one waiting, else the one on screen), or none: what
+// a case that shows one message after another means by "the message".
+inline SnackBar* latestSnackBar(QWidget* anchor) {
+    const QList<SnackBar*> waiting = SnackBar::waiting(anchor);
+    return waiting.isEmpty() ? SnackBar::current(anchor) : waiting.back();
+}

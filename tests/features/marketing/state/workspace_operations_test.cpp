@@ -245,7 +245,8 @@ TEST_F(MarketingTest, ActionsPublishTheirTextAndReloadWhatChanged) {
         ASSERT_FALSE(published.empty());
         EXPECT_TRUE(published.front().isLoading);
         EXPECT_FALSE(published.front().errorMessage.has_value());
-        EXPECT_EQ(published.front().successMessage.has_value(), !c.clearsSuccess);
+        // Every action drops the old success text first, so that a repeated one is a new text to the listeners.
+        EXPECT_FALSE(published.front().successMessage.has_value());
         EXPECT_FALSE(state().isLoading);
         EXPECT_FALSE(state().errorMessage.has_value());
         EXPECT_EQ(state().successMessage, QString::fromUtf8(c.text));

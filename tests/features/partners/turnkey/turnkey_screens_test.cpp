@@ -15,6 +15,7 @@
 #include "shell/ui/lottie_view.h"
 #include "shell/ui/snack_bar.h"
 #include "shell/ui/toggle_switch.h"
+#include "tests/support/ui/snack_bar_recorder.h"
 #include "tests/features/partners/turnkey/turnkey_fixture.h"
 #include "tests/support/ui/ui_test_env.h"
 
@@ -278,7 +279,7 @@ TEST_F(TenantConversionTest, ConversionRepliesDecideBetweenDialogLeavingAndTheFa
     run(screen->copyCredentials(*marketingWorkspaceEntry()->state().provisionedCredentials));
     EXPECT_EQ(QGuiApplication::clipboard()->text(),
               QStringLiteral("Welcome to Vantora! 🚀\nLogin: amal_admin\nPassword: Xy7"));
-    EXPECT_EQ(SnackBar::current(window)->text(), "Copied!");
+    EXPECT_EQ(latestSnackBar(window)->text(), "Copied!");
     EXPECT_FALSE(marketingWorkspaceEntry()->state().provisionedCredentials);
     EXPECT_TRUE(dialog->isClosed());
 }

@@ -7,6 +7,7 @@
 #include "shell/router/app_routes.h"
 #include "shell/ui/bottom_sheet.h"
 #include "shell/ui/snack_bar.h"
+#include "tests/support/ui/snack_bar_recorder.h"
 #include "tests/features/supervision/outreach/outreach_fixture.h"
 #include "tests/support/ui/ui_test_env.h"
 
@@ -125,7 +126,7 @@ TEST_F(DossierScreensTest, NoteTextsGoOnlyOnceTheNoteIsIn) {
     ASSERT_TRUE(settle([&] { return count("POST", notePath) == 2 && !screen->controller()->state().isSubmitting; }));
     EXPECT_EQ(screen->draft().discussion, "");
     EXPECT_EQ(screen->draft().channel, "field_meet");
-    EXPECT_EQ(SnackBar::current(screen.get())->text(), "Outreach strategy note logged successfully!");
+    EXPECT_EQ(latestSnackBar(screen.get())->text(), "Outreach strategy note logged successfully!");
     EXPECT_EQ(screen->noteTexts(), QStringList{"Demo booked"});
 }
 

@@ -12,6 +12,7 @@
 #include "shell/ui/bottom_sheet.h"
 #include "shell/ui/debouncer.h"
 #include "shell/ui/snack_bar.h"
+#include "tests/support/ui/snack_bar_recorder.h"
 #include "tests/features/supervision/outreach/outreach_fixture.h"
 #include "tests/support/ui/ui_test_env.h"
 
@@ -224,8 +225,8 @@ TEST_F(OutreachCenterScreenTest, WhatsAppDispatcher) {
     sheet->copyButton()->click();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "Catalogue");
     ASSERT_TRUE(SnackBar::current(screen.get()));
-    EXPECT_EQ(SnackBar::current(screen.get())->text(), "Copied!");
-    EXPECT_EQ(SnackBar::current(screen.get())->kind(), SnackBar::Kind::primary);
+    EXPECT_EQ(latestSnackBar(screen.get())->text(), "Copied!");
+    EXPECT_EQ(latestSnackBar(screen.get())->kind(), SnackBar::Kind::primary);
 
     sheet->messageField()->clear();
     sheet->launchButton()->click();
