@@ -28,7 +28,14 @@ std::uint64_t load(const char* bytes) {
     return word;
 }
 
-bool ascii(std::uint64_t word) { return (word & 0x8080808080808080ull) == 0; }
+// Keys that need no escape in JSON text, so that the body is no longer than one of ordinary keys.
+bool printable(std::uint64_t word) {
+    for (int i = 0; i < 8; ++i) {
+        const auto byte = static_cast<unsigned char>(word >> (8 * i));
+        if (byte < 0x20 || byte > 0x7e || byte == '"' || byte == '\\') return false;
+    }
+    return true;
+}
 
 }  // namespace murmur64
 
@@ -44,7 +51,7 @@ std::vector<std::string> keysSharingOneStandardHash(int count) {
         for (int i = 0; i < 8; ++i) first[i] = digits[(n >> (6 * i)) & 63];
         const std::uint64_t afterFirst = (start ^ murmur64::mixBlock(murmur64::load(first))) * murmur64::kMul;
         const std::uint64_t second = murmur64::unmixBlock(afterFirst ^ (target * murmur64::kMulInverse));
-        if (!murmur64::ascii(second)) continue;
+        if (!murmur64::printable(second)) continue;
         std::string key(first, 8);
         key.append(reinterpret_cast<const char*>(&second), 8);
         keys.push_back(std::move(key));

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-// Distinct keys of ASCII (control characters included) that all share one value of std::hash<std::string>, so that they land in
+// Distinct keys of printable ASCII that all share one value of std::hash<std::string>, so that they land in
 // one bucket of a standard hash table of any size. Built for the 64-bit Murmur hash of libstdc++: the state
 // after each 8-byte block is invertible, so the second block of a 16-byte key can be solved for to undo
 // whatever the first block did. Empty where the standard library's hash is another (the caller checks).

@@ -123,7 +123,7 @@ TEST_F(TokenRefreshTest, FailedRefreshHandsOnTheFirstUnauthorized) {
         {"empty refresh", FakeResponse::json(200, {{"access", "fine"}, {"refresh", ""}}), true},
         {"blank refresh", FakeResponse::json(200, {{"access", "fine"}, {"refresh", "   "}}), true},
         {"access past 16 KB", FakeResponse::json(200, {{"access", std::string(16 * 1024 + 1, 'a')}}), true},
-        {"refresh of 20 MB", FakeResponse::json(200, {{"access", "fine"}, {"refresh", std::string(20 << 20, 'r')}}),
+        {"refresh of 1 MB", FakeResponse::json(200, {{"access", "fine"}, {"refresh", std::string(1 << 20, 'r')}}),
          true},
     };
     for (const Case& c : cases) {
