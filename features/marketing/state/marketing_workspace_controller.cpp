@@ -49,7 +49,7 @@ void MarketingWorkspaceController::clearProvisionedCredentials() { publish({.cle
 void MarketingWorkspaceController::resetForSignOut() {
     ++m_epoch;
     m_commentsActivity.reset();
-    m_leadsFirstPageOnItsWay = 0;
+    for (LatestRequest& loads : m_loads) loads.supersede();
     auto next = std::make_shared<const MarketingWorkspaceState>(m_initial);
     const auto previous = std::exchange(m_state, next);
     emit stateChanged(*previous, *next);
@@ -57,59 +57,52 @@ void MarketingWorkspaceController::resetForSignOut() {
 
 QCoro::Task<void> MarketingWorkspaceController::loadDashboard() {
     const Op op = begin();
+    const RequestTicket load = startLoad(LoadKind::Dashboard);
     publish({.isLoading = true, .clearError = true});
     try {
         Json dashboard = co_await m_repository->fetchDashboard();
-        if (!live(op)) co_return;
+        if (!live(op) || !acceptLoad(LoadKind::Dashboard, load)) co_return;
         publish({.isLoading = false, .dashboard = std::move(dashboard)});
     } catch (...) {
-        if (live(op)) publishFailure(std::current_exception(), true, {.isLoading = false});
+        if (live(op) && acceptLoad(LoadKind::Dashboard, load)) publishFailure(std::current_exception(), true, {.isLoading = false});
     }
 }
 
 QCoro::Task<void> MarketingWorkspaceController::loadCampaigns() {
     const Op op = begin();
-    const quint64 load = startLoad(LoadKind::Campaigns);
+    const RequestTicket load = startLoad(LoadKind::Campaigns);
     publish({.isLoading = true, .clearError = true});
     try {
         QList<Campaign> campaigns = co_await m_repository->fetchCampaigns();
         if (!live(op)) co_return;
-        if (load != generation(LoadKind::Campaigns)) {
-            publish({.isLoading = false});
-        } else {
-            publish({.isLoading = false, .campaigns = std::move(campaigns)});
-        }
+        if (!acceptLoad(LoadKind::Campaigns, load)) co_return;
+        publish({.isLoading = false, .campaigns = std::move(campaigns)});
     } catch (...) {
         if (!live(op)) co_return;
-        if (load != generation(LoadKind::Campaigns)) {
+        if (!acceptLoad(LoadKind::Campaigns, load)) {
             reportError(std::current_exception());
-            publish({.isLoading = false});
-        } else {
-            publishFailure(std::current_exception(), true, {.isLoading = false});
+            co_return;
         }
+        publishFailure(std::current_exception(), true, {.isLoading = false});
     }
 }
 
 QCoro::Task<void> MarketingWorkspaceController::loadCampaignAnalytics(qint64 campaignId) {
     const Op op = begin();
-    const quint64 load = startLoad(LoadKind::CampaignAnalytics);
+    const RequestTicket load = startLoad(LoadKind::CampaignAnalytics);
     publish({.isLoading = true, .clearError = true});
     try {
         Json analytics = co_await m_repository->fetchCampaignAnalytics(campaignId);
         if (!live(op)) co_return;
-        if (load != generation(LoadKind::CampaignAnalytics)) {
-            publish({.isLoading = false});
-        } else {
-            publish({.isLoading = false, .campaignAnalytics = std::move(analytics)});
-        }
+        if (!acceptLoad(LoadKind::CampaignAnalytics, load)) co_return;
+        publish({.isLoading = false, .campaignAnalytics = std::move(analytics)});
     } catch (...) {
         if (!live(op)) co_return;
-        if (load != generation(LoadKind::CampaignAnalytics)) {
+        if (!acceptLoad(LoadKind::CampaignAnalytics, load)) {
             reportError(std::current_exception());
-            publish({.isLoading = false});
-        } else {
-            publishFailure(std::current_exception(), true, {.isLoading = false});
+            co_return;
         }
+        publishFailure(std::current_exception(), true, {.isLoading = false});
     }
 }
 
@@ -146,10 +139,10 @@ QCoro::Task<bool> MarketingWorkspaceController::deleteCampaign(qint64 campaignId
 
 QCoro::Task<void> MarketingWorkspaceController::loadAvailableSuppliers() {
     const Op op = begin();
-    const quint64 load = startLoad(LoadKind::Suppliers);
+    const RequestTicket load = startLoad(LoadKind::Suppliers);
     try {
         QList<Json> suppliers = co_await m_repository->fetchAvailableSuppliers();
-        if (live(op) && load == generation(LoadKind::Suppliers)) publish({.availableSuppliers = std::move(suppliers)});
+        if (live(op) && acceptLoad(LoadKind::Suppliers, load)) publish({.availableSuppliers = std::move(suppliers)});
     } catch (...) {
         reportError(std::current_exception());
     }

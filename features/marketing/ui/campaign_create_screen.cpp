@@ -78,7 +78,7 @@ CampaignCreateScreen::CampaignCreateScreen(std::shared_ptr<MarketingWorkspaceCon
     layout->setSpacing(0);
     m_bar = new PrimaryAppBar(PrimaryAppBar::Leading::back, this);
     connect(m_bar, &PrimaryAppBar::leadingClicked, this, [this] {
-        if (auto* router = AppRouter::of(this)) router->pop();
+        if (auto* router = AppRouter::of(this)) router->closePage(this);
     });
     auto* menu = new QPushButton(m_bar);
     menu->setObjectName(QStringLiteral("OpenDrawerButton"));
@@ -349,7 +349,7 @@ QCoro::Task<bool> CampaignCreateScreen::submit() {
     if (launched) {
         SnackBar::showSuccess(window(), QStringLiteral("✅ ") +
                                             tr2("Campaign Launched Successfully!", "تم إطلاق الحملة بنجاح!"));
-        if (auto* router = AppRouter::of(this)) router->pop();
+        if (auto* router = AppRouter::of(this)) router->closePage(this);
     } else {
         SnackBar::showError(this, QStringLiteral("❌ ") + tr2("Error", "خطأ") + QStringLiteral(": ") +
                                       workspace->state().errorMessage.value_or(QString()));

@@ -99,6 +99,6 @@ void LeadDetailScreen::confirmDelete() {
                      QString id) -> QCoro::Task<void> {
         const bool deleted = co_await workspace->deleteLead(id);
         if (!deleted || !self) co_return;
-        if (AppRouter* router = AppRouter::of(self)) router->pop();
+        if (AppRouter* router = AppRouter::of(self)) router->closePage(self);
     }(self, workspace, id));
 }

@@ -321,7 +321,7 @@ QCoro::Task<void> LeadFormScreen::submit() {
     if (ok) {
         QWidget* window = this->window();
         SnackBar::showSuccess(window, saved);
-        if (AppRouter* router = AppRouter::of(this)) router->pop();
+        if (AppRouter* router = AppRouter::of(this)) router->closePage(this);
         co_return;
     }
     // A screen listening to the workspace may have shown and cleared the text already.

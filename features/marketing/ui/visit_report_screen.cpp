@@ -270,7 +270,7 @@ QCoro::Task<void> VisitReportScreen::submit() {
     }
     QWidget* host = window();
     SnackBar::showSuccess(host, tr2("Visit Logged & GPS Snapped!", "تم تسجيل الزيارة والتقاط الموقع بنجاح!"));
-    if (AppRouter* router = AppRouter::of(this)) router->pop();
+    if (AppRouter* router = AppRouter::of(this)) router->closePage(this);
 }
 
 TRELLON_ROUTE("/marketing/visit/:id", [](const RouteArgs& args) {
