@@ -25,6 +25,16 @@ private:
 //       static DisposableEntry<FeedController> entry([] { return createFeedController(); });
 //       return entry.acquire();
 //   }
+// The controller behind a screen's pointer, for a running operation or a sheet: it keeps the controller alive
+// but does not count as a screen, so the holder still retires when its last screen closes and the reply of
+// the operation then publishes nothing. Hand this, never a copy of the screen's pointer, to a coroutine or a
+// sheet.
+template <class T>
+std::shared_ptr<T> operationRef(const std::shared_ptr<T>& screenPointer) {
+    if (!screenPointer) return nullptr;
+    return std::static_pointer_cast<T>(screenPointer->shared_from_this());
+}
+
 template <class T>
 class DisposableEntry {
 public:

@@ -5,6 +5,7 @@
 
 QCoro::Task<void> WorkspaceBadgeController::load() {
     auto self = shared_from_this();
+    const RequestTicket ticket = m_loads.issue();
     WorkspaceBadgeState next;
     try {
         SessionStore& store = SessionStore::instance();
@@ -17,7 +18,7 @@ QCoro::Task<void> WorkspaceBadgeController::load() {
         // The badge then names the workspace from the signed-in user.
         co_return;
     }
-    if (next == m_state) co_return;
+    if (!m_loads.accept(ticket) || next == m_state) co_return;
     WorkspaceBadgeState previous = std::move(m_state);
     m_state = std::move(next);
     emit stateChanged(previous, m_state);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/async/latest_request.h"
+
 #include <QCoro/QCoroTask>
 #include <QObject>
 #include <QString>
@@ -34,6 +36,8 @@ signals:
 
 private:
     WorkspaceBadgeState m_state;
+    // Only the newest read publishes, so an older one ending later cannot bring back values since changed.
+    LatestRequest m_loads;
 };
 
 // The app-wide entry: created on the first read, which starts the load. Signing out drops it (a sign-out hook

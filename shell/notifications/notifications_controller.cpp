@@ -43,16 +43,16 @@ QCoro::Task<void> NotificationsController::load(bool loadMore) {
     int pageToLoad = 1;
     NotificationsState next = m_state;
     if (loadMore) {
-        if (!m_state.hasMore || m_state.isLoadingMore) co_return;
+        // While page 1 is on its way the list is being replaced: a next page now would join the wrong one.
+        if (!m_state.hasMore || m_state.isLoadingMore || m_listLoads.isWaiting()) co_return;
         pageToLoad = m_state.page + 1;
         next.isLoadingMore = true;
     } else {
-        ++m_listGeneration;
         next.isLoading = true;
-        // A next page still on its way belongs to the list this refresh replaces.
+        // A next page still on its way belongs to the list this refresh replaces: its reply publishes nothing.
         next.isLoadingMore = false;
     }
-    const quint64 generation = m_listGeneration;
+    const RequestTicket ticket = m_listLoads.issue();
     publish(std::move(next));
 
     std::exception_ptr failure;
@@ -62,10 +62,10 @@ QCoro::Task<void> NotificationsController::load(bool loadMore) {
     } catch (...) {
         failure = std::current_exception();
     }
-    if (m_disposed || generation != m_listGeneration) co_return;
+    if (m_disposed || !m_listLoads.accept(ticket)) co_return;
     if (failure) {
         co_await reportError(failure);
-        if (m_disposed || generation != m_listGeneration) co_return;
+        if (m_disposed || !m_listLoads.isNewest(ticket)) co_return;
         NotificationsState failed = m_state;
         failed.isLoading = false;
         failed.isLoadingMore = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/async/latest_request.h"
 #include "shell/notifications/notifications_repository.h"
 #include "shell/notifications/notifications_state.h"
 #include "shell/notifications/poll_timer.h"
@@ -45,7 +46,7 @@ private:
     std::unique_ptr<PollTimer> m_timer;
     NotificationsState m_state;
     // A refresh supersedes every load started before it: their replies are dropped.
-    quint64 m_listGeneration = 0;
+    LatestRequest m_listLoads;
     bool m_disposed = false;
 };
 

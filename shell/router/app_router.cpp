@@ -46,6 +46,33 @@ bool AppRouter::pop() {
     return true;
 }
 
+bool AppRouter::closePage(const QWidget* page) {
+    if (m_building) {
+        QTimer::singleShot(0, this, [this, guard = QPointer<const QWidget>(page)] {
+            if (guard) closePage(guard);
+        });
+        return indexOf(page) >= 0 && canPop();
+    }
+    const int index = indexOf(page);
+    if (index < 0 || !canPop()) return false;
+    if (index == static_cast<int>(m_entries.size()) - 1) return pop();
+    // Below the top: the page on screen stays where it is.
+    Entry gone = m_entries[static_cast<size_t>(index)];
+    m_entries.erase(m_entries.begin() + index);
+    discard(gone);
+    return true;
+}
+
+int AppRouter::indexOf(const QWidget* widget) const {
+    for (const QWidget* w = widget; w; w = w->parentWidget()) {
+        for (size_t i = 0; i < m_entries.size(); ++i) {
+            if (m_entries[i].widget == w || m_entries[i].page == w) return static_cast<int>(i);
+        }
+        if (qobject_cast<const RouterView*>(w)) break;
+    }
+    return -1;
+}
+
 bool AppRouter::topMayLeave() const {
     return m_entries.empty() || LeaveGuard::pageMayLeave(m_entries.back().widget);
 }

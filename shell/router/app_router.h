@@ -49,6 +49,11 @@ public:
     void push(const QString& location, const QVariant& extra = {});
     // Closes the top page; false (and nothing changes) when it is the only one.
     bool pop();
+    // Takes the page that holds `page` (a page, its frame or a widget inside it) off the stack, wherever it is:
+    // as pop when it is the top page, and without touching the pages above it otherwise. A page that closes
+    // itself after an operation uses this, so that a page opened above it meanwhile stays. False (and nothing
+    // changes) when the page is not on the stack or is the only one.
+    bool closePage(const QWidget* page);
     bool canPop() const { return m_entries.size() > 1; }
     // Whether the top page lets itself be left now (its LeaveGuard).
     bool topMayLeave() const;
@@ -79,6 +84,8 @@ private:
     void navigate(const QString& location, const QVariant& extra, bool replace);
     Entry build(const QString& location, const QVariant& extra);
     void discard(Entry& entry);
+    // The index of the entry whose page holds the widget, or -1.
+    int indexOf(const QWidget* widget) const;
 
     RouteTable m_table;
     ShellFrameFactory m_frame;

@@ -50,6 +50,12 @@ BottomSheet::BottomSheet(QWidget* anchor, QWidget* content, Options options)
     connect(escape, &QShortcut::activated, this, [this] {
         if (m_options.dismissible) close();
     });
+    // A sheet ends with the page that opened it: none of its buttons may reach a page that has gone. Off at
+    // once, so that nothing pressed before the deferred delete runs gets through.
+    connect(anchor, &QObject::destroyed, this, [this] {
+        setEnabled(false);
+        close();
+    });
     layoutPanel();
 }
 

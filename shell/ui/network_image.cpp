@@ -54,16 +54,16 @@ void NetworkImage::setSource(const QString& urlOrPath) {
     m_url = url;
     m_image = QImage();
     update();
-    const quint64 generation = ++m_generation;
+    const RequestTicket ticket = m_fetches.issue();
     const QString scheme = url.scheme();
     if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
         emit loaded(false);
         return;
     }
-    fetch(url, generation);
+    fetch(url, ticket);
 }
 
-QCoro::Task<void> NetworkImage::fetch(QUrl url, quint64 generation) {
+QCoro::Task<void> NetworkImage::fetch(QUrl url, RequestTicket ticket) {
     QPointer<NetworkImage> self(this);
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferCache);
@@ -72,7 +72,7 @@ QCoro::Task<void> NetworkImage::fetch(QUrl url, quint64 generation) {
     co_await reply;
     reply->deleteLater();
     // A newer source replaced this one, or the widget is gone: the answer belongs to no one.
-    if (!self || generation != m_generation) co_return;
+    if (!self || !m_fetches.accept(ticket)) co_return;
     QImage image;
     if (reply->error() == QNetworkReply::NoError) {
         const QByteArray bytes = reply->read(kMaxImageBytes);

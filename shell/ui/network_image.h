@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/async/latest_request.h"
+
 #include <QCoro/QCoroTask>
 #include <QImage>
 #include <QUrl>
@@ -35,11 +37,11 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QCoro::Task<void> fetch(QUrl url, quint64 generation);
+    QCoro::Task<void> fetch(QUrl url, RequestTicket ticket);
 
     QUrl m_url;
     QImage m_image;
     double m_radius = 8;
     bool m_circle = false;
-    quint64 m_generation = 0;
+    LatestRequest m_fetches;
 };

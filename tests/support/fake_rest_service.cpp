@@ -66,6 +66,11 @@ FakeResponse& FakeResponse::after(int milliseconds) {
     return *this;
 }
 
+FakeResponse& FakeResponse::heldBy(std::shared_ptr<ReplyGate> replyGate) {
+    gate = std::move(replyGate);
+    return *this;
+}
+
 FakeRestService::FakeRestService() { start(); }
 
 FakeRestService::FakeRestService(const QSslCertificate& certificate, const QSslKey& key) : m_tls(true) {
@@ -196,7 +201,7 @@ void FakeRestService::missingHandler(const QHttpServerRequest& request, QTcpSock
 }
 
 void FakeRestService::answer(QHttpServerResponder&& responder, QTcpSocket* socket, const FakeResponse& response) {
-    if (!response.silent && response.delayMs <= 0) {
+    if (!response.silent && response.delayMs <= 0 && (!response.gate || response.gate->isOpen())) {
         writeResponse(responder, socket, response);
         return;
     }
@@ -205,6 +210,12 @@ void FakeRestService::answer(QHttpServerResponder&& responder, QTcpSocket* socke
     m_held.push_back(held);
     if (response.silent) return;
     QPointer<QTcpSocket> guard(socket);
+    if (response.gate && !response.gate->isOpen()) {
+        connect(response.gate.get(), &ReplyGate::opened, this, [held, guard, response] {
+            if (guard) writeResponse(*held, guard, response);
+        }, Qt::SingleShotConnection);
+        return;
+    }
     QTimer::singleShot(response.delayMs, this, [held, guard, response] {
         if (guard) writeResponse(*held, guard, response);
     });

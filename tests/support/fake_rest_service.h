@@ -19,6 +19,24 @@
 class QTcpSocket;
 class QHttpServerResponder;
 
+// Holds back the replies that wait on it until the test opens it, so that a test sets the order in which
+// overlapping replies arrive without relying on timing.
+class ReplyGate : public QObject {
+    Q_OBJECT
+  public:
+    void open() {
+        m_open = true;
+        emit opened();
+    }
+    bool isOpen() const { return m_open; }
+
+  signals:
+    void opened();
+
+  private:
+    bool m_open = false;
+};
+
 // One request as the fake service received it.
 struct RecordedRequest {
     QByteArray method;
@@ -45,6 +63,8 @@ struct FakeResponse {
     int delayMs = 0;
     // Never answer; the connection stays open until the service is destroyed.
     bool silent = false;
+    // Answer once this gate is open.
+    std::shared_ptr<ReplyGate> gate;
 
     static FakeResponse json(int status, const nlohmann::ordered_json& body);
     static FakeResponse text(int status, QByteArray body, QByteArray contentType = "text/plain; charset=utf-8");
@@ -54,6 +74,7 @@ struct FakeResponse {
     static FakeResponse never();
     FakeResponse& withHeader(QByteArray name, QByteArray value);
     FakeResponse& after(int milliseconds);
+    FakeResponse& heldBy(std::shared_ptr<ReplyGate> gate);
 };
 
 // A REST service on 127.0.0.1 with an ephemeral port, for tests and tools. Routes are set per test by method

@@ -49,13 +49,16 @@ QCoro::Task<std::shared_ptr<const FranchiseAgentNode>> DistributorController::fe
 
 QCoro::Task<void> DistributorController::load() {
     const auto keep = shared_from_this();
+    const RequestTicket ticket = m_loads.issue();
     publish({.isLoading = true, .clearError = true, .clearSuccess = true});
     try {
         DistributorDashboardData data = co_await m_repository->fetchDashboard();
-        if (isRetired()) co_return;
+        if (isRetired() || !m_loads.isNewest(ticket)) co_return;
         std::shared_ptr<const FranchiseAgentNode> tree = co_await fetchTree();
+        if (!m_loads.accept(ticket)) co_return;
         publish({.isLoading = false, .data = std::move(data), .tree = std::move(tree)});
     } catch (...) {
+        if (!m_loads.accept(ticket)) co_return;
         publishFailure(std::current_exception(), {.isLoading = false});
     }
 }

@@ -13,6 +13,7 @@
 // still running publishes and reports nothing.
 
 #include "core/async/disposable_entry.h"
+#include "core/async/latest_request.h"
 #include "features/distribution/state/distributor_dashboard_state.h"
 
 #include <QCoro/QCoroTask>
@@ -63,4 +64,6 @@ private:
     std::shared_ptr<DistributorRepository> m_repository;
     std::shared_ptr<ApiClient> m_client;
     std::shared_ptr<const DistributorDashboardState> m_state;
+    // A reload after a toggle may overlap the one before it; only the newest publishes.
+    LatestRequest m_loads;
 };

@@ -48,28 +48,34 @@ void FranchiseController::clearCredentials() { publish({.clearCredentials = true
 
 QCoro::Task<void> FranchiseController::loadTree() {
     const auto keep = shared_from_this();
+    const RequestTicket ticket = m_treeLoads.issue();
     publish({.isLoading = true, .clearMessages = true});
     try {
         const ApiReply reply = co_await m_client->get(QStringLiteral("partners/franchise/endless-tree/"));
+        if (!m_treeLoads.accept(ticket)) co_return;
         // A refused tree is a failure like any other, so the loading flag always ends.
         if (!isSuccessEnvelope(reply.body)) refuse(reply.body, "Failed to load franchise tree");
         auto tree = std::make_shared<const FranchiseAgentNode>(FranchiseAgentNode::fromJson(dataOf(reply.body)));
         publish({.isLoading = false, .tree = std::move(tree)});
     } catch (...) {
+        if (!m_treeLoads.accept(ticket)) co_return;
         publishFailure(std::current_exception(), {.isLoading = false});
     }
 }
 
 QCoro::Task<void> FranchiseController::loadMatrix() {
     const auto keep = shared_from_this();
+    const RequestTicket ticket = m_matrixLoads.issue();
     publish({.isLoading = true, .clearMessages = true});
     try {
         const ApiReply reply = co_await m_client->get(QStringLiteral("partners/supervisor/matrix/"));
+        if (!m_matrixLoads.accept(ticket)) co_return;
         if (!isSuccessEnvelope(reply.body)) refuse(reply.body, "Failed to load supervisor matrix");
         auto matrix = std::make_shared<const SupervisorMatrix>(SupervisorMatrix::fromJson(dataOf(reply.body)));
         std::shared_ptr<const FranchiseAgentNode> tree = matrix->rootTree ? matrix->rootTree : m_state->tree;
         publish({.isLoading = false, .matrix = std::move(matrix), .tree = std::move(tree)});
     } catch (...) {
+        if (!m_matrixLoads.accept(ticket)) co_return;
         publishFailure(std::current_exception(), {.isLoading = false});
     }
 }

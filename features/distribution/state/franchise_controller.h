@@ -9,6 +9,7 @@
 //   bool hired = co_await franchise->hireAgent(body);
 
 #include "core/async/disposable_entry.h"
+#include "core/async/latest_request.h"
 #include "features/distribution/state/franchise_state.h"
 
 #include <QCoro/QCoroTask>
@@ -57,4 +58,7 @@ private:
 
     std::shared_ptr<ApiClient> m_client;
     std::shared_ptr<const FranchiseState> m_state;
+    // The reloads after a toggle or a cut overlap the ones before them; only the newest of each kind publishes.
+    LatestRequest m_treeLoads;
+    LatestRequest m_matrixLoads;
 };

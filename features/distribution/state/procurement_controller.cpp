@@ -19,11 +19,14 @@ void ProcurementController::publish(ProcurementState::Changes changes) {
 
 QCoro::Task<void> ProcurementController::load() {
     const auto keep = shared_from_this();
+    const RequestTicket ticket = m_loads.issue();
     publish({.isLoading = true, .clearMessages = true});
     try {
         Json data = co_await m_repository->fetchDashboard();
+        if (!m_loads.accept(ticket)) co_return;
         publish({.isLoading = false, .data = std::make_shared<const Json>(std::move(data))});
     } catch (...) {
+        if (!m_loads.accept(ticket)) co_return;
         publish({.isLoading = false, .error = mapApiFailure(std::current_exception()).message()});
     }
 }

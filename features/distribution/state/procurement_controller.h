@@ -8,6 +8,7 @@
 //   bool fulfilled = co_await procurement->fulfillOrder(poNumber);
 
 #include "core/async/disposable_entry.h"
+#include "core/async/latest_request.h"
 #include "features/distribution/state/procurement_state.h"
 
 #include <QCoro/QCoroTask>
@@ -40,4 +41,6 @@ private:
 
     std::shared_ptr<SupplierRepository> m_repository;
     std::shared_ptr<const ProcurementState> m_state;
+    // A reload after a fulfilment may overlap the one before it; only the newest publishes.
+    LatestRequest m_loads;
 };

@@ -50,15 +50,18 @@ void SupplierTeamController::clearCredentials() { publish({.clearCredentials = t
 
 QCoro::Task<void> SupplierTeamController::load() {
     const auto keep = shared_from_this();
+    const RequestTicket ticket = m_loads.issue();
     publish({.isLoading = true, .clearMessages = true});
     try {
         const ApiReply reply = co_await m_client->get(kSupplierTeamPath);
+        if (!m_loads.accept(ticket)) co_return;
         // A refused list is a failure: the rows on screen stay, with the server's reason.
         if (!isSuccessEnvelope(reply.body)) refuse(reply.body, "Failed to load field team.");
         const Json* data = jsonio::member(reply.body, "data");
         auto reps = std::make_shared<const Json>(data && data->is_array() ? *data : Json::array());
         publish({.isLoading = false, .reps = std::move(reps)});
     } catch (...) {
+        if (!m_loads.accept(ticket)) co_return;
         publish({.isLoading = false, .error = mapApiFailure(std::current_exception()).message()});
     }
 }

@@ -7,6 +7,7 @@
 //   bool hired = co_await team->provisionRep(name, phone, generateRepPassword(), QStringLiteral("MED_REP"));
 
 #include "core/async/disposable_entry.h"
+#include "core/async/latest_request.h"
 #include "features/distribution/state/supplier_team_state.h"
 
 #include <QCoro/QCoroTask>
@@ -45,4 +46,6 @@ private:
 
     std::shared_ptr<ApiClient> m_client;
     std::shared_ptr<const SupplierTeamState> m_state;
+    // A reload after a toggle or a hire may overlap the one before it; only the newest publishes.
+    LatestRequest m_loads;
 };

@@ -30,34 +30,36 @@ void SupplierWorkspaceController::publish(SupplierWorkspaceState::Changes change
 
 void SupplierWorkspaceController::resetForSignOut() {
     ++m_session;
+    m_dashboardLoads.supersede();
+    m_catalogLoads.supersede();
     const auto previous = std::exchange(m_state, std::make_shared<const SupplierWorkspaceState>());
     emit stateChanged(*previous, *m_state);
 }
 
 QCoro::Task<void> SupplierWorkspaceController::loadDashboard() {
     const auto keep = shared_from_this();
-    const quint64 session = m_session;
+    const RequestTicket ticket = m_dashboardLoads.issue();
     publish({.isLoading = true, .clearError = true});
     try {
         const ApiReply reply = co_await m_client->get(QStringLiteral("marketing/supplier/dashboard/"));
-        if (session != m_session) co_return;
+        if (!m_dashboardLoads.accept(ticket)) co_return;
         publish({.isLoading = false, .data = supplierWorkspaceDataOf(reply.body, false)});
     } catch (...) {
-        if (session != m_session) co_return;
+        if (!m_dashboardLoads.accept(ticket)) co_return;
         publish({.isLoading = false, .error = mapApiFailure(std::current_exception()).message()});
     }
 }
 
 QCoro::Task<void> SupplierWorkspaceController::loadCatalog() {
     const auto keep = shared_from_this();
-    const quint64 session = m_session;
+    const RequestTicket ticket = m_catalogLoads.issue();
     publish({.isLoading = true, .clearError = true});
     try {
         const ApiReply reply = co_await m_client->get(QStringLiteral("marketing/supplier/b2b-catalog/"));
-        if (session != m_session) co_return;
+        if (!m_catalogLoads.accept(ticket)) co_return;
         publish({.isLoading = false, .catalog = supplierWorkspaceDataOf(reply.body, true)});
     } catch (...) {
-        if (session != m_session) co_return;
+        if (!m_catalogLoads.accept(ticket)) co_return;
         publish({.isLoading = false, .error = mapApiFailure(std::current_exception()).message()});
     }
 }

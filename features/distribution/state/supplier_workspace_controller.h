@@ -7,6 +7,7 @@
 //   workspace->loadDashboard();                         // started, not awaited
 //   bool placed = co_await workspace->placeOrder(items);
 
+#include "core/async/latest_request.h"
 #include "features/distribution/state/supplier_workspace_state.h"
 
 #include <QCoro/QCoroTask>
@@ -43,4 +44,7 @@ private:
     std::shared_ptr<const SupplierWorkspaceState> m_state;
     // Bumped on sign-out, so replies to the previous account's requests are dropped.
     quint64 m_session = 0;
+    // Only the newest load of each kind publishes; a sign-out supersedes them all.
+    LatestRequest m_dashboardLoads;
+    LatestRequest m_catalogLoads;
 };

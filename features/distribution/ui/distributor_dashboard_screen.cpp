@@ -1,5 +1,6 @@
 #include "features/distribution/ui/distributor_dashboard_screen.h"
 
+#include "core/async/disposable_entry.h"
 #include "core/l10n/bilingual.h"
 #include "core/theme/text_styles.h"
 #include "features/distribution/data/credentials_text.h"
@@ -82,9 +83,11 @@ DistributorDashboardScreen::DistributorDashboardScreen(QWidget* parent) : Page(p
     m_tree = new FranchiseTreeView;
     m_tree->onToggleStatus = [this](qint64 id, bool) { manageAgent(id, AgentAction::toggle, std::nullopt); };
     m_tree->onEditCut = [this](qint64 id, const QString& name, double cut) {
-        AdjustCutDialog::open(this, id, name, cut, [this](qint64 agentId, double newCut) {
-            if (m_managing.contains(agentId)) return false;
-            manageAgent(agentId, AgentAction::updateCut, newCut);
+        // The dialog may be saved after this page has gone; the save then goes nowhere.
+        AdjustCutDialog::open(this, id, name, cut, [self = QPointer(this)](qint64 agentId, double newCut) {
+            if (!self) return true;
+            if (self->m_managing.contains(agentId)) return false;
+            self->manageAgent(agentId, AgentAction::updateCut, newCut);
             return true;
         });
     };
@@ -189,7 +192,7 @@ void DistributorDashboardScreen::openRecruitSheet() {
 
 void DistributorDashboardScreen::openWithdrawal() {
     WithdrawalDialog::open(this, m_distributor->state().availableBalance,
-                           [distributor = m_distributor](QString notes, double amount) {
+                           [distributor = operationRef(m_distributor)](QString notes, double amount) {
                                return distributor->requestPayout(std::move(notes), amount);
                            });
 }
@@ -203,7 +206,7 @@ void DistributorDashboardScreen::manageAgent(qint64 agentId, QString action, std
 QCoro::Task<void> DistributorDashboardScreen::runManage(qint64 agentId, QString action, std::optional<double> cut) {
     if (m_managing.contains(agentId)) co_return;
     QPointer<DistributorDashboardScreen> self(this);
-    auto franchise = m_franchise;
+    auto franchise = operationRef(m_franchise);
     m_managing.insert(agentId);
     m_tree->setBusyAgents(m_managing);
     co_await franchise->manageAgent(agentId, std::move(action), cut);
@@ -215,7 +218,7 @@ QCoro::Task<void> DistributorDashboardScreen::runManage(qint64 agentId, QString 
 QCoro::Task<void> DistributorDashboardScreen::runToggleClinic(QString id) {
     if (m_pendingClinics.contains(id)) co_return;
     QPointer<DistributorDashboardScreen> self(this);
-    auto distributor = m_distributor;
+    auto distributor = operationRef(m_distributor);
     m_pendingClinics.insert(id);
     m_clinics->setPending(m_pendingClinics);
     co_await distributor->toggleClinic(id);
@@ -227,7 +230,7 @@ QCoro::Task<void> DistributorDashboardScreen::runToggleClinic(QString id) {
 QCoro::Task<void> DistributorDashboardScreen::runToggleSupplier(qint64 id) {
     if (m_pendingSuppliers.contains(id)) co_return;
     QPointer<DistributorDashboardScreen> self(this);
-    auto distributor = m_distributor;
+    auto distributor = operationRef(m_distributor);
     m_pendingSuppliers.insert(id);
     m_suppliers->setPending(m_pendingSuppliers);
     co_await distributor->toggleSupplier(id);

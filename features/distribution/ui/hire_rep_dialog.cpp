@@ -1,5 +1,6 @@
 #include "features/distribution/ui/hire_rep_dialog.h"
 
+#include "core/async/disposable_entry.h"
 #include "core/l10n/bilingual.h"
 #include "core/theme/text_styles.h"
 #include "features/distribution/data/supplier_rep_password.h"
@@ -26,7 +27,7 @@ HireRepDialog* HireRepDialog::open(QWidget* anchor, std::shared_ptr<SupplierTeam
 
 HireRepDialog::HireRepDialog(QWidget* anchor, std::shared_ptr<SupplierTeamController> team)
     : ModalDialog(anchor, Options{.dismissible = false, .maxWidth = 460, .radius = 20}),
-      m_team(std::move(team)),
+      m_team(operationRef(team)),
       m_anchor(anchor) {
     setObjectName(QStringLiteral("HireRepDialog"));
     m_role = new QComboBox(panel());
@@ -113,7 +114,7 @@ QCoro::Task<void> HireRepDialog::runSubmit() {
     const QString phone = m_phone->text().trimmed();
     if (name.isEmpty() || phone.isEmpty() || m_team->state().isSubmitting || isClosed()) co_return;
     QPointer<HireRepDialog> self(this);
-    const auto team = m_team;
+    const auto team = operationRef(m_team);
     const QPointer<QWidget> anchor = m_anchor;
     const QString role = m_role->currentData().toString();
     // Made here and handed on once; nothing keeps it but the request and the account dialog.

@@ -1,5 +1,6 @@
 #include "features/distribution/ui/onboarding_form_page.h"
 
+#include "core/async/disposable_entry.h"
 #include "features/distribution/state/distribution_entries.h"
 #include "features/distribution/ui/onboarding_form_layout.h"
 #include "features/distribution/ui/onboarding_gps_row.h"
@@ -100,7 +101,7 @@ QCoro::Task<void> OnboardingFormPage::submitForm(std::vector<OnboardingField*> r
     if (!valid) co_return;
 
     QPointer<OnboardingFormPage> self(this);
-    const auto distributor = m_distributor;
+    const auto distributor = operationRef(m_distributor);
     // Built before the wait: a temporary made inside the awaited expression would not outlive it safely.
     std::optional<QString> logo;
     if (!m_logo->logoPath().isEmpty()) logo = m_logo->logoPath();
@@ -112,6 +113,6 @@ QCoro::Task<void> OnboardingFormPage::submitForm(std::vector<OnboardingField*> r
     m_submitting = false;
     refreshSubmitting();
     if (done) {
-        if (AppRouter* router = AppRouter::of(this)) router->pop();
+        if (AppRouter* router = AppRouter::of(this)) router->closePage(this);
     }
 }

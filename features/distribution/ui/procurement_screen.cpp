@@ -1,5 +1,6 @@
 #include "features/distribution/ui/procurement_screen.h"
 
+#include "core/async/disposable_entry.h"
 #include "features/distribution/state/supplier_entries.h"
 #include "features/distribution/ui/procurement_action_delegate.h"
 #include "features/distribution/ui/procurement_grid_model.h"
@@ -90,7 +91,7 @@ void ProcurementScreen::fulfill(const QString& poNumber) { runFulfill(poNumber);
 QCoro::Task<void> ProcurementScreen::runFulfill(QString poNumber) {
     if (m_fulfilling.contains(poNumber)) co_return;
     QPointer<ProcurementScreen> self(this);
-    auto controller = m_controller;
+    auto controller = operationRef(m_controller);
     m_fulfilling.insert(poNumber);
     m_grid->actionDelegate()->setPending(m_fulfilling);
     m_grid->viewport()->update();

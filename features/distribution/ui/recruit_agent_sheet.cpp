@@ -1,5 +1,6 @@
 #include "features/distribution/ui/recruit_agent_sheet.h"
 
+#include "core/async/disposable_entry.h"
 #include "core/l10n/number_text.h"
 #include "core/models/json_io.h"
 #include "core/theme/app_theme.h"
@@ -46,7 +47,7 @@ QString RecruitAgentSheet::pick(const char* english, const char* arabic) const {
 
 RecruitAgentSheet::RecruitAgentSheet(QWidget* anchor, bool arabic, double cap,
                                      std::shared_ptr<FranchiseController> franchise)
-    : m_anchor(anchor), m_arabic(arabic), m_cap(cap), m_franchise(std::move(franchise)) {
+    : m_anchor(anchor), m_arabic(arabic), m_cap(cap), m_franchise(operationRef(franchise)) {
     setObjectName(QStringLiteral("RecruitAgentSheet"));
     setAttribute(Qt::WA_TranslucentBackground);
     auto* outer = new QVBoxLayout(this);
@@ -177,7 +178,7 @@ RecruitAgentSheet::Outcome RecruitAgentSheet::submit() {
         return Outcome::aboveCap;
     }
     const nlohmann::ordered_json body = requestBody(*cut);
-    auto franchise = m_franchise;
+    auto franchise = operationRef(m_franchise);
     if (auto* sheet = BottomSheet::of(this)) sheet->close();
     // The sheet is gone; the screen shows how the hire went through the franchise state.
     if (franchise) franchise->hireAgent(body);

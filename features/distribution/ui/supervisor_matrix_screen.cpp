@@ -1,5 +1,6 @@
 #include "features/distribution/ui/supervisor_matrix_screen.h"
 
+#include "core/async/disposable_entry.h"
 #include "core/l10n/bilingual.h"
 #include "core/network/path_segment.h"
 #include "features/distribution/data/credentials_text.h"
@@ -163,7 +164,7 @@ void SupervisorMatrixScreen::openRecruitSheet() {
 void SupervisorMatrixScreen::openWithdrawal() {
     WithdrawalDialog::open(
         this, m_distributor->state().availableBalance,
-        [distributor = m_distributor](QString notes, double amount) { return distributor->requestPayout(std::move(notes), amount); },
+        [distributor = operationRef(m_distributor)](QString notes, double amount) { return distributor->requestPayout(std::move(notes), amount); },
         {.titleEnglish = QStringLiteral("Initiate Override Payout"),
          .titleArabic = QStringLiteral("طلب سحب أرباح إشرافية"),
          .submitArabic = QStringLiteral("تأكيد السحب")});
@@ -177,12 +178,15 @@ void SupervisorMatrixScreen::onAgentMenuAction(const QString& key, const Franchi
     // The root is never managed from its own card, whatever the list shows.
     if (m_downline->model()->isRoot(node)) return;
     if (key == QLatin1String("edit_cut")) {
-        AdjustCutDialog::open(this, node.id, node.name, node.cutPercentage, [this](qint64 agentId, double cut) {
-            // The suspend of the same agent may still run: the dialog then keeps the cut and says so.
-            if (m_managingAgents.isBusy(QString::number(agentId))) return false;
-            runManageAgent(agentId, AgentAction::updateCut, cut);
-            return true;
-        });
+        // The dialog may be saved after this page has gone; the save then goes nowhere. The suspend of the same
+        // agent may still run: the dialog then keeps the cut and says so.
+        AdjustCutDialog::open(this, node.id, node.name, node.cutPercentage,
+                              [self = QPointer(this)](qint64 agentId, double cut) {
+                                  if (!self) return true;
+                                  if (self->m_managingAgents.isBusy(QString::number(agentId))) return false;
+                                  self->runManageAgent(agentId, AgentAction::updateCut, cut);
+                                  return true;
+                              });
     } else if (key == QLatin1String("toggle")) {
         runManageAgent(node.id, AgentAction::toggle, std::nullopt);
     }
@@ -192,14 +196,14 @@ QCoro::Task<void> SupervisorMatrixScreen::runManageAgent(qint64 agentId, QString
     // One request per agent until its reload: a second press sends nothing.
     BusyGuard::Hold hold = m_managingAgents.tryHold(QString::number(agentId));
     if (!hold) co_return;
-    auto franchise = m_franchise;
+    auto franchise = operationRef(m_franchise);
     co_await franchise->manageAgent(agentId, std::move(action), cut);
 }
 
 QCoro::Task<void> SupervisorMatrixScreen::runToggleClinic(QString id) {
     if (m_pendingClinics.contains(id)) co_return;
     QPointer<SupervisorMatrixScreen> self(this);
-    auto distributor = m_distributor;
+    auto distributor = operationRef(m_distributor);
     m_pendingClinics.insert(id);
     m_network->show(distributor->state().clinics, m_pendingClinics);
     co_await distributor->toggleClinic(id);

@@ -1,5 +1,6 @@
 #include "features/distribution/ui/supplier_team_screen.h"
 
+#include "core/async/disposable_entry.h"
 #include "core/l10n/bilingual.h"
 #include "core/theme/text_styles.h"
 #include "features/distribution/state/supplier_entries.h"
@@ -157,7 +158,7 @@ void SupplierTeamScreen::toggleRep(qint64 id) { runToggle(id); }
 QCoro::Task<void> SupplierTeamScreen::runToggle(qint64 id) {
     if (m_toggling.contains(id)) co_return;
     QPointer<SupplierTeamScreen> self(this);
-    auto team = m_team;
+    auto team = operationRef(m_team);
     m_toggling.insert(id);
     render();
     co_await team->toggleRep(id);

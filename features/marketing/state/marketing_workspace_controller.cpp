@@ -51,7 +51,7 @@ void MarketingWorkspaceController::clearProvisionedCredentials() { publish({.cle
 void MarketingWorkspaceController::resetForSignOut() {
     ++m_epoch;
     m_commentsActivity.reset();
-    m_leadsFirstPageOnItsWay = 0;
+    for (LatestRequest& loads : m_loads) loads.supersede();
     auto next = std::make_shared<const MarketingWorkspaceState>(m_initial);
     const auto previous = std::exchange(m_state, next);
     emit stateChanged(*previous, *next);
@@ -59,36 +59,33 @@ void MarketingWorkspaceController::resetForSignOut() {
 
 QCoro::Task<Outcome> MarketingWorkspaceController::loadDashboard() {
     const Op op = begin();
+    const RequestTicket load = startLoad(LoadKind::Dashboard);
     publish({.isLoading = true, .clearError = true});
     try {
         Json dashboard = co_await m_repository->fetchDashboard();
-        if (!live(op)) co_return Outcome::replaced();
+        if (!live(op) || !acceptLoad(LoadKind::Dashboard, load)) co_return Outcome::replaced();
         publish({.isLoading = false, .dashboard = std::move(dashboard)});
         co_return Outcome::success();
     } catch (...) {
-        if (!live(op)) co_return Outcome::replaced();
+        if (!live(op) || !acceptLoad(LoadKind::Dashboard, load)) co_return Outcome::replaced();
         co_return Outcome::failure(publishFailure(std::current_exception(), true, {.isLoading = false}));
     }
 }
 
 QCoro::Task<Outcome> MarketingWorkspaceController::loadCampaigns() {
     const Op op = begin();
-    const quint64 load = startLoad(LoadKind::Campaigns);
+    const RequestTicket load = startLoad(LoadKind::Campaigns);
     publish({.isLoading = true, .clearError = true});
     try {
         QList<Campaign> campaigns = co_await m_repository->fetchCampaigns();
         if (!live(op)) co_return Outcome::replaced();
-        if (load != generation(LoadKind::Campaigns)) {
-            publish({.isLoading = false});
-            co_return Outcome::replaced();
-        }
+        if (!acceptLoad(LoadKind::Campaigns, load)) co_return Outcome::replaced();
         publish({.isLoading = false, .campaigns = std::move(campaigns)});
         co_return Outcome::success();
     } catch (...) {
         if (!live(op)) co_return Outcome::replaced();
-        if (load != generation(LoadKind::Campaigns)) {
+        if (!acceptLoad(LoadKind::Campaigns, load)) {
             reportError(std::current_exception());
-            publish({.isLoading = false});
             co_return Outcome::replaced();
         }
         co_return Outcome::failure(publishFailure(std::current_exception(), true, {.isLoading = false}));
@@ -97,22 +94,18 @@ QCoro::Task<Outcome> MarketingWorkspaceController::loadCampaigns() {
 
 QCoro::Task<Outcome> MarketingWorkspaceController::loadCampaignAnalytics(qint64 campaignId) {
     const Op op = begin();
-    const quint64 load = startLoad(LoadKind::CampaignAnalytics);
+    const RequestTicket load = startLoad(LoadKind::CampaignAnalytics);
     publish({.isLoading = true, .clearError = true});
     try {
         Json analytics = co_await m_repository->fetchCampaignAnalytics(campaignId);
         if (!live(op)) co_return Outcome::replaced();
-        if (load != generation(LoadKind::CampaignAnalytics)) {
-            publish({.isLoading = false});
-            co_return Outcome::replaced();
-        }
+        if (!acceptLoad(LoadKind::CampaignAnalytics, load)) co_return Outcome::replaced();
         publish({.isLoading = false, .campaignAnalytics = std::move(analytics)});
         co_return Outcome::success();
     } catch (...) {
         if (!live(op)) co_return Outcome::replaced();
-        if (load != generation(LoadKind::CampaignAnalytics)) {
+        if (!acceptLoad(LoadKind::CampaignAnalytics, load)) {
             reportError(std::current_exception());
-            publish({.isLoading = false});
             co_return Outcome::replaced();
         }
         co_return Outcome::failure(publishFailure(std::current_exception(), true, {.isLoading = false}));
@@ -156,10 +149,10 @@ QCoro::Task<Outcome> MarketingWorkspaceController::deleteCampaign(qint64 campaig
 
 QCoro::Task<void> MarketingWorkspaceController::loadAvailableSuppliers() {
     const Op op = begin();
-    const quint64 load = startLoad(LoadKind::Suppliers);
+    const RequestTicket load = startLoad(LoadKind::Suppliers);
     try {
         QList<Json> suppliers = co_await m_repository->fetchAvailableSuppliers();
-        if (live(op) && load == generation(LoadKind::Suppliers)) publish({.availableSuppliers = std::move(suppliers)});
+        if (live(op) && acceptLoad(LoadKind::Suppliers, load)) publish({.availableSuppliers = std::move(suppliers)});
     } catch (...) {
         reportError(std::current_exception());
     }

@@ -16,12 +16,13 @@
 // texts before it resumes).
 // An operation holds its controller alive until it ends, so a late reply lands in its holder.
 //
-// Two rules keep late replies out of the wrong place. A list or search load whose request has been superseded
-// by a newer one of the same kind (a next page after a filter change, an older search) publishes only the end
-// of its own loading flag. And after resetForSignOut nothing that was running for the previous account publishes
+// Two rules keep late replies out of the wrong place. A load whose request has been superseded by a newer one
+// of the same kind (a next page after a filter change, an older search, a refresh) publishes nothing: neither
+// data, failure nor the end of its loading flag, which the newer request ends. And after resetForSignOut nothing that was running for the previous account publishes
 // at all.
 
 #include "core/models/outcome.h"
+#include "core/async/latest_request.h"
 #include "features/marketing/data/marketing_repository.h"
 #include "features/marketing/state/marketing_workspace_state.h"
 
@@ -120,6 +121,7 @@ class MarketingWorkspaceController : public QObject, public std::enable_shared_f
   private:
     // The kinds of list and search loads; a newer load of a kind supersedes the older ones.
     enum class LoadKind {
+        Dashboard,
         Leads,
         Campaigns,
         CampaignAnalytics,
@@ -140,8 +142,13 @@ class MarketingWorkspaceController : public QObject, public std::enable_shared_f
 
     Op begin();
     bool live(const Op& op) const { return op.epoch == m_epoch; }
-    quint64 startLoad(LoadKind kind) { return ++m_generations[static_cast<size_t>(kind)]; }
-    quint64 generation(LoadKind kind) const { return m_generations[static_cast<size_t>(kind)]; }
+    RequestTicket startLoad(LoadKind kind) { return m_loads[static_cast<size_t>(kind)].issue(); }
+    // True when the reply of this load may publish: no newer load of its kind has started since.
+    bool acceptLoad(LoadKind kind, const RequestTicket& load) { return m_loads[static_cast<size_t>(kind)].accept(load); }
+    bool isNewestLoad(LoadKind kind, const RequestTicket& load) const {
+        return m_loads[static_cast<size_t>(kind)].isNewest(load);
+    }
+    const LatestRequest& leadLoads() const { return m_loads[static_cast<size_t>(LoadKind::Leads)]; }
 
     void publish(Changes changes);
     // Reloads the leads after an operation that changed them; a failed reload joins done as its follow-up.
@@ -154,9 +161,7 @@ class MarketingWorkspaceController : public QObject, public std::enable_shared_f
     MarketingWorkspaceState m_initial;
     std::shared_ptr<const MarketingWorkspaceState> m_state;
     quint64 m_epoch = 0;
-    std::array<quint64, static_cast<size_t>(LoadKind::Count)> m_generations{};
-    // The generation of the first lead page still on its way, 0 when none is.
-    quint64 m_leadsFirstPageOnItsWay = 0;
+    std::array<LatestRequest, static_cast<size_t>(LoadKind::Count)> m_loads{};
     // The activity whose discussion `comments` holds, so a late post is not appended to another thread.
     std::optional<qint64> m_commentsActivity;
 };

@@ -50,48 +50,40 @@ QCoro::Task<Outcome> MarketingWorkspaceController::submitVisitCheckIn(QString le
 
 QCoro::Task<void> MarketingWorkspaceController::optimizeRoute(Json filters) {
     const Op op = begin();
-    const quint64 load = startLoad(LoadKind::Route);
+    const RequestTicket load = startLoad(LoadKind::Route);
     publish({.isLoading = true, .clearError = true});
     try {
         QList<Lead> stops = co_await m_repository->optimizeRoute(std::move(filters));
         if (!live(op)) co_return;
-        if (load != generation(LoadKind::Route)) {
-            publish({.isLoading = false});
-        } else {
-            publish({.isLoading = false, .routeStops = std::move(stops)});
-        }
+        if (!acceptLoad(LoadKind::Route, load)) co_return;
+        publish({.isLoading = false, .routeStops = std::move(stops)});
     } catch (...) {
         if (!live(op)) co_return;
-        if (load != generation(LoadKind::Route)) {
+        if (!acceptLoad(LoadKind::Route, load)) {
             reportError(std::current_exception());
-            publish({.isLoading = false});
-        } else {
-            publishFailure(std::current_exception(), true, {.isLoading = false});
+            co_return;
         }
+        publishFailure(std::current_exception(), true, {.isLoading = false});
     }
 }
 
 QCoro::Task<Outcome> MarketingWorkspaceController::loadInventory() {
     const Op op = begin();
-    const quint64 load = startLoad(LoadKind::Inventory);
+    const RequestTicket load = startLoad(LoadKind::Inventory);
     publish({.isLoading = true, .clearError = true});
     try {
         // Stock first; a failed stock load asks nothing further.
         QList<InventoryItem> inventory = co_await m_repository->fetchInventory();
-        if (!live(op)) co_return Outcome::replaced();
+        if (!live(op) || !isNewestLoad(LoadKind::Inventory, load)) co_return Outcome::replaced();
         QList<SampleRequest> requests = co_await m_repository->fetchSampleRequests();
         if (!live(op)) co_return Outcome::replaced();
-        if (load != generation(LoadKind::Inventory)) {
-            publish({.isLoading = false});
-            co_return Outcome::replaced();
-        }
+        if (!acceptLoad(LoadKind::Inventory, load)) co_return Outcome::replaced();
         publish({.isLoading = false, .inventory = std::move(inventory), .sampleRequests = std::move(requests)});
         co_return Outcome::success();
     } catch (...) {
         if (!live(op)) co_return Outcome::replaced();
-        if (load != generation(LoadKind::Inventory)) {
+        if (!acceptLoad(LoadKind::Inventory, load)) {
             reportError(std::current_exception());
-            publish({.isLoading = false});
             co_return Outcome::replaced();
         }
         co_return Outcome::failure(publishFailure(std::current_exception(), true, {.isLoading = false}));
@@ -124,23 +116,17 @@ QCoro::Task<Outcome> MarketingWorkspaceController::requestSample(qint64 itemId, 
 QCoro::Task<void> MarketingWorkspaceController::loadAudienceDrilldown(QString sector, std::optional<QString> search) {
     const Op op = begin();
     // Every keystroke of the sheet's search starts a load; only the newest one fills the list.
-    const quint64 load = startLoad(LoadKind::Audience);
+    const RequestTicket load = startLoad(LoadKind::Audience);
     publish({.isLoading = true, .audienceFacilities = QList<FacilitySummary>{}, .clearError = true});
     try {
         QList<FacilitySummary> rows =
             co_await m_repository->fetchAudienceDrilldown(std::move(sector), std::move(search));
         if (!live(op)) co_return;
-        if (load != generation(LoadKind::Audience)) {
-            publish({.isLoading = false});
-        } else {
-            publish({.isLoading = false, .audienceFacilities = std::move(rows)});
-        }
+        if (!acceptLoad(LoadKind::Audience, load)) co_return;
+        publish({.isLoading = false, .audienceFacilities = std::move(rows)});
     } catch (...) {
         if (!live(op)) co_return;
-        if (load != generation(LoadKind::Audience)) {
-            publish({.isLoading = false});
-        } else {
-            publishFailure(std::current_exception(), false, {.isLoading = false});
-        }
+        if (!acceptLoad(LoadKind::Audience, load)) co_return;
+        publishFailure(std::current_exception(), false, {.isLoading = false});
     }
 }

@@ -20,21 +20,19 @@ bool isBlank(const Json& value) {
 }  // namespace
 
 QCoro::Task<Outcome> MarketingWorkspaceController::loadLeads(bool loadMore) {
-    if (loadMore && (!m_state->hasMoreLeads || m_state->isLoadingMore)) co_return Outcome::replaced();
+    // While a first page is on its way the list is being replaced, so a next page asked now would land on the
+    // list before it: it is not asked at all (the paging asks again once the first page has landed).
+    if (loadMore && (!m_state->hasMoreLeads || m_state->isLoadingMore || leadLoads().isWaiting()))
+        co_return Outcome::replaced();
     const Op op = begin();
-    // A first page supersedes every lead load before it; a next page belongs to the list that is current, and
-    // while a first page is on its way that list is being replaced, so its page would land on the wrong list.
-    const quint64 load = loadMore ? generation(LoadKind::Leads) : startLoad(LoadKind::Leads);
-    const bool forReplacedList = loadMore && m_leadsFirstPageOnItsWay != 0;
-    if (!loadMore) m_leadsFirstPageOnItsWay = load;
-    const auto firstPageEnded = [this, load, loadMore] {
-        if (!loadMore && m_leadsFirstPageOnItsWay == load) m_leadsFirstPageOnItsWay = 0;
-    };
+    // Each lead request supersedes the ones before it: a first page replaces the list that a next page still on
+    // its way belongs to, and that page's reply then publishes nothing, not even the end of its busy flag.
+    const RequestTicket load = startLoad(LoadKind::Leads);
     const int page = loadMore ? m_state->leadsPage + 1 : 1;
     if (loadMore) {
         publish({.isLoadingMore = true});
     } else {
-        publish({.isLoading = true, .leads = QList<Lead>{}});
+        publish({.isLoading = true, .isLoadingMore = false, .leads = QList<Lead>{}});
     }
 
     // "page" first; a filter of that name would replace it in place.
@@ -42,15 +40,9 @@ QCoro::Task<Outcome> MarketingWorkspaceController::loadLeads(bool loadMore) {
     query["page"] = page;
     for (const auto& [key, value] : m_state->leadFilters.items()) query[key] = value;
 
-    const Changes ownFlagOnly = loadMore ? Changes{.isLoadingMore = false} : Changes{.isLoading = false};
     try {
         QList<Lead> fetched = co_await m_repository->fetchLeads(std::move(query));
-        firstPageEnded();
-        if (!live(op)) co_return Outcome::replaced();
-        if (load != generation(LoadKind::Leads) || forReplacedList) {
-            publish(ownFlagOnly);
-            co_return Outcome::replaced();
-        }
+        if (!live(op) || !acceptLoad(LoadKind::Leads, load)) co_return Outcome::replaced();
         const bool more = !fetched.isEmpty();
         Changes changes{.isLoading = false, .isLoadingMore = false, .leadsPage = page, .hasMoreLeads = more};
         if (!loadMore) {
@@ -63,11 +55,9 @@ QCoro::Task<Outcome> MarketingWorkspaceController::loadLeads(bool loadMore) {
         publish(std::move(changes));
         co_return Outcome::success();
     } catch (...) {
-        firstPageEnded();
         if (!live(op)) co_return Outcome::replaced();
-        if (load != generation(LoadKind::Leads) || forReplacedList) {
+        if (!acceptLoad(LoadKind::Leads, load)) {
             reportError(std::current_exception());
-            publish(ownFlagOnly);
             co_return Outcome::replaced();
         }
         co_return Outcome::failure(

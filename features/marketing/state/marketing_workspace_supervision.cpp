@@ -7,10 +7,10 @@
 
 QCoro::Task<void> MarketingWorkspaceController::loadDirectives() {
     const Op op = begin();
-    const quint64 load = startLoad(LoadKind::Directives);
+    const RequestTicket load = startLoad(LoadKind::Directives);
     try {
         QList<Directive> directives = co_await m_repository->fetchDirectives();
-        if (live(op) && load == generation(LoadKind::Directives)) publish({.directives = std::move(directives)});
+        if (live(op) && acceptLoad(LoadKind::Directives, load)) publish({.directives = std::move(directives)});
     } catch (...) {
         // The dashboard keeps the list it shows; the next refresh tries again.
         logWarning(QStringLiteral("Directives load deferred: ") + errorText(std::current_exception()),
@@ -57,24 +57,18 @@ QCoro::Task<Outcome> MarketingWorkspaceController::broadcastDirective(QString ti
 
 QCoro::Task<Outcome> MarketingWorkspaceController::loadComments(qint64 activityId) {
     const Op op = begin();
-    const quint64 load = startLoad(LoadKind::Comments);
+    const RequestTicket load = startLoad(LoadKind::Comments);
     m_commentsActivity = activityId;
     publish({.isLoading = true, .comments = QList<DiscussionComment>{}, .clearError = true});
     try {
         QList<DiscussionComment> comments = co_await m_repository->fetchComments(activityId);
         if (!live(op)) co_return Outcome::replaced();
-        if (load != generation(LoadKind::Comments)) {
-            publish({.isLoading = false});
-            co_return Outcome::replaced();
-        }
+        if (!acceptLoad(LoadKind::Comments, load)) co_return Outcome::replaced();
         publish({.isLoading = false, .comments = std::move(comments)});
         co_return Outcome::success();
     } catch (...) {
         if (!live(op)) co_return Outcome::replaced();
-        if (load != generation(LoadKind::Comments)) {
-            publish({.isLoading = false});
-            co_return Outcome::replaced();
-        }
+        if (!acceptLoad(LoadKind::Comments, load)) co_return Outcome::replaced();
         co_return Outcome::failure(publishFailure(std::current_exception(), false, {.isLoading = false}));
     }
 }

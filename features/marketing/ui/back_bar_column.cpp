@@ -13,7 +13,7 @@ BackBarColumn backBarColumn(QWidget* page) {
     frame.outer->setSpacing(0);
     frame.bar = new PrimaryAppBar(PrimaryAppBar::Leading::back, page);
     QObject::connect(frame.bar, &PrimaryAppBar::leadingClicked, page, [page] {
-        if (AppRouter* router = AppRouter::of(page)) router->pop();
+        if (AppRouter* router = AppRouter::of(page)) router->closePage(page);
     });
     frame.outer->addWidget(frame.bar);
     return frame;

@@ -105,7 +105,7 @@ CampaignBuilderScreen::CampaignBuilderScreen(std::shared_ptr<MarketingWorkspaceC
     layout->setSpacing(0);
     m_bar = new PrimaryAppBar(PrimaryAppBar::Leading::back, this);
     connect(m_bar, &PrimaryAppBar::leadingClicked, this, [this] {
-        if (auto* router = AppRouter::of(this)) router->pop();
+        if (auto* router = AppRouter::of(this)) router->closePage(this);
     });
     auto* menu = new QPushButton(m_bar);
     menu->setFlat(true);
@@ -332,13 +332,13 @@ bool CampaignBuilderScreen::isPreviewPending() const { return m_debounce->isPend
 
 QCoro::Task<void> CampaignBuilderScreen::refreshMatchCount() {
     QPointer<CampaignBuilderScreen> self(this);
-    const quint64 seq = ++m_previewSeq;
+    const RequestTicket ticket = m_previews.issue();
     m_counting = true;
     showCounts();
     auto workspace = m_workspace;
     const Json preview = co_await workspace->previewMatchCount(targetingFilters());
     // Only the latest preview speaks: an older reply that comes late would show counts of other filters.
-    if (!self || seq != m_previewSeq) co_return;
+    if (!self || !m_previews.accept(ticket)) co_return;
     m_matchCount = jsonio::integer(preview, "count");
     m_hotCount = jsonio::integer(preview, "hot_leads_count");
     m_counting = false;
@@ -367,7 +367,7 @@ QCoro::Task<bool> CampaignBuilderScreen::submit() {
     if (mapped) {
         SnackBar::showSuccess(this, QStringLiteral("Targets automatically mapped and assigned!"));
         if (!mapped.followUpError.isEmpty()) SnackBar::showError(this, mapped.followUpError);
-        if (auto* router = AppRouter::of(this)) router->pop();
+        if (auto* router = AppRouter::of(this)) router->closePage(this);
     } else {
         SnackBar::showError(this, mapped.message.isEmpty() ? tr2("Error", "خطأ") : mapped.message);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/async/latest_request.h"
 #include "features/marketing/state/marketing_workspace_state.h"
 #include "shell/ui/page.h"
 
@@ -85,7 +86,7 @@ private:
     qint64 m_hotCount = 0;
     bool m_counting = false;
     bool m_submitting = false;
-    quint64 m_previewSeq = 0;
+    LatestRequest m_previews;
     bool m_firstShown = false;
     QList<Campaign> m_shownCampaigns;
 

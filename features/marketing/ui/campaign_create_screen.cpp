@@ -79,7 +79,7 @@ CampaignCreateScreen::CampaignCreateScreen(std::shared_ptr<MarketingWorkspaceCon
     layout->setSpacing(0);
     m_bar = new PrimaryAppBar(PrimaryAppBar::Leading::back, this);
     connect(m_bar, &PrimaryAppBar::leadingClicked, this, [this] {
-        if (auto* router = AppRouter::of(this)) router->pop();
+        if (auto* router = AppRouter::of(this)) router->closePage(this);
     });
     auto* menu = new QPushButton(m_bar);
     menu->setObjectName(QStringLiteral("OpenDrawerButton"));
@@ -350,7 +350,7 @@ QCoro::Task<bool> CampaignCreateScreen::submit() {
         SnackBar::showSuccess(this, QStringLiteral("✅ ") +
                                         tr2("Campaign Launched Successfully!", "تم إطلاق الحملة بنجاح!"));
         if (!launched.followUpError.isEmpty()) SnackBar::showError(this, launched.followUpError);
-        if (auto* router = AppRouter::of(this)) router->pop();
+        if (auto* router = AppRouter::of(this)) router->closePage(this);
     } else {
         const QString reason =
             launched.message.isEmpty() ? tr2("The campaign was not launched.", "لم يتم إطلاق الحملة.") : launched.message;

@@ -150,7 +150,7 @@ CampaignDossierScreen::CampaignDossierScreen(std::optional<qint64> campaignId,
 
     m_bar = new PrimaryAppBar(PrimaryAppBar::Leading::back, this);
     connect(m_bar, &PrimaryAppBar::leadingClicked, this, [this] {
-        if (auto* router = AppRouter::of(this)) router->pop();
+        if (auto* router = AppRouter::of(this)) router->closePage(this);
     });
     m_delete = new QToolButton(m_bar);
     m_delete->setObjectName(QStringLiteral("DeleteCampaignButton"));
@@ -239,12 +239,12 @@ QString CampaignDossierScreen::failureText() const { return m_failure->text(); }
 QCoro::Task<void> CampaignDossierScreen::reload() {
     if (!m_id) co_return;
     QPointer<CampaignDossierScreen> self(this);
-    const quint64 seq = ++m_loadSeq;
+    const RequestTicket ticket = m_loads.issue();
     m_failed.reset();
     render(m_workspace->state());
     auto workspace = m_workspace;
     const Outcome loaded = co_await workspace->loadCampaignAnalytics(*m_id);
-    if (!self || seq != m_loadSeq) co_return;
+    if (!self || !m_loads.accept(ticket)) co_return;
     // The workspace keeps the analytics it held on a failure; this page says so instead of spinning on.
     const MarketingWorkspaceState& state = workspace->state();
     const auto heldId = jsonio::optInteger(state.campaignAnalytics, "id");
@@ -500,7 +500,7 @@ QCoro::Task<void> CampaignDossierScreen::confirmDelete(QWidget* dialogContent) {
     m_delete->setEnabled(true);
     // A refusal leaves the page as it was and says why: no page beneath shows what this one started.
     if (deleted) {
-        if (auto* router = AppRouter::of(this)) router->pop();
+        if (auto* router = AppRouter::of(this)) router->closePage(this);
     } else if (!deleted.message.isEmpty()) {
         SnackBar::showError(this, deleted.message);
     }

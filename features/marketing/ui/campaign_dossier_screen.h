@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/async/latest_request.h"
 #include "features/marketing/state/marketing_workspace_state.h"
 #include "shell/ui/page.h"
 
@@ -89,7 +90,7 @@ private:
     QBoxLayout* m_bottomCards = nullptr;
     nlohmann::ordered_json m_shown;
     std::optional<QString> m_failed;
-    quint64 m_loadSeq = 0;
+    LatestRequest m_loads;
     bool m_deleting = false;
     bool m_firstShown = false;
     int m_kpiColumns = 2;

@@ -136,6 +136,6 @@ void LeadDetailScreen::confirmDelete() {
         // The bars live in the window: they outlast this page.
         SnackBar::showSuccess(self, deleted.message);
         if (!deleted.followUpError.isEmpty()) SnackBar::showError(self, deleted.followUpError);
-        if (AppRouter* router = AppRouter::of(self)) router->pop();
+        if (AppRouter* router = AppRouter::of(self)) router->closePage(self);
     }(std::move(hold), self, workspace, id));
 }

@@ -89,7 +89,7 @@ void LeadDetailScreen::buildErrorPage() {
     row->setContentsMargins(8, 0, 16, 0);
     m_errorBack = topBarButton(bar, kitIcon(KitIcon::back, Qt::white));
     connect(m_errorBack, &QToolButton::clicked, this, [this] {
-        if (AppRouter* router = AppRouter::of(this)) router->pop();
+        if (AppRouter* router = AppRouter::of(this)) router->closePage(this);
     });
     m_errorTitle = new QLabel;
     m_errorTitle->setFont(appFont(20, 700));
@@ -120,7 +120,7 @@ void LeadDetailScreen::buildLeadPage() {
     bar->setContentsMargins(8, 0, 8, 0);
     m_back = topBarButton(m_topBar, kitIcon(KitIcon::back, Qt::white));
     connect(m_back, &QToolButton::clicked, this, [this] {
-        if (AppRouter* router = AppRouter::of(this)) router->pop();
+        if (AppRouter* router = AppRouter::of(this)) router->closePage(this);
     });
     m_delete = topBarButton(m_topBar, leadIcon(QStringLiteral("delete"), 22, Qt::white));
     m_delete->setObjectName(QStringLiteral("DeleteLead"));

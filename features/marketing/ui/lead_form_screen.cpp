@@ -324,7 +324,7 @@ QCoro::Task<void> LeadFormScreen::submit() {
     if (created) {
         SnackBar::showSuccess(this, saved);
         if (!created.followUpError.isEmpty()) SnackBar::showError(this, created.followUpError);
-        if (AppRouter* router = AppRouter::of(this)) router->pop();
+        if (AppRouter* router = AppRouter::of(this)) router->closePage(this);
         co_return;
     }
     SnackBar::showError(this, created.message.isEmpty() ? tr2("The lead was not saved.", "لم يتم حفظ الهدف.")

@@ -60,7 +60,7 @@ PerformanceHudScreen::PerformanceHudScreen(std::shared_ptr<MarketingWorkspaceCon
     bar->setContentsMargins(8, 8, 12, 8);
     m_back = barButtonPerformanceHudScreen(this, QIcon(), "HudBack");
     connect(m_back, &QToolButton::clicked, this, [this] {
-        if (auto* router = AppRouter::of(this)) router->pop();
+        if (auto* router = AppRouter::of(this)) router->closePage(this);
     });
     bar->addWidget(m_back);
     m_title = new QLabel(this);

@@ -284,7 +284,7 @@ QCoro::Task<void> VisitReportScreen::submit() {
     // comes after the confirmation that the visit is stored.
     SnackBar::showSuccess(this, tr2("Visit Logged & GPS Snapped!", "تم تسجيل الزيارة والتقاط الموقع بنجاح!"));
     if (!followUpError.isEmpty()) SnackBar::showError(this, shownErrorText(followUpError));
-    if (AppRouter* router = AppRouter::of(this)) router->pop();
+    if (AppRouter* router = AppRouter::of(this)) router->closePage(this);
 }
 
 TRELLON_ROUTE("/marketing/visit/:id", [](const RouteArgs& args) {

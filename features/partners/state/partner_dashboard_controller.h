@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/async/disposable_entry.h"
+#include "core/async/latest_request.h"
 #include "core/network/api_failure.h"
 #include "features/partners/data/partner_dashboard_repository.h"
 #include "features/partners/state/partner_dashboard_notifier.h"
@@ -12,8 +13,9 @@
 #include <memory>
 
 // The holder of one partner dashboard's state. load never fails: a failed load keeps its message in `error`
-// and the old figures in `data`, and is not reported (the screens show no failure at all). Loads are not
-// guarded against each other, so the last reply to arrive wins.
+// and the old figures in `data`, and is not reported (the screens show no failure at all). When loads overlap,
+// the reply to the last one started is the one shown: an older reply publishes neither figures, failure nor
+// the end of loading.
 template <class Record>
 class PartnerDashboardController : public PartnerDashboardNotifier,
                                    public Retirable,
@@ -29,11 +31,14 @@ class PartnerDashboardController : public PartnerDashboardNotifier,
 
     QCoro::Task<void> load() {
         const auto keep = this->shared_from_this();
+        const RequestTicket ticket = m_loads.issue();
         publish(m_state->copyWith(true, {.clearError = true}));
         try {
             Record record = co_await m_repository->fetch();
+            if (!m_loads.accept(ticket)) co_return;
             publish(m_state->copyWith(false, {.data = std::make_shared<const Record>(std::move(record))}));
         } catch (...) {
+            if (!m_loads.accept(ticket)) co_return;
             publish(m_state->copyWith(false, {.error = mapApiFailure(std::current_exception()).message()}));
         }
     }
@@ -48,4 +53,5 @@ class PartnerDashboardController : public PartnerDashboardNotifier,
 
     std::shared_ptr<Repository> m_repository;
     std::shared_ptr<const State> m_state;
+    LatestRequest m_loads;
 };

@@ -37,11 +37,14 @@ void TurnkeyController::clearMessages() { publish({.clearMessages = true}); }
 
 QCoro::Task<void> TurnkeyController::loadNetwork() {
     const auto keep = shared_from_this();
+    const RequestTicket ticket = m_networkLoads.issue();
     publish({.isLoading = true, .clearMessages = true});
     try {
         QList<DeployedFacility> network = co_await m_repository->fetchNetwork();
+        if (!m_networkLoads.accept(ticket)) co_return;
         publish({.isLoading = false, .network = std::move(network)});
     } catch (...) {
+        if (!m_networkLoads.accept(ticket)) co_return;
         publishFailure(std::current_exception(), {.isLoading = false});
     }
 }
@@ -66,14 +69,11 @@ QCoro::Task<bool> TurnkeyController::deployFacility(bool hospital, DeploymentFie
 
 QCoro::Task<Outcome> TurnkeyController::loadProxyDashboard(QString tenantId) {
     const auto keep = shared_from_this();
-    const quint64 generation = ++m_proxyGeneration;
+    const RequestTicket ticket = m_proxyLoads.issue();
     publish({.isLoading = true, .clearMessages = true});
     try {
         TenantProxyDashboard d = co_await m_repository->fetchProxyDashboard(tenantId);
-        if (generation != m_proxyGeneration) {
-            publish({.isLoading = false});
-            co_return Outcome::replaced();
-        }
+        if (!m_proxyLoads.accept(ticket)) co_return Outcome::replaced();
         publish({.isLoading = false,
                  .facility = std::move(d.clinic),
                  .staff = std::move(d.staff),
@@ -84,9 +84,8 @@ QCoro::Task<Outcome> TurnkeyController::loadProxyDashboard(QString tenantId) {
         co_return Outcome::success();
     } catch (...) {
         // A load that a newer one replaced fails for nobody: its message would read as the newer one's.
-        if (generation != m_proxyGeneration) {
+        if (!m_proxyLoads.accept(ticket)) {
             reportError(std::current_exception());
-            if (!isRetired()) publish({.isLoading = false});
             co_return Outcome::replaced();
         }
         publishFailure(std::current_exception(), {.isLoading = false});

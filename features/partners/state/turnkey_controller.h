@@ -14,6 +14,7 @@
 
 #include "core/models/outcome.h"
 #include "core/async/disposable_entry.h"
+#include "core/async/latest_request.h"
 #include "features/partners/data/turnkey_repository.h"
 #include "features/partners/state/turnkey_state.h"
 
@@ -60,8 +61,10 @@ private:
 
     std::shared_ptr<TurnkeyRepository> m_repository;
     std::shared_ptr<const TurnkeyState> m_state;
-    // The latest proxy load; an older one that ends later publishes only the end of its loading.
-    quint64 m_proxyGeneration = 0;
+    // Only the reply to the newest load of each kind publishes (a late older network would drop a tenant just
+    // deployed; a late older proxy would show another tenant).
+    LatestRequest m_networkLoads;
+    LatestRequest m_proxyLoads;
 };
 
 // Builds a controller in the initial state on the run's TurnkeyRepository.

@@ -88,7 +88,7 @@ B2bCatalogScreen::B2bCatalogScreen(QWidget* parent) : Page(parent) {
     layout->setSpacing(0);
     m_bar = new PrimaryAppBar(PrimaryAppBar::Leading::back, this);
     connect(m_bar, &PrimaryAppBar::leadingClicked, this, [this] {
-        if (auto* router = AppRouter::of(this)) router->pop();
+        if (auto* router = AppRouter::of(this)) router->closePage(this);
     });
     layout->addWidget(m_bar);
 

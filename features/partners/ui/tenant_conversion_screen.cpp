@@ -278,7 +278,7 @@ QCoro::Task<void> TenantConversionScreen::submit() {
     std::optional<Json> credentials = workspace->state().provisionedCredentials;
     if (!credentials) credentials = std::exchange(m_received, std::nullopt);
     if (!credentials) {
-        if (AppRouter* router = AppRouter::of(this)) router->pop();
+        if (AppRouter* router = AppRouter::of(this)) router->closePage(this);
         co_return;
     }
     showCredentialsDialog(*credentials);
@@ -340,6 +340,6 @@ QCoro::Task<void> TenantConversionScreen::copyCredentials(Json credentials) {
         m_dialog->runClose();
         m_dialog = nullptr;
     }
-    if (AppRouter* router = AppRouter::of(this)) router->pop();
+    if (AppRouter* router = AppRouter::of(this)) router->closePage(this);
     co_return;
 }

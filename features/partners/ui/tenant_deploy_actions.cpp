@@ -1,5 +1,6 @@
 // The deployment form's steps: GPS, logo, specialty, chips, submit and the success dialog.
 #include "core/l10n/bilingual.h"
+#include "core/async/disposable_entry.h"
 #include "core/settings/app_settings.h"
 #include "features/distribution/data/medical_specialty_catalog.h"
 #include "features/partners/state/turnkey_entry.h"
@@ -83,7 +84,7 @@ QCoro::Task<void> TenantDeployScreen::submit() {
     if (m_submitting || m_turnkey->state().isSubmitting) co_return;
     if (!validate()) co_return;
     QPointer<TenantDeployScreen> self(this);
-    const auto turnkey = m_turnkey;
+    const auto turnkey = operationRef(m_turnkey);
     m_submitting = true;
     refreshSubmit();
     const bool deployed = co_await turnkey->deployFacility(isHospital(), deploymentFields(m_kind, values()), logoPath());
@@ -113,7 +114,7 @@ void TenantDeployScreen::closeSuccessDialog() {
     QPointer<TenantDeployScreen> self(this);
     QTimer::singleShot(0, this, [self] {
         if (!self) return;
-        if (AppRouter* router = AppRouter::of(self)) router->pop();
+        if (AppRouter* router = AppRouter::of(self)) router->closePage(self);
     });
 }
 

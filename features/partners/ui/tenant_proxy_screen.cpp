@@ -1,5 +1,6 @@
 #include "features/partners/ui/tenant_proxy_screen.h"
 
+#include "core/async/disposable_entry.h"
 #include "core/l10n/bilingual.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/color_scheme.h"
@@ -110,7 +111,7 @@ QWidget* TenantProxyScreen::buildTenantView() {
     m_back->setIconSize(QSize(22, 22));
     m_back->setCursor(Qt::PointingHandCursor);
     connect(m_back, &QToolButton::clicked, this, [this] {
-        if (AppRouter* router = AppRouter::of(this)) router->pop();
+        if (AppRouter* router = AppRouter::of(this)) router->closePage(this);
     });
     headerRow->addWidget(m_back);
     auto* titles = new QVBoxLayout;
@@ -377,7 +378,7 @@ void TenantProxyScreen::submitStaffHire(FacilityHireSheet* sheet) {
 
 QCoro::Task<void> TenantProxyScreen::runHire(nlohmann::ordered_json body) {
     const BusyGuard::Hold hire = m_hires.join();
-    const auto turnkey = m_turnkey;
+    const auto turnkey = operationRef(m_turnkey);
     co_await turnkey->hireStaff(m_clinicId, std::move(body));
 }
 

@@ -17,22 +17,28 @@ void DossierController::publish(DossierState::Changes changes) {
 
 QCoro::Task<void> DossierController::loadUserDossier(qint64 userId) {
     const auto keep = shared_from_this();
+    const RequestTicket ticket = m_userLoads.issue();
     publish({.isLoading = true, .clearMessages = true});
     try {
         UserOutreachDossier dossier = co_await m_repository->fetchUserDossier(userId);
+        if (!m_userLoads.accept(ticket)) co_return;
         publish({.isLoading = false, .userDossier = std::move(dossier), .userDossierId = userId});
     } catch (...) {
+        if (!m_userLoads.accept(ticket)) co_return;
         publish({.isLoading = false, .errorMessage = mapApiFailure(std::current_exception()).message()});
     }
 }
 
 QCoro::Task<void> DossierController::loadVisitDossier(qint64 visitId) {
     const auto keep = shared_from_this();
+    const RequestTicket ticket = m_visitLoads.issue();
     publish({.isLoading = true, .clearMessages = true});
     try {
         FieldVisitDossier dossier = co_await m_repository->fetchVisitDossier(visitId);
+        if (!m_visitLoads.accept(ticket)) co_return;
         publish({.isLoading = false, .visitDossier = std::move(dossier), .visitDossierId = visitId});
     } catch (...) {
+        if (!m_visitLoads.accept(ticket)) co_return;
         publish({.isLoading = false, .errorMessage = mapApiFailure(std::current_exception()).message()});
     }
 }

@@ -9,6 +9,7 @@
 //   dossiers->loadUserDossier(42);
 
 #include "core/async/disposable_entry.h"
+#include "core/async/latest_request.h"
 #include "features/supervision/data/dossier_repository.h"
 #include "features/supervision/state/dossier_state.h"
 
@@ -43,4 +44,7 @@ class DossierController : public QObject, public Retirable, public std::enable_s
 
     std::shared_ptr<DossierRepository> m_repository;
     std::shared_ptr<const DossierState> m_state;
+    // Only the newest load of each slot publishes: a dossier opened after another shows its own reply.
+    LatestRequest m_userLoads;
+    LatestRequest m_visitLoads;
 };

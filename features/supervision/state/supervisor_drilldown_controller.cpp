@@ -28,7 +28,7 @@ void SupervisorDrilldownController::publish(SupervisorDrilldownState next) {
 }
 
 void SupervisorDrilldownController::resetForSignOut() {
-    ++m_generation;
+    m_loads.supersede();
     publish(SupervisorDrilldownState{});
 }
 
@@ -54,7 +54,7 @@ SupervisorDrilldownState::Changes SupervisorDrilldownController::resetOf(const Q
 
 QCoro::Task<void> SupervisorDrilldownController::load(QString dimension, QString key) {
     const auto keep = shared_from_this();
-    const quint64 generation = ++m_generation;
+    const RequestTicket ticket = m_loads.issue();
     SupervisorDrilldownState::Changes start = resetOf(dimension);
     start.dimension = dimension;
     start.key = key;
@@ -66,7 +66,7 @@ QCoro::Task<void> SupervisorDrilldownController::load(QString dimension, QString
     query.addQueryItem(QStringLiteral("key"), key);
     try {
         const ApiReply reply = co_await m_client->get(QStringLiteral("marketing/supervisor/drilldown/"), query);
-        if (generation != m_generation) co_return;
+        if (!m_loads.accept(ticket)) co_return;
         // No body is an empty answer; a body of another kind is a broken one.
         if (!reply.body.is_null() && !reply.body.is_object())
             throw jsonio::JsonShapeError("the drilldown reply is not an object");
@@ -84,7 +84,7 @@ QCoro::Task<void> SupervisorDrilldownController::load(QString dimension, QString
         }
         publish(m_state->copyWith(false, std::move(result)));
     } catch (...) {
-        if (generation != m_generation) co_return;
+        if (!m_loads.accept(ticket)) co_return;
         const std::exception_ptr error = std::current_exception();
         reportError(error);
         SupervisorDrilldownState::Changes failed = resetOf(dimension);

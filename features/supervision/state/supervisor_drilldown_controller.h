@@ -9,6 +9,7 @@
 // Only the latest load publishes its outcome, so a sheet closed early cannot overwrite the one opened after
 // it; and after resetForSignOut nothing that ran for the previous account publishes.
 
+#include "core/async/latest_request.h"
 #include "features/supervision/state/supervisor_drilldown_state.h"
 
 #include <QCoro/QCoroTask>
@@ -46,5 +47,5 @@ class SupervisorDrilldownController : public QObject,
 
     std::shared_ptr<ApiClient> m_client;
     std::shared_ptr<const SupervisorDrilldownState> m_state;
-    quint64 m_generation = 0;
+    LatestRequest m_loads;
 };

@@ -35,14 +35,15 @@ QCoro::Task<void> TeamActivityFeedController::loadActivities(bool loadMore) {
         // A further page of a list that is being fetched again would belong to the list before it.
         if (!m_state->hasMore || m_state->isLoadingMore || m_state->isLoading) co_return;
         pageToFetch = m_state->page + 1;
+    }
+    // Page 1 supersedes a further page still on its way: that page belongs to the list it replaces.
+    const RequestTicket ticket = m_listLoads.issue();
+    if (loadMore) {
         publish({.isLoadingMore = true});
     } else {
-        ++m_resets;
-        // A further page still on its way belongs to the list this reset replaces: it is dropped on arrival.
         publish({.isLoading = true, .isLoadingMore = false, .activities = std::vector<FieldVisitRecord>{}});
     }
-    const quint64 sentUnder = m_resets;
-    const auto current = [this, sentUnder] { return !isRetired() && sentUnder == m_resets; };
+    const auto current = [this, ticket] { return m_listLoads.accept(ticket) && !isRetired(); };
 
     Json params = Json::object();
     params["page"] = pageToFetch;

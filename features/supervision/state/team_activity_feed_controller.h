@@ -10,6 +10,7 @@
 //   bool sent = co_await feed->sendCoachingFeedback(activity.id, text);
 
 #include "core/async/disposable_entry.h"
+#include "core/async/latest_request.h"
 #include "features/supervision/state/team_activity_feed_state.h"
 
 #include <QCoro/QCoroTask>
@@ -57,6 +58,6 @@ class TeamActivityFeedController : public QObject,
 
     std::shared_ptr<ApiClient> m_client;
     std::shared_ptr<const TeamActivityFeedState> m_state;
-    // Counts the page 1 requests; every request remembers the count it was sent under.
-    quint64 m_resets = 0;
+    // Every page request takes a ticket; only the newest one's reply publishes.
+    LatestRequest m_listLoads;
 };

@@ -16,14 +16,14 @@ void TerritoryIntelligenceController::publish(TerritoryIntelligenceState next) {
 
 QCoro::Task<void> TerritoryIntelligenceController::load(Json filters) {
     const auto keep = shared_from_this();
-    const quint64 generation = ++m_generation;
+    const RequestTicket ticket = m_loads.issue();
     publish(m_state->copyWith(true, {}, {}, true));
     try {
         TerritoryIntelligence snapshot = co_await m_repository->fetchSupervisorIntelligence(std::move(filters));
-        if (isRetired() || generation != m_generation) co_return;
+        if (!m_loads.accept(ticket) || isRetired()) co_return;
         publish(m_state->copyWith(false, std::move(snapshot)));
     } catch (...) {
-        if (isRetired() || generation != m_generation) co_return;
+        if (!m_loads.accept(ticket) || isRetired()) co_return;
         QString message = mapApiFailure(std::current_exception()).message();
         message.remove(QStringLiteral("Exception: "));
         publish(m_state->copyWith(false, {}, std::move(message)));

@@ -9,6 +9,7 @@
 //   territory->load({{"governorate", 3}});      // started, not awaited
 
 #include "core/async/disposable_entry.h"
+#include "core/async/latest_request.h"
 #include "features/marketing/data/marketing_repository.h"
 #include "features/supervision/state/territory_intelligence_state.h"
 
@@ -42,5 +43,5 @@ class TerritoryIntelligenceController : public QObject,
 
     std::shared_ptr<MarketingRepository> m_repository;
     std::shared_ptr<const TerritoryIntelligenceState> m_state;
-    quint64 m_generation = 0;
+    LatestRequest m_loads;
 };

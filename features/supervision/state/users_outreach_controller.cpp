@@ -24,22 +24,24 @@ QString UsersOutreachController::failureText() {
 QCoro::Task<void> UsersOutreachController::loadUsers(bool loadMore) {
     const auto keep = shared_from_this();
     int page = 1;
-    quint64 generation = 0;
     if (loadMore) {
-        if (!m_state->hasMore || m_state->isLoadingMore) co_return;
+        // While page 1 is on its way the list is being replaced: a next page would land on the wrong one.
+        if (!m_state->hasMore || m_state->isLoadingMore || m_listLoads.isWaiting()) co_return;
         page = m_state->page + 1;
-        generation = m_listGeneration;
+    }
+    // Page 1 supersedes a next page still on its way.
+    const RequestTicket ticket = m_listLoads.issue();
+    if (loadMore) {
         publish({.isLoadingMore = true});
     } else {
-        generation = ++m_listGeneration;
-        publish({.isLoading = true, .users = QList<FollowUpUser>{}});
+        publish({.isLoading = true, .isLoadingMore = false, .users = QList<FollowUpUser>{}});
     }
     Json query = Json::object();
     query["page"] = page;
     for (const auto& [key, value] : m_state->filters.items()) query[key] = value;
     try {
         FollowUpPage reply = co_await m_repository->fetchUsers(std::move(query));
-        if (generation != m_listGeneration) co_return;
+        if (!m_listLoads.accept(ticket)) co_return;
         QList<FollowUpUser> rows = loadMore ? m_state->users : QList<FollowUpUser>{};
         rows.append(std::move(reply.users));
         UsersOutreachState::Changes changes{.isLoading = false,
@@ -50,7 +52,7 @@ QCoro::Task<void> UsersOutreachController::loadUsers(bool loadMore) {
         if (!reply.kpis.empty()) changes.kpis = std::move(reply.kpis);
         publish(std::move(changes));
     } catch (...) {
-        if (generation != m_listGeneration) co_return;
+        if (!m_listLoads.accept(ticket)) co_return;
         QString message = failureText();
         publish({.isLoading = false, .isLoadingMore = false, .errorMessage = std::move(message)});
     }

@@ -9,6 +9,7 @@
 //   outreach->applyFilters({{"q", "ali"}, {"timeframe", "week"}});
 
 #include "core/async/disposable_entry.h"
+#include "core/async/latest_request.h"
 #include "features/supervision/data/users_outreach_repository.h"
 #include "features/supervision/state/users_outreach_state.h"
 
@@ -31,7 +32,8 @@ class UsersOutreachController : public QObject,
     const UsersOutreachState& state() const { return *m_state; }
 
     // Page 1 replaces the list; loadMore appends the next page, unless none is left or one is on its way. Only
-    // the latest page-1 load publishes, and a next page asked for before it is dropped.
+    // the newest request publishes: page 1 supersedes a next page on its way, and no next page starts while
+    // page 1 is on its way.
     QCoro::Task<void> loadUsers(bool loadMore = false);
     // Merges the filters, drops null and "" values, clears selection and texts, and starts a page-1 load.
     void applyFilters(const Json& filters);
@@ -55,5 +57,5 @@ class UsersOutreachController : public QObject,
 
     std::shared_ptr<UsersOutreachRepository> m_repository;
     std::shared_ptr<const UsersOutreachState> m_state;
-    quint64 m_listGeneration = 0;
+    LatestRequest m_listLoads;
 };

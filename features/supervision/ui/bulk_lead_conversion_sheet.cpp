@@ -1,5 +1,6 @@
 #include "features/supervision/ui/bulk_lead_conversion_sheet.h"
 
+#include "core/async/disposable_entry.h"
 #include "core/l10n/bilingual.h"
 #include "features/supervision/state/users_outreach_controller.h"
 #include "features/supervision/ui/lead_conversion_fields.h"
@@ -15,7 +16,7 @@
 
 BulkLeadConversionSheet::BulkLeadConversionSheet(std::shared_ptr<UsersOutreachController> controller, qsizetype count,
                                                  QList<Campaign> campaigns, QWidget* parent)
-    : QWidget(parent), m_controller(std::move(controller)) {
+    : QWidget(parent), m_controller(operationRef(controller)) {
     setObjectName(QStringLiteral("BulkLeadConversionSheet"));
     auto* column = outreachSheetColumn(this);
     m_title = outreachSheetTitle(this);
@@ -41,7 +42,7 @@ std::optional<qint64> BulkLeadConversionSheet::chosenCampaign() const { return c
 QString BulkLeadConversionSheet::chosenClass() const { return outreachMenuValue(m_priority, QStringLiteral("B")); }
 
 void BulkLeadConversionSheet::confirm() {
-    const auto controller = m_controller;
+    const auto controller = operationRef(m_controller);
     const std::optional<qint64> campaign = chosenCampaign();
     const QString classification = chosenClass();
     if (BottomSheet* sheet = BottomSheet::of(this)) sheet->close();

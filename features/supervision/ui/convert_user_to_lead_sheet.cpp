@@ -1,5 +1,6 @@
 #include "features/supervision/ui/convert_user_to_lead_sheet.h"
 
+#include "core/async/disposable_entry.h"
 #include "core/l10n/bilingual.h"
 #include "core/theme/text_styles.h"
 #include "features/supervision/state/users_outreach_controller.h"
@@ -16,7 +17,7 @@
 
 ConvertUserToLeadSheet::ConvertUserToLeadSheet(std::shared_ptr<UsersOutreachController> controller, FollowUpUser user,
                                                QList<Campaign> campaigns, QWidget* parent)
-    : QWidget(parent), m_controller(std::move(controller)), m_user(std::move(user)) {
+    : QWidget(parent), m_controller(operationRef(controller)), m_user(std::move(user)) {
     setObjectName(QStringLiteral("ConvertUserToLeadSheet"));
     auto* column = outreachSheetColumn(this);
     m_title = outreachSheetTitle(this);
@@ -51,7 +52,7 @@ ConvertUserToLeadSheet::ConvertUserToLeadSheet(std::shared_ptr<UsersOutreachCont
 }
 
 void ConvertUserToLeadSheet::confirm() {
-    const auto controller = m_controller;
+    const auto controller = operationRef(m_controller);
     const qint64 id = m_user.id;
     const std::optional<qint64> campaign = chosenLeadCampaign(m_campaign);
     const QString classification = outreachMenuValue(m_priority, QStringLiteral("B"));

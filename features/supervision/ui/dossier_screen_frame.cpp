@@ -63,7 +63,7 @@ DossierScreenFrame::DossierScreenFrame(const QString& namePrefix, QWidget* paren
     layout->setSpacing(0);
     m_bar = new PrimaryAppBar(PrimaryAppBar::Leading::back, this);
     connect(m_bar, &PrimaryAppBar::leadingClicked, this, [this] {
-        if (AppRouter* router = AppRouter::of(this)) router->pop();
+        if (AppRouter* router = AppRouter::of(this)) router->closePage(this);
     });
     m_refresh = addRefreshAffordance(this, [this] { reload(); });
     m_refresh->setObjectName(namePrefix + QStringLiteral("Refresh"));

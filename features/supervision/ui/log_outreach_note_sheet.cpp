@@ -1,5 +1,6 @@
 #include "features/supervision/ui/log_outreach_note_sheet.h"
 
+#include "core/async/disposable_entry.h"
 #include "core/l10n/bilingual.h"
 #include "features/supervision/data/outreach_vocabulary.h"
 #include "features/supervision/state/dossier_controller.h"
@@ -20,7 +21,7 @@
 LogOutreachNoteSheet::LogOutreachNoteSheet(std::shared_ptr<OutreachNoteDraft> draft,
                                            std::shared_ptr<DossierController> controller, std::function<void()> onSave,
                                            QWidget* parent)
-    : QWidget(parent), m_draft(std::move(draft)), m_controller(std::move(controller)), m_onSave(std::move(onSave)) {
+    : QWidget(parent), m_draft(std::move(draft)), m_controller(operationRef(controller)), m_onSave(std::move(onSave)) {
     setObjectName(QStringLiteral("LogOutreachNoteSheet"));
     auto* column = outreachSheetColumn(this);
     auto* title = outreachSheetTitle(this);

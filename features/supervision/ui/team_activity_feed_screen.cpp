@@ -1,6 +1,7 @@
 #include "features/supervision/ui/team_activity_feed_screen.h"
 
 #include "shell/ui/accessible_name.h"
+#include "core/async/disposable_entry.h"
 #include "core/l10n/bilingual.h"
 #include "core/l10n/number_text.h"
 #include "core/network/path_segment.h"
@@ -118,7 +119,7 @@ TeamActivityFeedScreen::TeamActivityFeedScreen(QWidget* parent) : Page(parent) {
     connect(m_controller.get(), &TeamActivityFeedController::stateChanged, this,
             [this](const TeamActivityFeedState& previous, const TeamActivityFeedState& current) {
                 render(current);
-                const auto controller = m_controller;
+                const auto controller = operationRef(m_controller);
                 showStateMessages(this, {previous.successMessage, current.successMessage},
                                   {previous.errorMessage, current.errorMessage},
                                   [controller] { controller->clearMessages(); });
@@ -256,7 +257,7 @@ void TeamActivityFeedScreen::sendCoaching(qint64 activityId, const QString& text
     m_drafts.insert(activityId, text);
     m_coachingRunning.insert(activityId);
     QPointer<TeamActivityFeedScreen> self(this);
-    auto controller = m_controller;
+    auto controller = operationRef(m_controller);
     [](QPointer<TeamActivityFeedScreen> self, std::shared_ptr<TeamActivityFeedController> controller, qint64 activityId,
        QString text) -> QCoro::Task<void> {
         const bool accepted = co_await controller->sendCoachingFeedback(activityId, text);

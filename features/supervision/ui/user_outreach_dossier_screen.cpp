@@ -1,5 +1,6 @@
 #include "features/supervision/ui/user_outreach_dossier_screen.h"
 
+#include "core/async/disposable_entry.h"
 #include "core/l10n/bilingual.h"
 #include "core/theme/text_styles.h"
 #include "features/marketing/data/external_links.h"
@@ -67,7 +68,7 @@ void UserOutreachDossierScreen::presentDossier(const DossierState& state) {
 
 void UserOutreachDossierScreen::showMessages(const DossierState& previous, const DossierState& current) {
     showStateMessages(this, {previous.successMessage, current.successMessage},
-                      {previous.errorMessage, current.errorMessage}, [c = controller()] { c->clearMessages(); },
+                      {previous.errorMessage, current.errorMessage}, [c = operationRef(controller())] { c->clearMessages(); },
                       MessageOrder::errorFirst);
 }
 
@@ -235,14 +236,18 @@ QStringList UserOutreachDossierScreen::noteTexts() const {
 }
 
 BottomSheet* UserOutreachDossierScreen::openNoteSheet() {
-    auto* sheet = new LogOutreachNoteSheet(m_draft, controller(), [this] { saveNote(); });
+    // The sheet may outlive this page for a moment (it closes with it): its save goes nowhere then.
+    QPointer<UserOutreachDossierScreen> self(this);
+    auto* sheet = new LogOutreachNoteSheet(m_draft, controller(), [self] {
+        if (self) self->saveNote();
+    });
     return BottomSheet::open(this, sheet, BottomSheet::Options{.fullHeight = true});
 }
 
 QCoro::Task<void> UserOutreachDossierScreen::saveNote() {
     QPointer<UserOutreachDossierScreen> self(this);
     if (!m_shown || !m_shown->leadId) co_return;
-    const auto controller = this->controller();
+    const auto controller = operationRef(this->controller());
     const auto draft = m_draft;
     const bool saved = co_await controller->addOutreachNote(*m_shown->leadId, draft->discussion.trimmed(), draft->channel,
                                                             draft->nextAction.trimmed());

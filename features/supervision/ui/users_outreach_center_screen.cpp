@@ -1,6 +1,7 @@
 #include "features/supervision/ui/users_outreach_center_screen.h"
 
 #include "shell/ui/accessible_name.h"
+#include "core/async/disposable_entry.h"
 #include "core/l10n/bilingual.h"
 #include "core/models/json_io.h"
 #include "core/theme/text_styles.h"
@@ -315,7 +316,7 @@ void UsersOutreachCenterScreen::render(const UsersOutreachState& state) {
 
 void UsersOutreachCenterScreen::showMessages(const UsersOutreachState& previous, const UsersOutreachState& current) {
     showStateMessages(this, {previous.successMessage, current.successMessage},
-                      {previous.errorMessage, current.errorMessage}, [c = m_controller] { c->clearMessages(); },
+                      {previous.errorMessage, current.errorMessage}, [c = operationRef(m_controller)] { c->clearMessages(); },
                       MessageOrder::errorFirst);
 }
 
@@ -380,7 +381,7 @@ BottomSheet* UsersOutreachCenterScreen::openConvertUserToLeadSheet(const FollowU
 BottomSheet* UsersOutreachCenterScreen::openLogOutreachActivitySheet(const FollowUpUser& user) {
     const LogDraft draft = m_logDrafts.value(user.id, LogDraft{QStringLiteral("contacted"), QString()});
     QPointer<UsersOutreachCenterScreen> self(this);
-    const auto controller = m_controller;
+    const auto controller = operationRef(m_controller);
     const qint64 id = user.id;
     auto* sheet = new LogOutreachActivitySheet(
         user, draft.outcome, draft.notes, [self, controller, id](const QString& outcome, const QString& notes) {
@@ -401,7 +402,7 @@ QCoro::Task<void> UsersOutreachCenterScreen::openWhatsAppDispatcher(FollowUpUser
     BusyGuard::Hold hold = m_openingWhatsApp.tryHold();
     if (!hold) co_return;
     QPointer<UsersOutreachCenterScreen> self(this);
-    const auto controller = m_controller;
+    const auto controller = operationRef(m_controller);
     const std::optional<WhatsAppOutreachPayload> payload =
         co_await controller->fetchWhatsAppPayload(user.id, QStringLiteral("welcome"));
     if (!self || !payload) co_return;

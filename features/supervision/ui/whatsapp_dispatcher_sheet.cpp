@@ -1,5 +1,6 @@
 #include "features/supervision/ui/whatsapp_dispatcher_sheet.h"
 
+#include "core/async/disposable_entry.h"
 #include "core/l10n/bilingual.h"
 #include "core/theme/text_styles.h"
 #include "features/supervision/state/users_outreach_controller.h"
@@ -39,7 +40,7 @@ void whatsAppSheetSpaceLines(QPlainTextEdit* field) {
 
 WhatsAppDispatcherSheet::WhatsAppDispatcherSheet(std::shared_ptr<UsersOutreachController> controller,
                                                  FollowUpUser user, QString message, QWidget* parent)
-    : QWidget(parent), m_controller(std::move(controller)), m_user(std::move(user)) {
+    : QWidget(parent), m_controller(operationRef(controller)), m_user(std::move(user)) {
     setObjectName(QStringLiteral("WhatsAppDispatcherSheet"));
     auto* column = outreachSheetColumn(this);
     m_title = outreachSheetTitle(this);
@@ -111,18 +112,18 @@ WhatsAppDispatcherSheet::WhatsAppDispatcherSheet(std::shared_ptr<UsersOutreachCo
 QCoro::Task<void> WhatsAppDispatcherSheet::chooseTemplate(QString templateKind) {
     QPointer<WhatsAppDispatcherSheet> self(this);
     m_chosen = templateKind;
-    const quint64 generation = ++m_generation;
-    const auto controller = m_controller;
+    const RequestTicket ticket = m_templateLoads.issue();
+    const auto controller = operationRef(m_controller);
     const auto payload = co_await controller->fetchWhatsAppPayload(m_user.id, templateKind);
     // Only the reply to the latest choice replaces the text.
-    if (!self || generation != m_generation || !payload) co_return;
+    if (!self || !m_templateLoads.accept(ticket) || !payload) co_return;
     m_message->setPlainText(payload->messagePreview);
     whatsAppSheetSpaceLines(m_message);
 }
 
 void WhatsAppDispatcherSheet::copy() {
     QGuiApplication::clipboard()->setText(m_message->toPlainText());
-    SnackBar::show(m_anchor ? m_anchor : this, tr2("Copied!", "تم نسخ النص!"), SnackBar::Kind::primary);
+    SnackBar::show(m_anchor ? m_anchor.data() : this, tr2("Copied!", "تم نسخ النص!"), SnackBar::Kind::primary);
 }
 
 void WhatsAppDispatcherSheet::launch() {

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "core/async/latest_request.h"
 #include "features/supervision/data/follow_up_user.h"
 
 #include <QCoro/QCoroTask>
+#include <QPointer>
 #include <QWidget>
 
 #include <memory>
@@ -39,8 +41,9 @@ class WhatsAppDispatcherSheet : public QWidget {
     std::shared_ptr<UsersOutreachController> m_controller;
     FollowUpUser m_user;
     QString m_chosen = QStringLiteral("welcome");
-    quint64 m_generation = 0;
-    QWidget* m_anchor = nullptr;
+    LatestRequest m_templateLoads;
+    // The page the "Copied!" bar belongs to; it may go before this sheet does.
+    QPointer<QWidget> m_anchor;
     QLabel* m_title;
     QLabel* m_caption;
     QComboBox* m_template;

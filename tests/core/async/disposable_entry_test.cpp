@@ -38,3 +38,22 @@ TEST(DisposableEntry, SharedWhileHeldRetiredWithTheLastScreenThenMadeAnew) {
 }
 
 }  // namespace
+
+namespace {
+
+// What an operation or a sheet holds keeps the controller alive but never the screens' lease.
+TEST(DisposableEntry, AnOperationsReferenceDoesNotKeepTheHolderFromRetiring) {
+    DisposableEntry<Holder> entry([] { return std::make_shared<Holder>(); });
+    auto screen = entry.acquire();
+    std::shared_ptr<Holder> running = operationRef(screen);
+    std::shared_ptr<Holder> copied = screen;
+    screen.reset();
+    EXPECT_TRUE(entry.isLive()) << "a copy of the screen's pointer counts as a screen";
+    copied.reset();
+    EXPECT_FALSE(entry.isLive());
+    ASSERT_TRUE(running);
+    EXPECT_TRUE(running->isRetired());
+    EXPECT_NE(entry.acquire().get(), running.get()) << "the next opening gets a new controller";
+}
+
+}  // namespace

@@ -1,5 +1,6 @@
 #include "tests/features/distribution/distribution_fixture.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/overlapping_loads.h"
 
 namespace {
 
@@ -175,6 +176,68 @@ TEST(FranchiseState, ClearFlagsWinOverValuesGivenBesideThem) {
     const DistributorDashboardState onlyError = d.copyWith({.successMessage = QStringLiteral("x"), .clearError = true});
     EXPECT_FALSE(onlyError.error);
     EXPECT_EQ(onlyError.successMessage, "x");
+}
+
+}  // namespace
+
+namespace {
+
+// A toggle's or a cut's reload may overlap the load before it: whichever reply arrives first, the dashboard,
+// the tree and the matrix show the reply to the newest request, and an older one publishes nothing.
+TEST_F(FranchiseTest, EachLoadShowsTheReplyToItsNewestRequestWhateverTheOrderOfArrival) {
+    const FakeResponse failure = FakeResponse::json(503, {{"detail", "down"}});
+    service->route("GET", "partners/franchise/endless-tree/", FakeResponse::json(200, treeReply(1)));
+    for (const OverlapCase& c : overlapCases()) {
+        SCOPED_TRACE(c.name);
+        distributor.reset();
+        franchise.reset();
+        m_watchingDistributor = m_watchingFranchise = false;
+        distributorStates.clear();
+        franchiseStates.clear();
+        useDistributor();
+        service->route("GET", "partners/distributor/dashboard/", FakeResponse::json(200, dashboardReply(100)));
+        run(distributor->load());
+        overlapLoads(*service, "GET", "partners/distributor/dashboard/", c, FakeResponse::json(200, dashboardReply(200)),
+                     FakeResponse::json(200, dashboardReply(300)), failure, [&] { return distributor->load(); },
+                     [&] {
+                         if (!c.newerFirst) {
+                             EXPECT_TRUE(distributor->state().isLoading);
+                         }
+                     });
+        EXPECT_FALSE(distributor->state().isLoading);
+        EXPECT_DOUBLE_EQ(distributor->state().availableBalance, c.newerFails ? 100 : 300);
+        EXPECT_EQ(distributor->state().error.has_value(), c.newerFails);
+
+        service->route("GET", "partners/franchise/endless-tree/", FakeResponse::json(200, treeReply(1)));
+        service->route("GET", "partners/supervisor/matrix/",
+                       FakeResponse::json(200, successWith({{"kpis", {{"saas_commission_percent", 35}}}})));
+        useFranchise();
+        overlapLoads(*service, "GET", "partners/franchise/endless-tree/", c, FakeResponse::json(200, treeReply(1, {2})),
+                     FakeResponse::json(200, treeReply(1, {2, 3})), failure, [&] { return franchise->loadTree(); },
+                     [&] {
+                         if (!c.newerFirst) {
+                             EXPECT_TRUE(franchise->state().isLoading);
+                         }
+                     });
+        EXPECT_FALSE(franchise->state().isLoading);
+        ASSERT_TRUE(franchise->state().tree);
+        EXPECT_EQ(franchise->state().tree->children.size(), c.newerFails ? 0u : 2u);
+        EXPECT_EQ(franchise->state().error.has_value(), c.newerFails);
+
+        const auto matrix = [](int percent) {
+            return FakeResponse::json(200, successWith({{"kpis", {{"saas_commission_percent", percent}}}}));
+        };
+        overlapLoads(*service, "GET", "partners/supervisor/matrix/", c, matrix(10), matrix(20), failure,
+                     [&] { return franchise->loadMatrix(); }, [&] {
+                         if (!c.newerFirst) {
+                             EXPECT_TRUE(franchise->state().isLoading);
+                         }
+                     });
+        EXPECT_FALSE(franchise->state().isLoading);
+        ASSERT_TRUE(franchise->state().matrix);
+        EXPECT_EQ(franchise->state().matrix->kpis.value("saas_commission_percent", 0), c.newerFails ? 35 : 20);
+        EXPECT_EQ(franchise->state().error.has_value(), c.newerFails);
+    }
 }
 
 }  // namespace

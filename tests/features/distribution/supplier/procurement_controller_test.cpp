@@ -1,4 +1,5 @@
 #include "tests/features/distribution/supplier/supplier_fixture.h"
+#include "tests/support/overlapping_loads.h"
 
 namespace {
 
@@ -89,6 +90,71 @@ TEST_F(SupplierTest, TheEntryLoadsOnceMadeAndStartsAfreshWhenReopened) {
     EXPECT_TRUE(reopened->state().isLoading);
     EXPECT_TRUE(reopened->state().data->empty());
     waitUntil([&] { return !reopened->state().isLoading; });
+}
+
+}  // namespace
+
+namespace {
+
+// The grid, the field team and the command centre reload after a fulfilment, a hire or a toggle while an
+// earlier load may still be on its way: the reply to the newest request is shown, an older one publishes
+// nothing.
+TEST_F(SupplierTest, EachSupplierLoadShowsTheReplyToItsNewestRequest) {
+    const FakeResponse failure = FakeResponse::json(503, {{"detail", "down"}});
+    const auto orders = [](const char* po) {
+        return FakeResponse::json(200, purchaseOrdersReply(Json::array({{{"po_number", po}}})));
+    };
+    const auto reps = [](int count) {
+        Json list = Json::array();
+        for (int i = 0; i < count; ++i) list.push_back({{"id", i + 1}, {"name", "Rep"}});
+        return FakeResponse::json(200, teamReply(list));
+    };
+    const auto centre = [](int revenue) {
+        return FakeResponse::json(200, Json{{"status", "success"}, {"data", {{"revenue", revenue}}}});
+    };
+    for (const OverlapCase& c : overlapCases()) {
+        SCOPED_TRACE(c.name);
+        procurement.reset();
+        team.reset();
+        service->route("GET", "partners/supplier/dashboard/", orders("PO-0"));
+        service->route("GET", "marketing/supplier/team/", reps(0));
+        useProcurement();
+        useTeam();
+        useWorkspace();
+        service->route("GET", "marketing/supplier/dashboard/", centre(0));
+        run(workspace->loadDashboard());
+
+        overlapLoads(*service, "GET", "partners/supplier/dashboard/", c, orders("PO-1"), orders("PO-2"), failure,
+                     [&] { return procurement->load(); }, [&] {
+                         if (!c.newerFirst) {
+                             EXPECT_TRUE(procurement->state().isLoading);
+                         }
+                     });
+        EXPECT_FALSE(procurement->state().isLoading);
+        EXPECT_EQ((*procurement->state().data)["pending_purchase_orders"][0]["po_number"],
+                  c.newerFails ? "PO-0" : "PO-2");
+        EXPECT_EQ(procurement->state().error.has_value(), c.newerFails);
+
+        overlapLoads(*service, "GET", "marketing/supplier/team/", c, reps(1), reps(2), failure,
+                     [&] { return team->load(); }, [&] {
+                         if (!c.newerFirst) {
+                             EXPECT_TRUE(team->state().isLoading);
+                         }
+                     });
+        EXPECT_FALSE(team->state().isLoading);
+        EXPECT_EQ(team->state().reps->size(), c.newerFails ? 0u : 2u);
+        EXPECT_EQ(team->state().error.has_value(), c.newerFails);
+
+        overlapLoads(*service, "GET", "marketing/supplier/dashboard/", c, centre(1), centre(2), failure,
+                     [&] { return workspace->loadDashboard(); }, [&] {
+                         if (!c.newerFirst) {
+                             EXPECT_TRUE(workspace->state().isLoading);
+                         }
+                     });
+        EXPECT_FALSE(workspace->state().isLoading);
+        EXPECT_EQ((*workspace->state().data)["revenue"], c.newerFails ? 0 : 2);
+        EXPECT_EQ(workspace->state().error.has_value(), c.newerFails);
+    }
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include "shell/ui/value_ring.h"
 #include "features/marketing/ui/stage_update_sheet.h"
 #include "core/settings/app_settings.h"
+#include "shell/router/app_router.h"
+#include "shell/router/route_table.h"
 #include "shell/ui/bottom_sheet.h"
 #include "shell/ui/snack_bar.h"
 #include "tests/features/marketing/leads/leads_fixture.h"
@@ -217,4 +219,42 @@ TEST_F(LeadDetailTest, GoalsAndTimelineShowTheirMonthsDatesAndDeletions) {
     QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
     ASSERT_TRUE(waitFor([&] { return screen->timeline()->findChildren<LeadTimelineEntry*>().size() == 1; }));
     EXPECT_EQ(service->requestsTo("DELETE", "marketing/activities/72/").size(), 1u);
+}
+
+// A page opened above the lead while its delete runs stays open; the deleted lead's page is what goes.
+TEST_F(LeadDetailTest, ADeletedLeadClosesItsOwnPageAndLeavesThePageOpenedAboveIt) {
+    holdLeads({richLead("42", "demo")});
+    RouteTable table;
+    table.add(QStringLiteral("/start"), RouteFrame::window, [](const RouteArgs&) { return new QLabel("start"); });
+    table.add(QStringLiteral("/lead/:id"), RouteFrame::window,
+              [this](const RouteArgs& args) { return new LeadDetailScreen(args.params.value("id"), controller); });
+    table.add(QStringLiteral("/above"), RouteFrame::window, [](const RouteArgs&) { return new QLabel("above"); });
+    AppRouter router(table, QStringLiteral("/start"));
+    router.view()->resize(1280, 900);
+    router.view()->show();
+    router.push(QStringLiteral("/lead/42"));
+    settle();
+    auto* detail = qobject_cast<LeadDetailScreen*>(router.currentPage());
+    ASSERT_TRUE(detail);
+
+    auto gate = std::make_shared<ReplyGate>();
+    service->route("DELETE", "marketing/leads/42/", FakeResponse::empty(204).heldBy(gate));
+    servePage({});
+    detail->confirmDelete();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !service->requestsTo("DELETE", "marketing/leads/42/").empty(); }, 5000));
+    router.push(QStringLiteral("/above"));
+    settle();
+    gate->open();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return router.locations().size() == 2; }, 5000));
+    EXPECT_EQ(router.locations(), (QStringList{"/start", "/above"}));
+    EXPECT_EQ(router.location(), QStringLiteral("/above"));
+    ASSERT_TRUE(router.currentPage());
+    EXPECT_EQ(qobject_cast<QLabel*>(router.currentPage())->text(), QStringLiteral("above"));
+
+    // Closing a page that is on top is a pop; one that is not on the stack changes nothing.
+    QLabel stray;
+    EXPECT_FALSE(router.closePage(&stray));
+    EXPECT_TRUE(router.closePage(router.currentPage()));
+    EXPECT_EQ(router.locations(), QStringList{"/start"});
+    EXPECT_FALSE(router.closePage(router.currentPage())) << "the only page stays";
 }

@@ -1,5 +1,6 @@
 #include "core/network/api_failure.h"
 #include "tests/features/marketing/marketing_fixture.h"
+#include "tests/support/overlapping_loads.h"
 
 #include <QFile>
 #include <QTest>
@@ -108,9 +109,8 @@ TEST_F(MarketingTest, ALateNextPageAfterAFilterChangeIsDropped) {
 
     EXPECT_EQ(idsOf(state().leads), QStringList{"won1"});
     EXPECT_EQ(state().leadsPage, 1);
-    ASSERT_EQ(published.size(), 1u);
-    EXPECT_FALSE(published[0].isLoadingMore);
-    EXPECT_EQ(idsOf(published[0].leads), QStringList{"won1"});
+    EXPECT_TRUE(published.empty()) << "a dropped page publishes nothing, not even its flag";
+    EXPECT_FALSE(state().isLoadingMore);
 }
 
 // A first page and a next page overlap, either started first and either answered first: the next page
@@ -278,4 +278,92 @@ TEST_F(MarketingQueueDownTest, AQueueWriteThatFailsEndsAsTheOperationsFailure) {
         EXPECT_FALSE(state().isLoading);
         EXPECT_TRUE(service->requests().empty()) << "nothing is reloaded after a lost write";
     }
+}
+
+// The lists of the workspace that a refresh, a filter or a change reloads: whichever reply arrives first, the
+// reply to the newer request is shown, and the older one publishes neither its data, its failure nor a flag.
+TEST_F(MarketingTest, EachReloadedListShowsTheReplyToItsNewestRequest) {
+    struct Kind {
+        const char* name;
+        QString path;
+        Json older;
+        Json newer;
+        std::function<QCoro::Task<void>(MarketingWorkspaceController&)> load;
+        std::function<QStringList(const MarketingWorkspaceState&)> shown;
+    };
+    const auto campaigns = [](const char* name) {
+        return Json{{"status", "success"}, {"data", Json::array({{{"id", 1}, {"name", name}}})}};
+    };
+    const auto route = [](const std::string& id) {
+        return Json{{"status", "success"}, {"data", {{"optimized_waypoints", Json::array({leadJson(id)})}}}};
+    };
+    const std::vector<Kind> kinds{
+        {"leads", "marketing/leads/", leadsPage({"older"}), leadsPage({"newer"}),
+         [](MarketingWorkspaceController& c) { return c.loadLeads(); },
+         [](const MarketingWorkspaceState& s) { return idsOf(s.leads); }},
+        {"campaigns", "marketing/campaigns/", campaigns("older"), campaigns("newer"),
+         [](MarketingWorkspaceController& c) { return c.loadCampaigns(); },
+         [](const MarketingWorkspaceState& s) {
+             QStringList names;
+             for (const Campaign& campaign : s.campaigns) names << campaign.name;
+             return names;
+         }},
+        {"route", "marketing/routing/optimize/", route("older"), route("newer"),
+         [](MarketingWorkspaceController& c) { return c.optimizeRoute(Json::object()); },
+         [](const MarketingWorkspaceState& s) { return idsOf(s.routeStops); }},
+    };
+    for (const Kind& kind : kinds) {
+        for (const OverlapCase& c : overlapCases()) {
+            SCOPED_TRACE(std::string(kind.name) + ": " + c.name);
+            useController();
+            overlapLoads(*service, "GET", kind.path, c, FakeResponse::json(200, kind.older),
+                         FakeResponse::json(200, kind.newer), FakeResponse::json(503, {{"detail", "down"}}),
+                         [&] { return kind.load(*controller); },
+                         [&] {
+                             if (!c.newerFirst) {
+                                 EXPECT_TRUE(state().isLoading);
+                                 EXPECT_FALSE(state().errorMessage.has_value());
+                             }
+                         });
+            EXPECT_FALSE(state().isLoading);
+            EXPECT_EQ(kind.shown(state()), c.newerFails ? QStringList{} : QStringList{"newer"});
+            EXPECT_EQ(state().errorMessage.has_value(), c.newerFails);
+            for (const MarketingWorkspaceState& seen : published) {
+                EXPECT_FALSE(kind.shown(seen).contains(QStringLiteral("older"))) << "the older reply was shown";
+            }
+        }
+    }
+}
+
+// A next page dropped because a filter change replaced its list must not end the busy flag of the next page
+// asked for the new list: otherwise the next scroll asks the same page again and its leads show twice.
+TEST_F(MarketingTest, ADroppedNextPageLeavesTheNewListsNextPageBusy) {
+    useController({.leadsPage = 1, .hasMoreLeads = true, .leads = {Lead{.id = QStringLiteral("old1")}}});
+    auto oldPageGate = std::make_shared<ReplyGate>();
+    auto newPageGate = std::make_shared<ReplyGate>();
+    int secondPages = 0;
+    service->route("GET", "marketing/leads/", [&](const RecordedRequest& request) {
+        if (request.query.queryItemValue("page") == "1") return FakeResponse::json(200, leadsPage({"1a", "1b"}));
+        ++secondPages;
+        if (secondPages == 1) return FakeResponse::json(200, leadsPage({"old2"})).heldBy(oldPageGate);
+        return FakeResponse::json(200, leadsPage({"2a", "2b"})).heldBy(newPageGate);
+    });
+    QCoro::Task<void> oldPage = controller->loadLeads(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return secondPages == 1; }, 5000));
+    run(controller->applyLeadFilters({{"stage", "won"}}));
+    ASSERT_EQ(idsOf(state().leads), (QStringList{"1a", "1b"}));
+
+    QCoro::Task<void> newPage = controller->loadLeads(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return secondPages == 2; }, 5000));
+    oldPageGate->open();
+    run(std::move(oldPage));
+    EXPECT_TRUE(state().isLoadingMore) << "the dropped page ended the new page's busy flag";
+
+    // The next scroll while the new page is on its way asks nothing.
+    run(controller->loadLeads(true));
+    EXPECT_EQ(secondPages, 2);
+    newPageGate->open();
+    run(std::move(newPage));
+    EXPECT_EQ(idsOf(state().leads), (QStringList{"1a", "1b", "2a", "2b"}));
+    EXPECT_FALSE(state().isLoadingMore);
 }

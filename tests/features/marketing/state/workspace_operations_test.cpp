@@ -398,8 +398,8 @@ TEST_F(MarketingTest, AnOlderAudienceSearchArrivingLateIsNotShown) {
     run(std::move(older));
     ASSERT_EQ(state().audienceFacilities.size(), 1);
     EXPECT_EQ(state().audienceFacilities[0].name, "Noor");
-    ASSERT_EQ(published.size(), 1u) << "the superseded reply only ends its loading flag";
-    EXPECT_FALSE(published[0].isLoading);
+    EXPECT_TRUE(published.empty()) << "the superseded reply publishes nothing, not even its flag";
+    EXPECT_FALSE(state().isLoading);
 }
 
 TEST_F(MarketingTest, SignOutForgetsTheAccountAndLateRepliesLandNowhere) {

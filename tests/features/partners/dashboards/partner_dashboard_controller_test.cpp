@@ -1,6 +1,7 @@
 #include "tests/features/partners/dashboards/partner_dashboard_fixture.h"
 
 #include "core/network/api_failure.h"
+#include "tests/support/overlapping_loads.h"
 
 #include <vector>
 
@@ -89,19 +90,29 @@ TEST_F(PartnerDashboardControllerTest, LoadsKeepTheLastFiguresThroughFailuresAnd
     EXPECT_EQ(pharmacy->state().data->wonLeadsCount, 0);
 }
 
-TEST_F(PartnerDashboardControllerTest, TheLastReplyToArriveWinsAndTheFirstEndEndsLoading) {
-    service->routeSequence("GET", dashboardPath("doctor"),
-                           {FakeResponse::json(200, partnerSuccess({{"doctor_name", "First"}})),
-                            FakeResponse::json(200, partnerSuccess({{"doctor_name", "Slow"}})).after(300),
-                            FakeResponse::json(200, partnerSuccess({{"doctor_name", "Quick"}}))});
-    auto doctor = doctorDashboardEntry();
-    ASSERT_TRUE(waitUntil([&] { return doctor->state().data != nullptr; }));
-    doctor->load();
-    settle(30);
-    doctor->load();
-    ASSERT_TRUE(waitUntil([&] { return doctor->state().data->doctorName == "Quick"; }));
-    EXPECT_FALSE(doctor->state().isLoading);
-    ASSERT_TRUE(waitUntil([&] { return doctor->state().data->doctorName == "Slow"; }));
+TEST_F(PartnerDashboardControllerTest, TheReplyToTheLastLoadIsShownWhateverTheOrderOfArrival) {
+    for (const OverlapCase& c : overlapCases()) {
+        SCOPED_TRACE(c.name);
+        service->route("GET", dashboardPath("doctor"), FakeResponse::json(200, partnerSuccess({{"doctor_name", "Shown"}})));
+        auto doctor = doctorDashboardEntry();
+        ASSERT_TRUE(waitUntil([&] { return doctor->state().data != nullptr && !doctor->state().isLoading; }));
+        overlapLoads(
+            *service, "GET", dashboardPath("doctor"), c,
+            FakeResponse::json(200, partnerSuccess({{"doctor_name", "Older"}})),
+            FakeResponse::json(200, partnerSuccess({{"doctor_name", "Newer"}})),
+            FakeResponse::json(503, Json{{"message", "busy"}}), [&] { return doctor->load(); },
+            [&] {
+                // After the older reply alone nothing has moved: the newer load is still on its way.
+                if (!c.newerFirst) {
+                    EXPECT_TRUE(doctor->state().isLoading);
+                    EXPECT_EQ(doctor->state().data->doctorName, "Shown");
+                    EXPECT_FALSE(doctor->state().error);
+                }
+            });
+        EXPECT_FALSE(doctor->state().isLoading);
+        EXPECT_EQ(doctor->state().data->doctorName, c.newerFails ? "Shown" : "Newer");
+        EXPECT_EQ(doctor->state().error.has_value(), c.newerFails);
+    }
 }
 
 TEST_F(PartnerDashboardControllerTest, AnEntryLivesWithItsScreensAndStartsAfreshAfterThem) {

@@ -1,6 +1,7 @@
 #include "tests/features/partners/turnkey/turnkey_fixture.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/multipart_parts.h"
+#include "tests/support/overlapping_loads.h"
 
 #include <QTemporaryDir>
 #include <QFile>
@@ -70,6 +71,43 @@ TEST_F(TurnkeyTest, ALateDashboardOfAnotherTenantIsNotShownUnderTheNewOne) {
     EXPECT_TRUE(turnkey->state().holdsTenant(QStringLiteral("B")));
     EXPECT_EQ(turnkey->state().facility->name, "Tenant B");
     EXPECT_FALSE(turnkey->state().isLoading);
+}
+
+// Network and proxy loads each show the reply to their newest request: an older reply, data or failure, lands
+// nowhere (a late older network would drop a tenant just deployed).
+TEST_F(TurnkeyTest, EachLoadShowsTheReplyToItsNewestRequestWhateverTheOrderOfArrival) {
+    const FakeResponse failure = FakeResponse::json(503, {{"detail", "down"}});
+    for (const OverlapCase& c : overlapCases()) {
+        SCOPED_TRACE(c.name);
+        turnkey.reset();
+        useTurnkey();
+        overlapLoads(*service, "GET", "b2b/turnkey/network/", c,
+                     FakeResponse::json(200, turnkeySuccess(Json::array({{{"id", "old"}}}))),
+                     FakeResponse::json(200, turnkeySuccess(Json::array({{{"id", "old"}}, {{"id", "deployed"}}}))),
+                     failure, [&] { return turnkey->loadNetwork(); },
+                     [&] {
+                         if (!c.newerFirst) {
+                             EXPECT_TRUE(turnkey->state().isLoading);
+                             EXPECT_FALSE(turnkey->state().error);
+                         }
+                     });
+        EXPECT_FALSE(turnkey->state().isLoading);
+        EXPECT_EQ(turnkey->state().network.size(), c.newerFails ? 0 : 2);
+        EXPECT_EQ(turnkey->state().error.has_value(), c.newerFails);
+
+        overlapLoads(*service, "GET", "b2b/turnkey/proxy/7/dashboard/", c,
+                     FakeResponse::json(200, turnkeyDashboard("7", "clinic", 1)),
+                     FakeResponse::json(200, turnkeyDashboard("7", "clinic", 3)), failure,
+                     [&] { return turnkey->loadProxyDashboard(QStringLiteral("7")); }, [&] {
+                         if (!c.newerFirst) {
+                             EXPECT_FALSE(turnkey->state().holdsTenant(QStringLiteral("7")));
+                         }
+                     });
+        EXPECT_FALSE(turnkey->state().isLoading);
+        EXPECT_EQ(turnkey->state().holdsTenant(QStringLiteral("7")), !c.newerFails);
+        EXPECT_EQ(turnkey->state().departments.size(), c.newerFails ? 0 : 3);
+        EXPECT_EQ(turnkey->state().error.has_value(), c.newerFails);
+    }
 }
 
 // The four mutations share one pattern: a success text then the reload, a refusal or transport failure in

@@ -3,6 +3,7 @@
 #include "features/supervision/data/team_activity_page.h"
 #include "features/supervision/state/team_activity_feed_controller.h"
 #include "tests/features/supervision/feed/feed_fixture.h"
+#include "tests/support/overlapping_loads.h"
 
 #include "core/async/async_helpers.h"
 
@@ -291,6 +292,32 @@ TEST_F(FeedControllerTest, ARetiredFeedPublishesNothing) {
     feed->retire();
     async::waitFor(std::move(task));
     EXPECT_EQ(publishes, atStart);
+}
+
+}  // namespace
+
+namespace {
+
+// A search or the chip reloads page 1 while the one before may still be on its way: the newer reply is shown
+// whichever arrives first, and the older publishes nothing.
+TEST_F(FeedControllerTest, PageOneShowsTheReplyToTheNewestRequest) {
+    for (const OverlapCase& c : overlapCases()) {
+        SCOPED_TRACE(c.name);
+        auto feed = makeFeed();
+        overlapLoads(*service, "GET", QStringLiteral("marketing/team/activities/"), c,
+                     FakeResponse::json(200, feedPage(1, 1, false)), FakeResponse::json(200, feedPage(40, 2, false)),
+                     FakeResponse::json(503, {{"detail", "down"}}), [&] { return feed->loadActivities(); }, [&] {
+                         if (!c.newerFirst) {
+                             EXPECT_TRUE(feed->state().isLoading);
+                         }
+                     });
+        EXPECT_FALSE(feed->state().isLoading);
+        EXPECT_EQ(feed->state().activities.size(), c.newerFails ? 0u : 2u);
+        if (!c.newerFails) {
+            EXPECT_EQ(feed->state().activities.front().id, 40);
+        }
+        EXPECT_EQ(feed->state().errorMessage.has_value(), c.newerFails);
+    }
 }
 
 }  // namespace

@@ -282,3 +282,51 @@ TEST_F(FeedScreenTest, ChatRepAndViewTarget) {
 }
 
 }  // namespace
+
+// Closing the feed while a coaching send is on its way, then opening it again, perhaps under another account:
+// the new opening starts afresh and loads page 1, and nothing of the first opening shows, not even once the
+// send's reply arrives.
+TEST_F(FeedScreenTest, AReopeningWhileACoachingSendRunsStartsAfresh) {
+    for (const bool signOut : {false, true}) {
+        SCOPED_TRACE(signOut ? "with a sign-out between" : "same account");
+        signInAs(QStringLiteral("SUPERVISOR_DISTRIBUTOR"));
+        auto gate = std::make_shared<ReplyGate>();
+        service->route("GET", feedScreenPath, FakeResponse::json(200, feedPage(1, 2, false)));
+        service->route("POST", QStringLiteral("marketing/team/activities/1/feedback/"),
+                       FakeResponse::json(200, FeedJson{{"status", "success"}}).heldBy(gate));
+        TeamActivityFeedScreen* screen = openFeed();
+        screen->controller()->applyFilters({{"search", "Noor"}});
+        ASSERT_TRUE(settle([&] { return !screen->controller()->state().isLoading; }));
+        click(screen, 0, ActivityCardDelegate::Button::coach);
+        ASSERT_NE(screen->openSheet(), nullptr);
+        screen->openSheet()->coachingField()->setPlainText(QStringLiteral("Offer Net-30 terms"));
+        QTest::mouseClick(screen->openSheet()->dispatchButton(), Qt::LeftButton);
+        ASSERT_TRUE(settle([&] { return !service->requestsTo("POST", "marketing/team/activities/1/feedback/").empty(); }));
+
+        router.reset();
+        spin(20);
+        EXPECT_FALSE(currentTeamActivityFeedController()) << "the running send kept the closed feed's holder";
+        if (signOut) {
+            async::waitFor(authEntry()->logout());
+            signInAs(QStringLiteral("SUPERVISOR_DISTRIBUTOR"));
+        }
+        service->clearRequests();
+        service->route("GET", feedScreenPath, FakeResponse::json(200, feedPage(7, 1, false)));
+        screen = openFeed();
+        ASSERT_EQ(service->requestsTo("GET", feedScreenPath).size(), 1u) << "the new opening loads page 1";
+        EXPECT_FALSE(service->lastRequest().query.hasQueryItem("search")) << "the old filters went with the old feed";
+        ASSERT_EQ(screen->listModel()->rowCount(), 1);
+        EXPECT_EQ(screen->listModel()->activityAt(0)->id, 7);
+
+        gate->open();
+        spin(100);
+        ASSERT_EQ(screen->listModel()->rowCount(), 1);
+        EXPECT_EQ(screen->listModel()->activityAt(0)->id, 7);
+        EXPECT_TRUE(screen->controller()->state().filters.empty());
+        if (SnackBar::current(screen)) {
+            EXPECT_NE(SnackBar::current(screen)->text(), QStringLiteral("Coaching guidance sent and notification dispatched!"));
+        }
+        router.reset();
+        spin(20);
+    }
+}

@@ -208,3 +208,34 @@ TEST_F(DossierScreensTest, EveryOutreachLocationBuildsItsScreen) {
         EXPECT_STREQ(page->metaObject()->className(), c.screen);
     }
 }
+
+// The dossier closed while its note posts: the next opening gets a new holder that loads afresh, and the note
+// sheet of the closed page does nothing once its page has gone.
+TEST_F(DossierScreensTest, AReopeningWhileANotePostsStartsAfreshAndTheOldSheetIsGone) {
+    const QString notePath = QStringLiteral("marketing/leads/L-9/threads/add/");
+    auto gate = std::make_shared<ReplyGate>();
+    service->route("GET", userPath, FakeResponse::json(200, dossierUser("L-9")));
+    service->route("POST", notePath,
+                   FakeResponse::json(200, {{"status", "success"}, {"thread", {{"id", 5}, {"content", "Old"}}}})
+                       .heldBy(gate));
+    QPointer<QPushButton> oldSave;
+    {
+        auto screen = open<UserOutreachDossierScreen>(12);
+        LogOutreachNoteSheet* sheet = noteSheet(*screen);
+        sheet->discussionField()->setPlainText("Old");
+        sheet->saveButton()->click();
+        ASSERT_TRUE(settle([&] { return count("POST", notePath) == 1; }));
+        sheet = noteSheet(*screen);
+        oldSave = sheet->saveButton();
+    }
+    spin(20);
+    EXPECT_FALSE(currentDossierController()) << "the running note kept the closed dossier's holder";
+    if (oldSave) oldSave->click();
+    EXPECT_EQ(count("POST", notePath), 1u) << "the closed page's sheet sent a note";
+
+    auto screen = open<UserOutreachDossierScreen>(12);
+    gate->open();
+    spin(100);
+    EXPECT_FALSE(screen->noteTexts().contains(QStringLiteral("Old"))) << "the closed page's note joined the new opening";
+    EXPECT_FALSE(screen->controller()->state().successMessage);
+}

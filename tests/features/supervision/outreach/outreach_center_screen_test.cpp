@@ -274,3 +274,57 @@ TEST_F(OutreachCenterScreenTest, ASecondOpeningStartsAfresh) {
     EXPECT_EQ(screen->roleMenu()->currentIndex(), 0);
     EXPECT_TRUE(screen->controller()->state().selectedUserIds.isEmpty());
 }
+
+// The centre closed while a log is on its way: the next opening gets a new holder that loads afresh, and the
+// late reply shows nothing there.
+TEST_F(OutreachCenterScreenTest, AReopeningWhileALogRunsStartsAfresh) {
+    const QString path = QStringLiteral("marketing/users/1/log-outreach/");
+    auto gate = std::make_shared<ReplyGate>();
+    service->route("POST", path, FakeResponse::json(200, {{"status", "success"}}).heldBy(gate));
+    {
+        auto screen = openScreen();
+        screen->roleMenu()->setCurrentIndex(2);
+        ASSERT_TRUE(settle([&] { return !screen->controller()->state().isLoading; }));
+        screen->openLogOutreachActivitySheet(*screen->model()->userAt(0));
+        auto* sheet = sheetContent<LogOutreachActivitySheet>(*screen);
+        ASSERT_TRUE(sheet);
+        sheet->saveButton()->click();
+        ASSERT_TRUE(settle([&] { return count("POST", path) == 1; }));
+    }
+    spin(20);
+    EXPECT_FALSE(currentUsersOutreachController()) << "the running log kept the closed centre's holder";
+
+    users(followUpPage(followUpUsers(9, 1), false, {{"total_users_count", 1}}));
+    auto screen = openScreen();
+    EXPECT_EQ(screen->roleMenu()->currentIndex(), 0);
+    ASSERT_EQ(screen->model()->rowCount(), 1);
+    EXPECT_EQ(screen->model()->userAt(0)->id, 9);
+    gate->open();
+    spin(100);
+    ASSERT_EQ(screen->model()->rowCount(), 1);
+    EXPECT_FALSE(screen->controller()->state().successMessage);
+}
+
+// A sheet whose page has gone does nothing: the page went by navigation, the sheet's window stays.
+TEST_F(OutreachCenterScreenTest, ASheetEndsWithThePageThatOpenedIt) {
+    QWidget window;
+    window.resize(1000, 800);
+    auto* screen = new UsersOutreachCenterScreen(&window);
+    screen->resize(1000, 800);
+    window.show();
+    ASSERT_TRUE(settle([&] { return count("GET", kFollowUpPath) >= 2 && !screen->controller()->state().isLoading; }));
+    const QString path = QStringLiteral("marketing/users/1/log-outreach/");
+    service->route("POST", path, FakeResponse::json(200, {{"status", "success"}}));
+    screen->openLogOutreachActivitySheet(*screen->model()->userAt(0));
+    auto* content = sheetContent<LogOutreachActivitySheet>(*screen);
+    ASSERT_TRUE(content);
+    QPointer<QPushButton> save = content->saveButton();
+    QPointer<BottomSheet> sheet = BottomSheet::of(content);
+
+    delete screen;
+    ASSERT_TRUE(save);
+    save->click();
+    spin(50);
+    EXPECT_TRUE(!sheet || sheet->isFinished()) << "the sheet outlived its page";
+    EXPECT_EQ(count("POST", path), 0u);
+}

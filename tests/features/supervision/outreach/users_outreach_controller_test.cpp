@@ -1,6 +1,7 @@
 #include "features/supervision/data/supervision_services.h"
 #include "features/supervision/state/users_outreach_controller.h"
 #include "tests/features/supervision/outreach/outreach_fixture.h"
+#include "tests/support/overlapping_loads.h"
 
 #include <QCoro/QCoroTask>
 
@@ -200,4 +201,26 @@ TEST_F(UsersOutreachControllerTest, LogAndWhatsAppPayload) {
     EXPECT_EQ(controller->state().errorMessage,
               QStringLiteral("Unexpected Runtime Error: Exception: Failed to generate WhatsApp payload."));
     EXPECT_TRUE(controller->state().successMessage);  // a payload failure does not clear the success text
+}
+
+// A filter change reloads page 1 while the one before may still be on its way: the newer reply is shown
+// whichever arrives first, and the older publishes neither users, failure nor the end of loading.
+TEST_F(UsersOutreachControllerTest, PageOneShowsTheReplyToTheNewestRequest) {
+    for (const OverlapCase& c : overlapCases()) {
+        SCOPED_TRACE(c.name);
+        auto controller = makeController();
+        overlapLoads(*service, "GET", kFollowUpPath, c, FakeResponse::json(200, followUpPage(followUpUsers(1, 1))),
+                     FakeResponse::json(200, followUpPage(followUpUsers(50, 2))),
+                     FakeResponse::json(503, {{"detail", "down"}}), [&] { return controller->loadUsers(); }, [&] {
+                         if (!c.newerFirst) {
+                             EXPECT_TRUE(controller->state().isLoading);
+                         }
+                     });
+        EXPECT_FALSE(controller->state().isLoading);
+        EXPECT_EQ(controller->state().users.size(), c.newerFails ? 0 : 2);
+        if (!c.newerFails) {
+            EXPECT_EQ(controller->state().users.front().id, 50);
+        }
+        EXPECT_EQ(controller->state().errorMessage.has_value(), c.newerFails);
+    }
 }
