@@ -15,6 +15,7 @@
 #include "shell/ui/lottie_view.h"
 #include "shell/ui/one_time_dialog.h"
 #include "shell/ui/snack_bar.h"
+#include "shell/ui/literal_text.h"
 
 #include <QClipboard>
 #include <QFrame>
@@ -315,7 +316,7 @@ OneTimeDialog* TenantConversionScreen::showCredentialsDialog(const Json& credent
                      .arg(turnkey_look::kHospitalBlue.name(), tenantConversionText(credentials, "username").toHtmlEscaped(),
                           AppColors::errorRed.name(), tenantConversionText(credentials, "password").toHtmlEscaped()));
     m_dialog->body()->addWidget(box);
-    QPushButton* copy = m_dialog->addButton(turnkey_look::literalButtonText(QStringLiteral("Copy & Close")), AppColors::successGreen);
+    QPushButton* copy = m_dialog->addButton(QStringLiteral("Copy & Close"), AppColors::successGreen);
     copy->setObjectName(QStringLiteral("CopyAndClose"));
     copy->setIcon(turnkeyIcon(QStringLiteral("content_copy"), 18, Qt::white));
     connect(copy, &QPushButton::clicked, this, [this, credentials] { copyCredentials(credentials); });
