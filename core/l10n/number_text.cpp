@@ -37,6 +37,24 @@ QString shortestRealText(double value) {
     return QString::fromStdString(text);
 }
 
+namespace {
+
+QString coordinateText(double value) {
+    if (!std::isfinite(value)) return shortestRealText(value);
+    if (value == 0.0) value = 0.0;  // no "-0.0"
+    char buffer[400];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    std::string text(buffer, ec == std::errc() ? end : buffer);
+    if (text.find('.') == std::string::npos) text += ".0";
+    return QString::fromStdString(text);
+}
+
+}  // namespace
+
+QString coordinatesText(double latitude, double longitude) {
+    return coordinateText(latitude) + QLatin1Char(',') + coordinateText(longitude);
+}
+
 QString oneDecimalText(double value) {
     if (!std::isfinite(value)) return shortestRealText(value);
     char buffer[64];

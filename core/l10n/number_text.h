@@ -13,5 +13,10 @@ QString groupedAmountText(double value);
 // 40 gives "40.0", 12.5 gives "12.5", 0.1 gives "0.1". Very large or small values keep their exponent ("1e+21").
 QString shortestRealText(double value);
 
+// A position as every form sends it: "latitude,longitude", each the shortest plain decimal that reads back to
+// the same value, with at least one digit after the point and never an exponent: (15, 44.2075) gives
+// "15.0,44.2075", (0.00005, -0.5) gives "0.00005,-0.5".
+QString coordinatesText(double latitude, double longitude);
+
 // Exactly one digit after the point: 12.46 gives "12.5", 7 gives "7.0".
 QString oneDecimalText(double value);

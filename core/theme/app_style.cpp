@@ -1,5 +1,7 @@
 #include "core/theme/app_style.h"
 
+#include "core/theme/plain_text_rule.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyleFactory>
@@ -30,6 +32,11 @@ int AppStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, const 
         case PM_RadioButtonLabelSpacing: return 8;
         default: return QProxyStyle::pixelMetric(metric, option, widget);
     }
+}
+
+void AppStyle::polish(QWidget* widget) {
+    QProxyStyle::polish(widget);
+    applyPlainTextRule(widget);
 }
 
 void AppStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,

@@ -3,6 +3,7 @@
 #include "shell/ui/style_color.h"
 #include "core/theme/text_styles.h"
 #include "shell/home/shell_icon.h"
+#include "shell/ui/literal_text.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -39,7 +40,7 @@ void replaceNavButtons(Bar* bar, std::vector<Button*>& buttons, QBoxLayout* layo
 NavItemButton::NavItemButton(const NavItem& item, bool selected, const ColorScheme& colors, int fontSize,
                              int fontWeight, QWidget* parent)
     : QAbstractButton(parent), m_item(item), m_selected(selected), m_colors(colors) {
-    setText(item.label);
+    setText(literalMnemonic(item.label));
     setCursor(Qt::PointingHandCursor);
     setFont(appFont(fontSize, fontWeight));
     setAccessibleName(item.label);

@@ -13,6 +13,7 @@
 #include "shell/ui/page.h"
 #include "shell/ui/snack_bar.h"
 #include "shell/ui/window_overlay.h"
+#include "shell/ui/literal_text.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QLabel>
@@ -33,7 +34,7 @@ constexpr int kHeaderHeight = 5 + 20 + 32 + 24;
 }  // namespace
 
 QuickActionTileButton::QuickActionTileButton(const QuickActionTile& tile, QWidget* parent)
-    : QPushButton(tile.label, parent), m_tile(tile) {
+    : QPushButton(literalMnemonic(tile.label), parent), m_tile(tile) {
     setObjectName(QStringLiteral("QuickActionTile"));
     setCursor(Qt::PointingHandCursor);
     setFont(appFont(12, 700));

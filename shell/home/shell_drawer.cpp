@@ -18,6 +18,7 @@
 #include "shell/ui/network_image.h"
 #include "shell/ui/page.h"
 #include "shell/ui/style_color.h"
+#include "shell/ui/literal_text.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -235,7 +236,7 @@ void ShellDrawer::rebuildMenu() {
     // Style sheets mirror "left" in a right-to-left layout: it is the start edge in both languages.
     const QString align = QStringLiteral("left");
     for (const DrawerItem& item : items) {
-        auto* row = new QPushButton(item.title, m_menu);
+        auto* row = new QPushButton(literalMnemonic(item.title), m_menu);
         row->setObjectName(QStringLiteral("DrawerRow"));
         row->setProperty("route", item.route);
         row->setCursor(Qt::PointingHandCursor);

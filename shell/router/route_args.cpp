@@ -2,11 +2,15 @@
 
 #include <QRegularExpression>
 
-std::optional<int> RouteArgs::intParam(const QString& name) const {
-    static const QRegularExpression decimal(QStringLiteral("^[0-9]{1,9}$"));
+std::optional<qint64> RouteArgs::intParam(const QString& name) const {
+    // ASCII digits only: no sign, no blanks, no "0x"; the conversion then refuses what does not fit in 64 bits.
+    static const QRegularExpression decimal(QStringLiteral("^[0-9]{1,19}$"));
     const QString value = params.value(name);
     if (!decimal.match(value).hasMatch()) return std::nullopt;
-    return value.toInt();
+    bool ok = false;
+    const qint64 id = value.toLongLong(&ok);
+    if (!ok) return std::nullopt;
+    return id;
 }
 
 QString RouteArgs::queryValue(const QString& name, const QString& fallback) const {

@@ -21,8 +21,9 @@ struct RouteArgs {
     QVariant extra;
 
     QString param(const QString& name) const { return params.value(name); }
-    // A path parameter read as a decimal integer; none when it is not one.
-    std::optional<int> intParam(const QString& name) const;
+    // A path parameter read as a decimal record id (any id a list can carry, up to 64 bits); none when it is
+    // not one or does not fit.
+    std::optional<qint64> intParam(const QString& name) const;
     // A query parameter, or the fallback when the query has none.
     QString queryValue(const QString& name, const QString& fallback = {}) const;
     // The extra value as a text, or the fallback when the navigation carried none.

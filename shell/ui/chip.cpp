@@ -2,10 +2,11 @@
 
 #include "core/theme/app_theme.h"
 #include "core/theme/text_styles.h"
+#include "shell/ui/literal_text.h"
 
 #include <QPainter>
 
-Chip::Chip(const QString& text, bool checkable, QWidget* parent) : QPushButton(text, parent) {
+Chip::Chip(const QString& text, bool checkable, QWidget* parent) : QPushButton(literalMnemonic(text), parent) {
     setCheckable(checkable);
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);

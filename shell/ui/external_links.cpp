@@ -19,11 +19,20 @@ QCoro::Task<bool> launchExternalUrl(QUrl url) {
     co_return co_await launcher->launchExternal(std::move(url));
 }
 
+QString dialableNumber(const QString& phone) {
+    QString dialable;
+    for (const QChar ch : phone) {
+        if (ch.category() == QChar::Number_DecimalDigit)
+            dialable.append(QLatin1Char(char('0' + ch.digitValue())));
+        else if (ch == QLatin1Char('+'))
+            dialable.append(ch);
+    }
+    return dialable;
+}
+
 QUrl whatsAppLink(const QString& phone, const std::optional<QString>& text) {
     QByteArray link(kChatHost);
-    for (const QChar ch : phone) {
-        if ((ch >= QLatin1Char('0') && ch <= QLatin1Char('9')) || ch == QLatin1Char('+')) link += ch.toLatin1();
-    }
+    link += dialableNumber(phone).toLatin1();
     if (text && !text->isEmpty()) link += "?text=" + QUrl::toPercentEncoding(*text);
     return QUrl::fromEncoded(link, QUrl::StrictMode);
 }

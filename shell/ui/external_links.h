@@ -12,7 +12,12 @@
 //   co_await launchExternalUrl(QUrl(QStringLiteral("tel:") + phone));
 QCoro::Task<bool> launchExternalUrl(QUrl url);
 
-// The click-to-chat link of a phone (only its digits and "+" kept) with an optional prefilled text.
+// A phone number as it is dialled: its digits in ASCII, whatever script they were written in (Arabic-Indic,
+// Eastern Arabic-Indic and the other decimal digits), and its "+" signs; every other character dropped.
+//   dialableNumber("+٩٦٧ ٧٧١") == "+967771"
+QString dialableNumber(const QString& phone);
+
+// The click-to-chat link of a phone (its dialable number) with an optional prefilled text.
 QUrl whatsAppLink(const QString& phone, const std::optional<QString>& text = std::nullopt);
 
 // Opens a WhatsApp chat with the phone, prefilled with text when given. Never throws: a failure is logged and

@@ -1,6 +1,7 @@
 #include "shell/ui/floating_action_button.h"
 
 #include "core/theme/text_styles.h"
+#include "shell/ui/literal_text.h"
 
 #include <QEvent>
 
@@ -20,7 +21,7 @@ FloatingActionButton::FloatingActionButton(QWidget* parent, const QColor& fill) 
 }
 
 void FloatingActionButton::setLabel(const QString& text) {
-    setText(text);
+    setText(literalMnemonic(text));
     place();
 }
 

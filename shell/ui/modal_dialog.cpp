@@ -2,6 +2,7 @@
 
 #include "core/theme/app_theme.h"
 #include "core/theme/text_styles.h"
+#include "shell/ui/literal_text.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -90,7 +91,7 @@ void ModalDialog::setTitle(const QString& text, const QColor& color, const QPixm
 }
 
 QPushButton* ModalDialog::addButton(const QString& text, const QColor& fill) {
-    auto* button = new QPushButton(text, m_panel);
+    auto* button = new QPushButton(literalMnemonic(text), m_panel);
     button->setCursor(Qt::PointingHandCursor);
     button->setFont(appFont(14, 700));
     if (fill.isValid()) {

@@ -1,4 +1,5 @@
 #include "shell/ui/segmented_switch.h"
+#include "shell/ui/literal_text.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
@@ -35,7 +36,7 @@ void SegmentedSwitch::setLabels(const QStringList& labels) {
             m_group->addButton(button, i);
             row->addWidget(button);
         }
-        button->setText(labels[i]);
+        button->setText(literalMnemonic(labels[i]));
         button->setAccessibleName(labels[i]);
     }
     if (m_current >= labels.size()) m_current = 0;

@@ -5,16 +5,16 @@
 #include "core/network/path_segment.h"
 
 QString toggleSupplierPath(qint64 partnerId) {
-    return QStringLiteral("partners/distributor/ajax/toggle-supplier/") + encodePathSegment(QString::number(partnerId)) +
+    return QStringLiteral("partners/distributor/ajax/toggle-supplier/") + requestPathSegment(QString::number(partnerId)) +
            QLatin1Char('/');
 }
 
 QString toggleClinicPath(const QString& facilityId) {
-    return QStringLiteral("partners/distributor/ajax/toggle-clinic/") + encodePathSegment(facilityId) + QLatin1Char('/');
+    return QStringLiteral("partners/distributor/ajax/toggle-clinic/") + requestPathSegment(facilityId) + QLatin1Char('/');
 }
 
 QString manageAgentPath(qint64 agentId) {
-    return QStringLiteral("partners/franchise/endless-manage/") + encodePathSegment(QString::number(agentId)) +
+    return QStringLiteral("partners/franchise/endless-manage/") + requestPathSegment(QString::number(agentId)) +
            QLatin1Char('/');
 }
 

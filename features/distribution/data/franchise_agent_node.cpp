@@ -2,9 +2,16 @@
 
 #include "features/distribution/data/record_readers.h"
 
+#include <string>
+
 using namespace distribution_io;
 
-FranchiseAgentNode FranchiseAgentNode::fromJson(const Json& json) {
+FranchiseAgentNode FranchiseAgentNode::fromJson(const Json& json) { return fromJson(json, 1); }
+
+FranchiseAgentNode FranchiseAgentNode::fromJson(const Json& json, int level) {
+    if (level > kMaxDepth) {
+        throw jsonio::JsonShapeError("the agent tree is deeper than " + std::to_string(kMaxDepth) + " levels");
+    }
     jsonio::requireObject(json, "an agent");
     requireListOrAbsent(json, "children");
     FranchiseAgentNode node;
@@ -20,7 +27,13 @@ FranchiseAgentNode FranchiseAgentNode::fromJson(const Json& json) {
     node.directSales = realFromText(json, "direct_sales");
     node.teamSales = realFromText(json, "team_sales");
     node.overrideEarnings = realFromText(json, "override_earnings");
-    node.children = jsonio::recordList<FranchiseAgentNode>(json, "children");
+    if (const Json* children = jsonio::member(json, "children")) {
+        node.children.reserve(children->size());
+        for (const Json& child : *children) {
+            if (!child.is_object()) throw jsonio::JsonShapeError("an element of \"children\" is not an object");
+            node.children.push_back(fromJson(child, level + 1));
+        }
+    }
     return node;
 }
 

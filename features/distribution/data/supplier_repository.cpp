@@ -24,7 +24,7 @@ QCoro::Task<Json> SupplierRepository::fetchDashboard() {
 QCoro::Task<bool> SupplierRepository::fulfillOrder(QString poNumber) {
     try {
         const QString path =
-            QStringLiteral("partners/supplier/po/") + encodePathSegment(poNumber) + QStringLiteral("/fulfill/");
+            QStringLiteral("partners/supplier/po/") + requestPathSegment(poNumber) + QStringLiteral("/fulfill/");
         const ApiReply reply = co_await m_client->post(path);
         if (!isSuccessEnvelope(reply.body)) refuse(reply.body, "Failed to fulfill purchase order.");
         co_return true;

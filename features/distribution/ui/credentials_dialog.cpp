@@ -7,6 +7,7 @@
 #include "features/distribution/ui/distribution_icons.h"
 #include "shell/ui/external_links.h"
 #include "shell/ui/page.h"
+#include "shell/ui/literal_text.h"
 
 #include <QClipboard>
 #include <QFrame>
@@ -104,7 +105,7 @@ void CredentialsDialog::retranslate() {
     m_name->setText(tr2("Name", "الاسم") + QStringLiteral(": ") + m_credentials.name);
     m_role->setText(tr2("Role", "الصلاحية") + QStringLiteral(": ") + m_roleLabel);
     m_close->setText(tr2("Close", "إغلاق"));
-    m_share->setText(tr2("Copy & WhatsApp", "نسخ وإرسال بالواتساب"));
+    setLiteralText(m_share, tr2("Copy & WhatsApp", "نسخ وإرسال بالواتساب"));
 }
 
 void CredentialsDialog::shareOnWhatsApp() {

@@ -14,6 +14,7 @@
 #include "shell/ui/icons.h"
 #include "shell/ui/page.h"
 #include "shell/ui/snack_bar.h"
+#include "shell/ui/literal_text.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -325,7 +326,7 @@ void FranchiseTreeView::openMenu(const QModelIndex& index, const QPoint& globalP
     menu->setAttribute(Qt::WA_DeleteOnClose);
     const qint64 id = node->id;
     for (AgentMenuAction action : agentMenuEntries(m_root && id == m_root->id)) {
-        QAction* item = menu->addAction(agentMenuLabel(action, *node));
+        QAction* item = menu->addAction(literalMnemonic(agentMenuLabel(action, *node)));
         item->setObjectName(agentMenuKey(action));
         if (action == AgentMenuAction::toggleStatus) {
             const QColor color = node->isActive ? kSuspend : kActivate;

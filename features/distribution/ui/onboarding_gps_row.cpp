@@ -20,7 +20,7 @@ QCoro::Task<std::optional<QString>> readGpsCoordinates() {
         if (permission == LocationPermission::denied) permission = co_await location->requestPermission();
         if (permission == LocationPermission::denied) co_return std::nullopt;
         const GeoPosition fix = co_await location->currentPosition(std::nullopt);
-        co_return shortestRealText(fix.latitude) + QLatin1Char(',') + shortestRealText(fix.longitude);
+        co_return coordinatesText(fix.latitude, fix.longitude);
     } catch (...) {
         // No position is no failure: the form goes without one.
         co_return std::nullopt;

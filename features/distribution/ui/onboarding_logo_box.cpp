@@ -1,16 +1,23 @@
 #include "features/distribution/ui/onboarding_logo_box.h"
 
+#include "core/l10n/bilingual.h"
 #include "core/platform/file_open_dialog.h"
+#include "core/platform/image_compressor.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/text_styles.h"
 #include "features/distribution/ui/distribution_icons.h"
+#include "shell/ui/snack_bar.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QUuid>
 
 OnboardingLogoBox::OnboardingLogoBox(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("OnboardingLogoBox"));
@@ -39,7 +46,39 @@ QCoro::Task<void> OnboardingLogoBox::pick() {
     if (!dialog) co_return;
     const std::optional<QString> path = co_await dialog->openFile(imageFileRequest(m_placeholder));
     if (!self || !path || path->isEmpty()) co_return;
-    setLogoPath(*path);
+    if (QFileInfo(*path).size() <= kMaxLogoBytes) {
+        setLogoPath(*path);
+        co_return;
+    }
+    const std::optional<QString> copy = co_await sendableCopy(*path);
+    if (!self) {
+        if (copy) QFile::remove(*copy);
+        co_return;
+    }
+    if (!copy) {
+        SnackBar::showError(this, tooLargeText());
+        co_return;
+    }
+    setLogoPath(*copy);
+}
+
+QString OnboardingLogoBox::tooLargeText() {
+    return tr2(QStringLiteral("This picture is larger than 2 MB and could not be made smaller. Please pick another."),
+               QStringLiteral("حجم هذه الصورة أكبر من 2 ميغابايت وتعذّر تصغيرها. يرجى اختيار صورة أخرى."));
+}
+
+QCoro::Task<std::optional<QString>> OnboardingLogoBox::sendableCopy(QString picked) {
+    // A folder per copy keeps the picked file's base name, which the upload sends as the file name.
+    const QString folder = QDir(QDir::tempPath()).filePath(QStringLiteral("trellon-logo-") +
+                                                          QUuid::createUuid().toString(QUuid::WithoutBraces));
+    if (!QDir().mkpath(folder)) co_return std::nullopt;
+    const QString target = QDir(folder).filePath(QFileInfo(picked).completeBaseName() + QStringLiteral(".jpg"));
+    const std::optional<QString> made =
+        co_await compressImageToJpeg(picked, target, JpegCompression{.quality = 80, .longestSide = kLogoLongestSide});
+    if (made && QFileInfo(*made).size() <= kMaxLogoBytes) co_return made;
+    if (made) QFile::remove(*made);
+    QDir().rmdir(folder);
+    co_return std::nullopt;
 }
 
 void OnboardingLogoBox::paintEvent(QPaintEvent*) {

@@ -3,6 +3,7 @@
 #include "core/theme/text_styles.h"
 #include "features/distribution/ui/distribution_icons.h"
 #include "shell/ui/progress_ring.h"
+#include "shell/ui/literal_text.h"
 
 #include <QHBoxLayout>
 
@@ -27,9 +28,9 @@ OnboardingSubmitButton::OnboardingSubmitButton(QString icon, QColor fill, QWidge
 }
 
 void OnboardingSubmitButton::setLabel(const QString& label) {
-    m_label = label;
+    m_label = literalMnemonic(label);
     setAccessibleName(label);
-    if (!m_busy) setText(label);
+    if (!m_busy) setText(m_label);
 }
 
 void OnboardingSubmitButton::setBusy(bool busy) {

@@ -11,6 +11,7 @@
 #include "shell/ui/form_field.h"
 #include "shell/ui/geography/geography_selector.h"
 #include "shell/ui/snack_bar.h"
+#include "shell/ui/literal_text.h"
 
 #include <QDoubleValidator>
 #include <QHBoxLayout>
@@ -123,7 +124,7 @@ RecruitAgentSheet::RecruitAgentSheet(QWidget* anchor, bool arabic, double cap,
                                          .onSubRegionChanged = [this](std::optional<int> id) { m_subRegionId = id; }});
     layout->addWidget(m_geography);
 
-    m_submit = new QPushButton(pick("AUTHORIZE & RECRUIT", "توظيف واعتماد التخويل"));
+    m_submit = new QPushButton(literalMnemonic(pick("AUTHORIZE & RECRUIT", "توظيف واعتماد التخويل")));
     m_submit->setObjectName(QStringLiteral("RecruitSubmit"));
     m_submit->setIcon(distributionIcon(QStringLiteral("person_add"), 20, Qt::white));
     m_submit->setFixedHeight(54);

@@ -25,13 +25,9 @@ QCoro::Task<bool> launch(QUrl url) {
 }  // namespace
 
 QCoro::Task<bool> launchPhoneCall(QString phone) {
-    QString dialable;
-    for (const QChar c : phone) {
-        if (c.isDigit() && c.unicode() < 128)
-            dialable.append(c);
-        else if (c == QLatin1Char('+'))
-            dialable.append(c);
-    }
+    const QString dialable = dialableNumber(phone);
+    // A bare "tel:" would open the dialler with nothing in it; no digits is no call.
+    if (dialable.isEmpty()) return []() -> QCoro::Task<bool> { co_return false; }();
     return launch(QUrl(QStringLiteral("tel:") + dialable, QUrl::StrictMode));
 }
 

@@ -7,7 +7,8 @@
 // was handed over; a failure of the launcher is reported and answers false. Only http, https, tel and mailto
 // links are ever handed over.
 
-// "tel:" followed by the phone's digits and "+" signs.
+// "tel:" followed by the phone's dialable number (its digits in ASCII and its "+" signs); a phone without a
+// digit answers false at once.
 QCoro::Task<bool> launchPhoneCall(QString phone);
 // The trimmed link; an empty one answers false at once.
 QCoro::Task<bool> launchWebUrl(QString link);

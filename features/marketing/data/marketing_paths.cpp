@@ -3,7 +3,7 @@
 #include "core/network/path_segment.h"
 
 namespace {
-QString idSegment(qint64 id) { return encodePathSegment(QString::number(id)); }
+QString idSegment(qint64 id) { return requestPathSegment(QString::number(id)); }
 }  // namespace
 
 QString campaignPath(qint64 campaignId) {
@@ -31,11 +31,11 @@ QString activityDiscussionPath(qint64 activityId) {
 }
 
 QString leadPath(const QString& leadId, const QString& action) {
-    QString path = QStringLiteral("marketing/leads/") + encodePathSegment(leadId) + QLatin1Char('/');
+    QString path = QStringLiteral("marketing/leads/") + requestPathSegment(leadId) + QLatin1Char('/');
     if (!action.isEmpty()) path += action + QLatin1Char('/');
     return path;
 }
 
 QString checkInEndpoint(const QString& leadId) {
-    return QStringLiteral("leads/") + encodePathSegment(leadId) + QStringLiteral("/check_in/");
+    return QStringLiteral("leads/") + requestPathSegment(leadId) + QStringLiteral("/check_in/");
 }

@@ -513,6 +513,5 @@ void CampaignDossierScreen::queryPipeline() {
 }
 
 TRELLON_ROUTE("/marketing/campaigns/:id", [](const RouteArgs& a) {
-    const auto id = a.intParam(QStringLiteral("id"));
-    return new CampaignDossierScreen(id ? std::optional<qint64>(*id) : std::nullopt);
+    return new CampaignDossierScreen(a.intParam(QStringLiteral("id")));
 });

@@ -29,7 +29,7 @@ QCoro::Task<std::optional<GeoPosition>> optionalFieldPosition(std::chrono::milli
 }
 
 QString positionText(const GeoPosition& position) {
-    return shortestRealText(position.latitude) + QLatin1Char(',') + shortestRealText(position.longitude);
+    return coordinatesText(position.latitude, position.longitude);
 }
 
 QString shownErrorText(QString text) { return text.remove(QStringLiteral("Exception: ")); }

@@ -2,6 +2,7 @@
 #include "features/marketing/ui/back_bar_column.h"
 
 #include "core/l10n/bilingual.h"
+#include "core/l10n/number_text.h"
 #include "core/platform/geolocation.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/text_styles.h"
@@ -263,12 +264,7 @@ QCoro::Task<void> LeadFormScreen::captureGpsCoordinates() {
             if (permission == LocationPermission::denied) permission = co_await location->requestPermission();
             if (permission != LocationPermission::denied) {
                 const GeoPosition fix = co_await location->currentPosition(std::nullopt);
-                if (self) {
-                    // The shortest decimal text that reads back as the same number.
-                    m_coordinates = QString::number(fix.latitude, 'g', QLocale::FloatingPointShortest) +
-                                    QLatin1Char(',') +
-                                    QString::number(fix.longitude, 'g', QLocale::FloatingPointShortest);
-                }
+                if (self) m_coordinates = coordinatesText(fix.latitude, fix.longitude);
             }
         }
     } catch (...) {

@@ -7,7 +7,7 @@
 namespace {
 
 QString turnkeyProxyPath(const QString& tenantId, const char* tail) {
-    return QStringLiteral("b2b/turnkey/proxy/") + encodePathSegment(tenantId) + QLatin1Char('/') +
+    return QStringLiteral("b2b/turnkey/proxy/") + requestPathSegment(tenantId) + QLatin1Char('/') +
            QLatin1String(tail);
 }
 

@@ -95,7 +95,7 @@ QString toggledSubSpecialties(const QString& text, const QString& chip, bool sel
 }
 
 QString gpsTextOf(double latitude, double longitude) {
-    return shortestRealText(latitude) + QLatin1Char(',') + shortestRealText(longitude);
+    return coordinatesText(latitude, longitude);
 }
 
 QString tenantSystemLink(const QString& subdomain, const QString& facilityLinkDomain, const QString& serverOrigin) {

@@ -3,6 +3,7 @@
 #include "core/l10n/bilingual.h"
 #include "features/partners/ui/turnkey_look.h"
 #include "shell/ui/page.h"
+#include "shell/ui/literal_text.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -69,7 +70,7 @@ FacilityHireSheet::FacilityHireSheet(const QList<FacilityDepartment>& department
 
     bindRetranslate(this, [this] {
         titleLabel()->setText(tr2("Hire Medical Staff (Proxy)", "توظيف وتعيين كادر طبي جديد"));
-        submitButton()->setText(turnkey_look::literalButtonText(tr2("HIRE & GENERATE PASSCODE", "توظيف وتأكيد الحساب")));
+        submitButton()->setText(literalMnemonic(tr2("HIRE & GENERATE PASSCODE", "توظيف وتأكيد الحساب")));
     });
 }
 

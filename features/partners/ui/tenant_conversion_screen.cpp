@@ -16,6 +16,7 @@
 #include "shell/ui/lottie_view.h"
 #include "shell/ui/one_time_dialog.h"
 #include "shell/ui/snack_bar.h"
+#include "shell/ui/literal_text.h"
 
 #include <QClipboard>
 #include <QFrame>
@@ -325,7 +326,7 @@ OneTimeDialog* TenantConversionScreen::showCredentialsDialog(const Json& credent
         none->setStyleSheet(QStringLiteral("color: #B45309;"));
         m_dialog->body()->addWidget(none);
     }
-    QPushButton* copy = m_dialog->addButton(turnkey_look::literalButtonText(QStringLiteral("Copy & Close")), AppColors::successGreen);
+    QPushButton* copy = m_dialog->addButton(QStringLiteral("Copy & Close"), AppColors::successGreen);
     copy->setObjectName(QStringLiteral("CopyAndClose"));
     copy->setIcon(turnkeyIcon(QStringLiteral("content_copy"), 18, Qt::white));
     connect(copy, &QPushButton::clicked, this, [this, credentials] { copyCredentials(credentials); });

@@ -277,8 +277,8 @@ void TenantDeployScreen::retranslate() {
         m_specialtyCaption->setText(tr2("Primary Medical Specialty *", "التخصص الطبي الرئيسي *"));
         m_specialtyLabel->setText(m_specialtyName);
     }
-    m_submit->setLabel(turnkey_look::literalButtonText(billed ? tr2("PROVISION & BILL $100", "تهيئة البنية ونشر السيرفرات")
-                                                              : tr2("PROVISION & DEPLOY TENANT", "تهيئة ونشر البنية التحتية")));
+    m_submit->setLabel(billed ? tr2("PROVISION & BILL $100", "تهيئة البنية ونشر السيرفرات")
+                              : tr2("PROVISION & DEPLOY TENANT", "تهيئة ونشر البنية التحتية"));
     m_logoBox->setPlaceholder(tr2("Upload Company Logo", "رفع شعار المنشأة"));
     m_gpsRow->setPlaceholder(tr2("Acquire GPS Coordinates", "إحداثيات تحديد الموقع"));
     refreshSubmit();

@@ -8,6 +8,7 @@
 #include "features/partners/ui/turnkey_look.h"
 #include "shell/ui/bottom_sheet.h"
 #include "shell/ui/page.h"
+#include "shell/ui/literal_text.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -36,7 +37,7 @@ TenantInfrastructureSheet::TenantInfrastructureSheet(Actions actions, QWidget* p
     bindRetranslate(this, [this, hire, department, ward] {
         m_title->setText(tr2("Infrastructure Builder", "مستكشف البنية التحتية التلقائية"));
         const auto set = [](QPushButton* b, const QString& title, const char* subtitle) {
-            b->setText(turnkey_look::literalButtonText(title + QLatin1Char('\n') + QString::fromUtf8(subtitle)));
+            b->setText(literalMnemonic(title + QLatin1Char('\n') + QString::fromUtf8(subtitle)));
         };
         set(hire, tr2("Hire Personnel", "توظيف كادر جديد"), "Add doctors, nurses, or receptionists");
         set(department, tr2("Create Department", "إنشاء قسم عيادي"), "E.g. Cardiology, Orthopedics");

@@ -22,6 +22,7 @@
 #include "shell/ui/bottom_sheet.h"
 #include "shell/ui/progress_ring.h"
 #include "shell/ui/snack_bar.h"
+#include "shell/ui/literal_text.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -195,9 +196,9 @@ void TenantProxyScreen::retranslate() {
     m_failureBar->setTitle(tr2("Tenant Proxy", "إدارة المنشأة"));
     m_retry->setText(tr2("Retry", "إعادة المحاولة"));
     m_back->setIcon(turnkeyIcon(isArabic() ? QStringLiteral("arrow_forward") : QStringLiteral("arrow_back"), 22, Qt::white));
-    m_tabs->setTabText(staffTab, turnkey_look::literalButtonText(tr2("Staff & Personnel", "الكادر والموظفين")));
+    m_tabs->setTabText(staffTab, literalMnemonic(tr2("Staff & Personnel", "الكادر والموظفين")));
     m_tabs->setTabText(departmentsTab, tr2("Departments", "الأقسام الطبية"));
-    if (m_tabs->count() > wardsTab) m_tabs->setTabText(wardsTab, turnkey_look::literalButtonText(tr2("Wards & Beds", "الأجنحة وغرف المرضى")));
+    if (m_tabs->count() > wardsTab) m_tabs->setTabText(wardsTab, literalMnemonic(tr2("Wards & Beds", "الأجنحة وغرف المرضى")));
     m_emptyTexts[staffTab]->setText(tr2("No staff hired yet.", "لا يوجد موظفين مسجلين"));
     m_emptyTexts[departmentsTab]->setText(tr2("No departments created yet.", "لا يوجد أقسام مضافة"));
     m_emptyTexts[wardsTab]->setText(tr2("No wards generated yet.", "لا يوجد أجنحة سكنية للمرضى"));

@@ -12,11 +12,6 @@ namespace turnkey_look {
 
 QString tenantDomain() { return AppSettings::instance().tenantDomain(); }
 
-QString literalButtonText(const QString& text) {
-    QString escaped = text;
-    return escaped.replace(QLatin1Char('&'), QStringLiteral("&&"));
-}
-
 QPushButton* filledButton(const QString& objectName, const QString& icon, const QColor& fill, int height) {
     auto* button = new QPushButton;
     button->setObjectName(objectName);

@@ -14,8 +14,6 @@ inline const QColor kHospitalBlue{0x3B, 0x82, 0xF6};
 
 // The tenant domain setting, the suffix after a subdomain (it begins with a dot).
 QString tenantDomain();
-// A text shown as it is on a button or tab, whose "&" would otherwise mark a shortcut letter.
-QString literalButtonText(const QString& text);
 // A full-width filled button with an icon and white bold text.
 QPushButton* filledButton(const QString& objectName, const QString& icon, const QColor& fill, int height);
 // A small rounded tag of bold text in a tint of its colour.

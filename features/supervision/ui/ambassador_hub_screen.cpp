@@ -16,6 +16,7 @@
 #include "shell/ui/snack_bar.h"
 #include "shell/ui/state_messages.h"
 #include "shell/ui/style_color.h"
+#include "shell/ui/literal_text.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -225,7 +226,7 @@ QWidget* AmbassadorHubScreen::buildApplyTab() {
 
 void AmbassadorHubScreen::retranslate() {
     m_scaffold->setTitle(tr2("Campus ZazazoDadi Ambassador Hub", "برنامج سفراء وموزعي الجامعات الطبية"));
-    m_tabs->setTabText(0, tr2("My Ranks & Earnings", "لوحة الإنجازات والعمولات"));
+    setLiteralTabText(m_tabs, 0, tr2("My Ranks & Earnings", "لوحة الإنجازات والعمولات"));
     m_tabs->setTabText(1, tr2("Apply for Certification", "تقديم طلب سفير جديد"));
     m_balanceCaption->setText(tr2("Available Commissions", "الرصيد المتاح للسحب"));
     for (qsizetype i = 0; i < m_tiles.size(); ++i)

@@ -9,6 +9,7 @@
 #include "shell/ui/bottom_sheet.h"
 #include "shell/ui/form_field.h"
 #include "shell/ui/page.h"
+#include "shell/ui/literal_text.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -47,7 +48,7 @@ ConvertUserToLeadSheet::ConvertUserToLeadSheet(std::shared_ptr<UsersOutreachCont
         if (campaignField) campaignField->setLabel(tr2("Assign to Campaign", "ربط بالحملة التسويقية"));
         priorityField->setLabel(tr2("Priority Class", "فئة الأولوية (Classification)"));
         fillOutreachMenu(m_priority, convertPriorityClassOptions(), outreachMenuValue(m_priority, QStringLiteral("B")));
-        m_confirm->setText(tr2("Confirm & Make Target Lead", "تأكيد وإدراج كهدف في المسار"));
+        setLiteralText(m_confirm, tr2("Confirm & Make Target Lead", "تأكيد وإدراج كهدف في المسار"));
     });
 }
 

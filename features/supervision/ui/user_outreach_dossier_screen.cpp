@@ -37,7 +37,7 @@ QWidget* userDossierBorderedBox(const QString& name, int radius, QWidget* parent
 TRELLON_ROUTE("/marketing/outreach/:userId",
               [](const RouteArgs& a) { return new UserOutreachDossierScreen(a.intParam(QStringLiteral("userId"))); });
 
-UserOutreachDossierScreen::UserOutreachDossierScreen(std::optional<int> userId, QWidget* parent)
+UserOutreachDossierScreen::UserOutreachDossierScreen(std::optional<qint64> userId, QWidget* parent)
     : DossierScreenFrame(QStringLiteral("UserDossier"), parent), m_userId(userId) {
     setObjectName(QStringLiteral("UserOutreachDossierScreen"));
     renderCurrent();

@@ -21,13 +21,13 @@ class QVBoxLayout;
 class UserOutreachDossierScreen : public DossierScreenFrame {
     Q_OBJECT
   public:
-    explicit UserOutreachDossierScreen(std::optional<int> userId, QWidget* parent = nullptr);
+    explicit UserOutreachDossierScreen(std::optional<qint64> userId, QWidget* parent = nullptr);
     ~UserOutreachDossierScreen() override;
 
     BottomSheet* openNoteSheet();
     QCoro::Task<void> saveNote();
 
-    std::optional<int> userId() const { return m_userId; }
+    std::optional<qint64> userId() const { return m_userId; }
     const OutreachNoteDraft& draft() const { return *m_draft; }
     QPushButton* addNoteButton() const { return m_addNote; }
     QPushButton* whatsAppButton() const { return m_whatsApp; }
@@ -47,7 +47,7 @@ class UserOutreachDossierScreen : public DossierScreenFrame {
   private:
     void buildPage(const UserOutreachDossier& dossier);
 
-    std::optional<int> m_userId;
+    std::optional<qint64> m_userId;
     std::shared_ptr<OutreachNoteDraft> m_draft = std::make_shared<OutreachNoteDraft>();
     std::optional<UserOutreachDossier> m_shown;
 

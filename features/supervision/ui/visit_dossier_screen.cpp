@@ -37,7 +37,7 @@ QWidget* visitDossierFigure(qint64 value, const QString& label, const QColor& co
 TRELLON_ROUTE("/marketing/visit-dossier/:visitId",
               [](const RouteArgs& a) { return new VisitDossierScreen(a.intParam(QStringLiteral("visitId"))); });
 
-VisitDossierScreen::VisitDossierScreen(std::optional<int> visitId, QWidget* parent)
+VisitDossierScreen::VisitDossierScreen(std::optional<qint64> visitId, QWidget* parent)
     : DossierScreenFrame(QStringLiteral("VisitDossier"), parent), m_visitId(visitId) {
     setObjectName(QStringLiteral("VisitDossierScreen"));
     renderCurrent();

@@ -15,7 +15,7 @@ class QPushButton;
 class VisitDossierScreen : public DossierScreenFrame {
     Q_OBJECT
   public:
-    explicit VisitDossierScreen(std::optional<int> visitId, QWidget* parent = nullptr);
+    explicit VisitDossierScreen(std::optional<qint64> visitId, QWidget* parent = nullptr);
     ~VisitDossierScreen() override;
 
     QPushButton* coachingButton() const { return m_coaching; }
@@ -30,7 +30,7 @@ class VisitDossierScreen : public DossierScreenFrame {
   private:
     void buildPage(const FieldVisitDossier& visit);
 
-    std::optional<int> m_visitId;
+    std::optional<qint64> m_visitId;
     std::optional<FieldVisitDossier> m_shown;
 
     QPushButton* m_coaching = nullptr;

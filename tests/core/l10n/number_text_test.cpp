@@ -27,6 +27,17 @@ TEST(NumberText, ShortestRealKeepsOneDecimalAtLeast) {
     EXPECT_EQ(shortestRealText(std::numeric_limits<double>::quiet_NaN()), "NaN");
 }
 
+TEST(NumberText, CoordinatesArePlainDecimalsWithOneDigitAfterThePointAtLeast) {
+    const struct {
+        double latitude, longitude;
+        const char* text;
+    } cases[] = {
+        {15.3694, 44.191, "15.3694,44.191"}, {44, 0.00005, "44.0,0.00005"}, {-0.0000001, 180, "-0.0000001,180.0"},
+        {-0.0, -90, "0.0,-90.0"},           {1.0 / 3.0, 0, "0.3333333333333333,0.0"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(coordinatesText(c.latitude, c.longitude), c.text) << c.text;
+}
+
 TEST(NumberText, OneDecimalIsFixed) {
     EXPECT_EQ(oneDecimalText(12.46), "12.5");
     EXPECT_EQ(oneDecimalText(7), "7.0");

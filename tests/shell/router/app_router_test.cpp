@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <optional>
+
 namespace {
 
 // A page that shows what the router gave it.
@@ -255,3 +258,28 @@ TEST(AppRouter, PageFindsItsRouter) {
 }
 
 }  // namespace
+
+// Every id a list can carry opens its page; anything else is no id rather than a wrapped or cut one.
+TEST(RouteArgs, ReadsEverySixtyFourBitIdAndRefusesTheRest) {
+    const struct {
+        const char* text;
+        std::optional<qint64> id;
+    } cases[] = {
+        {"42", 42},
+        {"1000000000", 1000000000},
+        {"4294967296", Q_INT64_C(4294967296)},
+        {"9223372036854775807", std::numeric_limits<qint64>::max()},
+        {"9223372036854775808", std::nullopt},
+        {"", std::nullopt},
+        {"-1", std::nullopt},
+        {"+1", std::nullopt},
+        {" 1", std::nullopt},
+        {"12a", std::nullopt},
+        {"\u0664\u0662", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        RouteArgs args;
+        args.params.insert(QStringLiteral("id"), QString::fromUtf8(c.text));
+        EXPECT_EQ(args.intParam(QStringLiteral("id")), c.id) << c.text;
+    }
+}

@@ -71,6 +71,8 @@ TEST_F(ExternalLinks, WhatsAppLinkKeepsDigitsAndPlusAndEncodesTheText) {
     EXPECT_EQ(whatsAppLink(QStringLiteral("+967 (777) 12-34")).toString(QUrl::FullyEncoded),
               QStringLiteral("https://wa.me/+9677771234"));
     EXPECT_EQ(whatsAppLink(QStringLiteral("call me")).toString(QUrl::FullyEncoded), QStringLiteral("https://wa.me/"));
+    EXPECT_EQ(whatsAppLink(QString::fromUtf8("+\u0669\u0666\u0667 \u06F7\u06F7")).toString(QUrl::FullyEncoded),
+              QStringLiteral("https://wa.me/+96777"));
     EXPECT_EQ(whatsAppLink(QStringLiteral("777"), QString()).toString(QUrl::FullyEncoded),
               QStringLiteral("https://wa.me/777"));
 

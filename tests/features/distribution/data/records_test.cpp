@@ -47,6 +47,25 @@ TEST(FranchiseAgentNode, OneBadNodeFailsTheWholeTree) {
     for (const char* json : bad) EXPECT_THROW(FranchiseAgentNode::fromJson(Json::parse(json)), ShapeError) << json;
 }
 
+// One chain of agents, levels deep, as the reply text.
+std::string agentChain(int levels) {
+    std::string text;
+    for (int i = 1; i < levels; ++i) text += R"({"id": 1, "children": [)";
+    text += R"({"id": 1})";
+    for (int i = 1; i < levels; ++i) text += "]}";
+    return text;
+}
+
+TEST(FranchiseAgentNode, ATreeDeeperThanTheLimitIsRefusedNotWalked) {
+    const FranchiseAgentNode full = FranchiseAgentNode::fromJson(Json::parse(agentChain(FranchiseAgentNode::kMaxDepth)));
+    int depth = 1;
+    for (const FranchiseAgentNode* node = &full; !node->children.empty(); node = &node->children.front()) ++depth;
+    EXPECT_EQ(depth, FranchiseAgentNode::kMaxDepth);
+    for (const int levels : {FranchiseAgentNode::kMaxDepth + 1, 100000}) {
+        EXPECT_THROW(FranchiseAgentNode::fromJson(Json::parse(agentChain(levels))), ShapeError) << levels;
+    }
+}
+
 TEST(FranchiseAgentNode, DefaultsAndTheWriterRoundTrip) {
     const FranchiseAgentNode bare = FranchiseAgentNode::fromJson(Json::parse(R"({"phone": 777})"));
     EXPECT_EQ(bare.name, "Unknown Agent");

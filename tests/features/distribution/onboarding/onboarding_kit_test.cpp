@@ -5,12 +5,19 @@
 #include "features/distribution/ui/onboarding_gps_row.h"
 #include "features/distribution/ui/onboarding_logo_box.h"
 #include "shell/ui/elided_label.h"
+#include "shell/ui/snack_bar.h"
 #include "tests/support/qstring_printer.h"
 #include "tests/support/ui/e2e_app.h"
 
 #include <QCoro/QCoroTask>
 #include <QCoro/QCoroTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
 #include <QLabel>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QTest>
 #include <QToolButton>
@@ -159,6 +166,50 @@ TEST_F(OnboardingKitTest, LogoBoxTakesAPickedFileAndKeepsItWhenTheNextPickIsCanc
     QCoro::waitFor(box.pick());
     EXPECT_EQ(box.logoPath(), QStringLiteral("/tmp/pictures/logo.png"));
     FileOpenDialog::install(nullptr);
+}
+
+// A logo over the limit goes as a smaller JPEG copy with the picked name; one that cannot be made smaller (no
+// picture at all) is refused with its message and the previous logo stays.
+TEST_F(OnboardingKitTest, ALogoOverTheLimitIsSentSmallerOrRefused) {
+    QTemporaryDir dir;
+    QRandomGenerator noise(7);
+    QImage picture(1400, 1400, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y) {
+        auto* line = reinterpret_cast<quint32*>(picture.scanLine(y));
+        for (int x = 0; x < picture.width(); ++x) line[x] = noise.generate() | 0xFF000000u;
+    }
+    const QString big = dir.filePath(QStringLiteral("big logo.png"));
+    ASSERT_TRUE(picture.save(big));
+    ASSERT_GT(QFileInfo(big).size(), OnboardingLogoBox::kMaxLogoBytes);
+    const QString fake = dir.filePath(QStringLiteral("fake.png"));
+    {
+        QFile file(fake);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(int(OnboardingLogoBox::kMaxLogoBytes) + 1, 'x'));
+    }
+
+    auto dialog = std::make_shared<PickedFile>();
+    FileOpenDialog::install(dialog);
+    OnboardingLogoBox box;
+    box.show();
+    dialog->answer = big;
+    QCoro::waitFor(box.pick());
+    const QFileInfo sent(box.logoPath());
+    EXPECT_NE(box.logoPath(), big);
+    EXPECT_EQ(sent.fileName(), QStringLiteral("big logo.jpg"));
+    EXPECT_LE(sent.size(), OnboardingLogoBox::kMaxLogoBytes);
+    const QSize size = QImageReader(box.logoPath()).size();
+    EXPECT_EQ(std::max(size.width(), size.height()), OnboardingLogoBox::kLogoLongestSide);
+
+    dialog->answer = fake;
+    QCoro::waitFor(box.pick());
+    EXPECT_EQ(box.logoPath(), sent.filePath());
+    ASSERT_NE(SnackBar::current(&box), nullptr);
+    EXPECT_EQ(SnackBar::current(&box)->text(), OnboardingLogoBox::tooLargeText());
+    EXPECT_EQ(SnackBar::current(&box)->kind(), SnackBar::Kind::error);
+    FileOpenDialog::install(nullptr);
+    QFile::remove(sent.filePath());
+    QDir().rmdir(sent.path());
 }
 
 TEST_F(OnboardingKitTest, SwatchesChooseOneColourAtATime) {

@@ -79,6 +79,14 @@ TEST_F(DistributionTest, TogglesGoAsOneSegmentAndReloadOnlyWhenAccepted) {
     EXPECT_EQ(service->requests()[0].path, "/api/partners/distributor/ajax/toggle-clinic/a%2Fb%3Fc/");
     EXPECT_TRUE(service->requests()[0].body.isEmpty());
 
+    // A clinic without an id is refused with a message, never sent as "toggle-clinic//".
+    distributorStates.clear();
+    service->clearRequests();
+    run(distributor->toggleClinic(QString()));
+    EXPECT_TRUE(service->requests().empty());
+    ASSERT_FALSE(distributorStates.empty());
+    EXPECT_EQ(distributorStates.back().error, "This record has no id, so nothing was sent.");
+
     distributorStates.clear();
     service->clearRequests();
     run(distributor->toggleSupplier(3));

@@ -4,6 +4,16 @@
 
 namespace {
 
+// A reply whose tree is one chain of agents, levels deep.
+FakeResponse chainReply(int levels) {
+    QByteArray body = R"({"status": "success", "data": )";
+    for (int i = 1; i < levels; ++i) body += R"({"id": 1, "children": [)";
+    body += R"({"id": 1})";
+    for (int i = 1; i < levels; ++i) body += "]}";
+    body += "}";
+    return FakeResponse::raw(200, body);
+}
+
 class FranchiseTest : public DistributionTest {
 protected:
     void SetUp() override {
@@ -53,6 +63,12 @@ TEST_F(FranchiseTest, TreeAndMatrixReplies) {
         {"one bad node fails the tree", "partners/franchise/endless-tree/",
          FakeResponse::json(200, successWith({{"id", 5}, {"children", Json::array({{{"is_active", "yes"}}})}})),
          [](auto& c) { return c.loadTree(); }, QString(), 9},
+        {"a tree past the reader's depth fails", "partners/franchise/endless-tree/",
+         chainReply(FranchiseAgentNode::kMaxDepth + 1), [](auto& c) { return c.loadTree(); }, QString(), 9},
+        {"a 100,000-deep tree fails and ends nothing", "partners/franchise/endless-tree/", chainReply(100000),
+         [](auto& c) { return c.loadTree(); }, QString(), 9},
+        {"a tree of the reader's full depth is read", "partners/franchise/endless-tree/",
+         chainReply(FranchiseAgentNode::kMaxDepth), [](auto& c) { return c.loadTree(); }, std::nullopt, 1},
     };
     for (const Case& c : cases) {
         service->route("GET", c.path, c.reply);

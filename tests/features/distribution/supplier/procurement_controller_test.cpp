@@ -77,6 +77,14 @@ TEST_F(SupplierTest, APurchaseOrderNumberGoesAsOnePathSegment) {
     run(procurement->fulfillOrder(QStringLiteral("PO/7?x")));
     EXPECT_EQ(service->lastRequest().path, "/api/partners/supplier/po/PO%2F7%3Fx/fulfill/");
     EXPECT_TRUE(service->lastRequest().body.isEmpty());
+
+    // An order without a number is refused here, not sent as "po//fulfill/".
+    service->clearRequests();
+    EXPECT_FALSE(run(procurement->fulfillOrder(QString())));
+    EXPECT_TRUE(service->requests().empty());
+    ASSERT_TRUE(procurement->state().error);
+    EXPECT_TRUE(procurement->state().error->contains(QStringLiteral("This record has no id, so nothing was sent.")))
+        << procurement->state().error->toStdString();
 }
 
 TEST_F(SupplierTest, TheEntryLoadsOnceMadeAndStartsAfreshWhenReopened) {

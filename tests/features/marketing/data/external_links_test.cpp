@@ -45,6 +45,13 @@ TEST_F(LeadLinks, PhoneAndWebLinksOpenWhatTheyShouldAndAnswerTheLaunchersWord) {
     const std::vector<Case> cases = {
         {"phone keeps digits and plus", [] { return launchPhoneCall(QStringLiteral("+967 (77) 123-4567")); },
          "tel:+967771234567", true},
+        {"arabic-indic digits dial as ascii",
+         [] { return launchPhoneCall(QString::fromUtf8("+\u0669\u0666\u0667 \u0667\u0667\u0661")); }, "tel:+967771",
+         true},
+        {"eastern arabic-indic digits dial as ascii",
+         [] { return launchPhoneCall(QString::fromUtf8("\u06F0\u06F7\u06F7-\u06F1\u06F2\u06F3")); }, "tel:077123",
+         true},
+        {"no digit is no call", [] { return launchPhoneCall(QStringLiteral("n/a")); }, "", false},
         {"web link is trimmed", [] { return launchWebUrl(QStringLiteral("  https://maps.example.org/?q=15,44 ")); },
          "https://maps.example.org/?q=15,44", true},
         {"empty link", [] { return launchWebUrl(QStringLiteral("   ")); }, "", false},

@@ -1,6 +1,7 @@
 #include "features/marketing/ui/lead_form_screen.h"
 
 #include "core/platform/geolocation.h"
+#include "features/marketing/ui/field_position.h"
 #include "features/marketing/ui/lead_save_button.h"
 #include "features/marketing/ui/quick_add_lead_sheet.h"
 #include "shell/home/shell_sheets.h"
@@ -25,8 +26,9 @@ class FixedGeolocation : public Geolocation {
     QCoro::Task<LocationPermission> requestPermission() override { co_return LocationPermission::whileInUse; }
     QCoro::Task<GeoPosition> currentPosition(std::optional<std::chrono::milliseconds>) override {
         ++asked;
-        co_return GeoPosition{.latitude = 15.3694, .longitude = 44.191};
+        co_return fix;
     }
+    GeoPosition fix{.latitude = 15.3694, .longitude = 44.191};
     bool enabled = true;
     int asked = 0;
 };
@@ -104,6 +106,15 @@ TEST_F(LeadFormTest, ThePayloadIsTrimmedKeepsTheSpecialtyAndCarriesOnlyChosenIds
     settle();
     EXPECT_EQ(second.payload()["gps_coordinates"], "");
     EXPECT_EQ(second.gpsText()->text(), QStringLiteral("Acquire GPS Coordinates"));
+}
+
+// The form and the visit check-in write one position in one notation: whole degrees keep their ".0" and a tiny
+// offset stays plain, where a "g" form would write "44" and "5e-05".
+TEST_F(LeadFormTest, ThePositionIsWrittenAsTheCheckInWritesIt) {
+    location->fix = GeoPosition{.latitude = 44, .longitude = 0.00005};
+    auto form = openForm();
+    EXPECT_EQ(form->coordinates(), QStringLiteral("44.0,0.00005"));
+    EXPECT_EQ(form->coordinates(), positionText(location->fix));
 }
 
 TEST_F(LeadFormTest, BlankRequiredFieldsSendNothingAndASaveClosesWithTheGreenText) {

@@ -13,6 +13,7 @@
 #include "shell/ui/hover_card.h"
 #include "shell/ui/responsive_grid.h"
 #include "shell/ui/snack_bar.h"
+#include "tests/support/ui/data_text_probe.h"
 #include "tests/support/ui/screenshot.h"
 
 #include <QPushButton>
@@ -141,6 +142,17 @@ TEST_F(PartnerScreensTest, ReferralRowsOpenTheDoctorsLeadOrThePipeline) {
     }
     // The screen kept its figures under the pushed pages, and asked for them once.
     EXPECT_EQ(service->requestsTo("GET", dashboardPath("laboratory")).size(), 1u);
+}
+
+// Department names and the other chip labels come from the reply and show as their characters.
+TEST_F(PartnerScreensTest, ChipLabelsFromTheReplyShowAsText) {
+    const std::string markup = kMarkupValue.toStdString();
+    auto* screen = open<HospitalDashboardScreen>(
+        "hospital", partnerSuccess({{"department_volumes", Json::array({{{"department", markup}, {"patient_count", 4}}})}}));
+    ASSERT_EQ(screen->body(), Body::page);
+    const MarkupProbe probe = probeMarkup(screen);
+    EXPECT_GE(probe.holding, 1);
+    EXPECT_EQ(probe.asMarkup, QStringList{});
 }
 
 TEST_F(PartnerScreensTest, PharmacyShowsFiveOfItsLeadsAndOpensOnlyThoseWithAnId) {

@@ -9,6 +9,7 @@
 #include "shell/ui/form_field.h"
 #include "shell/ui/toggle_switch.h"
 #include "tests/features/supervision/feed/feed_fixture.h"
+#include "tests/support/ui/data_text_probe.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -135,6 +136,19 @@ TEST_F(FeedSheetsTest, TheDirectiveSwitchIsForTheFourManagerRoles) {
         frame->close();
         spin(60);
     }
+}
+
+// An entry written to look like the red directive badge shows its tags as characters, as does its author.
+TEST_F(FeedSheetsTest, AnEntryCannotDressItselfAsMarkup) {
+    const std::string markup = kMarkupValue.toStdString();
+    thread(7, FeedJson::array({sheetsComment(1, markup.c_str(), {{"author_name", markup}})}));
+    signInAs(QStringLiteral("SUPERVISOR_DISTRIBUTOR"));
+    QWidget* page = host();
+    auto* sheet = contentOf<ActivityDiscussionSheet>(ActivityDiscussionSheet::open(page, 7, kMarkupValue, kMarkupValue));
+    ASSERT_TRUE(settle([&] { return sheet->shownView() == ActivityDiscussionSheet::View::thread; }));
+    const MarkupProbe probe = probeMarkup(sheet);
+    EXPECT_GE(probe.holding, 2);
+    EXPECT_EQ(probe.asMarkup, QStringList{});
 }
 
 TEST_F(FeedSheetsTest, SendingKeepsTextAndSwitchOnFailureAndClearsThemOnSuccess) {

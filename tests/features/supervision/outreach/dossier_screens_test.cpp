@@ -9,6 +9,7 @@
 #include "shell/ui/snack_bar.h"
 #include "tests/support/ui/snack_bar_recorder.h"
 #include "tests/features/supervision/outreach/outreach_fixture.h"
+#include "tests/support/ui/data_text_probe.h"
 #include "tests/support/ui/ui_test_env.h"
 
 #include <QComboBox>
@@ -144,6 +145,33 @@ TEST_F(DossierScreensTest, AScreenShowsOnlyItsOwnUsersDossier) {
     first->show();  // back on top: it loads its own again
     ASSERT_TRUE(settle([&] { return first->shownBody() == "dossier"; }));
     EXPECT_TRUE(dossierLabelTexts(first->page()).contains("Huda Saleh"));
+}
+
+// Names, notes and the rep's words come from other users: both dossiers show them as their characters.
+TEST_F(DossierScreensTest, DossiersShowOtherUsersTextAsText) {
+    const std::string markup = kMarkupValue.toStdString();
+    Json user = dossierUser("L-9");
+    user["data"]["full_name"] = markup;
+    user["data"]["threads"] = Json::array({{{"author", markup}, {"content", markup}, {"next_action", markup}}});
+    service->route("GET", userPath, FakeResponse::json(200, user));
+    service->route("GET", "marketing/visits/7/dossier-api/",
+                   FakeResponse::json(200, {{"status", "success"},
+                                            {"data",
+                                             {{"id", 7},
+                                              {"lead_name", markup},
+                                              {"lead_facility", markup},
+                                              {"rep_name", markup},
+                                              {"notes", markup},
+                                              {"doctor_signature_url", ""},
+                                              {"collaterals_given", Json::array({{{"name", markup}}})},
+                                              {"rx_telemetry", {{"has_doctor_node", false}, {"total_prescriptions", 0}}}}}}));
+    auto dossier = open<UserOutreachDossierScreen>(12);
+    auto visit = open<VisitDossierScreen>(7);
+    for (QWidget* screen : std::initializer_list<QWidget*>{dossier.get(), visit.get()}) {
+        const MarkupProbe probe = probeMarkup(screen);
+        EXPECT_GE(probe.holding, 3) << screen->metaObject()->className();
+        EXPECT_EQ(probe.asMarkup, QStringList{}) << screen->metaObject()->className();
+    }
 }
 
 TEST_F(DossierScreensTest, VisitDossierPage) {

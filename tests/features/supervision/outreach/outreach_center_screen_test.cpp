@@ -14,6 +14,7 @@
 #include "shell/ui/snack_bar.h"
 #include "tests/support/ui/snack_bar_recorder.h"
 #include "tests/features/supervision/outreach/outreach_fixture.h"
+#include "tests/support/ui/data_text_probe.h"
 #include "tests/support/ui/ui_test_env.h"
 
 #include <QAction>
@@ -327,4 +328,30 @@ TEST_F(OutreachCenterScreenTest, ASheetEndsWithThePageThatOpenedIt) {
     spin(50);
     EXPECT_TRUE(!sheet || sheet->isFinished()) << "the sheet outlived its page";
     EXPECT_EQ(count("POST", path), 0u);
+}
+
+// A self-registered user's name is the user's own text: every sheet that names the user shows its characters.
+TEST_F(OutreachCenterScreenTest, AUsersNameShowsAsTextInEverySheet) {
+    users(followUpPage(Json::array({followUpUserJson(1, kMarkupValue.toUtf8().constData())}), false,
+                       {{"total_users_count", 1}}));
+    service->route("GET", "marketing/users/1/whatsapp-msg/",
+                   FakeResponse::json(200, {{"status", "success"}, {"message_preview", "Hello"}}));
+    auto screen = openScreen();
+    const struct {
+        const char* name;
+        FollowUpUserDelegate::Part part;
+    } sheets[] = {
+        {"convert to lead", FollowUpUserDelegate::Part::makeLead},
+        {"log activity", FollowUpUserDelegate::Part::log},
+        {"whatsapp", FollowUpUserDelegate::Part::whatsApp},
+    };
+    for (const auto& s : sheets) {
+        click(*screen, 0, s.part);
+        ASSERT_TRUE(settle([&] { return screen->openSheet() && !screen->openSheet()->isFinished(); })) << s.name;
+        const MarkupProbe probe = probeMarkup(screen->openSheet());
+        EXPECT_GE(probe.holding, 1) << s.name;
+        EXPECT_EQ(probe.asMarkup, QStringList{}) << s.name;
+        screen->openSheet()->close();
+        spin(50);
+    }
 }
