@@ -106,7 +106,7 @@ UsersOutreachCenterScreen::UsersOutreachCenterScreen(QWidget* parent) : Page(par
     m_selectAll->setCursor(Qt::PointingHandCursor);
     connect(m_selectAll, &QToolButton::clicked, this, [this] { m_controller->selectAll(); });
     m_scaffold->appBar()->addAction(m_selectAll);
-    m_refresh = addRefreshAffordance(this, [this] { m_controller->loadUsers(); });
+    m_refresh = addRefreshAffordance(this, [this] { return m_controller->loadUsers(); });
     m_refresh->setObjectName(QStringLiteral("OutreachRefresh"));
     m_scaffold->appBar()->addAction(m_refresh);
 

@@ -3,6 +3,7 @@
 #include "core/platform/geolocation.h"
 #include "features/marketing/ui/lead_save_button.h"
 #include "features/marketing/ui/quick_add_lead_sheet.h"
+#include "shell/home/shell_drawer.h"
 #include "shell/home/shell_sheets.h"
 #include "shell/ui/bottom_sheet.h"
 #include "shell/ui/form_field.h"
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QToolButton>
 
 namespace {
 
@@ -104,6 +106,17 @@ TEST_F(LeadFormTest, ThePayloadIsTrimmedKeepsTheSpecialtyAndCarriesOnlyChosenIds
     settle();
     EXPECT_EQ(second.payload()["gps_coordinates"], "");
     EXPECT_EQ(second.gpsText()->text(), QStringLiteral("Acquire GPS Coordinates"));
+}
+
+TEST_F(LeadFormTest, TheBarOpensTheAppsDrawer) {
+    auto form = openForm();
+    auto* button = form->findChild<QToolButton*>(QStringLiteral("DrawerButton"));
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton);
+    settle();
+    auto* drawer = form->window()->findChild<ShellDrawer*>();
+    ASSERT_NE(drawer, nullptr);
+    EXPECT_TRUE(drawer->isVisible());
 }
 
 TEST_F(LeadFormTest, BlankRequiredFieldsSendNothingAndASaveClosesWithTheGreenText) {
