@@ -7,15 +7,6 @@
 #include <QString>
 #include <QWidget>
 
-namespace {
-
-template <class Hooks>
-void setAssetsPath(Hooks& hooks, const QString& path) {
-    if constexpr (requires(Hooks & h) { h.assetsPath = path; }) hooks.assetsPath = path;
-}
-
-}  // namespace
-
 extern "C" KESTREL_APP_API void kestrelAppSetHost(const KestrelAppHost* host) {
     if (!host) return;
     const KestrelAppHost copy = *host;
@@ -27,7 +18,7 @@ extern "C" KESTREL_APP_API void kestrelAppSetHost(const KestrelAppHost* host) {
         if (copy.firstFrameReleased) copy.firstFrameReleased(copy.userData);
     };
     hooks.productVersion = QString::fromUtf8(copy.productVersion ? copy.productVersion : "");
-    setAssetsPath(hooks, QString::fromUtf8(copy.assetsPath ? copy.assetsPath : ""));
+    hooks.assetsPath = QString::fromUtf8(copy.assetsPath ? copy.assetsPath : "");
 }
 
 extern "C" KESTREL_APP_API void kestrelAppCreateApplication(int* argc, char** argv) {

@@ -14,6 +14,8 @@ struct AppHostHooks {
     std::function<void()> firstFrameReleased;
     // The host program's "ProductVersion" ("1.1.2+2"); empty when the host has none.
     QString productVersion;
+    // The engine's asset folder (the bundle's data/kestrel_assets); empty when no engine hosts the app.
+    QString assetsPath;
 };
 
 AppHostHooks& appHostHooks();

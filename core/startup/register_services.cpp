@@ -6,6 +6,15 @@
 #include "core/offline/sync_service.h"
 #include "core/startup/service_locator.h"
 
+namespace {
+FeatureServiceRegistrar& featureRegistrar() {
+    static FeatureServiceRegistrar registrar = nullptr;
+    return registrar;
+}
+}  // namespace
+
+void setFeatureServiceRegistrar(FeatureServiceRegistrar registrar) { featureRegistrar() = registrar; }
+
 QCoro::Task<void> registerServices() {
     ServiceLocator& locator = ServiceLocator::instance();
 
@@ -14,8 +23,6 @@ QCoro::Task<void> registerServices() {
 
     // 2. The one client of the REST service.
     locator.registerLazy<ApiClient>([] { return createApiClient(); });
-
-    // 3. AuthRepository: registered here once it lands.
 
     // 4. The sync service; it watches connectivity from its first request on, not from start-up.
     locator.registerLazy<SyncService>([&locator] {
@@ -27,9 +34,8 @@ QCoro::Task<void> registerServices() {
     // 5. Push messaging: no push platform is set up, so this factory fails; nothing asks for it.
     locator.registerLazy<PushMessagingService>([] { return PushMessagingService::forDefaultApp(); });
 
-    // 6. ProfileRepository, 7. MarketingRepository, 8. UsersOutreachRepository, 9. TurnkeyRepository,
-    // 10. DistributorRepository, 11-16. the Pharmacy, Laboratory, Radiology, Hospital, Doctor and Aggregator
-    // dashboard repositories: each is registered here, in this order, as its service lands; every one holds
-    // only locator.get<ApiClient>().
+    // The features' repositories (AuthRepository, ProfileRepository, MarketingRepository, UsersOutreachRepository,
+    // TurnkeyRepository, DistributorRepository and the six partner dashboards): the application's registrar.
+    if (featureRegistrar()) featureRegistrar()(locator);
     co_return;
 }

@@ -1,5 +1,7 @@
 #include "core/theme/asset_paths.h"
 
+#include "core/startup/app_host.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -42,6 +44,9 @@ QString findAssetRoot() {
 }  // namespace
 
 QString assetRoot() {
+    // The engine names the bundle's asset folder; without an engine (tests, tools) the folder is looked for.
+    const QString& engine = appHostHooks().assetsPath;
+    if (!engine.isEmpty()) return QDir::cleanPath(engine);
     static const QString root = findAssetRoot();
     return root;
 }

@@ -14,6 +14,7 @@
 #include "shell/router/app_router.h"
 #include "shell/ui/chip.h"
 #include "shell/ui/drawer_host.h"
+#include "shell/ui/icons.h"
 #include "shell/ui/window_overlay.h"
 #include "shell/ui/network_image.h"
 #include "shell/ui/page.h"
@@ -29,6 +30,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -199,6 +201,21 @@ void ShellDrawer::refresh() {
     }
     m_signOut->setText(tr2("Sign Out", "تسجيل الخروج"));
     rebuildMenu();
+}
+
+QToolButton* ShellDrawer::menuButton(QWidget* page, const QColor& color) {
+    auto* button = new QToolButton(page);
+    button->setObjectName(QStringLiteral("DrawerButton"));
+    button->setAutoRaise(true);
+    button->setIcon(kitIcon(KitIcon::menu, color));
+    button->setIconSize(QSize(24, 24));
+    button->setCursor(Qt::PointingHandCursor);
+    QObject::connect(button, &QToolButton::clicked, page, [page] { open(page); });
+    bindRetranslate(button, [button] {
+        button->setToolTip(tr2("Menu", "القائمة"));
+        button->setAccessibleName(tr2("Menu", "القائمة"));
+    });
+    return button;
 }
 
 ShellDrawer* ShellDrawer::open(QWidget* page) {

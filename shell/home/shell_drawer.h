@@ -14,6 +14,8 @@ class QVBoxLayout;
 
 // The side drawer of the signed-in app: who is signed in (the avatar opens the profile page), the role's menu,
 // the language switch and "Sign Out". A page opens it with ShellDrawer::open(this) (its app bar's menu button).
+class QToolButton;
+
 class ShellDrawer : public QWidget {
     Q_OBJECT
 public:
@@ -21,6 +23,9 @@ public:
 
     // Opens a drawer over page's window that navigates with page's router.
     static ShellDrawer* open(QWidget* page);
+    // A menu button for a page whose bar leads with back: it opens the drawer over page (object name
+    // "DrawerButton").
+    static QToolButton* menuButton(QWidget* page, const QColor& color);
     // The router the rows navigate with; the one of the drawer's own place when unset.
     void setRouter(AppRouter* router);
     AppRouter* router() const;

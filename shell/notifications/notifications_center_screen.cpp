@@ -46,7 +46,7 @@ NotificationsCenterScreen::NotificationsCenterScreen(QWidget* parent) : Page(par
                                             "QToolButton:hover { background: rgba(255,255,255,0.15); }"
                                             "QToolButton:disabled { color: rgba(255,255,255,0.45); }"));
     connect(m_markAll, &QToolButton::clicked, this, [this] { m_controller->markAllRead(); });
-    m_bar->addAction(addRefreshAffordance(this, [this] { m_controller->load(); }));
+    m_bar->addAction(addRefreshAffordance(this, [this] { return m_controller->load(); }));
     m_bar->addAction(m_markAll);
     layout->addWidget(m_bar);
 

@@ -98,6 +98,18 @@ void NetworkImage::setCircle(bool circle) {
     update();
 }
 
+void NetworkImage::setFit(Fit fit) {
+    m_fit = fit;
+    update();
+}
+
+QRectF NetworkImage::imageRect() const {
+    if (m_image.isNull()) return {};
+    const Qt::AspectRatioMode mode = m_fit == Fit::cover ? Qt::KeepAspectRatioByExpanding : Qt::KeepAspectRatio;
+    const QSizeF scaled = QSizeF(m_image.size()).scaled(QSizeF(size()), mode);
+    return {(width() - scaled.width()) / 2, (height() - scaled.height()) / 2, scaled.width(), scaled.height()};
+}
+
 void NetworkImage::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
@@ -114,9 +126,5 @@ void NetworkImage::paintEvent(QPaintEvent*) {
         p.drawPixmap(QPoint((width() - glyph) / 2, (height() - glyph) / 2), icon);
         return;
     }
-    // Cover: fill the widget, cropping the longer side.
-    const QSizeF scaled = QSizeF(m_image.size()).scaled(QSizeF(size()), Qt::KeepAspectRatioByExpanding);
-    const QRectF target((width() - scaled.width()) / 2, (height() - scaled.height()) / 2, scaled.width(),
-                        scaled.height());
-    p.drawImage(target, m_image);
+    p.drawImage(imageRect(), m_image);
 }

@@ -11,7 +11,8 @@ class QNetworkAccessManager;
 
 // A picture from the server (avatars, proof photos, logos), kept in a disk cache so that it loads once. A path
 // without a scheme ("/media/avatars/7.jpg") is joined to the server origin. Until the picture arrives, and when
-// it fails, a grey tile with a picture glyph shows. Cover-scaled into the widget, with optional round corners.
+// it fails, a grey tile with a picture glyph shows. Cover-scaled into the widget (or fitted whole, for a picture
+// that must not lose its edges), with optional round corners.
 //   auto* avatar = new NetworkImage(QSize(48, 48), this); avatar->setCircle(true); avatar->setSource(user.avatar);
 class NetworkImage : public QWidget {
     Q_OBJECT
@@ -22,6 +23,12 @@ public:
     QUrl url() const { return m_url; }
     void setRadius(double radius);
     void setCircle(bool circle);
+    // cover fills the widget and crops the longer side; contain shows the whole picture, centred.
+    enum class Fit { cover, contain };
+    void setFit(Fit fit);
+    Fit fit() const { return m_fit; }
+    // Where the picture is drawn, in the widget's coordinates; empty without a picture.
+    QRectF imageRect() const;
     bool hasImage() const { return !m_image.isNull(); }
     const QImage& image() const { return m_image; }
 
@@ -44,4 +51,5 @@ private:
     double m_radius = 8;
     bool m_circle = false;
     LatestRequest m_fetches;
+    Fit m_fit = Fit::cover;
 };

@@ -65,6 +65,11 @@ TEST(LinuxHost, ShowsOnTheFirstFrameTheApplicationReleasesAndExitsWithZero) {
 
     const QStringList lines = run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     EXPECT_TRUE(lines.contains(QStringLiteral("app: version 1.1.2+2"))) << run.out.toStdString();
+    // The engine's asset folder is the one the application reads its assets from, even with a source tree named.
+    EXPECT_TRUE(lines.contains(QStringLiteral("app: assets ") +
+                               QDir::cleanPath(QDir(bundle.path()).canonicalPath() + QStringLiteral("/data/kestrel_assets"))) ||
+                lines.contains(QStringLiteral("app: assets ") + QDir::cleanPath(bundle.path() + QStringLiteral("/data/kestrel_assets"))))
+        << run.out.toStdString();
     EXPECT_EQ(lines.filter(QStringLiteral("app: arg")), (QStringList{"app: arg a", "app: arg مرحبا"}));
     const qsizetype released = lines.indexOf(QStringLiteral("app: releasing the first frame, window visible 0"));
     const qsizetype shown = lines.indexOf(QStringLiteral("first frame: visible before 0, after 1"));

@@ -80,11 +80,14 @@ QCoro::Task<QString> DistributorRepository::onboard(QString path, nlohmann::orde
     }
 }
 
+void registerDistributorRepository(ServiceLocator& locator) {
+    if (locator.isRegistered<DistributorRepository>()) return;
+    locator.registerLazy<DistributorRepository>(
+        [] { return std::make_shared<DistributorRepository>(ServiceLocator::instance().get<ApiClient>()); });
+}
+
 std::shared_ptr<DistributorRepository> distributorRepository() {
     ServiceLocator& locator = ServiceLocator::instance();
-    if (!locator.isRegistered<DistributorRepository>()) {
-        locator.registerLazy<DistributorRepository>(
-            [] { return std::make_shared<DistributorRepository>(ServiceLocator::instance().get<ApiClient>()); });
-    }
+    registerDistributorRepository(locator);
     return locator.get<DistributorRepository>();
 }

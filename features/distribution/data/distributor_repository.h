@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+class ServiceLocator;
 class ApiClient;
 
 // The distributor's data access. Every operation throws ApiFailure (after mapApiFailure) on any failure: the
@@ -35,5 +36,8 @@ private:
     std::shared_ptr<ApiClient> m_client;
 };
 
-// The one repository of the run, from the ServiceLocator (registered there on first use).
+// Records the repository's factory in the locator (the application's start-up does it; the accessor below does
+// it itself when no start-up ran, as in tests).
+void registerDistributorRepository(ServiceLocator& locator);
+// The one repository of the run, from the ServiceLocator.
 std::shared_ptr<DistributorRepository> distributorRepository();

@@ -45,7 +45,9 @@ DistributorDashboardScreen::DistributorDashboardScreen(QWidget* parent) : Page(p
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     m_bar = new AppBar(this);
-    m_bar->addAction(addRefreshAffordance(this, [this] { refreshCurrentTab(); }));
+    // The bar's refresh reloads the dashboard on every tab; the tree tab has a pull of its own for the tree.
+    m_refresh = addRefreshAffordance(this, [this] { return m_distributor->load(); });
+    m_bar->addAction(m_refresh);
     layout->addWidget(m_bar);
     m_tabs = dashboard_look::iconTabBar(this, QStringLiteral("DashboardTabs"),
                                         {"analytics", "domain", "local_shipping", "account_tree"});
@@ -79,6 +81,9 @@ DistributorDashboardScreen::DistributorDashboardScreen(QWidget* parent) : Page(p
     m_hire = dashboard_look::filledButton(QStringLiteral("HireSubAgent"), QStringLiteral("person_add"));
     connect(m_hire, &QPushButton::clicked, this, [this] { openRecruitSheet(); });
     titleRow->addWidget(m_hire);
+    m_treeRefresh = addRefreshAffordance(downline, [this] { return m_franchise->loadTree(); });
+    m_treeRefresh->setObjectName(QStringLiteral("TreeRefresh"));
+    titleRow->addWidget(m_treeRefresh);
     downLayout->addLayout(titleRow);
     m_tree = new FranchiseTreeView;
     m_tree->onToggleStatus = [this](qint64 id, bool) { manageAgent(id, AgentAction::toggle, std::nullopt); };
@@ -176,14 +181,6 @@ void DistributorDashboardScreen::onDistributorChanged(const DistributorDashboard
 void DistributorDashboardScreen::onFranchiseChanged(const FranchiseState& previous, const FranchiseState& current) {
     render();
     showFranchiseOutcome(this, *m_franchise, previous, current);
-}
-
-void DistributorDashboardScreen::refreshCurrentTab() {
-    if (m_tabs->currentIndex() == downline) {
-        m_franchise->loadTree();
-    } else {
-        m_distributor->load();
-    }
 }
 
 void DistributorDashboardScreen::openRecruitSheet() {

@@ -20,6 +20,7 @@ class QLabel;
 class QPushButton;
 class QStackedWidget;
 class QTabBar;
+class QToolButton;
 class SuppliersTab;
 
 // The home of a distributor: commissions and payouts, the onboarded clinics and partners with their switches,
@@ -39,6 +40,9 @@ public:
     ClinicsTab* clinicsTab() const { return m_clinics; }
     SuppliersTab* suppliersTab() const { return m_suppliers; }
     FranchiseTreeView* treeView() const { return m_tree; }
+    // The app bar's refresh (the dashboard) and the tree tab's own (the tree).
+    QToolButton* refreshButton() const { return m_refresh; }
+    QToolButton* treeRefreshButton() const { return m_treeRefresh; }
     void selectTab(Tab tab);
 
     // What the buttons and menus do, for the screen's own wiring and its tests.
@@ -55,7 +59,6 @@ private:
     void render();
     void onDistributorChanged(const DistributorDashboardState& previous, const DistributorDashboardState& current);
     void onFranchiseChanged(const FranchiseState& previous, const FranchiseState& current);
-    void refreshCurrentTab();
     QCoro::Task<void> runToggleClinic(QString id);
     QCoro::Task<void> runToggleSupplier(qint64 id);
     QCoro::Task<void> runManage(qint64 agentId, QString action, std::optional<double> cut);
@@ -72,6 +75,8 @@ private:
     SuppliersTab* m_suppliers;
     QLabel* m_downlineTitle;
     QPushButton* m_hire;
+    QToolButton* m_refresh;
+    QToolButton* m_treeRefresh;
     FranchiseTreeView* m_tree;
     QSet<QString> m_pendingClinics;
     QSet<qint64> m_pendingSuppliers;

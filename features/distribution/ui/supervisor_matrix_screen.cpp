@@ -44,7 +44,7 @@ SupervisorMatrixScreen::SupervisorMatrixScreen(QWidget* parent) : Page(parent) {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     m_bar = new AppBar(this);
-    m_bar->addAction(addRefreshAffordance(this, [this] { refreshAll(); }));
+    m_bar->addAction(addRefreshAffordance(this, [this] { return refreshAll(); }));
     layout->addWidget(m_bar);
     m_tabs = dashboard_look::iconTabBar(this, QStringLiteral("MatrixTabs"), {"radar", "insights", "account_tree", "domain"});
     m_tabs->setExpanding(false);
@@ -108,10 +108,14 @@ void SupervisorMatrixScreen::showEvent(QShowEvent* event) {
     QTimer::singleShot(0, this, [this] { refreshAll(); });
 }
 
-void SupervisorMatrixScreen::refreshAll() {
-    m_franchise->loadMatrix();
-    m_franchise->loadTree();
-    m_distributor->load();
+QCoro::Task<void> SupervisorMatrixScreen::refreshAll() {
+    // The three loads run side by side; the refresh has ended when the last one has.
+    QCoro::Task<void> matrix = m_franchise->loadMatrix();
+    QCoro::Task<void> tree = m_franchise->loadTree();
+    QCoro::Task<void> dashboard = m_distributor->load();
+    co_await std::move(matrix);
+    co_await std::move(tree);
+    co_await std::move(dashboard);
 }
 
 void SupervisorMatrixScreen::selectTab(Tab tab) { m_tabs->setCurrentIndex(tab); }

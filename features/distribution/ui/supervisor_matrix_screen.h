@@ -34,7 +34,7 @@ public:
     ~SupervisorMatrixScreen() override;
 
     // The three loads, started together and awaited by none.
-    void refreshAll();
+    QCoro::Task<void> refreshAll();
     void onAgentMenuAction(const QString& key, const FranchiseAgentNode& node);
     void showCredentialsDialog(const IssuedCredentials& credentials, const QString& roleLabel);
 

@@ -6,6 +6,7 @@
 #include "core/network/api_failure.h"
 #include "core/network/api_refusal.h"
 #include "core/network/api_response.h"
+#include "core/startup/service_locator.h"
 #include "features/marketing/data/marketing_paths.h"
 
 #include <stdexcept>
@@ -362,4 +363,16 @@ QCoro::Task<MarketingRepository::Json> MarketingRepository::fetchAmbassadorMetri
     } catch (...) {
         rethrowMapped();
     }
+}
+
+void registerMarketingRepository(ServiceLocator& locator) {
+    if (locator.isRegistered<MarketingRepository>()) return;
+    locator.registerLazy<MarketingRepository>(
+        [] { return std::make_shared<MarketingRepository>(ServiceLocator::instance().get<ApiClient>()); });
+}
+
+std::shared_ptr<MarketingRepository> marketingRepository() {
+    ServiceLocator& locator = ServiceLocator::instance();
+    registerMarketingRepository(locator);
+    return locator.get<MarketingRepository>();
 }

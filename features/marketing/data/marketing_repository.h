@@ -82,3 +82,10 @@ class MarketingRepository {
   private:
     std::shared_ptr<ApiClient> m_client;
 };
+
+class ServiceLocator;
+// Records the repository's factory in the locator (the application's start-up does it; the accessor below does
+// it itself when no start-up ran, as in tests).
+void registerMarketingRepository(ServiceLocator& locator);
+// The one marketing repository of the run, from the ServiceLocator.
+std::shared_ptr<MarketingRepository> marketingRepository();

@@ -13,8 +13,7 @@ std::shared_ptr<MarketingWorkspaceController>& marketingWorkspaceEntrySlot() {
 }  // namespace
 
 std::shared_ptr<MarketingWorkspaceController> createMarketingWorkspaceController() {
-    auto repository = std::make_shared<MarketingRepository>(ServiceLocator::instance().get<ApiClient>());
-    return std::make_shared<MarketingWorkspaceController>(std::move(repository));
+    return std::make_shared<MarketingWorkspaceController>(marketingRepository());
 }
 
 std::shared_ptr<MarketingWorkspaceController> marketingWorkspaceEntry() {

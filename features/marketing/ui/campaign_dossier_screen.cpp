@@ -161,7 +161,7 @@ CampaignDossierScreen::CampaignDossierScreen(std::optional<qint64> campaignId,
     m_delete->setAutoRaise(true);
     connect(m_delete, &QToolButton::clicked, this, [this] { askDelete(); });
     m_bar->addAction(m_delete);
-    m_refresh = addRefreshAffordance(this, [this] { reload(); });
+    m_refresh = addRefreshAffordance(this, [this] { return reload(); });
     m_refresh->setIcon(kitIcon(KitIcon::refresh, Qt::white));
     m_bar->addAction(m_refresh);
     layout->addWidget(m_bar);

@@ -48,7 +48,7 @@ CampaignsScreen::CampaignsScreen(std::shared_ptr<MarketingWorkspaceController> w
 
     m_bar = new PrimaryAppBar(PrimaryAppBar::Leading::menu, this);
     connect(m_bar, &PrimaryAppBar::leadingClicked, this, [this] { ShellDrawer::open(this); });
-    m_refresh = addRefreshAffordance(this, [this] { m_workspace->loadCampaigns(); });
+    m_refresh = addRefreshAffordance(this, [this] { return m_workspace->loadCampaigns(); });
     m_refresh->setIcon(kitIcon(KitIcon::refresh, Qt::white));
     m_bar->addAction(m_refresh);
     layout->addWidget(m_bar);

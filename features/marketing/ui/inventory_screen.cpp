@@ -62,7 +62,7 @@ InventoryScreen::InventoryScreen(std::shared_ptr<MarketingWorkspaceController> c
     const BackBarColumn frame = backBarColumn(this);
     QVBoxLayout* outer = frame.outer;
     m_bar = frame.bar;
-    m_refresh = addRefreshAffordance(this, [this] { m_controller->loadInventory(); });
+    m_refresh = addRefreshAffordance(this, [this] { return m_controller->loadInventory(); });
     m_bar->addAction(m_refresh);
 
     m_body = new QStackedWidget(this);

@@ -11,9 +11,11 @@
 #include "features/marketing/ui/pipeline_stage.h"
 #include "shell/auth/auth_controller.h"
 #include "shell/auth/user_role.h"
+#include "shell/home/shell_drawer.h"
 #include "shell/router/app_router.h"
 #include "shell/router/app_routes.h"
 #include "shell/ui/icons.h"
+#include "shell/ui/staggered_list.h"
 #include "shell/ui/value_ring.h"
 
 #include <QHBoxLayout>
@@ -127,7 +129,9 @@ void LeadDetailScreen::buildLeadPage() {
     m_delete->setToolTip(QStringLiteral("Delete Lead"));
     connect(m_delete, &QToolButton::clicked, this, &LeadDetailScreen::openDeleteLead);
     m_deleting.attach(m_delete);
+    m_drawerButton = ShellDrawer::menuButton(this, Qt::white);
     bar->addWidget(m_back);
+    bar->addWidget(m_drawerButton);
     bar->addStretch(1);
     bar->addWidget(m_delete);
     column->addWidget(m_topBar);
@@ -151,13 +155,15 @@ void LeadDetailScreen::buildLeadPage() {
     auto* timeline = new QVBoxLayout(m_timeline);
     timeline->setContentsMargins(0, 0, 0, 0);
     timeline->setSpacing(4);
-    auto* sections = new QVBoxLayout;
-    sections->setContentsMargins(16, 16, 16, 16);
-    sections->setSpacing(12);
-    for (QWidget* section : {buildContactRow(), buildStageCard(), buildButtonRow(), static_cast<QWidget*>(m_goalsTitle),
-                             buildGoalsCard(), static_cast<QWidget*>(m_timelineTitle), m_timeline})
-        sections->addWidget(section);
-    body->addLayout(sections);
+    const std::vector<QWidget*> sections = {buildContactRow(), buildStageCard(), buildButtonRow(), m_goalsTitle,
+                                            buildGoalsCard(),  m_timelineTitle,  m_timeline};
+    // The sections enter one after another when the page first shows: each fades in while rising 50 px, 400 ms.
+    StaggeredList::Entrance entrance;
+    entrance.durationMs = kSectionEntranceMs;
+    m_sections = new StaggeredList(
+        static_cast<int>(sections.size()), [sections](int i) { return sections[static_cast<size_t>(i)]; }, entrance);
+    m_sections->setObjectName(QStringLiteral("LeadDetailSections"));
+    body->addWidget(m_sections);
     body->addStretch(1);
     m_scroll->setWidget(content);
     column->addWidget(m_scroll, 1);

@@ -20,6 +20,7 @@ class QPushButton;
 class QScrollArea;
 class QStackedWidget;
 class QToolButton;
+class StaggeredList;
 class ValueRing;
 
 // "/marketing/lead/:id": one target lead as the workspace holds it, and the hub to work it (contact actions,
@@ -58,6 +59,10 @@ class LeadDetailScreen : public Page {
 
     LeadDetailHeader* header() const { return m_header; }
     QToolButton* deleteButton() const { return m_delete; }
+    QToolButton* drawerButton() const { return m_drawerButton; }
+    // The body sections, which enter one after another on the first show.
+    StaggeredList* sections() const { return m_sections; }
+    static constexpr int kSectionEntranceMs = 400;
     QPushButton* deployButton() const { return m_deploy; }
     QPushButton* logVisitButton() const { return m_logVisit; }
     QPushButton* contactButton(const QString& key) const;
@@ -103,6 +108,8 @@ class LeadDetailScreen : public Page {
     QWidget* m_leadPage = nullptr;
     QWidget* m_topBar = nullptr;
     QToolButton* m_back = nullptr;
+    QToolButton* m_drawerButton = nullptr;
+    StaggeredList* m_sections = nullptr;
     QToolButton* m_delete = nullptr;
     QScrollArea* m_scroll = nullptr;
     LeadDetailHeader* m_header = nullptr;

@@ -11,6 +11,7 @@
 #include "features/marketing/ui/lead_icons.h"
 #include "features/marketing/ui/lead_save_button.h"
 #include "shell/home/primary_app_bar.h"
+#include "shell/home/shell_drawer.h"
 #include "shell/router/app_router.h"
 #include "shell/router/app_routes.h"
 #include "shell/router/leave_guard.h"
@@ -67,6 +68,7 @@ void LeadFormScreen::buildLayout() {
     const BackBarColumn frame = backBarColumn(this);
     QVBoxLayout* outer = frame.outer;
     m_bar = frame.bar;
+    m_bar->addAction(ShellDrawer::menuButton(this, Qt::white));
 
     QScrollArea* scroll = verticalScrollArea(this);
     auto* content = new QWidget;

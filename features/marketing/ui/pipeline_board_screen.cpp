@@ -120,7 +120,7 @@ void PipelineBoardScreen::buildLayout() {
     m_filters->setObjectName(QStringLiteral("OpenFilters"));
     nameIconButton(m_filters, QStringLiteral("Filters"), QStringLiteral("عوامل التصفية"));
     connect(m_filters, &QToolButton::clicked, this, &PipelineBoardScreen::openFilters);
-    m_refresh = addRefreshAffordance(this, [this] { refresh(); });
+    m_refresh = addRefreshAffordance(this, [this] { return refresh(); });
     m_refresh->setIcon(kitIcon(KitIcon::refresh, Qt::white));
     m_refresh->setAutoRaise(true);
     m_bar->addAction(m_clearFilters);
@@ -279,9 +279,9 @@ void PipelineBoardScreen::clearFilters() {
 
 void PipelineBoardScreen::openFilters() { LeadFiltersSheet::open(this, m_workspace); }
 
-void PipelineBoardScreen::refresh() {
-    if (m_mode != ViewMode::list) return;
-    m_workspace->loadLeads();
+QCoro::Task<void> PipelineBoardScreen::refresh() {
+    if (m_mode != ViewMode::list) co_return;
+    co_await m_workspace->loadLeads();
 }
 
 void PipelineBoardScreen::openLead(const QString& id) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QCoro/QCoroTask>
+
 #include "shell/ui/page.h"
 
 #include <QPointer>
@@ -49,7 +51,7 @@ class PipelineBoardScreen : public Page {
     void clearFilters();
     void openFilters();
     // Page 1 again; the list view only.
-    void refresh();
+    QCoro::Task<void> refresh();
     // What the role in force may do: the four distribution roles deploy tenants.
     bool mayDeploy() const;
 

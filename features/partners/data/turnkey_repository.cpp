@@ -111,11 +111,14 @@ QCoro::Task<IssuedCredentials> TurnkeyRepository::hireStaff(QString tenantId, Js
     }
 }
 
+void registerTurnkeyRepository(ServiceLocator& locator) {
+    if (locator.isRegistered<TurnkeyRepository>()) return;
+    locator.registerLazy<TurnkeyRepository>(
+        [] { return std::make_shared<TurnkeyRepository>(ServiceLocator::instance().get<ApiClient>()); });
+}
+
 std::shared_ptr<TurnkeyRepository> turnkeyRepository() {
     ServiceLocator& locator = ServiceLocator::instance();
-    if (!locator.isRegistered<TurnkeyRepository>()) {
-        locator.registerLazy<TurnkeyRepository>(
-            [] { return std::make_shared<TurnkeyRepository>(ServiceLocator::instance().get<ApiClient>()); });
-    }
+    registerTurnkeyRepository(locator);
     return locator.get<TurnkeyRepository>();
 }

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+class ServiceLocator;
 class ApiClient;
 
 // One tenant as its proxy dashboard reads it.
@@ -54,4 +55,7 @@ private:
 };
 
 // The one repository of the run, from the ServiceLocator (registered there on first use).
+// Records the repository's factory in the locator (the application's start-up does it; the accessor below does
+// it itself when no start-up ran, as in tests).
+void registerTurnkeyRepository(ServiceLocator& locator);
 std::shared_ptr<TurnkeyRepository> turnkeyRepository();

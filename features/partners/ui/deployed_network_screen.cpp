@@ -46,7 +46,7 @@ DeployedNetworkScreen::DeployedNetworkScreen(QWidget* parent) : Page(parent) {
     layout->setContentsMargins(0, 0, 0, 0);
     m_scaffold = new PageScaffold(this);
     layout->addWidget(m_scaffold);
-    m_scaffold->appBar()->addAction(addRefreshAffordance(this, [this] { m_turnkey->loadNetwork(); }));
+    m_scaffold->appBar()->addAction(addRefreshAffordance(this, [this] { return m_turnkey->loadNetwork(); }));
 
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);

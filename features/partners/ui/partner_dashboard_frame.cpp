@@ -76,7 +76,7 @@ PartnerDashboardFrame::PartnerDashboardFrame(QWidget* parent) : Page(parent) {
     m_scroll->viewport()->installEventFilter(this);
     pageLayout->addWidget(m_scroll, 1);
     // F5 belongs to the page view only: without figures there is nothing to pull.
-    addRefreshAffordance(m_pageHost, [this] { pullToRefresh(); })->hide();
+    addRefreshAffordance(m_pageHost, [this] { return pullToRefresh(); })->hide();
     m_body->addWidget(m_pageHost);
 
     auto* content = new QWidget;

@@ -8,8 +8,7 @@ namespace {
 DisposableEntry<TerritoryIntelligenceController>& territoryEntrySlot() {
     // Never destroyed: a late reply may still hold the controller when the process ends.
     static auto* entry = new DisposableEntry<TerritoryIntelligenceController>([] {
-        auto repository = std::make_shared<MarketingRepository>(ServiceLocator::instance().get<ApiClient>());
-        auto controller = std::make_shared<TerritoryIntelligenceController>(std::move(repository));
+        auto controller = std::make_shared<TerritoryIntelligenceController>(marketingRepository());
         controller->load();
         return controller;
     });

@@ -3,6 +3,7 @@
 #include "core/l10n/bilingual.h"
 #include "core/theme/text_styles.h"
 #include "features/supervision/ui/outreach_sheet_parts.h"
+#include "features/supervision/ui/sheet_body_scroll.h"
 #include "shell/ui/bottom_sheet.h"
 #include "shell/ui/form_field.h"
 #include "shell/ui/page.h"
@@ -18,7 +19,9 @@ LogOutreachActivitySheet::LogOutreachActivitySheet(FollowUpUser user, QString ou
                                                    SaveHandler onSave, QWidget* parent)
     : QWidget(parent), m_user(std::move(user)), m_onSave(std::move(onSave)) {
     setObjectName(QStringLiteral("LogOutreachActivitySheet"));
-    auto* column = outreachSheetColumn(this);
+    // The fields scroll when the sheet is shorter than they are, so the button stays reachable.
+    auto* body = new QWidget(this);
+    auto* column = outreachSheetColumn(body);
     m_title = outreachSheetTitle(this);
     column->addWidget(m_title);
     m_target = new QLabel(this);
@@ -40,6 +43,7 @@ LogOutreachActivitySheet::LogOutreachActivitySheet(FollowUpUser user, QString ou
     column->addWidget(m_save);
     // A sheet taller than its fields keeps them together at the top.
     column->addStretch(1);
+    fillSheetWithScrolledBody(this, body);
     connect(m_save, &QPushButton::clicked, this, [this] { save(); });
 
     fillOutreachMenu(m_outcome, outreachOutcomeOptions(), outcome);

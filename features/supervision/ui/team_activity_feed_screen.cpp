@@ -51,7 +51,7 @@ TeamActivityFeedScreen::TeamActivityFeedScreen(QWidget* parent) : Page(parent) {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(m_scaffold);
-    QToolButton* refresh = addRefreshAffordance(this, [this] { m_controller->loadActivities(); });
+    QToolButton* refresh = addRefreshAffordance(this, [this] { return m_controller->loadActivities(); });
     refresh->setObjectName(QStringLiteral("TeamFeedRefresh"));
     m_scaffold->appBar()->addAction(refresh);
 

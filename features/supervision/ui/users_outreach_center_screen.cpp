@@ -109,7 +109,7 @@ UsersOutreachCenterScreen::UsersOutreachCenterScreen(QWidget* parent) : Page(par
     nameIconButton(m_selectAll, QStringLiteral("Select all"), QStringLiteral("تحديد الكل"));
     connect(m_selectAll, &QToolButton::clicked, this, [this] { m_controller->selectAll(); });
     m_scaffold->appBar()->addAction(m_selectAll);
-    m_refresh = addRefreshAffordance(this, [this] { m_controller->loadUsers(); });
+    m_refresh = addRefreshAffordance(this, [this] { return m_controller->loadUsers(); });
     m_refresh->setObjectName(QStringLiteral("OutreachRefresh"));
     m_scaffold->appBar()->addAction(m_refresh);
 

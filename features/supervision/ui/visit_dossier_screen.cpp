@@ -176,6 +176,8 @@ void VisitDossierScreen::buildPage(const FieldVisitDossier& visit) {
         auto* image = new NetworkImage(QSize(200, 96), box);
         image->setObjectName(QStringLiteral("VisitDossierSignatureImage"));
         image->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        // The signature is the visit's proof: always whole, never cut at its edges.
+        image->setFit(NetworkImage::Fit::contain);
         image->setSource(*visit.doctorSignatureUrl);
         boxLayout->addWidget(image, 1);
         proofRow->addWidget(box, 1);

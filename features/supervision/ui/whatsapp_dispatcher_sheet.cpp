@@ -5,6 +5,7 @@
 #include "core/theme/text_styles.h"
 #include "features/supervision/state/users_outreach_controller.h"
 #include "features/supervision/ui/outreach_sheet_parts.h"
+#include "features/supervision/ui/sheet_body_scroll.h"
 #include "shell/ui/bottom_sheet.h"
 #include "shell/ui/external_links.h"
 #include "shell/ui/page.h"
@@ -42,7 +43,9 @@ WhatsAppDispatcherSheet::WhatsAppDispatcherSheet(std::shared_ptr<UsersOutreachCo
                                                  FollowUpUser user, QString message, QWidget* parent)
     : QWidget(parent), m_controller(operationRef(controller)), m_user(std::move(user)) {
     setObjectName(QStringLiteral("WhatsAppDispatcherSheet"));
-    auto* column = outreachSheetColumn(this);
+    // The fields scroll when the sheet is shorter than they are, so the button stays reachable.
+    auto* body = new QWidget(this);
+    auto* column = outreachSheetColumn(body);
     m_title = outreachSheetTitle(this);
     column->addWidget(m_title);
     m_caption = new QLabel(this);
@@ -92,6 +95,7 @@ WhatsAppDispatcherSheet::WhatsAppDispatcherSheet(std::shared_ptr<UsersOutreachCo
     column->addLayout(buttons);
     // A sheet taller than its fields keeps them together at the top.
     column->addStretch(1);
+    fillSheetWithScrolledBody(this, body);
 
     connect(m_copy, &QPushButton::clicked, this, [this] { copy(); });
     connect(m_launch, &QPushButton::clicked, this, [this] { launch(); });

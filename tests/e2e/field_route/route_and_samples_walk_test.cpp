@@ -19,7 +19,6 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QTest>
 #include <QToolButton>
 
@@ -42,15 +41,14 @@ class RouteWalkLauncher : public UrlLauncher {
 std::size_t routeWalkQueued() { return LocalStore::instance().box(SyncService::queueBoxName())->entries().size(); }
 
 TEST(RouteAndSamplesWalk, AFilteredRouteGoesToMapsAndSampleRequestsReachTheServer) {
-    QStandardPaths::setTestModeEnabled(true);
-    QCoro::waitFor(initLocalStoreAdapters(LocalStore::instance()));
-    LocalStore::instance().box(SyncService::queueBoxName())->clear();
 
     e2e::App app({.signingSecret = QStringLiteral("e2e-route-walk-secret"),
                   .accountPassword = QStringLiteral("e2e-route-walk-password"),
                   .windowSize = {1280, 900},
                   .resetFeatures = resetMarketingWorkspaceEntryForTesting,
-                  .appLook = true});
+                  .appLook = true,
+                  // A store of its own: a walk running beside this one must not flush or clear this queue.
+                  .offlineQueue = true});
     auto launcher = std::make_shared<RouteWalkLauncher>();
     UrlLauncher::install(launcher);
     Geolocation::install(recordedSanaaFixGeolocation());

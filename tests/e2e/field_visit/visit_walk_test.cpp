@@ -25,7 +25,6 @@
 #include <QImage>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QStandardPaths>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -87,15 +86,14 @@ TEST(VisitWalk, ARepresentativeLogsAVisitThatReachesTheServerWithItsProof) {
     ASSERT_TRUE(photo.save(fixture, "JPEG", 90));
 
     // The app's own store, as the start-up opens it, kept out of the user's folders.
-    QStandardPaths::setTestModeEnabled(true);
-    QCoro::waitFor(initLocalStoreAdapters(LocalStore::instance()));
-    LocalStore::instance().box(SyncService::queueBoxName())->clear();
 
     e2e::App app({.signingSecret = kVisitWalkSecret,
                   .accountPassword = kVisitWalkPassword,
                   .windowSize = {1280, 900},
                   .resetFeatures = resetMarketingWorkspaceEntryForTesting,
-                  .appLook = true});
+                  .appLook = true,
+                  // A store of its own: a walk running beside this one must not flush or clear this queue.
+                  .offlineQueue = true});
     Geolocation::install(recordedSanaaFixGeolocation());
     ImagePicker::install(std::make_shared<FixturePicker>(fixture));
     AppRouter& router = app.router();

@@ -7,6 +7,7 @@
 #include "features/marketing/ui/delete_lead_dialog.h"
 #include "features/marketing/ui/delete_visit_record_dialog.h"
 #include "features/marketing/ui/lead_detail_screen.h"
+#include "shell/ui/staggered_list.h"
 #include "features/marketing/ui/lead_list_model.h"
 #include "features/marketing/ui/lead_list_view.h"
 #include "features/marketing/ui/lead_stage_filter.h"
@@ -139,7 +140,7 @@ TEST_F(LeadWalks, ARepresentativeSearchesDragsOpensAndDeletesALead) {
     auto* detail = qobject_cast<LeadDetailScreen*>(router.currentPage());
     EXPECT_EQ(detail->leadId(), id);
     settle();
-    QTest::qWait(900);  // the sections rise into place
+    ASSERT_TRUE(waitFor([&] { return !detail->sections()->isAnimating(); }));  // the sections have entered
     saveScreenshot(root, QStringLiteral("e2e_lead_detail_1280_en"));
     switchLanguageForTests(QStringLiteral("ar"));
     root->resize(600, 860);

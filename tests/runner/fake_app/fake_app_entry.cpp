@@ -6,6 +6,7 @@
 #include "core/startup/app_host.h"
 #include "core/startup/app_main.h"
 #include "core/startup/error_hooks.h"
+#include "core/theme/asset_paths.h"
 #include "platform/engine/kestrel_app.h"
 
 #include <QLabel>
@@ -52,6 +53,7 @@ extern "C" KESTREL_APP_API int kestrelAppMain(int argc, const char* const* argv)
     }
     holdFirstFrame();
     std::printf("app: version %s\n", qPrintable(appHostHooks().productVersion));
+    std::printf("app: assets %s\n", qPrintable(assetRoot()));
     for (int i = 0; i < argc; ++i) std::printf("app: arg %s\n", argv[i]);
     std::fflush(stdout);
     auto* root = new QLabel(QStringLiteral("fake application"));

@@ -7,6 +7,7 @@
 #include "features/distribution/ui/recruit_agent_sheet.h"
 #include "features/distribution/ui/suppliers_tab.h"
 #include "features/distribution/ui/withdrawal_dialog.h"
+#include "shell/ui/refresh_action.h"
 #include "shell/ui/responsive_grid.h"
 #include "shell/ui/snack_bar.h"
 #include "tests/features/distribution/distribution_fixture.h"
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 #include <limits>
 
@@ -148,6 +150,35 @@ TEST_F(DashboardScreenTest, SpinnerOnlyOnTheFirstLoadThenFiguresAndTheGridFollow
     distributorEntry()->load();
     EXPECT_FALSE(screen->showsSpinner());
     waitUntil([] { return !distributorEntry()->state().isLoading; });
+}
+
+// The bar's refresh reloads the dashboard whatever the tab, and turns until the load has ended; the tree tab's
+// own refresh reloads the tree alone.
+TEST_F(DashboardScreenTest, TheBarRefreshLoadsTheDashboardOnEveryTabAndTheTreeTabReloadsTheTree) {
+    service->route("GET", "partners/distributor/dashboard/", FakeResponse::json(200, dashboardReply()).after(100));
+    open();
+    waitUntil([] { return !distributorEntry()->state().isLoading && !franchiseEntry()->state().isLoading; });
+    settle(50);
+    const auto dashboards = [this] { return service->requestsTo("GET", "partners/distributor/dashboard/").size(); };
+    const auto trees = [this] { return service->requestsTo("GET", "partners/franchise/endless-tree/").size(); };
+    for (const auto tab : {DistributorDashboardScreen::earnings, DistributorDashboardScreen::downline}) {
+        SCOPED_TRACE(tab);
+        screen->selectTab(tab);
+        settle(10);
+        const size_t dashboardsBefore = dashboards();
+        const size_t treesBefore = trees();
+        QTest::mouseClick(screen->refreshButton(), Qt::LeftButton);
+        EXPECT_TRUE(isRefreshRunning(screen->refreshButton()));
+        waitUntil([this] { return !isRefreshRunning(screen->refreshButton()); });
+        EXPECT_EQ(dashboards(), dashboardsBefore + 1);
+        EXPECT_EQ(trees(), treesBefore);
+    }
+    const size_t dashboardsBefore = dashboards();
+    const size_t treesBefore = trees();
+    QTest::mouseClick(screen->treeRefreshButton(), Qt::LeftButton);
+    waitUntil([this] { return !isRefreshRunning(screen->treeRefreshButton()); });
+    EXPECT_EQ(trees(), treesBefore + 1);
+    EXPECT_EQ(dashboards(), dashboardsBefore);
 }
 
 TEST_F(DashboardScreenTest, EachNewErrorShowsOnceAndTheSameTextShowsAgainOnceCleared) {

@@ -10,12 +10,15 @@
 #include "core/settings/app_settings.h"
 #include "shell/router/app_router.h"
 #include "shell/router/route_table.h"
+#include "shell/home/shell_drawer.h"
 #include "shell/ui/bottom_sheet.h"
+#include "shell/ui/staggered_list.h"
 #include "shell/ui/snack_bar.h"
 #include "tests/features/marketing/leads/leads_fixture.h"
 #include "tests/support/ui/screenshot.h"
 
 #include <QClipboard>
+#include <QGraphicsOpacityEffect>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -168,6 +171,40 @@ TEST_F(LeadDetailTest, ContactActionsDialTheCleanedPhoneAndMapTheCoordinatesFirs
     AppSettings::instance().resetForTesting();
 }
 
+// The sections enter one after another (faded out and 50 px low at the first show, in place once the entrance
+// has ended), and the bar opens the app's drawer beside its back button.
+TEST_F(LeadDetailTest, SectionsEnterOneAfterAnotherAndTheBarOpensTheDrawer) {
+    holdLeads({richLead("4", "new", {})});
+    auto screen = std::make_unique<LeadDetailScreen>(QStringLiteral("4"), controller);
+    screen->resize(1280, 900);
+    StaggeredList* sections = screen->sections();
+    ASSERT_NE(sections, nullptr);
+    EXPECT_EQ(sections->entrance().durationMs, 400);
+    EXPECT_EQ(sections->entrance().slidePx, 50);
+    ASSERT_GE(sections->itemCount(), 5);
+    screen->show();
+    // At the first show the last section waits its turn: still invisible and 50 px below its place.
+    QWidget* last = sections->item(sections->itemCount() - 1);
+    auto* fade = qobject_cast<QGraphicsOpacityEffect*>(last->graphicsEffect());
+    ASSERT_NE(fade, nullptr);
+    EXPECT_DOUBLE_EQ(fade->opacity(), 0.0);
+    EXPECT_EQ(last->y(), 50);
+    EXPECT_LT(StaggeredList::entranceDelayMs(0), StaggeredList::entranceDelayMs(sections->itemCount() - 1));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sections->isAnimating(); }, 10000));
+    for (int i = 0; i < sections->itemCount(); ++i) {
+        EXPECT_EQ(sections->item(i)->graphicsEffect(), nullptr) << i;
+        EXPECT_EQ(sections->item(i)->y(), 0) << i;
+    }
+
+    ASSERT_NE(screen->drawerButton(), nullptr);
+    EXPECT_EQ(screen->drawerButton()->accessibleName(), QStringLiteral("Menu"));
+    QTest::mouseClick(screen->drawerButton(), Qt::LeftButton);
+    settle();
+    auto* drawer = screen->window()->findChild<ShellDrawer*>();
+    ASSERT_NE(drawer, nullptr);
+    EXPECT_TRUE(drawer->isVisible());
+}
+
 TEST_F(LeadDetailTest, CopyPutsThreeLinesEvenWithAnEmptyFacility) {
     holdLeads({richLead("3", "new", {{"facility_name", ""}, {"phy_name", "Dr. Huda"}, {"phone_number", "+967 1"}})});
     auto screen = openDetail(QStringLiteral("3"));
@@ -198,7 +235,7 @@ TEST_F(LeadDetailTest, GoalsAndTimelineShowTheirMonthsDatesAndDeletions) {
     EXPECT_TRUE(entries[0]->dateLabel()->text().startsWith(QStringLiteral("Mar 07")));
     EXPECT_TRUE(entries[1]->dateLabel()->text().isEmpty()) << "an unreadable date shows nothing";
     EXPECT_EQ(entries[1]->notesLabel()->text(), QStringLiteral("No clinical objections or notes recorded."));
-    QTest::qWait(900);  // the sections rise into place
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !screen->sections()->isAnimating(); }));  // the sections have entered
     saveScreenshot(screen.get(), QStringLiteral("lead_detail_narrow_en"));
     screen->resize(1280, 1400);
     switchLanguageForTests(QStringLiteral("ar"));

@@ -4,6 +4,7 @@
 #include "features/marketing/ui/field_position.h"
 #include "features/marketing/ui/lead_save_button.h"
 #include "features/marketing/ui/quick_add_lead_sheet.h"
+#include "shell/home/shell_drawer.h"
 #include "shell/home/shell_sheets.h"
 #include "shell/ui/bottom_sheet.h"
 #include "shell/ui/form_field.h"
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QToolButton>
 
 namespace {
 
@@ -115,6 +117,17 @@ TEST_F(LeadFormTest, ThePositionIsWrittenAsTheCheckInWritesIt) {
     auto form = openForm();
     EXPECT_EQ(form->coordinates(), QStringLiteral("44.0,0.00005"));
     EXPECT_EQ(form->coordinates(), positionText(location->fix));
+}
+
+TEST_F(LeadFormTest, TheBarOpensTheAppsDrawer) {
+    auto form = openForm();
+    auto* button = form->findChild<QToolButton*>(QStringLiteral("DrawerButton"));
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton);
+    settle();
+    auto* drawer = form->window()->findChild<ShellDrawer*>();
+    ASSERT_NE(drawer, nullptr);
+    EXPECT_TRUE(drawer->isVisible());
 }
 
 TEST_F(LeadFormTest, BlankRequiredFieldsSendNothingAndASaveClosesWithTheGreenText) {

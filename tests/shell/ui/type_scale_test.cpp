@@ -1,0 +1,106 @@
+// The type scale and the focused field's border as the widgets end up with them.
+#include "core/theme/app_theme.h"
+#include "core/theme/text_styles.h"
+#include "tests/support/ui/ui_test_env.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QtMath>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ScaleRow {
+    TextStyle style;
+    const char* name;
+    int size;
+    int weight;
+    double spacing;
+};
+
+// The theme's table, written out: size in logical pixels, CSS weight, letter spacing in pixels.
+const ScaleRow kScale[] = {
+    {TextStyle::displayLarge, "displayLarge", 57, 700, -0.5},
+    {TextStyle::displayMedium, "displayMedium", 45, 700, -0.25},
+    {TextStyle::displaySmall, "displaySmall", 36, 600, 0},
+    {TextStyle::headlineLarge, "headlineLarge", 32, 700, -0.25},
+    {TextStyle::headlineMedium, "headlineMedium", 26, 700, 0},
+    {TextStyle::headlineSmall, "headlineSmall", 22, 600, 0},
+    {TextStyle::titleLarge, "titleLarge", 18, 700, 0},
+    {TextStyle::titleMedium, "titleMedium", 16, 600, 0.1},
+    {TextStyle::titleSmall, "titleSmall", 14, 600, 0.1},
+    {TextStyle::bodyLarge, "bodyLarge", 16, 400, 0.15},
+    {TextStyle::bodyMedium, "bodyMedium", 14, 400, 0.25},
+    {TextStyle::bodySmall, "bodySmall", 12, 400, 0.4},
+    {TextStyle::labelLarge, "labelLarge", 14, 600, 0.1},
+    {TextStyle::labelMedium, "labelMedium", 12, 600, 0.5},
+    {TextStyle::labelSmall, "labelSmall", 11, 500, 0.5},
+};
+
+class TypeScale : public ::testing::Test {
+  protected:
+    void SetUp() override { useAppLookForTests(); }
+};
+
+// Each style reaches a label with its family, size, weight and letter spacing.
+TEST_F(TypeScale, EveryStyleCarriesItsSizeWeightAndSpacing) {
+    for (const ScaleRow& row : kScale) {
+        QLabel label;
+        setTextStyle(&label, row.style);
+        const QFont font = label.font();
+        EXPECT_EQ(font.family(), QStringLiteral("Cairo")) << row.name;
+        EXPECT_EQ(font.pixelSize(), row.size) << row.name;
+        EXPECT_EQ(font.weight(), row.weight) << row.name;
+        EXPECT_EQ(font.letterSpacingType(), QFont::AbsoluteSpacing) << row.name;
+        // Qt keeps the spacing in 1/64 px.
+        EXPECT_NEAR(font.letterSpacing(), row.spacing, 1.0 / 64) << row.name;
+
+    }
+}
+
+// A focused text field is outlined 1.5 px wide in the primary colour; unfocused it is not.
+TEST_F(TypeScale, AFocusedFieldIsOutlinedOneAndAHalfPixelsInThePrimaryColour) {
+    QWidget window;
+    window.resize(320, 120);
+    auto* field = new QLineEdit(&window);
+    field->setGeometry(20, 20, 240, 48);
+    auto* other = new QLineEdit(&window);
+    other->setGeometry(20, 80, 240, 30);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const QColor primary = appTheme().colors.primary;
+    const auto near = [](QColor a, QColor b) {
+        return std::abs(a.red() - b.red()) < 40 && std::abs(a.green() - b.green()) < 40 &&
+               std::abs(a.blue() - b.blue()) < 40;
+    };
+    // The middle of the start edge: pixel 0 is fully under the stroke, pixel 1 half, pixel 2 outside it.
+    other->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return other->hasFocus(); }));
+    const QImage unfocused = field->grab().toImage();
+    field->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasFocus(); }));
+    const QImage focused = field->grab().toImage();
+    const qreal ratio = focused.devicePixelRatio();
+    const int y = qRound(focused.height() / 2.0);
+    EXPECT_TRUE(near(focused.pixelColor(0, y), primary)) << focused.pixelColor(0, y).name().toStdString();
+    EXPECT_FALSE(near(unfocused.pixelColor(0, y), primary)) << unfocused.pixelColor(0, y).name().toStdString();
+    // The pixel from 1 to 2 px is half under the 1.5 px stroke: drawn towards the primary colour, where a 1 px
+    // border would leave it the field's own.
+    const auto distance = [&](QColor a) {
+        return std::abs(a.red() - primary.red()) + std::abs(a.green() - primary.green()) +
+               std::abs(a.blue() - primary.blue());
+    };
+    const int half = qFloor(1 * ratio);
+    EXPECT_LT(distance(focused.pixelColor(half, y)) + 30, distance(unfocused.pixelColor(half, y)))
+        << focused.pixelColor(half, y).name().toStdString() << " vs " << unfocused.pixelColor(half, y).name().toStdString();
+    // Past 1.5 px the stroke has ended.
+    EXPECT_FALSE(near(focused.pixelColor(qCeil(2 * ratio), y), primary))
+        << focused.pixelColor(qCeil(2 * ratio), y).name().toStdString();
+}
+
+}  // namespace
