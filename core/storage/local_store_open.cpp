@@ -14,6 +14,8 @@
 
 namespace {
 
+constexpr std::size_t kRowsPerStep = 50;
+
 // How long a start waits for another process of the app that is replacing the same file.
 constexpr int kReplaceLockWaitMs = 20000;
 
@@ -77,7 +79,11 @@ void writeCarry(const QString& path, const std::vector<StoreSalvage::Row>& rows)
             stmt.bind(1, box).bind(2, next);
             stmt.run();
         }
-        for (const StoreSalvage::Row& row : rows) {
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const StoreSalvage::Row& row = rows[i];
+            // A step per stretch of rows, so that a test can stop the carry part-way.
+            if (i % kRowsPerStep == 0 && !StoreFiles::step("write", path))
+                throw LocalStoreError(QStringLiteral("the new store file could not be written"));
             auto stmt = db->prepare("INSERT INTO entries (box, key, value, crc) VALUES (?1, ?2, ?3, ?4)");
             stmt.bind(1, row.box);
             bindCarriedKey(stmt, 2, row.key);

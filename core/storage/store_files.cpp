@@ -86,6 +86,8 @@ bool sync(const QString& path) { return allowed("sync", path) && syncDescriptor(
 
 bool syncFolder(const QString& folder) { return allowed("sync-folder", folder) && syncDescriptor(folder, true); }
 
+bool step(const char* name, const QString& path) { return allowed(name, path); }
+
 void setGateForTesting(Gate installed) { gate() = std::move(installed); }
 
 }  // namespace StoreFiles

@@ -2,12 +2,14 @@
 #include "core/offline/sync_record_adapters.h"
 #include "core/offline/sync_service.h"
 #include "core/storage/local_store.h"
+#include "core/storage/store_files.h"
 #include "tests/support/fake_connectivity.h"
 #include "tests/support/in_memory_secure_storage.h"
 
 #include <gtest/gtest.h>
 #include <QCoro/QCoroTask>
 
+#include <csignal>
 #include <cstdio>
 
 namespace {
@@ -29,6 +31,23 @@ TEST(ReliabilityChild, DISABLED_Run) {
     const QString mode = qEnvironmentVariable("TRELLON_RELIABILITY_CHILD");
     if (mode.isEmpty()) GTEST_SKIP();
     SecureStorage::install(std::make_shared<InMemorySecureStorage>());
+    if (mode == "carry") {
+        // Opens a damaged store, which carries its queue into a new file; killed at the given step of the
+        // carry's file steps, or, without one, counts them.
+        const int killAt = qEnvironmentVariableIntValue("TRELLON_CHILD_KILL_AT");
+        const bool counting = !qEnvironmentVariableIsSet("TRELLON_CHILD_KILL_AT");
+        int steps = 0;
+        StoreFiles::setGateForTesting([&](const char*, const QString&) {
+            if (!counting && steps == killAt) ::raise(SIGKILL);
+            ++steps;
+            return true;
+        });
+        LocalStore store(qEnvironmentVariable("TRELLON_CHILD_STORE_DIR"));
+        QCoro::waitFor(store.init());
+        std::printf("STEPS %d\n", steps);
+        std::fflush(stdout);
+        return;
+    }
     const bool online = mode == "flush";
     auto connectivity = std::make_shared<FakeConnectivity>(online);
 
