@@ -95,7 +95,8 @@ void StoreDatabase::prepareFile() {
             " PRIMARY KEY (box, key)) WITHOUT ROWID");
         // Rows written before keep no checksum and are read unchecked.
         if (version == 1) exec("ALTER TABLE entries ADD COLUMN crc INTEGER");
-        exec("PRAGMA user_version=2");
+        // A store already of this format is not written to on open, so it opens on a disk without room.
+        if (version != kSchemaVersion) exec("PRAGMA user_version=2");
         tx.commit();
 
         // Tables of the same names but another layout are not ours.
