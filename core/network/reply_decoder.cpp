@@ -7,7 +7,8 @@
 
 #include <memory>
 #include <string>
-#include <unordered_map>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace replyDecoder {
@@ -23,9 +24,29 @@ bool isUtf8(const QByteArray& bytes) {
 
 using Json = nlohmann::ordered_json;
 
-// Where each key of a wide object sits. Keyed with the process's secret, so keys a sender built to collide in
-// the standard hash cost what any keys cost.
-using KeyIndex = std::unordered_map<std::string, std::size_t, KeyedStringHash>;
+using Members = Json::object_t::Container;
+
+// Where each key of a wide object sits: the positions of the object's own members, found by the text of the key
+// they hold, so the index keeps no second copy of any key. Keyed with the process's secret, so keys a sender
+// built to collide in the standard hash cost what any keys cost.
+struct KeyAt {
+    using is_transparent = void;
+    const Members* members;
+    std::size_t operator()(std::size_t position) const noexcept { return KeyedStringHash{}((*members)[position].first); }
+    std::size_t operator()(std::string_view key) const noexcept { return KeyedStringHash{}(key); }
+};
+struct SameKey {
+    using is_transparent = void;
+    const Members* members;
+    bool operator()(std::size_t a, std::size_t b) const noexcept { return a == b; }
+    bool operator()(std::string_view key, std::size_t position) const noexcept {
+        return (*members)[position].first == key;
+    }
+    bool operator()(std::size_t position, std::string_view key) const noexcept {
+        return (*members)[position].first == key;
+    }
+};
+using KeyIndex = std::unordered_set<std::size_t, KeyAt, SameKey>;
 
 // Builds the ordered document as nlohmann's own DOM parser does, but finds a repeated key through a hash index
 // instead of the ordered map's linear search, so one object of n keys costs n inserts, not n^2 / 2 compares.
@@ -53,11 +74,11 @@ class OrderedDocumentBuilder : public nlohmann::json_sax<Json> {
     bool key(string_t& name) override {
         Frame& frame = m_frames.back();
         // The map's own operator[] searches by key; its vector base is indexed by position.
-        auto& members = static_cast<Json::object_t::Container&>(*frame.value->get_ptr<Json::object_t*>());
+        auto& members = static_cast<Members&>(*frame.value->get_ptr<Json::object_t*>());
         std::size_t position = members.size();
         if (frame.index) {
-            const auto [found, added] = frame.index->try_emplace(name, position);
-            if (!added) position = found->second;
+            if (const auto found = frame.index->find(std::string_view(name)); found != frame.index->end())
+                position = *found;
         } else {
             for (std::size_t i = 0; i < members.size(); ++i) {
                 if (members[i].first == name) {
@@ -67,13 +88,14 @@ class OrderedDocumentBuilder : public nlohmann::json_sax<Json> {
             }
             // Past a handful of keys a linear search costs more than keeping an index.
             if (position == members.size() && members.size() + 1 >= kIndexFrom) {
-                frame.index = std::make_unique<KeyIndex>();
-                frame.index->reserve(members.size() * 2 + 2);
-                for (std::size_t i = 0; i < members.size(); ++i) frame.index->emplace(members[i].first, i);
-                frame.index->emplace(name, position);
+                frame.index = std::make_unique<KeyIndex>(members.size() * 2 + 2, KeyAt{&members}, SameKey{&members});
+                for (std::size_t i = 0; i < members.size(); ++i) frame.index->insert(i);
             }
         }
-        if (position == members.size()) members.emplace_back(std::move(name), nullptr);
+        if (position == members.size()) {
+            members.emplace_back(std::move(name), nullptr);
+            if (frame.index) frame.index->insert(position);
+        }
         m_slot = &members[position].second;
         return true;
     }

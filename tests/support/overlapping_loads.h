@@ -5,6 +5,7 @@
 #include <QCoro/QCoroTask>
 
 #include <functional>
+#include <type_traits>
 #include <vector>
 
 // Two loads of one kind whose replies overlap, and the ways their replies can arrive. Whatever the order, the
@@ -34,3 +35,13 @@ inline const std::vector<OverlapCase>& overlapCases() {
 void overlapLoads(FakeRestService& service, const QByteArray& method, const QString& path, const OverlapCase& c,
                   FakeResponse older, FakeResponse newer, FakeResponse failure,
                   const std::function<QCoro::Task<void>()>& start, const std::function<void()>& between);
+
+// The same for a load whose task answers a value (an outcome), which the overlap does not look at.
+template <class Start>
+    requires(!std::is_convertible_v<Start, std::function<QCoro::Task<void>()>>)
+void overlapLoads(FakeRestService& service, const QByteArray& method, const QString& path, const OverlapCase& c,
+                  FakeResponse older, FakeResponse newer, FakeResponse failure, Start start,
+                  const std::function<void()>& between) {
+    overlapLoads(service, method, path, c, std::move(older), std::move(newer), std::move(failure),
+                 std::function<QCoro::Task<void>()>([start]() -> QCoro::Task<void> { co_await start(); }), between);
+}

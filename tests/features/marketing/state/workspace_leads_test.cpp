@@ -299,17 +299,17 @@ TEST_F(MarketingTest, EachReloadedListShowsTheReplyToItsNewestRequest) {
     };
     const std::vector<Kind> kinds{
         {"leads", "marketing/leads/", leadsPage({"older"}), leadsPage({"newer"}),
-         [](MarketingWorkspaceController& c) { return c.loadLeads(); },
+         [](MarketingWorkspaceController& c) -> QCoro::Task<void> { co_await c.loadLeads(); },
          [](const MarketingWorkspaceState& s) { return idsOf(s.leads); }},
         {"campaigns", "marketing/campaigns/", campaigns("older"), campaigns("newer"),
-         [](MarketingWorkspaceController& c) { return c.loadCampaigns(); },
+         [](MarketingWorkspaceController& c) -> QCoro::Task<void> { co_await c.loadCampaigns(); },
          [](const MarketingWorkspaceState& s) {
              QStringList names;
              for (const Campaign& campaign : s.campaigns) names << campaign.name;
              return names;
          }},
         {"route", "marketing/routing/optimize/", route("older"), route("newer"),
-         [](MarketingWorkspaceController& c) { return c.optimizeRoute(Json::object()); },
+         [](MarketingWorkspaceController& c) -> QCoro::Task<void> { co_await c.optimizeRoute(Json::object()); },
          [](const MarketingWorkspaceState& s) { return idsOf(s.routeStops); }},
     };
     for (const Kind& kind : kinds) {
@@ -348,12 +348,12 @@ TEST_F(MarketingTest, ADroppedNextPageLeavesTheNewListsNextPageBusy) {
         if (secondPages == 1) return FakeResponse::json(200, leadsPage({"old2"})).heldBy(oldPageGate);
         return FakeResponse::json(200, leadsPage({"2a", "2b"})).heldBy(newPageGate);
     });
-    QCoro::Task<void> oldPage = controller->loadLeads(true);
+    auto oldPage = controller->loadLeads(true);
     ASSERT_TRUE(QTest::qWaitFor([&] { return secondPages == 1; }, 5000));
     run(controller->applyLeadFilters({{"stage", "won"}}));
     ASSERT_EQ(idsOf(state().leads), (QStringList{"1a", "1b"}));
 
-    QCoro::Task<void> newPage = controller->loadLeads(true);
+    auto newPage = controller->loadLeads(true);
     ASSERT_TRUE(QTest::qWaitFor([&] { return secondPages == 2; }, 5000));
     oldPageGate->open();
     run(std::move(oldPage));
