@@ -216,7 +216,7 @@ QCoro::Task<void> AuthController::logout() {
     if (m_logoutsRunning == 0) emit signOutFinished();
 }
 
-QCoro::Task<bool> AuthController::registerAccount(ordered_json request) {
+QCoro::Task<Outcome> AuthController::registerAccount(ordered_json request) {
     auto self = shared_from_this();
     publish(m_state.copyWith(true, std::nullopt, std::nullopt, std::nullopt, std::nullopt, true));
 
@@ -271,9 +271,9 @@ QCoro::Task<bool> AuthController::registerAccount(ordered_json request) {
             message = mapApiFailure(failure).message();
         }
         publish(m_state.copyWith(false, std::nullopt, std::nullopt, std::nullopt, message));
-        co_return false;
+        co_return Outcome::failure(message);
     }
-    co_return true;
+    co_return Outcome::success();
 }
 
 QCoro::Task<void> AuthController::signInAfterRegistration(const ordered_json& request, const QString& replyRole) {

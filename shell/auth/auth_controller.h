@@ -19,6 +19,7 @@
 // still clearing the store waits for it (waitForSignOut), so the next account's tokens are never deleted by the
 // previous account's logout.
 
+#include "core/models/outcome.h"
 #include "shell/auth/auth_state.h"
 
 #include <QCoro/QCoroTask>
@@ -56,9 +57,9 @@ public:
     // the signed-out state. Remembered credentials and the biometric flag stay. Does not navigate.
     QCoro::Task<void> logout();
 
-    // Creates an account from the registration fields and signs it in. True when signed in; otherwise the
-    // failure's message is in the state's error.
-    QCoro::Task<bool> registerAccount(nlohmann::ordered_json request);
+    // Creates an account from the registration fields and signs it in. Succeeds when signed in; otherwise it
+    // carries the failure's message (also published as the state's error).
+    QCoro::Task<Outcome> registerAccount(nlohmann::ordered_json request);
 
     // Resumes once no logout is clearing the stored session.
     QCoro::Task<void> waitForSignOut();

@@ -49,7 +49,7 @@ QCoro::Task<void> TurnkeyController::loadNetwork() {
     }
 }
 
-QCoro::Task<bool> TurnkeyController::deployFacility(bool hospital, DeploymentFields fields,
+QCoro::Task<Outcome> TurnkeyController::deployFacility(bool hospital, DeploymentFields fields,
                                                     std::optional<QString> logoPath) {
     const auto keep = shared_from_this();
     publish({.isSubmitting = true, .clearMessages = true, .clearCredentials = true});
@@ -58,13 +58,13 @@ QCoro::Task<bool> TurnkeyController::deployFacility(bool hospital, DeploymentFie
         data = co_await m_repository->deployFacility(hospital, std::move(fields), std::move(logoPath));
     } catch (...) {
         publishFailure(std::current_exception(), {.isSubmitting = false});
-        co_return false;
+        co_return Outcome::failure(mapApiFailure(std::current_exception()).message());
     }
-    if (isRetired()) co_return true;
+    if (isRetired()) co_return Outcome::success(kFacilityDeployed);
     IssuedCredentials login = data.is_null() ? IssuedCredentials{} : IssuedCredentials::fromJson(data);
     publish({.isSubmitting = false, .newCredentials = std::move(login), .successMessage = kFacilityDeployed});
     co_await loadNetwork();
-    co_return true;
+    co_return Outcome::success(kFacilityDeployed);
 }
 
 QCoro::Task<Outcome> TurnkeyController::loadProxyDashboard(QString tenantId) {
@@ -93,39 +93,39 @@ QCoro::Task<Outcome> TurnkeyController::loadProxyDashboard(QString tenantId) {
     }
 }
 
-QCoro::Task<bool> TurnkeyController::finishProxyMutation(QString tenantId, QString text,
+QCoro::Task<Outcome> TurnkeyController::finishProxyMutation(QString tenantId, QString text,
                                                          std::optional<IssuedCredentials> login) {
-    if (isRetired()) co_return true;
-    publish({.isSubmitting = false, .newCredentials = std::move(login), .successMessage = std::move(text)});
+    if (isRetired()) co_return Outcome::success(std::move(text));
+    publish({.isSubmitting = false, .newCredentials = std::move(login), .successMessage = text});
     co_await loadProxyDashboard(std::move(tenantId));
-    co_return true;
+    co_return Outcome::success(std::move(text));
 }
 
-QCoro::Task<bool> TurnkeyController::addWard(QString tenantId, Json body) {
+QCoro::Task<Outcome> TurnkeyController::addWard(QString tenantId, Json body) {
     const auto keep = shared_from_this();
     publish({.isSubmitting = true, .clearMessages = true});
     try {
         co_await m_repository->addWard(tenantId, std::move(body));
     } catch (...) {
         publishFailure(std::current_exception(), {.isSubmitting = false});
-        co_return false;
+        co_return Outcome::failure(mapApiFailure(std::current_exception()).message());
     }
     co_return co_await finishProxyMutation(std::move(tenantId), kWardGenerated, std::nullopt);
 }
 
-QCoro::Task<bool> TurnkeyController::addDepartment(QString tenantId, Json body) {
+QCoro::Task<Outcome> TurnkeyController::addDepartment(QString tenantId, Json body) {
     const auto keep = shared_from_this();
     publish({.isSubmitting = true, .clearMessages = true});
     try {
         co_await m_repository->addDepartment(tenantId, std::move(body));
     } catch (...) {
         publishFailure(std::current_exception(), {.isSubmitting = false});
-        co_return false;
+        co_return Outcome::failure(mapApiFailure(std::current_exception()).message());
     }
     co_return co_await finishProxyMutation(std::move(tenantId), kDepartmentAdded, std::nullopt);
 }
 
-QCoro::Task<bool> TurnkeyController::hireStaff(QString tenantId, Json body) {
+QCoro::Task<Outcome> TurnkeyController::hireStaff(QString tenantId, Json body) {
     const auto keep = shared_from_this();
     publish({.isSubmitting = true, .clearMessages = true, .clearCredentials = true});
     IssuedCredentials login;
@@ -133,7 +133,7 @@ QCoro::Task<bool> TurnkeyController::hireStaff(QString tenantId, Json body) {
         login = co_await m_repository->hireStaff(tenantId, std::move(body));
     } catch (...) {
         publishFailure(std::current_exception(), {.isSubmitting = false});
-        co_return false;
+        co_return Outcome::failure(mapApiFailure(std::current_exception()).message());
     }
     co_return co_await finishProxyMutation(std::move(tenantId), kStaffHired, std::move(login));
 }

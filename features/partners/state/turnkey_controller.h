@@ -40,13 +40,14 @@ public:
     const TurnkeyState& state() const { return *m_state; }
 
     QCoro::Task<void> loadNetwork();
-    // True once the tenant exists; its owner's login is then in newCredentials (empty texts when the reply
-    // carried none) and the network has been reloaded.
-    QCoro::Task<bool> deployFacility(bool hospital, DeploymentFields fields, std::optional<QString> logoPath);
+    // Succeeds once the tenant exists; its owner's login is then in newCredentials (empty texts when the reply
+    // carried none) and the network has been reloaded. The mutations answer their own text: the success one,
+    // or the failure's message.
+    QCoro::Task<Outcome> deployFacility(bool hospital, DeploymentFields fields, std::optional<QString> logoPath);
     QCoro::Task<Outcome> loadProxyDashboard(QString tenantId);
-    QCoro::Task<bool> addWard(QString tenantId, Json body);
-    QCoro::Task<bool> addDepartment(QString tenantId, Json body);
-    QCoro::Task<bool> hireStaff(QString tenantId, Json body);
+    QCoro::Task<Outcome> addWard(QString tenantId, Json body);
+    QCoro::Task<Outcome> addDepartment(QString tenantId, Json body);
+    QCoro::Task<Outcome> hireStaff(QString tenantId, Json body);
     void clearCredentials();
     void clearMessages();
 
@@ -57,7 +58,7 @@ private:
     void publish(TurnkeyState::Changes changes);
     void publishFailure(std::exception_ptr error, TurnkeyState::Changes changes);
     // The step after a proxy mutation went through: the text, then the tenant's reload.
-    QCoro::Task<bool> finishProxyMutation(QString tenantId, QString text, std::optional<IssuedCredentials> login);
+    QCoro::Task<Outcome> finishProxyMutation(QString tenantId, QString text, std::optional<IssuedCredentials> login);
 
     std::shared_ptr<TurnkeyRepository> m_repository;
     std::shared_ptr<const TurnkeyState> m_state;

@@ -87,15 +87,14 @@ QCoro::Task<void> TenantDeployScreen::submit() {
     const auto turnkey = operationRef(m_turnkey);
     m_submitting = true;
     refreshSubmit();
-    const bool deployed = co_await turnkey->deployFacility(isHospital(), deploymentFields(m_kind, values()), logoPath());
+    const Outcome deployed =
+        co_await turnkey->deployFacility(isHospital(), deploymentFields(m_kind, values()), logoPath());
     if (!self) co_return;
     m_submitting = false;
     refreshSubmit();
     if (!deployed) {
-        if (turnkey->state().error) {
-            SnackBar::showError(this, *turnkey->state().error);
-            turnkey->clearMessages();
-        }
+        SnackBar::showError(this, deployed.message);
+        turnkey->clearMessages();
         co_return;
     }
     if (turnkey->state().newCredentials) showDeploySuccessDialog(*turnkey->state().newCredentials);

@@ -295,12 +295,14 @@ void TenantProxyScreen::render() {
 
 QCoro::Task<void> TenantProxyScreen::loadTenant() {
     QPointer<TenantProxyScreen> self(this);
-    const auto turnkey = m_turnkey;
+    // No lease of the page's own rides in the wait: a page gone while its load hangs must let the tenant world
+    // go with it (the load keeps its controller alive by itself).
     const QString tenant = m_clinicId;
     const quint64 load = ++m_tenantLoads;
     m_loadFailure.reset();
-    const Outcome loaded = co_await turnkey->loadProxyDashboard(tenant);
+    const Outcome loaded = co_await m_turnkey->loadProxyDashboard(tenant);
     if (!self || load != m_tenantLoads) co_return;
+    const auto& turnkey = m_turnkey;
     // Only this page's own load failing is its failure: another load's message is not about this tenant.
     // A failed first load keeps its message on the page, also once the snack bar has cleared it.
     if (!loaded && !loaded.superseded && !turnkey->state().holdsTenant(tenant)) {

@@ -429,13 +429,13 @@ QCoro::Task<void> RegisterScreen::submitRegistration() {
     }
     if (QWidget* focused = QApplication::focusWidget(); focused && isAncestorOf(focused)) focused->clearFocus();
     const ordered_json request = registrationRequest();
-    const bool ok = co_await auth->registerAccount(request);
+    const Outcome registered = co_await auth->registerAccount(request);
     if (!self) co_return;
-    if (ok) {
+    if (registered) {
         // The home of the role the session now holds: the server may have given another than the one picked.
         goToRoleHome(auth->state().role);
     } else {
-        SnackBar::showError(this, auth->state().error.value_or(QString()));
+        SnackBar::showError(this, registered.message);
     }
     emit submitFinished();
 }

@@ -230,6 +230,8 @@ TEST_P(Roads, EachOutcomeShowsOnceInItsOrderAndKind) {
     road.walk(*this);
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(shown) << "the road never began";
+    // A reload the road started answers over the wire, in its own time: its bar counts once it has ended.
+    ASSERT_TRUE(waitFor([&] { return !state().isLoading; }));
     settle();
     saveScreenshot(router->view(), QStringLiteral("road_%1_%2").arg(QLatin1String(road.name), QLatin1String(GetParam().language)));
 

@@ -328,7 +328,10 @@ TEST_F(Registration, FailuresAndRefusedRolesLeaveNothingSignedIn) {
         SetUp();
         service.route("POST", "auth/register/", c.reply);
         auto auth = restoredController();
-        EXPECT_FALSE(QCoro::waitFor(auth->registerAccount(request())));
+        const Outcome registered = QCoro::waitFor(auth->registerAccount(request()));
+        EXPECT_FALSE(registered);
+        // The screen shows the outcome's own text, which is the one the state was given.
+        EXPECT_EQ(registered.message, auth->state().error.value_or(QString()));
         EXPECT_FALSE(auth->state().isLoading);
         EXPECT_FALSE(auth->state().isAuthenticated);
         ASSERT_TRUE(auth->state().error.has_value());

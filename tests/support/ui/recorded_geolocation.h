@@ -10,12 +10,16 @@
 #include <memory>
 
 // The Qt geolocation fed by the recorded NMEA fix in Sana'a that the field tests ship, played back as a
-// simulation so positions come at the recording's own pace.
+// simulation so positions come at the recording's own pace. The recording is built into the program (see
+// tests/CMakeLists.txt), so it does not depend on where the checkout lies.
+inline QByteArray recordedSanaaFix() {
+    QFile recording(QStringLiteral(":/fixtures/sanaa_fix.nmea"));
+    if (!recording.open(QIODevice::ReadOnly)) return {};
+    return recording.readAll();
+}
+
 inline std::shared_ptr<Geolocation> recordedSanaaFixGeolocation() {
-    QFile recording(qEnvironmentVariable("TRELLON_SOURCE_DIR") +
-                    QStringLiteral("/tests/features/marketing/fieldops/fixtures/sanaa_fix.nmea"));
-    recording.open(QIODevice::ReadOnly);
-    const QByteArray bytes = recording.readAll();
+    const QByteArray bytes = recordedSanaaFix();
     return std::make_shared<QtGeolocation>([bytes](QObject* parent) -> QGeoPositionInfoSource* {
         auto* source = new QNmeaPositionInfoSource(QNmeaPositionInfoSource::SimulationMode, parent);
         auto* device = new QBuffer(source);

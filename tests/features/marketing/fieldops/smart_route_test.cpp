@@ -8,12 +8,11 @@
 #include "platform/plugins/geolocation/qt_geolocation.h"
 #include "shell/ui/snack_bar.h"
 #include "tests/features/marketing/fieldops/fieldops_fixture.h"
+#include "tests/support/ui/recorded_geolocation.h"
 
-#include <QBuffer>
 #include <QComboBox>
 #include <QFile>
 #include <QListView>
-#include <QNmeaPositionInfoSource>
 #include <QPushButton>
 
 namespace {
@@ -248,18 +247,8 @@ TEST_F(SmartRouteTest, NoPositionedStopOpensNothing) {
 }
 
 TEST(FieldPositionNmea, RecordedFixGivesTheCheckInText) {
-    QFile recording(qEnvironmentVariable("TRELLON_SOURCE_DIR") +
-                    QStringLiteral("/tests/features/marketing/fieldops/fixtures/sanaa_fix.nmea"));
-    ASSERT_TRUE(recording.open(QIODevice::ReadOnly));
-    const QByteArray bytes = recording.readAll();
-    Geolocation::install(std::make_shared<QtGeolocation>([bytes](QObject* parent) -> QGeoPositionInfoSource* {
-        auto* source = new QNmeaPositionInfoSource(QNmeaPositionInfoSource::SimulationMode, parent);
-        auto* device = new QBuffer(source);
-        device->setData(bytes);
-        device->open(QIODevice::ReadOnly);
-        source->setDevice(device);
-        return source;
-    }));
+    ASSERT_FALSE(recordedSanaaFix().isEmpty());
+    Geolocation::install(recordedSanaaFixGeolocation());
     const GeoPosition position = async::waitFor(requireFieldPosition());
     EXPECT_NEAR(position.latitude, 15.3522, 1e-9);
     EXPECT_NEAR(position.longitude, 44.2095, 1e-9);

@@ -118,7 +118,7 @@ struct TurnkeyMutation {
     QString reloadPath;
     QString success;
     bool credentials;
-    std::function<QCoro::Task<bool>(TurnkeyController&)> call;
+    std::function<QCoro::Task<Outcome>(TurnkeyController&)> call;
 };
 
 std::vector<TurnkeyMutation> turnkeyMutations() {
@@ -149,7 +149,10 @@ TEST_F(TurnkeyTest, MutationsPublishTheirTextThenReloadAndKeepTheCredentials) {
     for (const TurnkeyMutation& m : turnkeyMutations()) {
         states.clear();
         service->clearRequests();
-        EXPECT_TRUE(run(m.call(*turnkey))) << m.name;
+        const Outcome done = run(m.call(*turnkey));
+        EXPECT_TRUE(done) << m.name;
+        // The caller gets its own text even though the reload has dropped it from the state.
+        EXPECT_EQ(done.message, m.success) << m.name;
         ASSERT_EQ(service->requests().size(), 2u) << m.name;
         EXPECT_EQ(service->requests()[1].path, "/api/" + m.reloadPath) << m.name;
         // The text reached the listeners once, before the reload's start dropped it.
@@ -186,7 +189,9 @@ TEST_F(TurnkeyTest, FailedMutationsKeepTheirMessageAndAnswerFalse) {
             service->route("POST", m.path, f.reply);
             service->clearRequests();
             LogCapture log;
-            EXPECT_FALSE(run(m.call(*turnkey))) << m.name;
+            const Outcome failed = run(m.call(*turnkey));
+            EXPECT_FALSE(failed) << m.name;
+            EXPECT_EQ(failed.message, f.error) << m.name;
             EXPECT_EQ(service->requests().size(), 1u) << m.name;
             EXPECT_EQ(turnkey->state().error, f.error) << m.name;
             EXPECT_FALSE(turnkey->state().isSubmitting);
