@@ -2,6 +2,7 @@
 
 #include "core/theme/app_theme.h"
 
+#include <QApplication>
 #include <QCoro/QCoroSignal>
 #include <QKeyEvent>
 #include <QPainter>
@@ -55,6 +56,17 @@ BottomSheet::BottomSheet(QWidget* anchor, QWidget* content, Options options)
     connect(anchor, &QObject::destroyed, this, [this] {
         setEnabled(false);
         close();
+    });
+    // Esc only reaches the sheet while the focus is inside it. When the focus falls out to the page beneath (a
+    // focused button turns disabled while saving, the drawer that opened the sheet goes away), it is taken back,
+    // so one Esc always closes the sheet on top.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (m_finished || !isVisible()) return;
+        if (now && (now == this || isAncestorOf(now) || WindowOverlay::of(now))) return;
+        if (now && now->window() != window()) return;
+        // The window went inactive: it keeps its focus widget for when it comes back.
+        if (!now && !window()->isActiveWindow()) return;
+        m_content->setFocus(Qt::OtherFocusReason);
     });
     layoutPanel();
 }

@@ -114,6 +114,8 @@ void DrawerHost::mousePressEvent(QMouseEvent* event) {
 void DrawerHost::close() {
     if (m_closing) return;
     m_closing = true;
+    // While it slides out the page beneath already takes the clicks, so the next press is not swallowed.
+    setAttribute(Qt::WA_TransparentForMouseEvents);
     m_slide->stop();
     m_slide->setStartValue(1.0);
     m_slide->setEndValue(0.0);

@@ -1,7 +1,13 @@
 #include "shell/ui/external_links.h"
 
 #include "core/logging/logging.h"
+#include "core/l10n/bilingual.h"
 #include "core/platform/url_launcher.h"
+#include "shell/ui/snack_bar.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QPointer>
 
 #include <exception>
 
@@ -47,4 +53,39 @@ QCoro::Task<bool> openWhatsApp(QString phone, std::optional<QString> text) {
         logWarning(QStringLiteral("WhatsApp external launch fallback failed: unknown error"), std::current_exception());
     }
     co_return false;
+}
+
+QString shownPhoneCode() { return QStringLiteral("+967"); }
+
+namespace {
+QString phoneDigits(const QString& text) {
+    QString digits;
+    for (const QChar ch : text) {
+        // Arabic-Indic digits count as their Western forms.
+        if (const int value = ch.digitValue(); value >= 0 && value <= 9) digits += QChar(u'0' + value);
+    }
+    return digits;
+}
+}  // namespace
+
+QString internationalPhone(const QString& countryCode, const QString& phone) {
+    const QString trimmed = phone.trimmed();
+    QString digits = phoneDigits(trimmed);
+    if (digits.isEmpty()) return {};
+    if (trimmed.startsWith(QLatin1Char('+'))) return digits;
+    if (digits.startsWith(QLatin1String("00"))) return digits.mid(2);
+    while (digits.startsWith(QLatin1Char('0'))) digits.remove(0, 1);
+    return phoneDigits(countryCode) + digits;
+}
+
+QCoro::Task<bool> shareCredentialsOnWhatsApp(QWidget* anchor, QString countryCode, QString phone, QString message) {
+    QPointer<QWidget> shownOn(anchor);
+    if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setText(message);
+    const QString number = internationalPhone(countryCode, phone);
+    const bool opened = !number.isEmpty() && co_await openWhatsApp(number, message);
+    if (!opened && shownOn) {
+        SnackBar::showError(shownOn, tr2("WhatsApp could not be opened. The message is copied; paste it in a chat.",
+                                         "تعذر فتح واتساب. تم نسخ الرسالة؛ الصقها في محادثة."));
+    }
+    co_return opened;
 }

@@ -24,3 +24,17 @@ QUrl whatsAppLink(const QString& phone, const std::optional<QString>& text = std
 // answers false.
 //   co_await openWhatsApp(lead.phone, tr2("Hello", "مرحباً"));
 QCoro::Task<bool> openWhatsApp(QString phone, std::optional<QString> text = std::nullopt);
+
+// The dialling code the app's phone fields show before the number ("+967 ").
+QString shownPhoneCode();
+
+// A phone in full international form, as digits only: a number typed after the shown code gets that code, its
+// trunk zeros dropped; a number that already starts with "+" or "00" keeps its own. Empty when it has no digits.
+//   internationalPhone("+967", "0771 112 233") == "967771112233"
+QString internationalPhone(const QString& countryCode, const QString& phone);
+
+class QWidget;
+// Sends issued credentials to the account's own WhatsApp chat, on the full international number (never a bare
+// local one, which would reach a stranger abroad). The message also goes to the clipboard; when no chat opens,
+// anchor shows a message saying so. Answers whether the chat opened.
+QCoro::Task<bool> shareCredentialsOnWhatsApp(QWidget* anchor, QString countryCode, QString phone, QString message);

@@ -109,8 +109,6 @@ void CredentialsDialog::retranslate() {
 }
 
 void CredentialsDialog::shareOnWhatsApp() {
-    const QString message = shareMessage(m_credentials);
-    QGuiApplication::clipboard()->setText(message);
     // A chat that cannot open leaves the message on the clipboard; the dialog stays either way.
-    openWhatsApp(m_credentials.username, message);
+    shareCredentialsOnWhatsApp(this, shownPhoneCode(), m_credentials.username, shareMessage(m_credentials));
 }

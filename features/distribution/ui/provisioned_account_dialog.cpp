@@ -152,6 +152,6 @@ void ProvisionedAccountDialog::copy() {
 void ProvisionedAccountDialog::share() {
     if (isClosed()) return;
     // Started, not awaited: the dialog goes at once, the chat opens when it can.
-    openWhatsApp(m_loginText, shareText(m_name, m_loginText, m_passwordText));
+    shareCredentialsOnWhatsApp(anchor(), shownPhoneCode(), m_loginText, shareText(m_name, m_loginText, m_passwordText));
     runClose();
 }

@@ -13,6 +13,7 @@
 #include "shell/ui/form_field.h"
 #include "shell/ui/page.h"
 #include "shell/ui/snack_bar.h"
+#include "shell/ui/accessible_name.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -23,6 +24,7 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -55,27 +57,36 @@ QuickAddLeadSheet::QuickAddLeadSheet(std::shared_ptr<MarketingWorkspaceControlle
 }
 
 BottomSheet* QuickAddLeadSheet::open(QWidget* anchor, std::shared_ptr<MarketingWorkspaceController> workspace) {
-    auto* sheet = new QuickAddLeadSheet(std::move(workspace));
-    if (QWidget* window = anchor ? anchor->window() : nullptr) {
-        const int wanted = sheet->m_body->sizeHint().height() + 8;
-        sheet->setFixedHeight(std::min(wanted, window->height() * 9 / 10));
-    }
-    return BottomSheet::open(anchor, sheet, BottomSheet::Options{.fullHeight = true});
+    // The sheet fits its form; on a short window the fields scroll and the title and Save stay in view.
+    return BottomSheet::open(anchor, new QuickAddLeadSheet(std::move(workspace)));
 }
 
 void QuickAddLeadSheet::buildLayout() {
-    auto* body = new QWidget;
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(24, 8, 24, 24);
-    column->setSpacing(14);
-    auto* header = new QHBoxLayout;
+    m_header = new QWidget;
+    auto* header = new QHBoxLayout(m_header);
+    header->setContentsMargins(24, 4, 16, 4);
     auto* icon = new QLabel;
     icon->setPixmap(leadIconPixmap(QStringLiteral("person_add"), 26, appTheme().colors.primary));
     m_title = new QLabel;
     m_title->setFont(appFont(20, 800));
+    m_close = new QToolButton;
+    m_close->setObjectName(QStringLiteral("QuickAddClose"));
+    m_close->setIcon(leadIcon(QStringLiteral("close"), 22, appTheme().colors.onSurfaceVariant));
+    m_close->setIconSize(QSize(22, 22));
+    m_close->setAutoRaise(true);
+    m_close->setCursor(Qt::PointingHandCursor);
+    nameIconButton(m_close, QStringLiteral("Close"), QStringLiteral("إغلاق"));
+    connect(m_close, &QToolButton::clicked, this, [this] {
+        if (BottomSheet* sheet = BottomSheet::of(this)) sheet->close();
+    });
     header->addWidget(icon);
     header->addWidget(m_title, 1);
-    column->addLayout(header);
+    header->addWidget(m_close);
+
+    auto* body = new QWidget;
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(24, 8, 24, 8);
+    column->setSpacing(14);
 
     m_campaign = leadCampaignBox();
     m_campaignField = new FormField(m_campaign);
@@ -109,10 +120,12 @@ void QuickAddLeadSheet::buildLayout() {
 
     m_save = new LeadSaveButton(leadIcon(QStringLiteral("check"), 20, Qt::white));
     connect(m_save, &QPushButton::clicked, this, [this] { submit(); });
-    column->addSpacing(4);
-    column->addWidget(m_save);
+    m_footer = new QWidget;
+    auto* footer = new QVBoxLayout(m_footer);
+    footer->setContentsMargins(24, 8, 24, 20);
+    footer->addWidget(m_save);
 
-    // The whole form scrolls when the window is shorter than the sheet.
+    // Only the fields scroll when the window is shorter than the form.
     auto* scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("QuickAddScroll"));
     scroll->setWidgetResizable(true);
@@ -121,8 +134,17 @@ void QuickAddLeadSheet::buildLayout() {
     scroll->setWidget(body);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(scroll);
+    outer->setSpacing(0);
+    outer->addWidget(m_header);
+    outer->addWidget(scroll, 1);
+    outer->addWidget(m_footer);
     m_body = body;
+}
+
+QSize QuickAddLeadSheet::sizeHint() const {
+    // The whole form, not the scroll box's own guess, so the sheet rises as high as its fields need.
+    const int height = m_header->sizeHint().height() + m_body->sizeHint().height() + m_footer->sizeHint().height();
+    return {QWidget::sizeHint().width(), height};
 }
 
 void QuickAddLeadSheet::retranslate() {

@@ -15,6 +15,7 @@ struct MarketingWorkspaceState;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QToolButton;
 
 // "Quick Add Lead": a name, optionally a facility and a phone, the type, the class and a campaign, handed to the
 // workspace (sent online, queued offline). The drawer and the quick actions open it over any screen. A saved
@@ -41,6 +42,8 @@ class QuickAddLeadSheet : public QWidget {
     QComboBox* classBox() const { return m_class; }
     LeadSaveButton* saveButton() const { return m_save; }
     QLabel* titleLabel() const { return m_title; }
+    QToolButton* closeButton() const { return m_close; }
+    QSize sizeHint() const override;
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -72,4 +75,7 @@ class QuickAddLeadSheet : public QWidget {
     QLineEdit* m_phone = nullptr;
     LeadSaveButton* m_save = nullptr;
     QWidget* m_body = nullptr;
+    QWidget* m_header = nullptr;
+    QWidget* m_footer = nullptr;
+    QToolButton* m_close = nullptr;
 };

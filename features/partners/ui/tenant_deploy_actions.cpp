@@ -121,6 +121,7 @@ QCoro::Task<void> TenantDeployScreen::shareCredentialsOnWhatsApp(IssuedCredentia
     const TenantDeployValues v = values();
     const AppSettings& settings = AppSettings::instance();
     const QString link = tenantSystemLink(v.subdomain, settings.facilityLinkDomain(), settings.serverOrigin());
-    co_await openWhatsApp(credentials.username,
-                          deploymentShareMessage(credentials.name, v.brandName, link, credentials.username, credentials.password));
+    co_await ::shareCredentialsOnWhatsApp(
+        this, shownPhoneCode(), credentials.username,
+        deploymentShareMessage(credentials.name, v.brandName, link, credentials.username, credentials.password));
 }

@@ -96,4 +96,6 @@ void TenantStaffCredentialsDialog::retranslate() {
     m_share->setText(tr2("WhatsApp Share", "مشاركة عبر واتساب"));
 }
 
-void TenantStaffCredentialsDialog::shareOnWhatsApp() { openWhatsApp(m_credentials.username, shareMessage(m_credentials)); }
+void TenantStaffCredentialsDialog::shareOnWhatsApp() {
+    shareCredentialsOnWhatsApp(this, shownPhoneCode(), m_credentials.username, shareMessage(m_credentials));
+}

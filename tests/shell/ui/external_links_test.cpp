@@ -1,9 +1,13 @@
 #include "shell/ui/external_links.h"
 
 #include "core/platform/url_launcher.h"
+#include "shell/ui/snack_bar.h"
 
 #include <QCoro/QCoroTask>
 #include <QCoro/QCoroTimer>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -86,6 +90,38 @@ TEST_F(ExternalLinks, WhatsAppLinkKeepsDigitsAndPlusAndEncodesTheText) {
 
     EXPECT_TRUE(QCoro::waitFor(openWhatsApp(QStringLiteral("777"), text)));
     EXPECT_EQ(launcher->opened.back(), link);
+}
+
+TEST_F(ExternalLinks, SharedCredentialsGoToTheFullInternationalNumber) {
+    struct Case {
+        const char* code;
+        const char* phone;
+        const char* full;
+    } cases[] = {
+        {"+967", "771112233", "967771112233"},      {"+967", " 0771 112-233 ", "967771112233"},
+        {"+967", "+20 100 123 4567", "201001234567"}, {"+967", "00966 55 123 4567", "966551234567"},
+        {"+967", "٧٧١١١٢٢٣٣", "967771112233"},      {"+967", "none", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(internationalPhone(QString::fromLatin1(c.code), QString::fromUtf8(c.phone)), QString::fromLatin1(c.full))
+            << c.phone;
+    }
+
+    QWidget page;
+    page.resize(600, 400);
+    page.show();
+    const QString message = QStringLiteral("المستخدم: 771112233\nالمرور: Kx7#");
+    EXPECT_TRUE(QCoro::waitFor(shareCredentialsOnWhatsApp(&page, shownPhoneCode(), QStringLiteral("771112233"), message)));
+    ASSERT_EQ(launcher->opened.size(), 1u);
+    EXPECT_TRUE(launcher->opened.back().toString(QUrl::FullyEncoded).startsWith(QStringLiteral("https://wa.me/967771112233?text=")));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), message);
+    EXPECT_EQ(SnackBar::current(&page), nullptr);
+
+    // No chat opens (no browser on this desktop): the user is told, and the message is still on the clipboard.
+    launcher->answer = false;
+    EXPECT_FALSE(QCoro::waitFor(shareCredentialsOnWhatsApp(&page, shownPhoneCode(), QStringLiteral("771112233"), message)));
+    ASSERT_NE(SnackBar::current(&page), nullptr);
+    EXPECT_EQ(SnackBar::current(&page)->kind(), SnackBar::Kind::error);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "shell/ui/bottom_sheet.h"
+#include "shell/ui/drawer_host.h"
 #include "shell/ui/country_picker_list.h"
 #include "shell/ui/form_field.h"
 #include "shell/ui/segmented_switch.h"
@@ -101,6 +102,44 @@ TEST_F(Kit, SheetClosesOnEscapeWithoutResultAndWithTheRowPicked) {
     ASSERT_TRUE(picked.has_value());
     EXPECT_EQ(picked->name, QStringLiteral("Egypt (مصر)"));
     EXPECT_EQ(picked->code, QStringLiteral("+20"));
+}
+
+TEST_F(Kit, OneEscapeClosesTheSheetAfterItsFocusFellToThePage) {
+    auto* pageButton = new QPushButton(QStringLiteral("page"), &window);
+    pageButton->show();
+    window.activateWindow();
+    QApplication::setActiveWindow(&window);
+    auto* content = new QWidget;
+    auto* save = new QPushButton(QStringLiteral("Save"), content);
+    BottomSheet* sheet = BottomSheet::open(&window, content);
+    QPointer<BottomSheet> guard(sheet);
+    save->setFocus();
+    ASSERT_TRUE(sheet->isAncestorOf(QApplication::focusWidget()));
+    // A save in flight disables the focused button; Qt hands the focus to the next widget, the page's.
+    save->setEnabled(false);
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_TRUE(sheet->isAncestorOf(focused)) << "the focus went to " << focused->objectName().toStdString();
+    QTest::keyClick(focused, Qt::Key_Escape);
+    EXPECT_TRUE(!guard || guard->isFinished());
+}
+
+TEST_F(Kit, AfterTheDrawerIsClosedWithEscapeTheNextClickReachesThePage) {
+    auto* pageButton = new QPushButton(QStringLiteral("Pipeline"), &window);
+    pageButton->setGeometry(600, 300, 120, 40);
+    pageButton->show();
+    QSignalSpy clicked(pageButton, &QPushButton::clicked);
+    auto* drawer = new QPushButton(QStringLiteral("menu"));
+    DrawerHost* host = DrawerHost::open(&window, drawer);
+    drawer->setFocus();
+    QTest::keyClick(drawer, Qt::Key_Escape);
+    // Straight after the key, while the drawer still slides out.
+    ASSERT_TRUE(host->isVisible());
+    const QPoint at = pageButton->mapTo(&window, pageButton->rect().center());
+    QWidget* under = window.childAt(at);
+    ASSERT_NE(under, nullptr);
+    QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(&window, at));
+    EXPECT_EQ(clicked.count(), 1);
 }
 
 TEST_F(Kit, SpecialtySearchMatchesLabelsIgnoringCaseButNotKeys) {

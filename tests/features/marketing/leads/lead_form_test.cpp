@@ -250,6 +250,33 @@ TEST_F(LeadFormTest, QuickAddSendsItsTrimmedPayloadAndClosesOnlyWhenSaved) {
     EXPECT_TRUE(openQuickAddLeadSheet(&host));
 }
 
+TEST_F(LeadFormTest, QuickAddFitsItsFormKeepsSaveInViewAndClosesByItsButton) {
+    QWidget host;
+    host.resize(900, 480);
+    host.show();
+    BottomSheet* sheet = QuickAddLeadSheet::open(&host, controller);
+    auto* quick = qobject_cast<QuickAddLeadSheet*>(sheet->content());
+    ASSERT_NE(quick, nullptr);
+    settle();
+    const QRect shown = quick->rect();
+    // On a window shorter than the form, Save and the close control stay inside the sheet's visible part.
+    for (QWidget* control : {static_cast<QWidget*>(quick->saveButton()), static_cast<QWidget*>(quick->closeButton())}) {
+        const QRect at(control->mapTo(quick, QPoint(0, 0)), control->size());
+        EXPECT_TRUE(control->isVisible());
+        EXPECT_TRUE(shown.contains(at)) << control->objectName().toStdString();
+    }
+    EXPECT_EQ(quick->closeButton()->accessibleName(), QStringLiteral("Close"));
+    // On a tall window the sheet is as high as its form, with no blank space under Save.
+    host.resize(900, 1000);
+    settle();
+    EXPECT_LT(sheet->content()->height(), 900);
+    EXPECT_GE(quick->saveButton()->mapTo(quick, QPoint(0, 0)).y() + quick->saveButton()->height(),
+              quick->height() - 40);
+    QPointer<BottomSheet> open(sheet);
+    QTest::mouseClick(quick->closeButton(), Qt::LeftButton);
+    EXPECT_TRUE(!open || open->isFinished());
+}
+
 TEST_F(LeadFormTest, ACampaignThatAReloadDropsIsNeitherShownNorSent) {
     struct Case {
         const char* name;
