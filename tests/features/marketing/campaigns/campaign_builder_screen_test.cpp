@@ -172,7 +172,9 @@ TEST_F(CampaignBuilderTest, ExecuteWithoutACampaignWarnsAndSendsNothing) {
     EXPECT_EQ(snack()->second, SnackBar::Kind::error);
     switchLanguageForTests(QStringLiteral("ar"));
     QTest::mouseClick(screen->executeButton(), Qt::LeftButton);
-    EXPECT_EQ(snack()->first, QStringLiteral("يرجى اختيار الحملة المستهدفة أولاً."));
+    ASSERT_TRUE(latestSnack());
+    EXPECT_EQ(latestSnack()->first, QStringLiteral("يرجى اختيار الحملة المستهدفة أولاً."));
+    EXPECT_EQ(latestSnack()->second, SnackBar::Kind::error);
     EXPECT_TRUE(service->requestsTo("POST", "marketing/campaigns/7/intelligent_import/").empty());
 }
 
@@ -189,10 +191,10 @@ TEST_F(CampaignBuilderTest, AnImportWithoutATrueSuccessShowsARedErrorAndStays) {
     for (const auto& [reply, text] : cases) {
         service->route("POST", "marketing/campaigns/7/intelligent_import/", reply);
         EXPECT_FALSE(run(screen->submit()));
-        ASSERT_TRUE(snack());
-        EXPECT_EQ(snack()->second, SnackBar::Kind::error);
-        if (!text.isEmpty()) EXPECT_EQ(snack()->first, text);
-        else EXPECT_EQ(snack()->first, state().errorMessage.value_or(QString()));
+        ASSERT_TRUE(latestSnack());
+        EXPECT_EQ(latestSnack()->second, SnackBar::Kind::error);
+        if (!text.isEmpty()) EXPECT_EQ(latestSnack()->first, text);
+        else EXPECT_EQ(latestSnack()->first, state().errorMessage.value_or(QString()));
         EXPECT_FALSE(state().successMessage) << "no green text anywhere";
         EXPECT_EQ(router->location(), QStringLiteral("/marketing/import-wizard"));
         EXPECT_EQ(screen->campaignId(), 7);

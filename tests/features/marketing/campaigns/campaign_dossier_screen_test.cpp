@@ -203,7 +203,7 @@ TEST_F(CampaignDossierTest, DeleteClosesTheDialogFirstClosesThePageOnSuccessAndS
     EXPECT_TRUE(!host || host->isClosed());
     EXPECT_TRUE(service->requestsTo("DELETE", "marketing/campaigns/7/").empty());
 
-    // A refusal: the dialog is gone before the request, a second press sends nothing, the page stays silent.
+    // A refusal: the dialog is gone before the request, a second press sends nothing, the page stays and says why.
     dialog = screen->askDelete();
     host = ModalDialog::of(dialog);
     QTest::mouseClick(dialog->deleteButton(), Qt::LeftButton);
@@ -213,7 +213,9 @@ TEST_F(CampaignDossierTest, DeleteClosesTheDialogFirstClosesThePageOnSuccessAndS
     ASSERT_TRUE(waitFor([&] { return screen->deleteButton()->isEnabled(); }));
     EXPECT_EQ(service->requestsTo("DELETE", "marketing/campaigns/7/").size(), 1u);
     EXPECT_EQ(router->location(), QStringLiteral("/marketing/campaigns/7"));
-    EXPECT_FALSE(snack());
+    ASSERT_TRUE(snack());
+    EXPECT_TRUE(snack()->first.contains(QStringLiteral("Only empty campaigns can be deleted."))) << snack()->first.toStdString();
+    EXPECT_EQ(snack()->second, SnackBar::Kind::error);
 
     // Accepted: back to the page below.
     dialog = screen->askDelete();

@@ -10,6 +10,7 @@
 #include "shell/router/app_router.h"
 #include "shell/ui/snack_bar.h"
 #include "tests/features/marketing/marketing_fixture.h"
+#include "tests/support/ui/snack_bar_recorder.h"
 #include "tests/support/ui/ui_test_env.h"
 
 #include <QApplication>
@@ -78,6 +79,13 @@ class CampaignScreensTest : public MarketingTest {
     // The text of the snack bar on screen, or none.
     std::optional<std::pair<QString, SnackBar::Kind>> snack() const {
         auto* bar = SnackBar::current(window.get());
+        if (!bar) return std::nullopt;
+        return std::make_pair(bar->text(), bar->kind());
+    }
+
+    // The newest bar asked for (it may still wait for the one on screen), or none.
+    std::optional<std::pair<QString, SnackBar::Kind>> latestSnack() const {
+        auto* bar = latestSnackBar(window.get());
         if (!bar) return std::nullopt;
         return std::make_pair(bar->text(), bar->kind());
     }

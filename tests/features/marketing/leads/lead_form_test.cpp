@@ -12,6 +12,7 @@
 #include "shell/ui/snack_bar.h"
 #include "tests/features/marketing/leads/leads_fixture.h"
 #include "tests/support/ui/screenshot.h"
+#include "tests/support/ui/snack_bar_recorder.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -170,7 +171,7 @@ TEST_F(LeadFormTest, OfflineTheLeadIsQueuedOnceWithTheSamePayloadAndNothingReloa
     EXPECT_EQ(SnackBar::current(form.get())->text(), QStringLiteral("Target Lead Created Successfully!"));
 }
 
-TEST_F(LeadFormTest, ARefusalKeepsTheInputAndShowsTheMessageUnlessAListenerClearedIt) {
+TEST_F(LeadFormTest, ARefusalKeepsTheInputAndShowsTheMessageEvenWhenAListenerClearedIt) {
     service->route("POST", "marketing/leads/", FakeResponse::json(400, {{"message", "Phone already registered."}}));
     auto form = openForm();
     form->contactField()->setText(QStringLiteral("Dr. Amal"));
@@ -182,7 +183,8 @@ TEST_F(LeadFormTest, ARefusalKeepsTheInputAndShowsTheMessageUnlessAListenerClear
     EXPECT_EQ(SnackBar::current(form.get())->kind(), SnackBar::Kind::error);
     EXPECT_FALSE(form->saveButton()->isBusy());
 
-    // A screen that showed the text and cleared it leaves nothing to show twice.
+    // A listener that clears the shared texts while the form waits takes nothing from the form: it shows its own
+    // refusal, once.
     SnackBar::current(form.get())->dismiss();
     settle();
     QObject listener;
@@ -192,7 +194,12 @@ TEST_F(LeadFormTest, ARefusalKeepsTheInputAndShowsTheMessageUnlessAListenerClear
                      });
     run(form->submit());
     settle();
-    EXPECT_EQ(SnackBar::current(form.get()), nullptr);
+    EXPECT_FALSE(state().errorMessage.has_value());
+    ASSERT_NE(SnackBar::current(form.get()), nullptr);
+    EXPECT_TRUE(SnackBar::current(form.get())->text().contains(QStringLiteral("Phone already registered.")));
+    EXPECT_EQ(SnackBar::current(form.get())->kind(), SnackBar::Kind::error);
+    EXPECT_TRUE(SnackBar::waiting(form.get()).isEmpty());
+    EXPECT_EQ(form->contactField()->text(), QStringLiteral("Dr. Amal"));
 }
 
 class LeadFormWithoutQueue : public LeadFormTest {

@@ -13,6 +13,7 @@
 #include "shell/ui/snack_bar.h"
 #include "tests/features/marketing/leads/leads_fixture.h"
 #include "tests/support/ui/screenshot.h"
+#include "tests/support/ui/snack_bar_recorder.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -213,9 +214,11 @@ TEST_F(PipelineBoardTest, ErrorsOpenTheDialogOnceAndSuccessesShowGreenThenClear)
     servePage({richLead("1", "new")});
     EXPECT_TRUE(run(controller->deleteVisitRecord(5)));
     settle();
-    ASSERT_NE(SnackBar::current(screen.get()), nullptr);
-    EXPECT_EQ(SnackBar::current(screen.get())->text(), QStringLiteral("Visit record deleted."));
-    EXPECT_EQ(SnackBar::current(screen.get())->kind(), SnackBar::Kind::success);
+    // It waits behind the copy notice still on screen.
+    SnackBar* deleted = latestSnackBar(screen.get());
+    ASSERT_NE(deleted, nullptr);
+    EXPECT_EQ(deleted->text(), QStringLiteral("Visit record deleted."));
+    EXPECT_EQ(deleted->kind(), SnackBar::Kind::success);
     EXPECT_FALSE(state().successMessage.has_value());
 }
 
