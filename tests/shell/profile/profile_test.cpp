@@ -206,6 +206,8 @@ TEST_F(ProfileScreenTest, PrefillsOnceAndSavesThroughThePage) {
     ASSERT_NE(SnackBar::current(screen), nullptr);
     EXPECT_EQ(SnackBar::current(screen)->text(), QStringLiteral("Error: Passwords do not match"));
     EXPECT_TRUE(service.requestsTo("PATCH", "profile/").empty());
+    // Its time is up before the save below, whose bar would otherwise wait behind it.
+    SnackBar::current(screen)->dismiss();
 
     // A picked stamp changes its button; cancelling keeps the choice.
     QTemporaryDir dir;

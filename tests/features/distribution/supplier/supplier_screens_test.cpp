@@ -280,7 +280,11 @@ TEST_F(SupplierScreenTest, HireShowsTheAccountOnceThenCopyShareAndEsc) {
     QTest::mouseClick(account->copyButton(), Qt::LeftButton);
     EXPECT_EQ(QGuiApplication::clipboard()->text(),
               QStringLiteral("مرحباً Sara Ali! 🚀\nاسم المستخدم: 771234567\nكلمة المرور: ") + password);
-    EXPECT_EQ(snackText(), "Copied!");
+    // The hire's own success is still on screen; the copy's confirmation takes its turn after it.
+    EXPECT_EQ(snackText(), "Representative provisioned successfully!");
+    const QList<SnackBar*> queued = SnackBar::waiting(window);
+    ASSERT_FALSE(queued.isEmpty());
+    EXPECT_EQ(queued.back()->text(), "Copied!");
     EXPECT_FALSE(account->isClosed());
     QTest::keyClick(account, Qt::Key_Escape);
     EXPECT_TRUE(account->isClosed());

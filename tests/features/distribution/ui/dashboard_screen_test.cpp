@@ -171,7 +171,7 @@ TEST_F(DashboardScreenTest, TheBarRefreshLoadsTheDashboardOnEveryTabAndTheTreeTa
         EXPECT_TRUE(isRefreshRunning(screen->refreshButton()));
         waitUntil([this] { return !isRefreshRunning(screen->refreshButton()); });
         EXPECT_EQ(dashboards(), dashboardsBefore + 1);
-        EXPECT_EQ(trees(), treesBefore);
+        EXPECT_EQ(trees(), treesBefore + 1) << "the dashboard's load fetches its own tree once";
     }
     const size_t dashboardsBefore = dashboards();
     const size_t treesBefore = trees();

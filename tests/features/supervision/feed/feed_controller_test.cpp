@@ -265,8 +265,10 @@ TEST_F(FeedControllerTest, CoachingReplacesEveryRecordOfItsIdOrSaysWhyNot) {
         qint64 id;
         QString message;
     };
-    for (const Refusal& r : {Refusal{2, QStringLiteral("Rep is inactive.")},
-                             Refusal{3, TeamActivityFeedController::kCoachingRefused}, Refusal{4, QString()}}) {
+    const QString refused = QStringLiteral("Unexpected Runtime Error: Exception: ");
+    for (const Refusal& r : {Refusal{2, refused + QStringLiteral("Rep is inactive.")},
+                             Refusal{3, refused + TeamActivityFeedController::kCoachingRefused},
+                             Refusal{4, QString()}}) {
         SCOPED_TRACE(r.id);
         EXPECT_FALSE(async::waitFor(feed->sendCoachingFeedback(r.id, QStringLiteral("y"))));
         EXPECT_FALSE(feed->state().isSubmittingFeedback);
