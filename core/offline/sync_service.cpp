@@ -212,16 +212,15 @@ QCoro::Task<void> SyncService::flushIfOnline(std::shared_ptr<SyncService> self) 
         // Without an answer the next connectivity change flushes instead.
     }
     if (!online) co_return;
-    if (self->m_syncing) {
-        // The running flush has read the queue already; the new action goes out with the next one.
-        self->m_flushAgain = true;
-        co_return;
-    }
     co_await self->flush();
 }
 
 QCoro::Task<void> SyncService::flush() {
-    if (m_syncing) co_return;
+    if (m_syncing) {
+        // The running flush may have read the queue before what this caller wants sent was queued.
+        m_flushAgain = true;
+        co_return;
+    }
     m_syncing = true;
     m_retryCount = 0;
     // The flush outlives its caller's interest: hold the service until it ends.

@@ -55,7 +55,8 @@ public:
     QCoro::Task<QString> queueMultipart(QString endpoint, nlohmann::ordered_json fields,
                                         std::map<QString, QString> files);
 
-    // Sends the queue. Returns at once while another flush runs (its retry waits included). A failed run
+    // Sends the queue. Returns at once while another flush runs (its retry waits included); once that one has
+    // sent, another run follows it for what was queued meanwhile. A failed run
     // outside the multipart actions is tried again 2 s and then 4 s later; three runs in all. A row that cannot
     // be sent as stored (unreadable, no action, a payload that cannot be decoded, a multipart action whose
     // buffered file has gone) is moved to the set-aside box and reported; the rest still goes. An action the
@@ -113,7 +114,7 @@ private:
     std::chrono::milliseconds m_retryInterval = defaultRetryInterval;
     bool m_syncing = false;
     int m_retryCount = 0;
-    // A queue write arrived while a flush ran, after that flush had read the queue.
+    // A flush was asked for while one ran, perhaps after that one had read the queue.
     bool m_flushAgain = false;
     // Ids the server confirmed whose actions may still be queued (their deletion failed or is to come).
     std::set<QString> m_confirmed;

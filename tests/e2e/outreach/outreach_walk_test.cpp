@@ -194,7 +194,11 @@ TEST(OutreachWalk, ConvertMessageNoteAndApply) {
     hub->phoneField()->setText(QStringLiteral("771234567"));
     hub->submitButton()->click();
     ASSERT_TRUE(waitFor([&] { return hub->tabs()->currentIndex() == 0; }));
-    EXPECT_EQ(SnackBar::current(hub)->kind(), SnackBar::Kind::success);
+    // The refusal's bar may still be on screen; the success waits behind it.
+    const QList<SnackBar*> queued = SnackBar::waiting(hub);
+    SnackBar* newest = queued.isEmpty() ? SnackBar::current(hub) : queued.last();
+    ASSERT_NE(newest, nullptr);
+    EXPECT_EQ(newest->kind(), SnackBar::Kind::success);
     UrlLauncher::install(nullptr);
 }
 

@@ -169,7 +169,11 @@ void walkPharmacyOrders(e2e::App& app) {
     saveSupplierRoadViews(root, "b2b_catalog");
     QTest::mouseClick(screen->sendButton(), Qt::LeftButton);
     ASSERT_TRUE(waitFor([&] { return screen->cart().isEmpty(); }));
-    EXPECT_EQ(SnackBar::current(root)->text(), "✅ Purchase Order submitted successfully!");
+    // A bar from the supplier's walk may still be on screen; the order's bar waits behind it.
+    const QList<SnackBar*> queued = SnackBar::waiting(root);
+    SnackBar* newest = queued.isEmpty() ? SnackBar::current(root) : queued.last();
+    ASSERT_NE(newest, nullptr);
+    EXPECT_EQ(newest->text(), "✅ Purchase Order submitted successfully!");
     EXPECT_FALSE(screen->sendButton()->isVisible());
 }
 
