@@ -276,7 +276,10 @@ TEST_F(PipelineBoardTest, TheLiftedCardGoesOverTheNativeContentOfTheWindow) {
     inner->addWidget(screen.get());
     window.resize(1280, 900);
     window.show();
-    waitForOpening(*screen);
+    // The board reloads its leads once it is shown; a press made before that reload lands would lose its card
+    // when the column takes the new rows.
+    ASSERT_TRUE(waitFor([&] { return leadRequests().size() >= 2 && !state().isLoading; }));
+    settle();
     screen->setViewMode(PipelineBoardScreen::ViewMode::kanban);
     settle();
 
