@@ -28,3 +28,5 @@ void Debouncer::flush() {
 bool Debouncer::isPending() const { return static_cast<bool>(m_pending); }
 
 std::chrono::milliseconds Debouncer::delay() const { return m_timer->intervalAsDuration(); }
+
+void Debouncer::setDelay(std::chrono::milliseconds delay) { m_timer->setInterval(delay); }

@@ -23,6 +23,8 @@ public:
     void flush();
     bool isPending() const;
     std::chrono::milliseconds delay() const;
+    // Changes the delay; a pending call then waits the new delay from now.
+    void setDelay(std::chrono::milliseconds delay);
 
 private:
     QTimer* m_timer;

@@ -38,6 +38,11 @@ HostRun runHost(const QString& program, const QStringList& arguments, const QStr
                 int timeoutMs = 60000, bool closeAfterFirstFrame = true) {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    // Each run keeps its settings, store and caches to itself: other test programs start the application at the
+    // same time, and a store or lock shared with them would make this run wait on theirs.
+    QTemporaryDir home;
+    for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
+        env.insert(QLatin1String(name), home.filePath(QLatin1String(name)));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("TRELLON_HOST_REPORT_FRAMES"), QStringLiteral("1"));
     if (closeAfterFirstFrame) env.insert(QStringLiteral("TRELLON_HOST_CLOSE_AFTER_FIRST_FRAME"), QStringLiteral("1"));
@@ -135,7 +140,7 @@ TEST(LinuxHost, RunsTheRealApplicationToItsFirstFrame) {
     if (run.err.contains(QStringLiteral("has nothing to run"))) {
         GTEST_SKIP() << "app.so holds no application yet";
     }
-    ASSERT_TRUE(run.finished) << "no first frame: " << run.err.toStdString();
+    ASSERT_TRUE(run.finished) << "no first frame: " << run.out.toStdString() << run.err.toStdString();
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_TRUE(run.out.contains(QStringLiteral("first frame: visible before 0, after 1"))) << run.out.toStdString();
 }

@@ -10,7 +10,17 @@ struct BadBody {
     QString reason;
 };
 
-class BadReplyTest : public NetworkTest, public ::testing::WithParamInterface<BadBody> {};
+// A limit of 1 MB instead of the default 32: the oversized body then crosses loopback in a moment even on a busy
+// machine, where 32 MB could outlast the short receive limit of these tests.
+constexpr qint64 kTestReplyLimit = 1024 * 1024;
+
+class BadReplyTest : public NetworkTest, public ::testing::WithParamInterface<BadBody> {
+  protected:
+    void SetUp() override {
+        NetworkTest::SetUp();
+        client = makeClient(service->origin(), {}, kTestReplyLimit);
+    }
+};
 
 TEST_P(BadReplyTest, UnreadableSuccessBodyIsAnUnknownFailure) {
     service->route("GET", "data/", GetParam().response);
@@ -43,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadBody{"ListCutByNul", FakeResponse::raw(200, QByteArray("[1,2,3]\0,4,5]", 13)), "NUL"},
                       BadBody{"TextWithNul", FakeResponse::text(200, QByteArray("ok\0", 3)), "NUL"},
                       BadBody{"EmptyDeclaredJson", FakeResponse::raw(200, QByteArray()), "empty"},
-                      BadBody{"Oversized", FakeResponse::raw(200, "\"" + QByteArray(32 * 1024 * 1024, 'a') + "\""),
+                      BadBody{"Oversized", FakeResponse::raw(200, "\"" + QByteArray(kTestReplyLimit, 'a') + "\""),
                               "larger than"}),
     [](const auto& info) { return std::string(info.param.name); });
 

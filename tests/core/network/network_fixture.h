@@ -33,8 +33,10 @@ class NetworkTest : public ::testing::Test {
         SecureStorage::install(nullptr);
     }
 
-    static std::unique_ptr<ApiClient> makeClient(const QString& origin, QString pin = {}) {
+    static std::unique_ptr<ApiClient> makeClient(const QString& origin, QString pin = {},
+                                                 qint64 maxReplyBytes = ApiClientOptions{}.maxReplyBytes) {
         ApiClientOptions options;
+        options.maxReplyBytes = maxReplyBytes;
         options.serverOrigin = origin;
         options.signingSecret = QString::fromLatin1(kTestSecret);
         options.pinnedCertificateDigest = std::move(pin);

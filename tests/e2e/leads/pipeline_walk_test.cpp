@@ -115,7 +115,8 @@ TEST_F(LeadWalks, ARepresentativeSearchesDragsOpensAndDeletesALead) {
     board->boardView()->ensureWidgetVisible(demo);
     settle();
     QTest::mousePress(viewport, Qt::LeftButton, {}, grab);
-    QTest::qWait(LeadListView::kLongPressMs + 100);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return board->boardView()->dragPicture() != nullptr; }, 5000))
+        << "a held press lifts the card";
     const QPoint over = viewport->mapFromGlobal(demo->mapToGlobal(QPoint(170, 200)));
     QTest::mouseMove(viewport, over);
     saveScreenshot(root, QStringLiteral("e2e_pipeline_drag_en"));

@@ -19,7 +19,7 @@ namespace e2e {
 // Lets the event loop run a few rounds, for layouts and queued calls to land.
 void settle(int rounds = 8);
 // Runs the event loop until done() holds or the time is up; true when it held.
-bool waitFor(const std::function<bool()>& done, int milliseconds = 10000);
+bool waitFor(const std::function<bool()>& done, int milliseconds = 30000);
 
 // The development backend with the seeded accounts and every route, served over HTTP.
 class Backend {

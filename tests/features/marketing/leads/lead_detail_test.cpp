@@ -248,7 +248,8 @@ TEST_F(LeadDetailTest, GoalsAndTimelineShowTheirMonthsDatesAndDeletions) {
     after["activities"] = Json::array({visit(71, "completed", "2026-03-07T14:05:00")});
     servePage({after});
     QTest::mousePress(entries[1], Qt::LeftButton, {}, QPoint(80, 20));
-    QTest::qWait(LeadTimelineEntry::kLongPressMs + 100);
+    // The hold ends on the entry's own timer, which a busy machine may run late.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->findChild<DeleteVisitRecordDialog*>() != nullptr; }, 5000));
     QTest::mouseRelease(entries[1], Qt::LeftButton, {}, QPoint(80, 20));
     auto* dialog = screen->findChild<DeleteVisitRecordDialog*>();
     ASSERT_NE(dialog, nullptr);

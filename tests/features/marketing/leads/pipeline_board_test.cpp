@@ -237,8 +237,9 @@ TEST_F(PipelineBoardTest, ADropSendsTheColumnsStageAlsoOnItsOwnColumn) {
         QWidget* viewport = from->view()->viewport();
         const QPoint grab = from->view()->visualRect(from->filter()->index(0, 0)).center();
         QTest::mousePress(viewport, Qt::LeftButton, {}, grab);
-        QTest::qWait(LeadListView::kLongPressMs + 80);
-        ASSERT_NE(screen->boardView()->dragPicture(), nullptr) << "a held press lifts the card";
+        // The long press fires on its own timer; a busy machine may run it late, so wait for the lift itself.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return screen->boardView()->dragPicture() != nullptr; }, 5000))
+            << "a held press lifts the card";
         PipelineColumn* target = screen->boardView()->column(QString::fromLatin1(to));
         const QPoint over = viewport->mapFromGlobal(target->mapToGlobal(QPoint(170, 300)));
         QTest::mouseMove(viewport, over);

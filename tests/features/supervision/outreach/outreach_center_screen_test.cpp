@@ -186,7 +186,11 @@ TEST_F(OutreachCenterScreenTest, AFailedLogKeepsItsChoicesForThatUser) {
     sheet->saveButton()->click();
     ASSERT_TRUE(settle([&] { return count("POST", path) == 1; }));
     EXPECT_EQ(service->lastRequest().json(), (Json{{"status", "no_answer"}, {"notes", "Busy, call after noon"}}));
-    spin(100);
+    // The draft is kept once the refusal has come back, which a busy machine takes its time over.
+    ASSERT_TRUE(settle([&] {
+        const SnackBar* bar = latestSnackBar(screen.get());
+        return bar && bar->kind() == SnackBar::Kind::error;
+    }));
     screen->openLogOutreachActivitySheet(*screen->model()->userAt(0));
     sheet = sheetContent<LogOutreachActivitySheet>(*screen);
     ASSERT_TRUE(sheet);

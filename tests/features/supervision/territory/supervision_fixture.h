@@ -34,8 +34,9 @@ class SupervisionTest : public FakeBackendTest {
         UrlLauncher::install(nullptr);
     }
 
-    // Runs the event loop until the condition holds or two seconds pass.
-    bool settle(const std::function<bool()>& done) { return runEventsUntil(done, 2000); }
+    // Runs the event loop until the condition holds; the limit only ends a test that would wait for ever, so it is
+    // generous enough for a busy machine.
+    bool settle(const std::function<bool()>& done) { return runEventsUntil(done, 15000); }
 
     size_t requestsTo(const char* path) const { return service->requestsTo("GET", QString::fromLatin1(path)).size(); }
 

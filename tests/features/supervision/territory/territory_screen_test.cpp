@@ -43,6 +43,8 @@ class TerritoryScreenTest : public SupervisionTest {
     // A screen on show whose first load has landed and whose after-first-frame refresh is pending.
     std::unique_ptr<TerritoryIntelligenceScreen> openScreen() {
         auto screen = std::make_unique<TerritoryIntelligenceScreen>();
+        // The tests fire the refresh themselves: on a busy machine the real half second can pass before a check.
+        screen->refreshTimer()->setDelay(std::chrono::hours(1));
         screen->resize(1000, 800);
         screen->show();
         EXPECT_TRUE(settle([&] { return !screen->controller()->state().isLoading; }));
