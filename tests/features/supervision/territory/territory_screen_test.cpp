@@ -8,6 +8,7 @@
 #include "tests/features/supervision/territory/supervision_fixture.h"
 #include "tests/support/ui/ui_test_env.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -156,4 +157,50 @@ TEST_F(TerritoryScreenTest, TheHeatmapPaintsOnlyTheRowsInView) {
     heatmap->repaint(heatmap->visibleRegion().boundingRect());
     EXPECT_GT(heatmap->paintedRows(), 0);
     EXPECT_LT(heatmap->paintedRows(), 10);
+}
+
+// A region card reacts to a press (the mouse, Enter or Space after Tab, or a screen reader's press action): it
+// becomes the ringed card. Screen readers see one named item per card, in the language in force.
+TEST_F(TerritoryScreenTest, RegionCardsArePressableAndNamedForScreenReaders) {
+    intelligence(territoryReply({{"territories", Json::array({territoryRow("Aden North", "عدن الشمالية", 3, 1, 1),
+                                                              territoryRow("Sana'a", "صنعاء", 10, 7, 0)})}}));
+    auto screen = openScreen();
+    flush(*screen);
+    screen->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(screen.get()));
+    TerritoryHeatmap* heatmap = screen->heatmap();
+    ASSERT_EQ(heatmap->rowCount(), 2);
+    std::vector<int> pressed;
+    QObject::connect(heatmap, &TerritoryHeatmap::rowPressed, heatmap, [&](int row) { pressed.push_back(row); });
+
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(heatmap);
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->childCount(), 2);
+    QAccessibleInterface* second = list->child(1);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->text(QAccessible::Name), "Sana'a, Targets: 10 | Converted: 0, 0.0% Win Rate, HOT 7");
+    ASSERT_TRUE(second->actionInterface());
+    EXPECT_TRUE(second->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    second->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(heatmap->currentRow(), 1);
+    EXPECT_EQ(pressed, std::vector<int>({1}));
+
+    QTest::mouseClick(heatmap, Qt::LeftButton, {}, heatmap->cardRect(0).center());
+    EXPECT_EQ(heatmap->currentRow(), 0);
+    EXPECT_TRUE(heatmap->hasFocus());
+    QTest::keyClick(heatmap, Qt::Key_Tab);
+    EXPECT_EQ(heatmap->currentRow(), 1) << "Tab walks the cards";
+    QTest::keyClick(heatmap, Qt::Key_Space);
+    QTest::keyClick(heatmap, Qt::Key_Tab, Qt::ShiftModifier);
+    QTest::keyClick(heatmap, Qt::Key_Return);
+    EXPECT_EQ(pressed, std::vector<int>({1, 0, 1, 0}));
+    QTest::keyClick(heatmap, Qt::Key_Tab);
+    QTest::keyClick(heatmap, Qt::Key_Tab);
+    EXPECT_FALSE(heatmap->hasFocus()) << "past the last card Tab goes on to the next control";
+
+    switchLanguageForTests(QStringLiteral("ar"));
+    EXPECT_EQ(list->child(0)->text(QAccessible::Name),
+              "عدن الشمالية, الأهداف المحددة: 3 | المحولة: 1, 33.3% معدل التحويل, ساخن 1");
+    EXPECT_EQ(heatmap->accessibleName(), "خريطة معدل التحويل ونسب الاختراق");
+    switchLanguageForTests(QStringLiteral("en"));
 }
