@@ -314,7 +314,7 @@ TEST_F(FeedScreenTest, ChatRepAndViewTarget) {
     EXPECT_EQ(keys->currentName(), QStringLiteral("Coach & Guide Rep"));
     EXPECT_TRUE(screen->listView()->accessibleDescription().startsWith(
         QStringLiteral("Coach & Guide Rep — Al-Noor Clinic, Rep: Ali Saleh")))
-        << screen->listView()->accessibleDescription();
+        << screen->listView()->accessibleDescription().toStdString();
     QTest::keyClick(screen->listView(), Qt::Key_Tab);
     EXPECT_EQ(keys->currentRow(), 2);
     QTest::keyClick(screen->listView(), Qt::Key_Space);

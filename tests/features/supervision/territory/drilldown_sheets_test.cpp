@@ -163,7 +163,7 @@ TEST_F(DrilldownSheetsTest, TabReachesEveryCardButtonAndSpaceOrEnterPressesIt) {
         if (i > 0) QTest::keyClick(list, Qt::Key_Tab);
         EXPECT_EQ(keys->currentRow(), walk[i].first);
         EXPECT_EQ(keys->currentName(), walk[i].second);
-        EXPECT_TRUE(list->accessibleDescription().startsWith(walk[i].second)) << list->accessibleDescription();
+        EXPECT_TRUE(list->accessibleDescription().startsWith(walk[i].second)) << list->accessibleDescription().toStdString();
     }
     QTest::keyClick(list, Qt::Key_Tab);
     EXPECT_FALSE(list->hasFocus()) << "past the last button Tab goes on to the next control";
