@@ -4,6 +4,7 @@
 #include "shell/ui/card_buttons.h"
 
 #include <QMouseEvent>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -16,7 +17,6 @@ TeamActivityListView::TeamActivityListView(TeamActivityListModel* model, QWidget
     setFrameShape(QFrame::NoFrame);
     setSelectionMode(QAbstractItemView::NoSelection);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    // A card's height follows the width its notes wrap in: a new width lays the cards out again.
     setResizeMode(QListView::Adjust);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setMouseTracking(true);
@@ -125,6 +125,9 @@ void TeamActivityListView::mouseMoveEvent(QMouseEvent* event) {
 
 void TeamActivityListView::resizeEvent(QResizeEvent* event) {
     QListView::resizeEvent(event);
+    // A list flowing top to bottom lays itself out again only when its height changes; a card's height follows
+    // the width, so a new width lays the cards out as well.
+    if (event->oldSize().width() != event->size().width()) scheduleDelayedItemsLayout();
     checkNearEnd();
 }
 
