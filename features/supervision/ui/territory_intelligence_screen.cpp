@@ -48,7 +48,13 @@ QLabel* territoryLabel(QWidget* parent, int size, int weight, const QColor& colo
 
 void territoryClear(QLayout* layout) {
     while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* widget = item->widget()) widget->deleteLater();
+        if (QWidget* widget = item->widget()) {
+            // Out of the screen at once, so nothing (a lookup, the accessibility tree) finds the old snapshot's
+            // widgets while they wait to be deleted.
+            widget->hide();
+            widget->setParent(nullptr);
+            widget->deleteLater();
+        }
         delete item;
     }
 }
