@@ -16,6 +16,8 @@ ElidedLabel::ElidedLabel(int maxLines, QWidget* parent) : QWidget(parent), m_max
 void ElidedLabel::setText(const QString& text) {
     if (text == m_text) return;
     m_text = text;
+    // The text is painted, not a QLabel's: screen readers get it whole, ellipsis or not.
+    setAccessibleName(text);
     updateGeometry();
     update();
 }

@@ -90,6 +90,9 @@ void DirectivePanel::rebuild() {
 QWidget* DirectivePanel::buildCard(const Directive& directive) {
     const ColorScheme& colors = appTheme().colors;
     auto* card = new DirectiveCard(directive.priority == QLatin1String("URGENT") ? kUrgent : kOther, this);
+    // The card reads as one item: its title, what it asks and who sent it to whom.
+    card->setAccessibleName(directive.title + QStringLiteral(". ") + directive.instructions + QStringLiteral(". ") +
+                            directive.senderName + QStringLiteral(" ➔ ") + directive.targetRepName);
     card->setProperty("directiveId", directive.id);
     card->setProperty("stripeColor", card->stripe());
     auto* row = new QHBoxLayout(card);
@@ -121,6 +124,7 @@ QWidget* DirectivePanel::buildCard(const Directive& directive) {
         auto* tick = new QLabel(card);
         tick->setObjectName(QStringLiteral("AcknowledgedTick"));
         tick->setPixmap(shellIconPixmap(QStringLiteral("done_all"), 24, AppColors::successGreen));
+        nameControl(tick, QStringLiteral("Acknowledged"), QStringLiteral("تم الإقرار بالاستلام"));
         row->addWidget(tick, 0, Qt::AlignVCenter);
     } else {
         auto* button = new QToolButton(card);

@@ -6,6 +6,7 @@
 #include "features/marketing/ui/lead_icons.h"
 #include "features/supervision/ui/team_activity_list_model.h"
 #include "shell/home/shell_icon.h"
+#include "shell/ui/card_buttons.h"
 #include "shell/ui/material_colors.h"
 #include "shell/ui/style_color.h"
 
@@ -275,7 +276,13 @@ int ActivityCardDelegate::cardHeight(const FieldVisitRecord& activity, int rowWi
 }
 
 QSize ActivityCardDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
-    const int width = option.rect.width() > 0 ? option.rect.width() : 400;
+    // The list asks for sizes without a rectangle; a card is as wide as the list's viewport, so its notes wrap
+    // there and the card ends where its buttons do.
+    int width = option.rect.width();
+    if (width <= 0) {
+        const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
+        width = view && view->viewport()->width() > 0 ? view->viewport()->width() : 400;
+    }
     if (index.data(TeamActivityListModel::SpinnerRole).toBool()) return {width, kSpinnerRowHeight};
     if (width != m_heightsWidth) {
         m_heights.clear();
@@ -400,8 +407,6 @@ void ActivityCardDelegate::paintCard(QPainter* painter, const QStyleOptionViewIt
 
     // The two buttons; the keyboard's one is ringed on the current row.
     const bool coached = !activity.managerFeedback.isEmpty();
-    const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
-    const bool current = view && view->hasFocus() && view->currentIndex() == index;
     painter->setPen(Qt::NoPen);
     painter->setBrush(coached ? activityCardEditBlue : activityCardCoachBlue);
     painter->drawRoundedRect(l.coachButton, 10, 10);
@@ -426,11 +431,9 @@ void ActivityCardDelegate::paintCard(QPainter* painter, const QStyleOptionViewIt
                          18);
     painter->drawPixmap(arrowBox, arrow);
 
-    if (current && m_focused != Button::none) {
-        const QRect ring = (m_focused == Button::coach ? l.coachButton : l.leadButton).adjusted(-3, -3, 3, 3);
-        painter->setPen(QPen(kBrandBlue, 2));
-        painter->setBrush(Qt::NoBrush);
-        painter->drawRoundedRect(ring, 12, 12);
+    if (const CardButtons* keys = CardButtons::of(option.widget)) {
+        keys->paintRing(painter, index, 0, l.coachButton, 10);
+        keys->paintRing(painter, index, 1, l.leadButton, 10);
     }
     painter->restore();
 }

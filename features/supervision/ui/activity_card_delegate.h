@@ -43,10 +43,6 @@ class ActivityCardDelegate : public QStyledItemDelegate {
     Layout layoutFor(const FieldVisitRecord& activity, const QRect& row, Qt::LayoutDirection direction) const;
     int cardHeight(const FieldVisitRecord& activity, int rowWidth) const;
 
-    // The keyboard's button on the current row, ringed while the list has focus.
-    void setFocusedButton(Button button) { m_focused = button; }
-    Button focusedButton() const { return m_focused; }
-
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
@@ -71,5 +67,4 @@ class ActivityCardDelegate : public QStyledItemDelegate {
 
     mutable QHash<int, int> m_heights;
     mutable int m_heightsWidth = -1;
-    Button m_focused = Button::coach;
 };

@@ -7,6 +7,7 @@
 #include "features/marketing/state/marketing_workspace_entry.h"
 #include "features/marketing/ui/activity_discussion_opener.h"
 #include "features/marketing/ui/lead_icons.h"
+#include "features/supervision/ui/supervision_icons.h"
 #include "shell/auth/auth_controller.h"
 #include "shell/auth/user_role.h"
 #include "shell/home/shell_icon.h"
@@ -158,7 +159,7 @@ ActivityDiscussionSheet::ActivityDiscussionSheet(qint64 activityId, QString titl
     m_send = new QPushButton(composerBox);
     m_send->setObjectName(QStringLiteral("DiscussionSend"));
     m_send->setFixedSize(46, 46);
-    m_send->setIcon(shellIcon(QStringLiteral("upload"), 20, Qt::white));
+    m_send->setIcon(supervisionIcon(QStringLiteral("send"), 20, Qt::white));
     m_send->setStyleSheet(
         QStringLiteral("QPushButton { background: #0088FE; border: none; border-radius: 12px; }"
                        "QPushButton:disabled { background: #7FBFF5; }"));
@@ -217,7 +218,7 @@ bool ActivityDiscussionSheet::isDirective() const { return m_switchRow->isVisibl
 void ActivityDiscussionSheet::updateSendButton() {
     m_send->setEnabled(!m_sending);
     m_sendRing->setVisible(m_sending);
-    m_send->setIcon(m_sending ? QIcon() : shellIcon(QStringLiteral("upload"), 20, Qt::white));
+    m_send->setIcon(m_sending ? QIcon() : supervisionIcon(QStringLiteral("send"), 20, Qt::white));
 }
 
 void ActivityDiscussionSheet::showFailure(const std::optional<QString>& text) {
@@ -259,6 +260,16 @@ QList<QWidget*> ActivityDiscussionSheet::bubbles() const {
     return found;
 }
 
+int ActivityDiscussionSheet::bubbleMaxWidth() const {
+    return std::max(200, (window() ? window()->width() : width()) * 8 / 10);
+}
+
+void ActivityDiscussionSheet::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    const int maxWidth = bubbleMaxWidth();
+    for (QWidget* each : bubbles()) each->setMaximumWidth(maxWidth);
+}
+
 QWidget* ActivityDiscussionSheet::bubble(const DiscussionComment& comment) {
     auto* frame = new QFrame;
     frame->setObjectName(QStringLiteral("DiscussionBubble"));
@@ -278,8 +289,7 @@ QWidget* ActivityDiscussionSheet::bubble(const DiscussionComment& comment) {
     frame->setStyleSheet(QStringLiteral("#DiscussionBubble { background: %1; border: %2; border-radius: 16px; }"
                                         "#DiscussionBubble QLabel { background: transparent; border: none; }")
                              .arg(fill, border));
-    const int maxWidth = (window() ? window()->width() : width()) * 8 / 10;
-    frame->setMaximumWidth(std::max(200, maxWidth));
+    frame->setMaximumWidth(bubbleMaxWidth());
     auto* column = new QVBoxLayout(frame);
     column->setContentsMargins(12, 10, 12, 10);
     column->setSpacing(4);

@@ -62,11 +62,16 @@ class ActivityDiscussionSheet : public QWidget {
     // 85 % of the window it opened over.
     QSize sizeHint() const override;
 
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+
   private:
     void retranslate();
     void render(const MarketingWorkspaceState& state);
     void rebuildBubbles();
     QWidget* bubble(const DiscussionComment& comment);
+    // A bubble takes at most 80 % of the window's width, following the window as it is resized.
+    int bubbleMaxWidth() const;
     void updateRole();
     void updateSendButton();
     void showFailure(const std::optional<QString>& text);

@@ -4,6 +4,7 @@
 
 #include "core/l10n/bilingual.h"
 #include "core/theme/text_styles.h"
+#include "features/marketing/ui/lead_icons.h"
 #include "shell/home/shell_icon.h"
 #include "shell/ui/bottom_sheet.h"
 #include "shell/ui/page.h"
@@ -167,13 +168,22 @@ QWidget* AgentPortfolioSheet::visitCard(const AgentVisitRow& visit) {
     name->setToolTip(visit.leadName);
     top->addWidget(name, 1);
     if (visit.isGpsVerified) {
-        auto* gps = agentSheetLabel(card, 10, 800, "#16C60C");
+        // A verified seal and "GPS", on a green tint.
+        auto* badge = new QWidget(card);
+        badge->setObjectName(QStringLiteral("AgentVisitGpsBadge"));
+        badge->setAttribute(Qt::WA_StyledBackground, true);
+        badge->setStyleSheet(QStringLiteral("#AgentVisitGpsBadge { background: rgba(22,198,12,0.12); border-radius: 8px; }"));
+        auto* badgeRow = new QHBoxLayout(badge);
+        badgeRow->setContentsMargins(6, 2, 8, 2);
+        badgeRow->setSpacing(4);
+        auto* seal = new QLabel(badge);
+        seal->setPixmap(leadIconPixmap(QStringLiteral("verified"), 14, QColor(0x16, 0xC6, 0x0C)));
+        badgeRow->addWidget(seal);
+        auto* gps = agentSheetLabel(badge, 10, 800, "#16C60C");
         gps->setObjectName(QStringLiteral("AgentVisitGps"));
-        gps->setText(QStringLiteral("✔ GPS"));
-        gps->setStyleSheet(
-            QStringLiteral("color: #16C60C; background: rgba(22,198,12,0.12); border-radius: 8px;"
-                           " padding: 2px 8px;"));
-        top->addWidget(gps);
+        gps->setText(QStringLiteral("GPS"));
+        badgeRow->addWidget(gps);
+        top->addWidget(badge);
     }
     layout->addLayout(top);
     auto* when = agentSheetLabel(card, 12, 400, "#5F6368");

@@ -7,6 +7,7 @@
 #include "features/marketing/state/marketing_workspace_entry.h"
 #include "features/marketing/ui/workspace_texts.h"
 #include "features/supervision/ui/ambassador_stat_tile.h"
+#include "features/supervision/ui/supervision_icons.h"
 #include "shell/home/page_scaffold.h"
 #include "shell/home/shell_icon.h"
 #include "shell/router/app_routes.h"
@@ -29,6 +30,8 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace {
 
@@ -61,7 +64,8 @@ QScrollArea* ambassadorScroll(QWidget* content) {
 QString ambassadorBalanceText(const nlohmann::ordered_json& metrics) {
     const nlohmann::ordered_json* value = jsonio::member(metrics, "balance_available_yer");
     const double amount = value && value->is_number() ? value->get<double>() : 0.0;
-    return groupedAmountText(amount) + QStringLiteral(" YER");
+    // Halves go to the even neighbour, as a "#,##0" pattern rounds them.
+    return groupedAmountText(std::nearbyint(amount)) + QStringLiteral(" YER");
 }
 
 }  // namespace
@@ -212,7 +216,7 @@ QWidget* AmbassadorHubScreen::buildApplyTab() {
     m_submit->setObjectName(QStringLiteral("AmbassadorSubmit"));
     m_submit->setFixedHeight(52);
     m_submit->setCursor(Qt::PointingHandCursor);
-    m_submit->setIcon(shellIcon(QStringLiteral("upload"), 20, Qt::white));
+    m_submit->setIcon(supervisionIcon(QStringLiteral("send"), 20, Qt::white));
     m_submit->setStyleSheet(QStringLiteral("QPushButton { background: #0088FE; color: white; border: none;"
                                            " border-radius: 12px; font-weight: 800; font-size: 15px; padding: 0 16px;"
                                            " min-height: 52px; max-height: 52px; }"

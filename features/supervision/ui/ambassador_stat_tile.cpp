@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 AmbassadorStatTile::AmbassadorStatTile(QColor accent, QWidget* parent) : QWidget(parent), m_accent(accent) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(14, 12, 14, 12);
@@ -30,6 +32,8 @@ void AmbassadorStatTile::setLabel(const QString& label) { m_label->setText(label
 void AmbassadorStatTile::setValue(const QString& value) { m_value->setText(value); }
 QString AmbassadorStatTile::label() const { return m_label->text(); }
 QString AmbassadorStatTile::value() const { return m_value->text(); }
+
+int AmbassadorStatTile::heightForWidth(int width) const { return std::max(minimumHeight(), qRound(width / 1.5)); }
 
 void AmbassadorStatTile::paintEvent(QPaintEvent*) {
     QPainter painter(this);

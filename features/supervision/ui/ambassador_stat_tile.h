@@ -17,6 +17,10 @@ class AmbassadorStatTile : public QWidget {
     QString label() const;
     QString value() const;
 
+    // A tile is one and a half times as wide as it is high.
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+
   protected:
     void paintEvent(QPaintEvent* event) override;
 

@@ -4,6 +4,7 @@
 #include "core/theme/text_styles.h"
 #include "features/marketing/ui/lead_icons.h"
 #include "features/supervision/ui/sheet_body_scroll.h"
+#include "features/supervision/ui/supervision_icons.h"
 #include "shell/home/shell_icon.h"
 #include "shell/ui/bottom_sheet.h"
 #include "shell/ui/external_links.h"
@@ -109,7 +110,7 @@ CoachingSheet::CoachingSheet(FieldVisitRecord activity, const QString& text, Dis
     connect(m_chat, &QPushButton::clicked, this, [this] { chatRep(); });
     m_send = new QPushButton(body);
     m_send->setObjectName(QStringLiteral("CoachingDispatch"));
-    m_send->setIcon(shellIcon(QStringLiteral("upload"), 18, Qt::white));
+    m_send->setIcon(supervisionIcon(QStringLiteral("send"), 18, Qt::white));
     m_send->setMinimumHeight(48);
     m_send->setDefault(true);
     m_send->setStyleSheet(

@@ -8,6 +8,7 @@
 #include "features/marketing/ui/workspace_texts.h"
 #include "features/supervision/data/directive_priority.h"
 #include "features/supervision/ui/sheet_body_scroll.h"
+#include "features/supervision/ui/supervision_icons.h"
 #include "shell/home/shell_icon.h"
 #include "shell/home/shell_sheets.h"
 #include "shell/ui/bottom_sheet.h"
@@ -81,7 +82,7 @@ DispatchDirectiveSheet::DispatchDirectiveSheet(std::shared_ptr<MarketingWorkspac
     m_failure->hide();
     column->addWidget(m_failure);
 
-    m_button = new LeadSaveButton(shellIcon(QStringLiteral("upload"), 20, Qt::white), body);
+    m_button = new LeadSaveButton(supervisionIcon(QStringLiteral("send"), 20, Qt::white), body);
     m_button->setObjectName(QStringLiteral("DirectiveBroadcast"));
     m_button->setFixedHeight(54);
     connect(m_button, &QPushButton::clicked, this, [this] { submit(); });

@@ -1,9 +1,11 @@
 #include "features/supervision/ui/doctor_portfolio_list.h"
 
 #include "core/l10n/bilingual.h"
+#include "core/theme/app_theme.h"
 #include "core/theme/color_scheme.h"
 #include "core/theme/text_styles.h"
 #include "shell/home/shell_icon.h"
+#include "shell/ui/card_buttons.h"
 
 #include <QAbstractItemView>
 #include <QHelpEvent>
@@ -51,6 +53,11 @@ QVariant DoctorPortfolioModel::data(const QModelIndex& index, int role) const {
     const DoctorPortfolioRow* row = rowAt(index.row());
     if (!row) return {};
     if (role == Qt::DisplayRole) return DoctorPortfolioDelegate::shownName(*row, isArabic());
+    if (role == Qt::AccessibleTextRole) {
+        return DoctorPortfolioDelegate::shownName(*row, isArabic()) + QStringLiteral(", ") + row->facilityName +
+               QStringLiteral(" • ") + row->governorate + QStringLiteral(", ") + row->region + QStringLiteral(", ") +
+               QStringLiteral("Class ") + row->classification;
+    }
     return {};
 }
 
@@ -93,7 +100,7 @@ void DoctorPortfolioDelegate::paint(QPainter* p, const QStyleOptionViewItem& opt
     p->save();
     p->setLayoutDirection(dir);
     p->setRenderHint(QPainter::Antialiasing);
-    p->setPen(QPen(row->isOnboarded ? withOpacity(doctorCardGreen, 0.3) : QColor(0xD9, 0xDD, 0xE3), 1.2));
+    p->setPen(QPen(row->isOnboarded ? withOpacity(doctorCardGreen, 0.3) : appTheme().colors.outline, 1.2));
     p->setBrush(Qt::white);
     p->drawRoundedRect(QRectF(card).adjusted(0.6, 0.6, -0.6, -0.6), 16, 16);
 
@@ -175,6 +182,10 @@ void DoctorPortfolioDelegate::paint(QPainter* p, const QStyleOptionViewItem& opt
     p->setFont(appFont(12, 800));
     const QString arrow = dir == Qt::RightToLeft ? QStringLiteral(" ←") : QStringLiteral(" →");
     p->drawText(dossier, Qt::AlignCenter, tr2("Dossier", "فتح الملف") + arrow);
+    if (const CardButtons* keys = CardButtons::of(option.widget)) {
+        keys->paintRing(p, index, 0, whatsApp, 18);
+        keys->paintRing(p, index, 1, dossier, 10);
+    }
     p->restore();
 }
 

@@ -201,7 +201,7 @@ void DrilldownSheetFrame::paintEvent(QPaintEvent*) {
     p.setBrush(appTheme().colors.surface);
     p.drawPath(shape);
     p.setBrush(appTheme().colors.outlineVariant);
-    p.drawRoundedRect(QRectF(area.center().x() - 16, 9, 32, 4), 2, 2);
+    p.drawRoundedRect(QRectF(area.center().x() - 20, 9, 40, 4), 2, 2);
 }
 
 void DrilldownSheetFrame::showEvent(QShowEvent* event) {

@@ -4,6 +4,7 @@
 #include "core/theme/color_scheme.h"
 #include "core/theme/text_styles.h"
 #include "shell/home/shell_icon.h"
+#include "shell/ui/card_buttons.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -41,6 +42,10 @@ int TenantFacilityModel::rowCount(const QModelIndex& parent) const {
 QVariant TenantFacilityModel::data(const QModelIndex& index, int role) const {
     const TenantFacilityRow* row = rowAt(index.row());
     if (row && role == Qt::DisplayRole) return row->facilityName;
+    if (row && role == Qt::AccessibleTextRole) {
+        return row->facilityName + QStringLiteral(", ") + TenantFacilityDelegate::contactLine(*row) +
+               QStringLiteral(", ") + TenantFacilityDelegate::coverageLine(*row);
+    }
     return {};
 }
 
@@ -57,6 +62,12 @@ QString TenantFacilityDelegate::coverageLine(const TenantFacilityRow& row) {
 
 QRect TenantFacilityDelegate::whatsAppRect(const QRect& item, Qt::LayoutDirection direction) {
     return facilityPlaced(item, item.width() - 16 - 40, item.center().y() - 20, 40, 40, direction);
+}
+
+QRect TenantFacilityDelegate::tileRect(const QRect& item, Qt::LayoutDirection direction) {
+    // The tile opens its lead from anywhere but its WhatsApp button.
+    return facilityPlaced(item, 6, item.top() + 4, std::max(0, item.width() - 6 - 16 - 40 - 8), item.height() - 8,
+                          direction);
 }
 
 QSize TenantFacilityDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
@@ -107,6 +118,10 @@ void TenantFacilityDelegate::paint(QPainter* p, const QStyleOptionViewItem& opti
     p->drawEllipse(whatsApp);
     paintShellIcon(*p, QRectF(whatsApp).adjusted(9, 9, -9, -9), QStringLiteral("mark_unread_chat_alt"),
                    facilityWhatsApp.darker(115));
+    if (const CardButtons* keys = CardButtons::of(option.widget)) {
+        keys->paintRing(p, index, 0, tileRect(item, dir), 12);
+        keys->paintRing(p, index, 1, whatsApp, 20);
+    }
     p->restore();
 }
 

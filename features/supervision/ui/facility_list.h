@@ -37,6 +37,8 @@ class TenantFacilityDelegate : public QStyledItemDelegate {
     static QString contactLine(const TenantFacilityRow& row);
     static QString coverageLine(const TenantFacilityRow& row);
     static QRect whatsAppRect(const QRect& item, Qt::LayoutDirection direction);
+    // The part of the tile before its WhatsApp button, ringed when the keyboard is on the tile itself.
+    static QRect tileRect(const QRect& item, Qt::LayoutDirection direction);
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;

@@ -6,6 +6,7 @@
 #include "features/supervision/ui/follow_up_user_model.h"
 #include "features/supervision/ui/role_accent_color.h"
 #include "shell/home/shell_icon.h"
+#include "shell/ui/card_buttons.h"
 #include "shell/ui/style_color.h"
 
 #include <QDateTime>
@@ -84,7 +85,7 @@ QRect FollowUpUserDelegate::partRect(Part part, const QRect& row, const FollowUp
             break;
         case Part::name: {
             const QFont badgeFont = appFont(11, 700);
-            const int badgeWidth = QFontMetrics(badgeFont).horizontalAdvance(user.roleDisplay) + 20;
+            const int badgeWidth = QFontMetrics(badgeFont).horizontalAdvance(roleBadgeText(user.role, user.roleDisplay)) + 20;
             rect = QRect(left + 32 + 48, top, std::max(0, right - badgeWidth - 8 - (left + 80)), followUpHeaderHeight);
             break;
         }
@@ -138,6 +139,12 @@ void FollowUpUserDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     const FollowUpUser* user = model ? model->userAt(index.row()) : nullptr;
     if (!user) return;
     paintCard(painter, option.rect, *user, model->isSelected(user->id), option.direction);
+    if (const CardButtons* keys = CardButtons::of(option.widget)) {
+        const std::vector<Part>& parts = pressableParts();
+        for (int i = 0; i < static_cast<int>(parts.size()); ++i)
+            keys->paintRing(painter, index, i, partRect(parts[static_cast<size_t>(i)], option.rect, *user, option.direction),
+                            parts[static_cast<size_t>(i)] == Part::checkBox ? 4 : 10);
+    }
 }
 
 void FollowUpUserDelegate::paintSpinner(QPainter* p, const QRect& row) const {
@@ -200,13 +207,13 @@ void FollowUpUserDelegate::paintCard(QPainter* p, const QRect& row, const Follow
 
     // Role badge.
     const QFont badgeFont = appFont(11, 700);
-    const int badgeWidth = QFontMetrics(badgeFont).horizontalAdvance(user.roleDisplay) + 20;
+    const int badgeWidth = QFontMetrics(badgeFont).horizontalAdvance(roleBadgeText(user.role, user.roleDisplay)) + 20;
     const QRect badge = at(QRect(right - badgeWidth + 1, top + 10, badgeWidth, 24));
     p->setBrush(tint);
     p->drawRoundedRect(badge, 12, 12);
     p->setFont(badgeFont);
     p->setPen(accent.darker(110));
-    p->drawText(badge, Qt::AlignCenter, user.roleDisplay);
+    p->drawText(badge, Qt::AlignCenter, roleBadgeText(user.role, user.roleDisplay));
 
     // Name block.
     const QRect name = partRect(Part::name, row, user, direction);
@@ -262,4 +269,27 @@ void FollowUpUserDelegate::paintCard(QPainter* p, const QRect& row, const Follow
     p->setPen(m_converting ? QColor(0xBD, 0xBD, 0xBD) : kBrandBlue);
     p->drawText(make, Qt::AlignCenter, followUpElided(buttonFont, followUpMakeLeadText(), make.width() - 8));
     p->restore();
+}
+
+QString FollowUpUserDelegate::partName(Part part, const FollowUpUser& user) {
+    switch (part) {
+        case Part::checkBox:
+            return tr2("Select", "تحديد") + QStringLiteral(" ") + user.fullName;
+        case Part::name:
+            return user.fullName;
+        case Part::whatsApp:
+            return followUpWhatsAppText();
+        case Part::log:
+            return followUpLogText();
+        case Part::makeLead:
+            return followUpMakeLeadText();
+        case Part::none:
+            break;
+    }
+    return {};
+}
+
+const std::vector<FollowUpUserDelegate::Part>& FollowUpUserDelegate::pressableParts() {
+    static const std::vector<Part> parts{Part::checkBox, Part::name, Part::whatsApp, Part::log, Part::makeLead};
+    return parts;
 }

@@ -3,6 +3,8 @@
 #include <QRect>
 #include <QStyledItemDelegate>
 
+#include <vector>
+
 struct FollowUpUser;
 
 // Paints one user of the outreach centre as its card: the check box, the role avatar, the name block (name,
@@ -31,6 +33,10 @@ class FollowUpUserDelegate : public QStyledItemDelegate {
     // Where a part of the card lies within a row's rectangle, for the direction.
     QRect partRect(Part part, const QRect& row, const FollowUpUser& user, Qt::LayoutDirection direction) const;
     Part partAt(const QPoint& pos, const QRect& row, const FollowUpUser& user, Qt::LayoutDirection direction) const;
+
+    // The parts a press acts on, in reading order, and what each is called for screen readers.
+    static const std::vector<Part>& pressableParts();
+    static QString partName(Part part, const FollowUpUser& user);
 
     // The card's texts as the current language writes them.
     static QString subtitleText(const FollowUpUser& user);

@@ -1,5 +1,9 @@
 #include "features/supervision/ui/follow_up_user_model.h"
 
+#include "features/supervision/data/follow_up_user.h"
+#include "features/supervision/ui/follow_up_user_delegate.h"
+#include "features/supervision/ui/role_accent_color.h"
+
 FollowUpUserModel::FollowUpUserModel(QObject* parent) : SpinnerListModel(parent) {}
 
 int FollowUpUserModel::rowCount(const QModelIndex& parent) const {
@@ -14,8 +18,14 @@ QVariant FollowUpUserModel::data(const QModelIndex& index, int role) const {
     if (!user) return {};
     switch (role) {
         case Qt::DisplayRole:
-        case Qt::AccessibleTextRole:
             return user->fullName;
+        case Qt::AccessibleTextRole: {
+            // The card as a screen reader says it: name, role, number and date, then the facility.
+            QString text = user->fullName + QStringLiteral(", ") + roleBadgeText(user->role, user->roleDisplay) + QStringLiteral(", ") +
+                           FollowUpUserDelegate::subtitleText(*user);
+            if (!user->facilityName.isEmpty()) text += QStringLiteral(", ") + FollowUpUserDelegate::facilityText(*user);
+            return text;
+        }
         case UserRole:
             return QVariant::fromValue(user->id);
         case SelectedRole:

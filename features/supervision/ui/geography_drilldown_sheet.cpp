@@ -7,6 +7,7 @@
 #include "features/supervision/ui/facility_list.h"
 #include "shell/router/app_router.h"
 #include "shell/ui/bottom_sheet.h"
+#include "shell/ui/card_buttons.h"
 #include "shell/ui/page.h"
 #include "shell/ui/snack_bar.h"
 #include "shell/ui/whatsapp.h"
@@ -29,6 +30,19 @@ GeographyDrilldownSheet::GeographyDrilldownSheet(QString title, QString key, QWi
     m_list->setItemDelegate(m_delegate);
     connect(m_delegate, &TenantFacilityDelegate::whatsAppPressed, this, &GeographyDrilldownSheet::whatsAppFacility);
     connect(m_delegate, &TenantFacilityDelegate::tilePressed, this, &GeographyDrilldownSheet::openFacility);
+    m_buttons = new CardButtons(m_list, [this](int row, const QRect& item) {
+        std::vector<CardButtons::Button> buttons;
+        const TenantFacilityRow* facility = m_model->rowAt(row);
+        if (!facility) return buttons;
+        const Qt::LayoutDirection dir = m_list->layoutDirection();
+        buttons.push_back({TenantFacilityDelegate::tileRect(item, dir), facility->facilityName});
+        buttons.push_back({TenantFacilityDelegate::whatsAppRect(item, dir), tr2("WhatsApp", "واتساب")});
+        return buttons;
+    });
+    connect(m_buttons, &CardButtons::pressed, this, [this](int row, int button) {
+        if (button == 0) openFacility(row);
+        else whatsAppFacility(row);
+    });
     setContent(m_list);
     bindRetranslate(this, [this] { refresh(); });
 }

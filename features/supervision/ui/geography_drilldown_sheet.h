@@ -3,6 +3,7 @@
 #include "features/supervision/ui/drilldown_sheet_frame.h"
 
 class BottomSheet;
+class CardButtons;
 class QListView;
 class TenantFacilityDelegate;
 class TenantFacilityModel;
@@ -14,6 +15,7 @@ class GeographyDrilldownSheet : public DrilldownSheetFrame {
     GeographyDrilldownSheet(QString title, QString key, QWidget* anchor = nullptr, QWidget* parent = nullptr);
 
     QListView* list() const { return m_list; }
+    CardButtons* cardButtons() const { return m_buttons; }
     TenantFacilityModel* model() const { return m_model; }
     TenantFacilityDelegate* delegate() const { return m_delegate; }
 
@@ -28,6 +30,7 @@ class GeographyDrilldownSheet : public DrilldownSheetFrame {
   private:
     QString m_key;
     QListView* m_list = nullptr;
+    CardButtons* m_buttons = nullptr;
     TenantFacilityModel* m_model = nullptr;
     TenantFacilityDelegate* m_delegate = nullptr;
 };

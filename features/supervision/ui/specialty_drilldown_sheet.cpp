@@ -7,6 +7,7 @@
 #include "features/supervision/ui/doctor_portfolio_list.h"
 #include "shell/router/app_router.h"
 #include "shell/ui/bottom_sheet.h"
+#include "shell/ui/card_buttons.h"
 #include "shell/ui/page.h"
 #include "shell/ui/snack_bar.h"
 #include "shell/ui/whatsapp.h"
@@ -34,6 +35,18 @@ SpecialtyDrilldownSheet::SpecialtyDrilldownSheet(QString key, QString title, QWi
     m_list->setItemDelegate(m_delegate);
     connect(m_delegate, &DoctorPortfolioDelegate::whatsAppPressed, this, &SpecialtyDrilldownSheet::whatsAppDoctor);
     connect(m_delegate, &DoctorPortfolioDelegate::dossierPressed, this, &SpecialtyDrilldownSheet::openDossier);
+    m_buttons = new CardButtons(m_list, [this](int row, const QRect& item) {
+        std::vector<CardButtons::Button> buttons;
+        if (!m_model->rowAt(row)) return buttons;
+        const Qt::LayoutDirection dir = m_list->layoutDirection();
+        buttons.push_back({DoctorPortfolioDelegate::whatsAppRect(item, dir), tr2("WhatsApp Doctor", "واتساب الطبيب")});
+        buttons.push_back({DoctorPortfolioDelegate::dossierRect(item, dir), tr2("Dossier", "فتح الملف")});
+        return buttons;
+    });
+    connect(m_buttons, &CardButtons::pressed, this, [this](int row, int button) {
+        if (button == 0) whatsAppDoctor(row);
+        else openDossier(row);
+    });
     setContent(m_list);
     bindRetranslate(this, [this] {
         m_list->viewport()->update();

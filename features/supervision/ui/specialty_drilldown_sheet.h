@@ -3,6 +3,7 @@
 #include "features/supervision/ui/drilldown_sheet_frame.h"
 
 class BottomSheet;
+class CardButtons;
 class DoctorPortfolioDelegate;
 class DoctorPortfolioModel;
 class QListView;
@@ -14,6 +15,7 @@ class SpecialtyDrilldownSheet : public DrilldownSheetFrame {
     SpecialtyDrilldownSheet(QString key, QString title, QWidget* anchor = nullptr, QWidget* parent = nullptr);
 
     QListView* list() const { return m_list; }
+    CardButtons* cardButtons() const { return m_buttons; }
     DoctorPortfolioModel* model() const { return m_model; }
     DoctorPortfolioDelegate* delegate() const { return m_delegate; }
 
@@ -28,6 +30,7 @@ class SpecialtyDrilldownSheet : public DrilldownSheetFrame {
   private:
     QString m_key;
     QListView* m_list = nullptr;
+    CardButtons* m_buttons = nullptr;
     DoctorPortfolioModel* m_model = nullptr;
     DoctorPortfolioDelegate* m_delegate = nullptr;
 };

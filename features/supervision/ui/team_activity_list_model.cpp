@@ -1,5 +1,7 @@
 #include "features/supervision/ui/team_activity_list_model.h"
 
+#include "features/supervision/ui/activity_card_delegate.h"
+
 #include <algorithm>
 
 TeamActivityListModel::TeamActivityListModel(QObject* parent) : SpinnerListModel(parent) {}
@@ -21,9 +23,14 @@ QVariant TeamActivityListModel::data(const QModelIndex& index, int role) const {
         case ActivityRole:
             return activity ? QVariant::fromValue(static_cast<const void*>(activity)) : QVariant();
         case Qt::DisplayRole:
-        case Qt::AccessibleTextRole:
             if (!activity) return {};
             return activity->leadFacility.value_or(activity->leadName.value_or(QString()));
+        case Qt::AccessibleTextRole:
+            // What a screen reader says of a card: its title, the rep and the time, then the notes.
+            if (!activity) return {};
+            return ActivityCardDelegate::titleText(*activity) + QStringLiteral(", ") +
+                   ActivityCardDelegate::repLineText(*activity) + QStringLiteral(". ") +
+                   ActivityCardDelegate::notesText(*activity);
         default:
             return {};
     }

@@ -1,9 +1,10 @@
 #include "features/supervision/ui/team_activity_list_view.h"
 
 #include "features/supervision/ui/team_activity_list_model.h"
+#include "shell/ui/card_buttons.h"
 
-#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -16,12 +17,27 @@ TeamActivityListView::TeamActivityListView(TeamActivityListModel* model, QWidget
     setFrameShape(QFrame::NoFrame);
     setSelectionMode(QAbstractItemView::NoSelection);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setResizeMode(QListView::Adjust);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
     viewport()->setAutoFillBackground(false);
     verticalScrollBar()->setSingleStep(24);
+    // The coach button sits at the card's start edge, "View Target" at its end.
+    m_buttons = new CardButtons(this, [this](int row, const QRect&) {
+        std::vector<CardButtons::Button> buttons;
+        const FieldVisitRecord* activity = m_model->activityAt(row);
+        if (!activity) return buttons;
+        buttons.push_back({buttonRect(row, ActivityCardDelegate::Button::coach),
+                           ActivityCardDelegate::coachButtonText(*activity), true});
+        buttons.push_back({buttonRect(row, ActivityCardDelegate::Button::lead), ActivityCardDelegate::leadButtonText(),
+                           ActivityCardDelegate::leadButtonEnabled(*activity)});
+        return buttons;
+    });
+    connect(m_buttons, &CardButtons::pressed, this, [this](int row, int button) {
+        press(row, button == 0 ? ActivityCardDelegate::Button::coach : ActivityCardDelegate::Button::lead);
+    });
 
     m_spinnerTick->setInterval(50);
     connect(m_spinnerTick, &QTimer::timeout, this, [this] {
@@ -88,8 +104,6 @@ void TeamActivityListView::mouseReleaseEvent(QMouseEvent* event) {
         int row = -1;
         const ActivityCardDelegate::Button button = buttonAt(event->position().toPoint(), &row);
         if (button != ActivityCardDelegate::Button::none) {
-            setCurrentIndex(m_model->index(row));
-            m_delegate->setFocusedButton(button);
             press(row, button);
             event->accept();
             return;
@@ -109,40 +123,11 @@ void TeamActivityListView::mouseMoveEvent(QMouseEvent* event) {
     QListView::mouseMoveEvent(event);
 }
 
-void TeamActivityListView::keyPressEvent(QKeyEvent* event) {
-    const int row = currentIndex().isValid() ? currentIndex().row() : -1;
-    switch (event->key()) {
-        case Qt::Key_Left:
-        case Qt::Key_Right: {
-            // The two buttons sit at the card's start and end, in reading order.
-            const bool towardsEnd = (event->key() == Qt::Key_Right) == (layoutDirection() == Qt::LeftToRight);
-            m_delegate->setFocusedButton(towardsEnd ? ActivityCardDelegate::Button::lead
-                                                    : ActivityCardDelegate::Button::coach);
-            if (row < 0 && m_model->activityCount() > 0) setCurrentIndex(m_model->index(0));
-            viewport()->update();
-            event->accept();
-            return;
-        }
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-        case Qt::Key_Space:
-            if (row >= 0) {
-                press(row, m_delegate->focusedButton());
-                event->accept();
-                return;
-            }
-            break;
-        default:
-            break;
-    }
-    QListView::keyPressEvent(event);
-    // The spinner row is no card to stop at.
-    if (currentIndex().isValid() && !m_model->activityAt(currentIndex().row()) && m_model->activityCount() > 0)
-        setCurrentIndex(m_model->index(m_model->activityCount() - 1));
-}
-
 void TeamActivityListView::resizeEvent(QResizeEvent* event) {
     QListView::resizeEvent(event);
+    // A list flowing top to bottom lays itself out again only when its height changes; a card's height follows
+    // the width, so a new width lays the cards out as well.
+    if (event->oldSize().width() != event->size().width()) scheduleDelayedItemsLayout();
     checkNearEnd();
 }
 

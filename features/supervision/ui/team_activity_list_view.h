@@ -4,12 +4,13 @@
 
 #include <QListView>
 
+class CardButtons;
 class QTimer;
 class TeamActivityListModel;
 
 // The column of activity cards. A click on a card's coach or "View Target" button emits its signal with the row;
-// from the keyboard, the arrows move between cards (up, down) and between a card's two buttons (left, right),
-// and Enter or Space presses the ringed one. nearEnd tells that the list is within 200 px of its end, or that
+// from the keyboard, Tab walks the cards' buttons, the arrows move between cards (up, down) and between a card's
+// two buttons (left, right), and Enter or Space presses the ringed one. nearEnd tells that the list is within 200 px of its end, or that
 // its rows do not fill it, so the next page may be asked for.
 class TeamActivityListView : public QListView {
     Q_OBJECT
@@ -19,6 +20,7 @@ class TeamActivityListView : public QListView {
     TeamActivityListView(TeamActivityListModel* model, QWidget* parent = nullptr);
 
     ActivityCardDelegate* cardDelegate() const { return m_delegate; }
+    CardButtons* cardButtons() const { return m_buttons; }
     TeamActivityListModel* activityModel() const { return m_model; }
     // The button of a row under a point of the viewport.
     ActivityCardDelegate::Button buttonAt(const QPoint& viewportPos, int* row = nullptr) const;
@@ -35,7 +37,6 @@ class TeamActivityListView : public QListView {
   protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
@@ -44,6 +45,7 @@ class TeamActivityListView : public QListView {
 
     TeamActivityListModel* m_model;
     ActivityCardDelegate* m_delegate;
+    CardButtons* m_buttons;
     QTimer* m_spinnerTick;
     bool m_checkPending = false;
 };

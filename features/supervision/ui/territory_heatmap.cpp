@@ -3,14 +3,24 @@
 #include "core/l10n/bilingual.h"
 #include "core/theme/color_scheme.h"
 #include "core/theme/text_styles.h"
+#include "features/marketing/ui/lead_icons.h"
 #include "shell/ui/icons.h"
+#include "shell/ui/page.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPaintEvent>
+#include <QPointer>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScrollArea>
 
 #include <algorithm>
+#include <map>
 
 namespace {
 
@@ -28,15 +38,252 @@ QRect heatmapPlaced(const QRect& row, int fromStart, int top, int width, int hei
     return QRect(x, top, width, height);
 }
 
+// One region card as screen readers see it: a named item that can be pressed.
+class HeatmapCardAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+  public:
+    HeatmapCardAccessible(TerritoryHeatmap* heatmap, int row) : m_heatmap(heatmap), m_row(row) {}
+
+    bool isValid() const override { return m_heatmap && m_heatmap->rowAt(m_row); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return m_heatmap ? m_heatmap->window()->windowHandle() : nullptr; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(m_heatmap); }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QString text(QAccessible::Text t) const override {
+        const TerritoryMetrics* row = m_heatmap ? m_heatmap->rowAt(m_row) : nullptr;
+        if (!row || t != QAccessible::Name) return {};
+        return TerritoryHeatmap::rowSummary(*row, isArabic());
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override {
+        if (!m_heatmap) return {};
+        const QRect card = m_heatmap->cardRect(m_row);
+        return QRect(m_heatmap->mapToGlobal(card.topLeft()), card.size());
+    }
+    QAccessible::Role role() const override { return QAccessible::Button; }
+    QAccessible::State state() const override {
+        QAccessible::State state;
+        state.focusable = true;
+        state.focused = m_heatmap && m_heatmap->hasFocus() && m_heatmap->currentRow() == m_row;
+        state.invisible = !m_heatmap || !m_heatmap->isVisible();
+        return state;
+    }
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
+    }
+    QStringList actionNames() const override { return {pressAction(), setFocusAction()}; }
+    void doAction(const QString& action) override {
+        if (!isValid()) return;
+        if (action == pressAction() || action == setFocusAction()) {
+            m_heatmap->setFocus(Qt::OtherFocusReason);
+            m_heatmap->pressRow(m_row);
+        }
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+  private:
+    QPointer<TerritoryHeatmap> m_heatmap;
+    int m_row;
+};
+
+// The heatmap as a list of its cards. The cards' interfaces are made on demand and dropped with the rows.
+class HeatmapAccessible : public QAccessibleWidget {
+  public:
+    explicit HeatmapAccessible(TerritoryHeatmap* heatmap) : QAccessibleWidget(heatmap, QAccessible::List) {}
+    ~HeatmapAccessible() override { dropCards(); }
+
+    TerritoryHeatmap* heatmap() const { return static_cast<TerritoryHeatmap*>(widget()); }
+    int childCount() const override { return heatmap()->rowCount(); }
+    QAccessibleInterface* child(int index) const override {
+        if (index < 0 || index >= childCount()) return nullptr;
+        auto it = m_cards.find(index);
+        if (it == m_cards.end()) {
+            auto* card = new HeatmapCardAccessible(heatmap(), index);
+            it = m_cards.emplace(index, QAccessible::registerAccessibleInterface(card)).first;
+        }
+        return QAccessible::accessibleInterface(it->second);
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        for (const auto& [index, id] : m_cards)
+            if (QAccessible::accessibleInterface(id) == child) return index;
+        return -1;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override {
+        const QPoint at = heatmap()->mapFromGlobal(QPoint(x, y));
+        if (!heatmap()->rect().contains(at)) return nullptr;
+        const int index = at.y() / TerritoryHeatmap::kRowStride;
+        return heatmap()->cardRect(index).contains(at) ? child(index) : nullptr;
+    }
+    QAccessibleInterface* focusChild() const override {
+        return heatmap()->hasFocus() && heatmap()->currentRow() >= 0 ? child(heatmap()->currentRow()) : nullptr;
+    }
+    void dropCards() {
+        for (const auto& [index, id] : m_cards) QAccessible::deleteAccessibleInterface(id);
+        m_cards.clear();
+    }
+
+  private:
+    mutable std::map<int, QAccessible::Id> m_cards;
+};
+
+QAccessibleInterface* heatmapAccessibleFactory(const QString&, QObject* object) {
+    if (auto* heatmap = qobject_cast<TerritoryHeatmap*>(object)) return new HeatmapAccessible(heatmap);
+    return nullptr;
+}
+
 }  // namespace
 
 TerritoryHeatmap::TerritoryHeatmap(QWidget* parent) : QWidget(parent) {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(heatmapAccessibleFactory);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
     setObjectName(QStringLiteral("TerritoryHeatmap"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setFocusPolicy(Qt::StrongFocus);
+    setCursor(Qt::PointingHandCursor);
+    bindRetranslate(this, [this] {
+        setAccessibleName(tr2("Conversion heatmap", "خريطة معدل التحويل ونسب الاختراق"));
+    });
+}
+
+const TerritoryMetrics* TerritoryHeatmap::rowAt(int index) const {
+    if (!m_territories || index < 0 || index >= rowCount()) return nullptr;
+    return &(*m_territories)[static_cast<size_t>(index)];
+}
+
+QRect TerritoryHeatmap::cardRect(int index) const {
+    if (!rowAt(index)) return {};
+    return QRect(0, index * kRowStride, width(), kCardHeight);
+}
+
+QString TerritoryHeatmap::rowSummary(const TerritoryMetrics& row, bool arabic) {
+    const QString name = arabic ? row.regionNameAr : row.regionNameEn;
+    const QString counts = arabic ? QStringLiteral("الأهداف المحددة: ") + QString::number(row.totalLeads) +
+                                        QStringLiteral(" | المحولة: ") + QString::number(row.conversions)
+                                  : QStringLiteral("Targets: ") + QString::number(row.totalLeads) +
+                                        QStringLiteral(" | Converted: ") + QString::number(row.conversions);
+    const QString rate = QString::number(row.winRate(), 'f', 1) + QStringLiteral("% ") +
+                         (arabic ? QStringLiteral("معدل التحويل") : QStringLiteral("Win Rate"));
+    const QString hot = (arabic ? QStringLiteral("ساخن") : QStringLiteral("HOT")) + QLatin1Char(' ') +
+                        QString::number(row.hotLeads);
+    return name + QStringLiteral(", ") + counts + QStringLiteral(", ") + rate + QStringLiteral(", ") + hot;
+}
+
+void TerritoryHeatmap::pressRow(int index) {
+    if (!rowAt(index)) return;
+    setCurrent(index);
+    emit rowPressed(index);
+}
+
+void TerritoryHeatmap::setCurrent(int index) {
+    if (!rowAt(index)) return;
+    const int old = m_current;
+    m_current = index;
+    if (old >= 0) update(cardRect(old).adjusted(0, 0, 0, kCardGap));
+    update(cardRect(index).adjusted(0, 0, 0, kCardGap));
+    bringIntoSight(index);
+    if (QAccessible::isActive() && hasFocus()) {
+        if (QAccessibleInterface* self = QAccessible::queryAccessibleInterface(this)) {
+            QAccessibleEvent event(self->child(index), QAccessible::Focus);
+            QAccessible::updateAccessibility(&event);
+        }
+    }
+}
+
+void TerritoryHeatmap::bringIntoSight(int index) {
+    // The heatmap is one tall widget inside the page's scroll area; the area scrolls to the card.
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget()) {
+        if (auto* area = qobject_cast<QScrollArea*>(w)) {
+            if (!area->widget()) return;
+            const QRect card = cardRect(index);
+            const QPoint centre = mapTo(area->widget(), card.center());
+            area->ensureVisible(centre.x(), centre.y(), 0, card.height() / 2 + 8);
+            return;
+        }
+    }
+}
+
+void TerritoryHeatmap::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
+    const QPoint at = event->position().toPoint();
+    const int index = at.y() / kRowStride;
+    if (!cardRect(index).contains(at)) return QWidget::mousePressEvent(event);
+    setFocus(Qt::MouseFocusReason);
+    pressRow(index);
+    event->accept();
+}
+
+void TerritoryHeatmap::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down: {
+            const int step = event->key() == Qt::Key_Down ? 1 : -1;
+            setCurrent(m_current < 0 ? 0 : std::clamp(m_current + step, 0, rowCount() - 1));
+            event->accept();
+            return;
+        }
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Space:
+            if (m_current >= 0) {
+                pressRow(m_current);
+                event->accept();
+                return;
+            }
+            break;
+        default:
+            break;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void TerritoryHeatmap::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    if (rowCount() == 0) return;
+    // Coming in with Tab lands on the first card in sight, with Shift+Tab on the last one.
+    const QRect seen = visibleRegion().boundingRect();
+    const int firstSeen = std::clamp(seen.isEmpty() ? 0 : seen.top() / kRowStride, 0, rowCount() - 1);
+    const int lastSeen = std::clamp(seen.isEmpty() ? rowCount() - 1 : seen.bottom() / kRowStride, 0, rowCount() - 1);
+    if (event->reason() == Qt::TabFocusReason) {
+        setCurrent(firstSeen);
+    } else if (event->reason() == Qt::BacktabFocusReason) {
+        setCurrent(lastSeen);
+    } else if (m_current < 0 && event->reason() != Qt::MouseFocusReason) {
+        setCurrent(firstSeen);
+    } else if (m_current >= 0) {
+        update(cardRect(m_current).adjusted(0, 0, 0, kCardGap));
+    }
+}
+
+void TerritoryHeatmap::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    if (m_current >= 0) update(cardRect(m_current).adjusted(0, 0, 0, kCardGap));
+}
+
+bool TerritoryHeatmap::focusNextPrevChild(bool next) {
+    // Tab walks the cards; past the last one (or before the first) it goes on to the next control.
+    if (next && m_current >= 0 && m_current + 1 < rowCount()) {
+        setCurrent(m_current + 1);
+        return true;
+    }
+    if (!next && m_current > 0) {
+        setCurrent(m_current - 1);
+        return true;
+    }
+    return QWidget::focusNextPrevChild(next);
 }
 
 void TerritoryHeatmap::setTerritories(std::shared_ptr<const std::vector<TerritoryMetrics>> territories) {
     m_territories = std::move(territories);
+    m_current = -1;
+    // The cards' interfaces belong to the rows that are gone.
+    if (auto* self = dynamic_cast<HeatmapAccessible*>(QAccessible::queryAccessibleInterface(this))) self->dropCards();
+    QAccessibleEvent reorder(this, QAccessible::ObjectReorder);
+    QAccessible::updateAccessibility(&reorder);
     setFixedHeight(heightForWidth(width()));
     updateGeometry();
     update();
@@ -76,6 +323,13 @@ void TerritoryHeatmap::paintEvent(QPaintEvent* event) {
     for (int i = first; i <= last; ++i) {
         const QRect card(0, i * kRowStride, width(), kCardHeight);
         paintRow(p, card, (*m_territories)[static_cast<size_t>(i)], arabic, layoutDirection());
+        if (i == m_current && hasFocus()) {
+            p.save();
+            p.setPen(QPen(heatmapBlue, 2));
+            p.setBrush(Qt::NoBrush);
+            p.drawRoundedRect(QRectF(card).adjusted(1, 1, -1, -1), 16, 16);
+            p.restore();
+        }
         ++m_paintedRows;
     }
 }
@@ -100,7 +354,7 @@ void TerritoryHeatmap::paintRow(QPainter& p, const QRect& card, const TerritoryM
     p.setPen(Qt::NoPen);
     p.setBrush(withOpacity(color, 0.10));
     p.drawEllipse(pin);
-    p.drawPixmap(pin.center() - QPoint(14, 14), kitPixmap(KitIcon::map, color, 28));
+    paintLeadIcon(p, QRectF(pin.center().x() - 14, pin.center().y() - 14, 28, 28), QStringLiteral("location_on"), color);
 
     // The hot column sits at the end edge, always.
     const QRect hot = heatmapPlaced(inner, inner.width() - heatmapHotColumn, inner.top(), heatmapHotColumn,

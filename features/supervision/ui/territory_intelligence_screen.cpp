@@ -3,7 +3,9 @@
 #include "core/l10n/bilingual.h"
 #include "core/theme/color_scheme.h"
 #include "core/theme/text_styles.h"
+#include "features/marketing/ui/lead_icons.h"
 #include "features/supervision/state/territory_intelligence_entry.h"
+#include "features/supervision/ui/supervision_icons.h"
 #include "features/supervision/ui/territory_heatmap.h"
 #include "shell/home/primary_app_bar.h"
 #include "shell/home/quick_actions_button.h"
@@ -46,7 +48,13 @@ QLabel* territoryLabel(QWidget* parent, int size, int weight, const QColor& colo
 
 void territoryClear(QLayout* layout) {
     while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* widget = item->widget()) widget->deleteLater();
+        if (QWidget* widget = item->widget()) {
+            // Out of the screen at once, so nothing (a lookup, the accessibility tree) finds the old snapshot's
+            // widgets while they wait to be deleted.
+            widget->hide();
+            widget->setParent(nullptr);
+            widget->deleteLater();
+        }
         delete item;
     }
 }
@@ -247,10 +255,10 @@ void TerritoryIntelligenceScreen::render() {
 void TerritoryIntelligenceScreen::fillContent(const TerritoryIntelligence& snapshot) {
     territoryClear(m_tiles);
     m_tiles->addWidget(
-        statTile(tr2("HOT LEADS", "العملاء الساخنون"), snapshot.totalHotLeads, territoryOrange, QStringLiteral("bolt")),
+        statTile(tr2("HOT LEADS", "العملاء الساخنون"), snapshot.totalHotLeads, territoryOrange, QStringLiteral("local_fire_department")),
         1);
     m_tiles->addWidget(statTile(tr2("VISITS TODAY", "زيارات اليوم الفعّالة"), snapshot.totalFieldDeploymentsToday,
-                                territoryGreen, QStringLiteral("sensors")),
+                                territoryGreen, QStringLiteral("satellite_alt")),
                        1);
 
     QLayout* force = m_forceHolder->layout();
@@ -303,7 +311,9 @@ QWidget* TerritoryIntelligenceScreen::statTile(const QString& label, qint64 valu
     layout->setContentsMargins(18, 16, 18, 16);
     auto* head = new QHBoxLayout;
     auto* iconLabel = new QLabel(tile);
-    iconLabel->setPixmap(shellIconPixmap(icon, 20, color));
+    // The flame is one of the leads' icons; the satellite is the supervisors' own.
+    iconLabel->setPixmap(icon == QLatin1String("local_fire_department") ? leadIconPixmap(icon, 20, color)
+                                                                         : supervisionIconPixmap(icon, 20, color));
     head->addWidget(iconLabel);
     auto* caption = territoryLabel(tile, 12, 800, color);
     caption->setText(label);

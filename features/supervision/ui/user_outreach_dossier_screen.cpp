@@ -6,6 +6,8 @@
 #include "features/marketing/data/external_links.h"
 #include "features/supervision/ui/adoption_grade_color.h"
 #include "features/supervision/ui/dossier_screen_frame.h"
+#include "features/supervision/ui/role_accent_color.h"
+#include "features/supervision/ui/supervision_icons.h"
 #include "shell/ui/state_messages.h"
 #include "shell/home/shell_icon.h"
 #include "shell/router/app_routes.h"
@@ -89,7 +91,7 @@ void UserOutreachDossierScreen::buildPage(const UserOutreachDossier& dossier) {
     profileColumn->setContentsMargins(22, 20, 22, 20);
     profileColumn->setSpacing(10);
     auto* chips = new QHBoxLayout;
-    auto* role = dossierLabel(dossier.roleDisplay, 12, 700, QStringLiteral("#18FFFF"), profile);
+    auto* role = dossierLabel(roleBadgeText(dossier.role, dossier.roleDisplay), 12, 700, QStringLiteral("#18FFFF"), profile);
     role->setWordWrap(false);
     role->setStyleSheet(QStringLiteral("color: #18FFFF; background: rgba(24,255,255,0.12); border-radius: 10px;"
                                        " padding: 3px 10px;"));
@@ -164,7 +166,7 @@ void UserOutreachDossierScreen::buildPage(const UserOutreachDossier& dossier) {
     if (dossier.leadId && !dossier.leadId->isEmpty()) {
         m_addNote = new QPushButton(tr2("Add Note", "إضافة ملاحظة"), content);
         m_addNote->setObjectName(QStringLiteral("UserDossierAddNote"));
-        m_addNote->setIcon(shellIcon(QStringLiteral("edit"), 18, kBrandBlue));
+        m_addNote->setIcon(supervisionIcon(QStringLiteral("comment"), 18, kBrandBlue));
         m_addNote->setCursor(Qt::PointingHandCursor);
         m_addNote->setStyleSheet(QStringLiteral("QPushButton { background: transparent; color: #0088FE; border: none;"
                                                 " font-weight: 700; padding: 6px 8px; }"));

@@ -25,6 +25,7 @@
 #include "shell/router/app_router.h"
 #include "shell/router/app_routes.h"
 #include "shell/ui/bottom_sheet.h"
+#include "shell/ui/card_buttons.h"
 #include "shell/ui/debouncer.h"
 #include "shell/ui/icons.h"
 #include "shell/ui/material_colors.h"
@@ -174,6 +175,22 @@ UsersOutreachCenterScreen::UsersOutreachCenterScreen(QWidget* parent) : Page(par
     m_body->addWidget(m_list);
     connect(m_delegate, &FollowUpUserDelegate::partClicked, this,
             [this](qint64 id, FollowUpUserDelegate::Part part) { onPartClicked(id, int(part)); });
+    m_cardButtons = new CardButtons(m_list, [this](int row, const QRect& item) {
+        std::vector<CardButtons::Button> buttons;
+        const FollowUpUser* user = m_model->userAt(row);
+        if (!user) return buttons;
+        for (const FollowUpUserDelegate::Part part : FollowUpUserDelegate::pressableParts()) {
+            buttons.push_back({m_delegate->partRect(part, item, *user, m_list->layoutDirection()),
+                               FollowUpUserDelegate::partName(part, *user),
+                               part != FollowUpUserDelegate::Part::makeLead || !m_delegate->conversionRunning()});
+        }
+        return buttons;
+    });
+    connect(m_cardButtons, &CardButtons::pressed, this, [this](int row, int button) {
+        const FollowUpUser* user = m_model->userAt(row);
+        if (!user) return;
+        onPartClicked(user->id, int(FollowUpUserDelegate::pressableParts()[static_cast<size_t>(button)]));
+    });
     connect(m_list->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { onScroll(); });
     connect(m_model, &QAbstractItemModel::rowsInserted, this, [this] { QTimer::singleShot(0, this, [this] { checkFill(); }); });
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] { QTimer::singleShot(0, this, [this] { checkFill(); }); });

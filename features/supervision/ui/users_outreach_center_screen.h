@@ -12,6 +12,7 @@
 #include <memory>
 
 class Debouncer;
+class CardButtons;
 class FollowUpUserDelegate;
 class FollowUpUserModel;
 class MarketingWorkspaceController;
@@ -59,6 +60,7 @@ class UsersOutreachCenterScreen : public Page {
     QToolButton* selectAllButton() const { return m_selectAll; }
     QToolButton* refreshButton() const { return m_refresh; }
     QListView* list() const { return m_list; }
+    CardButtons* cardButtons() const { return m_cardButtons; }
     FollowUpUserModel* model() const { return m_model; }
     FollowUpUserDelegate* delegate() const { return m_delegate; }
     UsersOutreachBulkBar* bulkBar() const { return m_bulkBar; }
@@ -117,6 +119,7 @@ class UsersOutreachCenterScreen : public Page {
     SkeletonList* m_skeleton = nullptr;
     QLabel* m_empty = nullptr;
     QListView* m_list = nullptr;
+    CardButtons* m_cardButtons = nullptr;
     FollowUpUserModel* m_model = nullptr;
     FollowUpUserDelegate* m_delegate = nullptr;
     UsersOutreachBulkBar* m_bulkBar = nullptr;

@@ -7,6 +7,7 @@
 #include "features/supervision/ui/team_activity_list_model.h"
 #include "features/supervision/ui/team_activity_list_view.h"
 #include "shell/ui/bottom_sheet.h"
+#include "shell/ui/card_buttons.h"
 #include "shell/ui/chip.h"
 #include "shell/ui/snack_bar.h"
 #include "tests/features/supervision/feed/feed_fixture.h"
@@ -245,6 +246,35 @@ TEST_F(FeedScreenTest, CoachingSendsOnceTurnsTheCardGreenAndKeepsARefusedDraft) 
     EXPECT_EQ(screen->openSheet()->coachingField()->toPlainText(), QStringLiteral("Offer Net-30 terms"));
 }
 
+// A card is as tall as its notes need at the list's width, and no taller: it ends below its buttons at every
+// width, also after the window was made wider or narrower.
+TEST_F(FeedScreenTest, ACardEndsBelowItsButtonsAtEveryWidth) {
+    FeedJson page = feedPage(1, 3, false);
+    std::string longNotes;
+    for (int i = 0; i < 30; ++i) longNotes += "The pharmacist asked for samples and a price list. ";
+    page["data"]["activities"][0]["notes"] = longNotes;
+    page["data"]["activities"][1]["manager_feedback"] = longNotes;
+    service->route("GET", feedScreenPath, FakeResponse::json(200, page));
+    TeamActivityFeedScreen* screen = openFeed({1280, 900});
+    TeamActivityListView* list = screen->listView();
+    for (const int width : {1280, 560, 1500}) {
+        SCOPED_TRACE(width);
+        router->view()->resize(width, 900);
+        ASSERT_TRUE(settle([&] {
+            const QRect row = list->visualRect(list->model()->index(0, 0));
+            return row.width() == list->viewport()->width();
+        }));
+        spin(30);
+        for (int row = 0; row < 2; ++row) {
+            const QRect item = list->visualRect(list->model()->index(row, 0));
+            const ActivityCardDelegate::Layout card =
+                list->cardDelegate()->layoutFor(*screen->listModel()->activityAt(row), item, list->layoutDirection());
+            EXPECT_EQ(item.bottom() - card.card.bottom(), ActivityCardDelegate::kCardGap) << "row " << row;
+            EXPECT_GT(card.card.bottom(), card.coachButton.bottom());
+        }
+    }
+}
+
 TEST_F(FeedScreenTest, ChatRepAndViewTarget) {
     FeedJson page = feedPage(1, 3, false);
     page["data"]["activities"][0]["lead"] = "a/b?c";
@@ -272,10 +302,27 @@ TEST_F(FeedScreenTest, ChatRepAndViewTarget) {
 
     click(screen, 1, ActivityCardDelegate::Button::lead);
     EXPECT_EQ(router->locations().size(), 1) << "no lead, no route";
-    // From the keyboard: the end button of the first card.
+    // From the keyboard: Tab from the first card's end button goes on to the next card's coach button and passes
+    // over its "View Target", which has no lead; Space presses the ringed button.
     screen->listView()->setFocus();
     screen->listView()->setCurrentIndex(screen->listModel()->index(0));
+    CardButtons* keys = screen->listView()->cardButtons();
     QTest::keyClick(screen->listView(), Qt::Key_Right);
+    EXPECT_EQ(keys->currentName(), QStringLiteral("View Target"));
+    QTest::keyClick(screen->listView(), Qt::Key_Tab);
+    EXPECT_EQ(keys->currentRow(), 1);
+    EXPECT_EQ(keys->currentName(), QStringLiteral("Coach & Guide Rep"));
+    EXPECT_TRUE(screen->listView()->accessibleDescription().startsWith(
+        QStringLiteral("Coach & Guide Rep — Al-Noor Clinic, Rep: Ali Saleh")))
+        << screen->listView()->accessibleDescription().toStdString();
+    QTest::keyClick(screen->listView(), Qt::Key_Tab);
+    EXPECT_EQ(keys->currentRow(), 2);
+    QTest::keyClick(screen->listView(), Qt::Key_Space);
+    ASSERT_TRUE(settle([&] { return screen->openSheet() != nullptr; }));
+    BottomSheet::of(screen->openSheet())->close();
+    settle([&] { return screen->openSheet() == nullptr; });
+    // Enter on the first card's end button opens its lead.
+    keys->setCurrent(0, 1);
     QTest::keyClick(screen->listView(), Qt::Key_Return);
     ASSERT_TRUE(settle([&] { return router->locations().size() == 2; }));
     EXPECT_EQ(router->locations().back(), QStringLiteral("/marketing/lead/a%2Fb%3Fc"));

@@ -10,6 +10,7 @@
 #include "features/supervision/ui/users_outreach_bulk_bar.h"
 #include "features/supervision/ui/whatsapp_dispatcher_sheet.h"
 #include "shell/ui/bottom_sheet.h"
+#include "shell/ui/card_buttons.h"
 #include "shell/ui/debouncer.h"
 #include "shell/ui/snack_bar.h"
 #include "tests/support/ui/snack_bar_recorder.h"
@@ -170,6 +171,52 @@ TEST_F(OutreachCenterScreenTest, MakeLeadIsOffWhileAConversionRuns) {
     EXPECT_TRUE(!screen->openSheet() || screen->openSheet()->isFinished());
     ASSERT_TRUE(settle([&] { return !screen->controller()->state().isSubmitting; }));
     EXPECT_EQ(count("POST", QStringLiteral("marketing/users/2/create-lead/")), 1u);
+}
+
+// Tab walks a card's check box, name and three buttons, then the next card's; Space or Enter presses the ringed
+// one, and "Make Lead" is passed over while a conversion runs.
+TEST_F(OutreachCenterScreenTest, TabReachesEveryPartOfACardAndSpaceOrEnterPressesIt) {
+    service->route("POST", "marketing/users/1/create-lead/",
+                   FakeResponse::json(200, {{"status", "success"}}).after(300));
+    auto screen = openScreen();
+    screen->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(screen.get()));
+    QListView* list = screen->list();
+    CardButtons* keys = screen->cardButtons();
+    list->setFocus(Qt::TabFocusReason);
+    const QStringList names{"Select User", "User", "WhatsApp", "Log", "Make Lead"};
+    for (int i = 0; i < names.size(); ++i) {
+        if (i > 0) QTest::keyClick(list, Qt::Key_Tab);
+        EXPECT_EQ(keys->currentRow(), 0);
+        EXPECT_EQ(keys->currentName(), names[i]);
+    }
+    QTest::keyClick(list, Qt::Key_Tab);
+    EXPECT_EQ(keys->currentRow(), 1) << "on to the next card's check box";
+    QTest::keyClick(list, Qt::Key_Space);
+    ASSERT_TRUE(settle([&] { return screen->controller()->state().selectedUserIds == QList<qint64>{2}; }));
+
+    keys->setCurrent(0, 3);
+    QTest::keyClick(list, Qt::Key_Return);
+    ASSERT_TRUE(sheetContent<LogOutreachActivitySheet>(*screen));
+    screen->openSheet()->close();
+    ASSERT_TRUE(settle([&] { return !screen->openSheet() || screen->openSheet()->isFinished(); }));
+
+    list->setFocus(Qt::OtherFocusReason);
+    keys->setCurrent(0, 4);
+    QTest::keyClick(list, Qt::Key_Enter);
+    auto* convert = sheetContent<ConvertUserToLeadSheet>(*screen);
+    ASSERT_TRUE(convert);
+    convert->confirmButton()->click();
+    ASSERT_TRUE(screen->delegate()->conversionRunning());
+    list->setFocus(Qt::OtherFocusReason);
+    keys->setCurrent(1, 3);
+    QTest::keyClick(list, Qt::Key_Tab);
+    EXPECT_EQ(keys->currentRow(), 2);
+    EXPECT_EQ(keys->currentButton(), 0) << "Make Lead is off and passed over";
+    keys->setCurrent(1, 4);
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_TRUE(!screen->openSheet() || screen->openSheet()->isFinished()) << "an off button presses nothing";
+    ASSERT_TRUE(settle([&] { return !screen->controller()->state().isSubmitting; }));
 }
 
 TEST_F(OutreachCenterScreenTest, AFailedLogKeepsItsChoicesForThatUser) {

@@ -5,6 +5,7 @@
 #include "features/supervision/ui/specialty_drilldown_sheet.h"
 
 #include "shell/router/app_router.h"
+#include "shell/ui/card_buttons.h"
 #include "shell/ui/bottom_sheet.h"
 #include "shell/ui/snack_bar.h"
 #include "tests/features/supervision/territory/supervision_fixture.h"
@@ -137,6 +138,62 @@ TEST_F(DrilldownSheetsTest, FacilityTilesCarryEnglishLinesAndOpenTheirLead) {
     ASSERT_TRUE(settle([&] { return !launcher->opened.isEmpty(); }));
     EXPECT_TRUE(sheetLinkText(launcher->opened.last()).isEmpty()) << "no message for a facility";
     sheet->openFacility(0);
+    ASSERT_TRUE(settle([&] { return router->location() != "/home"; }));
+    EXPECT_EQ(router->location(), "/marketing/lead/1002");
+}
+
+// The buttons painted on the cards are reached with Tab, card after card, and pressed with Space or Enter; the
+// ringed one names itself for screen readers. Arabic, so the walk also runs from the right-hand edge.
+TEST_F(DrilldownSheetsTest, TabReachesEveryCardButtonAndSpaceOrEnterPressesIt) {
+    switchLanguageForTests(QStringLiteral("ar"));
+    router->view()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(router->view()));
+    answer(sheetBody(
+        Json::array({sheetDoctor("L1", "Dr. Huda", "د. هدى", "A"), sheetDoctor("L2", "Dr. Salem", "", "B")})));
+    BottomSheet* holder = showSpecialtyDrilldownSheet(page(), QStringLiteral("cardiology"), QStringLiteral("Cardiology"));
+    auto* doctors = contentOf<SpecialtyDrilldownSheet>(holder);
+    loaded(doctors);
+    QListView* list = doctors->list();
+    CardButtons* keys = doctors->cardButtons();
+    list->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(list->hasFocus());
+    const std::pair<int, QString> walk[] = {{0, "واتساب الطبيب"}, {0, "فتح الملف"}, {1, "واتساب الطبيب"}, {1, "فتح الملف"}};
+    for (size_t i = 0; i < std::size(walk); ++i) {
+        SCOPED_TRACE(i);
+        if (i > 0) QTest::keyClick(list, Qt::Key_Tab);
+        EXPECT_EQ(keys->currentRow(), walk[i].first);
+        EXPECT_EQ(keys->currentName(), walk[i].second);
+        EXPECT_TRUE(list->accessibleDescription().startsWith(walk[i].second)) << list->accessibleDescription().toStdString();
+    }
+    QTest::keyClick(list, Qt::Key_Tab);
+    EXPECT_FALSE(list->hasFocus()) << "past the last button Tab goes on to the next control";
+
+    list->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(list, Qt::Key_Right);  // towards the start edge in Arabic: the WhatsApp button
+    EXPECT_EQ(keys->currentButton(), 0);
+    QTest::keyClick(list, Qt::Key_Space);
+    ASSERT_TRUE(settle([&] { return !launcher->opened.isEmpty(); }));
+    EXPECT_EQ(sheetLinkText(launcher->opened.last()), "مرحباً د. Dr. Salem، يسعدنا التواصل معك من إدارة منظومة فانتورا.");
+    QTest::keyClick(list, Qt::Key_Left);
+    QTest::keyClick(list, Qt::Key_Return);
+    ASSERT_TRUE(settle([&] { return router->location() != "/home"; }));
+    EXPECT_EQ(router->location(), "/marketing/lead/L2");
+    router->pop();
+
+    // A facility tile is pressed as a whole, its WhatsApp button on its own.
+    answer(sheetBody(Json::array({{{"lead_id", "1002"}, {"facility_name", "Al-Amal Pharmacy"}, {"phone", "777"}}})));
+    holder = showGeographyDrilldownSheet(page(), QStringLiteral("عدن"), QStringLiteral("Aden"));
+    auto* facilities = contentOf<GeographyDrilldownSheet>(holder);
+    loaded(facilities);
+    facilities->list()->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(facilities->cardButtons()->currentName(), "Al-Amal Pharmacy");
+    QTest::keyClick(facilities->list(), Qt::Key_Tab);
+    EXPECT_EQ(facilities->cardButtons()->currentName(), "واتساب");
+    const qsizetype launched = launcher->opened.size();
+    QTest::keyClick(facilities->list(), Qt::Key_Enter);
+    ASSERT_TRUE(settle([&] { return launcher->opened.size() > launched; }));
+    QTest::keyClick(facilities->list(), Qt::Key_Tab, Qt::ShiftModifier);
+    QTest::keyClick(facilities->list(), Qt::Key_Space);
     ASSERT_TRUE(settle([&] { return router->location() != "/home"; }));
     EXPECT_EQ(router->location(), "/marketing/lead/1002");
 }

@@ -8,6 +8,7 @@
 #include "tests/features/supervision/territory/supervision_fixture.h"
 #include "tests/support/ui/ui_test_env.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -40,15 +41,18 @@ class TerritoryScreenTest : public SupervisionTest {
 
     void intelligence(Json body) { service->route("GET", path, FakeResponse::json(200, std::move(body))); }
 
-    // A screen on show whose first load has landed and whose after-first-frame refresh is pending.
+    // A screen on show whose first load has landed and whose after-first-frame refresh is pending, or, where that
+    // load took longer than the refresh's 500 ms (a busy machine), has gone out and landed as well.
     std::unique_ptr<TerritoryIntelligenceScreen> openScreen() {
         auto screen = std::make_unique<TerritoryIntelligenceScreen>();
         // The tests fire the refresh themselves: on a busy machine the real half second can pass before a check.
         screen->refreshTimer()->setDelay(std::chrono::hours(1));
         screen->resize(1000, 800);
         screen->show();
-        EXPECT_TRUE(settle([&] { return !screen->controller()->state().isLoading; }));
-        EXPECT_TRUE(settle([&] { return screen->refreshTimer()->isPending(); }));
+        EXPECT_TRUE(settle([&] {
+            if (screen->controller()->state().isLoading) return false;
+            return screen->refreshTimer()->isPending() || service->requestsTo("GET", path).size() >= 2;
+        }));
         return screen;
     }
 
@@ -158,4 +162,50 @@ TEST_F(TerritoryScreenTest, TheHeatmapPaintsOnlyTheRowsInView) {
     heatmap->repaint(heatmap->visibleRegion().boundingRect());
     EXPECT_GT(heatmap->paintedRows(), 0);
     EXPECT_LT(heatmap->paintedRows(), 10);
+}
+
+// A region card reacts to a press (the mouse, Enter or Space after Tab, or a screen reader's press action): it
+// becomes the ringed card. Screen readers see one named item per card, in the language in force.
+TEST_F(TerritoryScreenTest, RegionCardsArePressableAndNamedForScreenReaders) {
+    intelligence(territoryReply({{"territories", Json::array({territoryRow("Aden North", "عدن الشمالية", 3, 1, 1),
+                                                              territoryRow("Sana'a", "صنعاء", 10, 7, 0)})}}));
+    auto screen = openScreen();
+    flush(*screen);
+    screen->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(screen.get()));
+    TerritoryHeatmap* heatmap = screen->heatmap();
+    ASSERT_EQ(heatmap->rowCount(), 2);
+    std::vector<int> pressed;
+    QObject::connect(heatmap, &TerritoryHeatmap::rowPressed, heatmap, [&](int row) { pressed.push_back(row); });
+
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(heatmap);
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->childCount(), 2);
+    QAccessibleInterface* second = list->child(1);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->text(QAccessible::Name), "Sana'a, Targets: 10 | Converted: 0, 0.0% Win Rate, HOT 7");
+    ASSERT_TRUE(second->actionInterface());
+    EXPECT_TRUE(second->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    second->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(heatmap->currentRow(), 1);
+    EXPECT_EQ(pressed, std::vector<int>({1}));
+
+    QTest::mouseClick(heatmap, Qt::LeftButton, {}, heatmap->cardRect(0).center());
+    EXPECT_EQ(heatmap->currentRow(), 0);
+    EXPECT_TRUE(heatmap->hasFocus());
+    QTest::keyClick(heatmap, Qt::Key_Tab);
+    EXPECT_EQ(heatmap->currentRow(), 1) << "Tab walks the cards";
+    QTest::keyClick(heatmap, Qt::Key_Space);
+    QTest::keyClick(heatmap, Qt::Key_Tab, Qt::ShiftModifier);
+    QTest::keyClick(heatmap, Qt::Key_Return);
+    EXPECT_EQ(pressed, std::vector<int>({1, 0, 1, 0}));
+    QTest::keyClick(heatmap, Qt::Key_Tab);
+    QTest::keyClick(heatmap, Qt::Key_Tab);
+    EXPECT_FALSE(heatmap->hasFocus()) << "past the last card Tab goes on to the next control";
+
+    switchLanguageForTests(QStringLiteral("ar"));
+    EXPECT_EQ(list->child(0)->text(QAccessible::Name),
+              "عدن الشمالية, الأهداف المحددة: 3 | المحولة: 1, 33.3% معدل التحويل, ساخن 1");
+    EXPECT_EQ(heatmap->accessibleName(), "خريطة معدل التحويل ونسب الاختراق");
+    switchLanguageForTests(QStringLiteral("en"));
 }
