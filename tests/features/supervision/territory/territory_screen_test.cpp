@@ -41,18 +41,15 @@ class TerritoryScreenTest : public SupervisionTest {
 
     void intelligence(Json body) { service->route("GET", path, FakeResponse::json(200, std::move(body))); }
 
-    // A screen on show whose first load has landed and whose after-first-frame refresh is pending, or, where that
-    // load took longer than the refresh's 500 ms (a busy machine), has gone out and landed as well.
+    // A screen on show whose first load has landed and whose after-first-frame refresh is pending.
     std::unique_ptr<TerritoryIntelligenceScreen> openScreen() {
         auto screen = std::make_unique<TerritoryIntelligenceScreen>();
         // The tests fire the refresh themselves: on a busy machine the real half second can pass before a check.
         screen->refreshTimer()->setDelay(std::chrono::hours(1));
         screen->resize(1000, 800);
         screen->show();
-        EXPECT_TRUE(settle([&] {
-            if (screen->controller()->state().isLoading) return false;
-            return screen->refreshTimer()->isPending() || service->requestsTo("GET", path).size() >= 2;
-        }));
+        EXPECT_TRUE(settle([&] { return !screen->controller()->state().isLoading; }));
+        EXPECT_TRUE(settle([&] { return screen->refreshTimer()->isPending(); }));
         return screen;
     }
 
