@@ -57,6 +57,13 @@ HostRun runHost(const QString& program, const QStringList& arguments, const QStr
                 int timeoutMs = 60000, bool closeAfterFirstFrame = true) {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    // A home of its own for each run: the real application keeps its store and settings there, never beside those
+    // of another run or of the user.
+    QTemporaryDir home;
+    env.insert(QStringLiteral("HOME"), home.path());
+    for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"}) {
+        env.remove(QLatin1String(name));
+    }
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("TRELLON_HOST_REPORT_FRAMES"), QStringLiteral("1"));
     if (closeAfterFirstFrame) env.insert(QStringLiteral("TRELLON_HOST_CLOSE_AFTER_FIRST_FRAME"), QStringLiteral("1"));
