@@ -4,8 +4,9 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QPixmap>
 #include <QTimer>
 
@@ -14,9 +15,11 @@
 
 namespace {
 
+QString programPath() { return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath(); }
+
 QString programFolder() {
     if (QCoreApplication::instance()) return QCoreApplication::applicationDirPath();
-    return QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath()).absolutePath();
+    return QFileInfo(programPath()).absolutePath();
 }
 
 }  // namespace
@@ -61,14 +64,24 @@ bool KestrelEngine::loadApplication() {
 
 void KestrelEngine::ensureApplication() {
     if (QCoreApplication::instance()) return;
-    static int argc = 1;
-    static char programName[] = "kestrel";
-    static char* argv[] = {programName, nullptr};
+    // The application object sees the program's own command line (its path, then the entry's arguments), so that
+    // Qt's options and the settings read from the arguments before the entry runs still reach it. It keeps argc
+    // and argv for the process's life.
+    static std::vector<QByteArray> storage;
+    static std::vector<char*> argv;
+    static int argc = 0;
+    storage.clear();
+    storage.push_back(QFile::encodeName(programPath()));
+    for (const QByteArray& argument : arguments) storage.push_back(argument);
+    argv.clear();
+    for (QByteArray& argument : storage) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    argc = static_cast<int>(storage.size());
     if (auto create = reinterpret_cast<KestrelAppCreateApplicationFunction>(
             appLibrary->resolve(KESTREL_APP_CREATE_APPLICATION))) {
-        create(&argc, argv);
+        create(&argc, argv.data());
     }
-    if (!QCoreApplication::instance()) new QApplication(argc, argv);
+    if (!QCoreApplication::instance()) new QApplication(argc, argv.data());
 }
 
 void KestrelEngine::startApplication() {

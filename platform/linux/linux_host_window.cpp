@@ -6,7 +6,34 @@
 #include <QCoreApplication>
 #include <QVBoxLayout>
 
-LinuxHostWindow::LinuxHostWindow(std::vector<std::string> arguments) : m_arguments(std::move(arguments)) {
+#include <cstdio>
+
+namespace {
+
+// The plug-in library sits beside the program. It needs app.so, so it is opened only once the engine has loaded
+// that: the loader then finds the application library already in the process.
+constexpr char kPluginLibraryName[] = "libtrellon_plugins.so";
+
+}  // namespace
+
+KestrelViewControllerRef createEngineViewController(const std::vector<std::string>& arguments, const QSize& size) {
+    std::vector<const char*> argv;
+    for (const std::string& argument : arguments) argv.push_back(argument.c_str());
+    KestrelEngineProperties properties{};
+    properties.assetsPath = L"data/kestrel_assets";
+    properties.icuDataPath = L"data/icudtl.dat";
+    properties.appLibraryPath = L"data/app.so";
+    properties.entrypoint = nullptr;
+    properties.entrypointArgc = static_cast<int>(argv.size());
+    properties.entrypointArgv = argv.empty() ? nullptr : argv.data();
+
+    KestrelEngineRef engine = kestrelEngineCreate(&properties);
+    if (!engine) return nullptr;
+    // The controller owns the engine from here on, also when its creation fails.
+    return kestrelViewControllerCreate(size.width(), size.height(), engine);
+}
+
+LinuxHostWindow::LinuxHostWindow(KestrelViewControllerRef viewController) : m_viewController(viewController) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -21,38 +48,43 @@ bool LinuxHostWindow::createWindow(const QString& title, const QPoint& origin, c
     // Qt scales logical pixels by the screen itself.
     setGeometry(QRect(origin, size));
 
-    std::vector<const char*> argv;
-    for (const std::string& argument : m_arguments) argv.push_back(argument.c_str());
-    KestrelEngineProperties properties{};
-    properties.assetsPath = L"data/kestrel_assets";
-    properties.icuDataPath = L"data/icudtl.dat";
-    properties.appLibraryPath = L"data/app.so";
-    properties.entrypoint = nullptr;
-    properties.entrypointArgc = static_cast<int>(argv.size());
-    properties.entrypointArgv = argv.empty() ? nullptr : argv.data();
-
-    KestrelEngineRef engine = kestrelEngineCreate(&properties);
-    if (!engine) return false;
-    m_viewController = kestrelViewControllerCreate(size.width(), size.height(), engine);
-    if (!m_viewController) return false;
-    KestrelEngineRef ownedEngine = kestrelViewControllerGetEngine(m_viewController);
-    KestrelViewRef view = kestrelViewControllerGetView(m_viewController);
-    if (!ownedEngine || !view) {
+    KestrelEngineRef engine = m_viewController ? kestrelViewControllerGetEngine(m_viewController) : nullptr;
+    KestrelViewRef view = m_viewController ? kestrelViewControllerGetView(m_viewController) : nullptr;
+    if (!engine || !view || !registerNativePlugins(engine)) {
         destroyViewController();
         return false;
     }
-
-    registerNativePluginTable(
-        [ownedEngine](const char* name) { return kestrelEngineGetPluginRegistrar(ownedEngine, name); });
     if (QWidget* content = QWidget::find(static_cast<WId>(kestrelViewGetWindow(view)))) {
         content->setParent(this);
         layout()->addWidget(content);
         content->show();
         content->setFocus();
     }
-    kestrelEngineSetNextFrameCallback(ownedEngine, &LinuxHostWindow::firstFrameCallback, this);
+    kestrelEngineSetNextFrameCallback(engine, &LinuxHostWindow::firstFrameCallback, this);
     kestrelViewControllerForceRedraw(m_viewController);
     return true;
+}
+
+bool LinuxHostWindow::registerNativePlugins(KestrelEngineRef engine) {
+    m_plugins.setFileName(QCoreApplication::applicationDirPath() + QLatin1Char('/') +
+                          QLatin1String(kPluginLibraryName));
+    if (!m_plugins.load()) {
+        std::fprintf(stderr, "vantora_field_app: cannot load the native plug-ins: %s\n",
+                     qPrintable(m_plugins.errorString()));
+        return false;
+    }
+    const char* missing = nullptr;
+    const bool registered = registerNativePluginsByName(
+        [engine](const char* name) { return kestrelEngineGetPluginRegistrar(engine, name); },
+        [this, &missing](const char* function) {
+            auto found = reinterpret_cast<NativePluginRegistration>(m_plugins.resolve(function));
+            if (!found) missing = function;
+            return found;
+        });
+    if (!registered) {
+        std::fprintf(stderr, "vantora_field_app: the native plug-ins lack %s\n", missing ? missing : "a function");
+    }
+    return registered;
 }
 
 bool LinuxHostWindow::showNormalWindow() {

@@ -16,33 +16,54 @@ struct HostRun {
     QString err;
 };
 
-// The program and its two libraries copied into a folder, with data/ beside them; copies, not links, because
-// the program finds its folder through its own resolved path.
-bool layOutBundle(const QString& folder, const QString& appLibrary, bool withIcuData) {
+// What a bundle holds besides the program and the engine library. Copies, not links, for the program, because it
+// finds its folder through its own resolved path.
+struct BundleParts {
+    QString appLibrary;  // empty: no data/app.so
+    QString pluginLibrary = QStringLiteral(TRELLON_BUNDLE_DIR "/libtrellon_plugins.so");  // empty: none
+    bool icuData = true;
+};
+
+bool layOutBundle(const QString& folder, const BundleParts& parts) {
     const QDir bundle(QStringLiteral(TRELLON_BUNDLE_DIR));
-    for (const char* name : {"vantora_field_app", "libkestrel_linux.so", "libtrellon_plugins.so"}) {
+    for (const char* name : {"vantora_field_app", "libkestrel_linux.so"}) {
         const QString target = folder + QLatin1Char('/') + QLatin1String(name);
         if (!QFile::copy(bundle.filePath(QLatin1String(name)), target)) return false;
         QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::ExeOwner);
     }
+    if (!parts.pluginLibrary.isEmpty() &&
+        !QFile::copy(parts.pluginLibrary, folder + QStringLiteral("/libtrellon_plugins.so"))) {
+        return false;
+    }
     QDir(folder).mkpath(QStringLiteral("data/kestrel_assets"));
-    if (!QFile::copy(appLibrary, folder + QStringLiteral("/data/app.so"))) return false;
-    if (withIcuData) {
+    if (!parts.appLibrary.isEmpty() && !QFile::copy(parts.appLibrary, folder + QStringLiteral("/data/app.so"))) {
+        return false;
+    }
+    if (parts.icuData) {
         QFile icu(folder + QStringLiteral("/data/icudtl.dat"));
         if (!icu.open(QIODevice::WriteOnly)) return false;
     }
     return true;
 }
 
+bool layOutBundle(const QString& folder, const QString& appLibrary, bool withIcuData) {
+    BundleParts parts;
+    parts.appLibrary = appLibrary;
+    parts.icuData = withIcuData;
+    return layOutBundle(folder, parts);
+}
+
 HostRun runHost(const QString& program, const QStringList& arguments, const QString& workingDirectory,
                 int timeoutMs = 60000, bool closeAfterFirstFrame = true) {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    // Each run keeps its settings, store and caches to itself: other test programs start the application at the
-    // same time, and a store or lock shared with them would make this run wait on theirs.
+    // A home of its own for each run: the real application keeps its store and settings there, never beside those
+    // of another run or of the user.
     QTemporaryDir home;
-    for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
-        env.insert(QLatin1String(name), home.filePath(QLatin1String(name)));
+    env.insert(QStringLiteral("HOME"), home.path());
+    for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"}) {
+        env.remove(QLatin1String(name));
+    }
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("TRELLON_HOST_REPORT_FRAMES"), QStringLiteral("1"));
     if (closeAfterFirstFrame) env.insert(QStringLiteral("TRELLON_HOST_CLOSE_AFTER_FIRST_FRAME"), QStringLiteral("1"));
@@ -82,13 +103,40 @@ TEST(LinuxHost, ShowsOnTheFirstFrameTheApplicationReleasesAndExitsWithZero) {
     EXPECT_GT(shown, released) << run.out.toStdString();
 }
 
-TEST(LinuxHost, ExitsWithOneWhenTheViewCannotBeCreated) {
-    QTemporaryDir bundle;
-    ASSERT_TRUE(layOutBundle(bundle.path(), QStringLiteral(TRELLON_FAKE_APP), false));
-    const HostRun run = runHost(bundle.filePath(QStringLiteral("vantora_field_app")), {}, bundle.path());
-    ASSERT_TRUE(run.finished);
-    EXPECT_EQ(run.exitCode, 1);
-    EXPECT_FALSE(run.out.contains(QStringLiteral("first frame")));
+// Whatever is missing or unusable in the project, the program itself starts, says what it lacks and ends with 1;
+// the dynamic loader never stops it first.
+TEST(LinuxHost, AnIncompleteOrUnusableBundleIsReportedAndEndsWithOne) {
+    QTemporaryDir scratch;
+    const QString notALibrary = scratch.filePath(QStringLiteral("app.so"));
+    {
+        QFile text(notALibrary);
+        ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+        text.write("not a shared library\n");
+    }
+    const QString fakeApp = QStringLiteral(TRELLON_FAKE_APP);
+    const QString plugins = QStringLiteral(TRELLON_BUNDLE_DIR "/libtrellon_plugins.so");
+    const struct {
+        const char* bundle;
+        BundleParts parts;
+        const char* report;
+    } cases[] = {
+        {"no ICU data", {fakeApp, plugins, false}, "kestrel: the project is incomplete"},
+        {"no data/app.so", {QString(), plugins, true}, "kestrel: the project is incomplete"},
+        {"an app.so that is no library", {notALibrary, plugins, true}, "kestrel: cannot load the application library"},
+        {"an app.so without the entry", {QStringLiteral(TRELLON_NO_ENTRY_APP), plugins, true},
+         "kestrel: the application library has no entry kestrelAppMain"},
+        {"no plug-in library", {fakeApp, QString(), true}, "vantora_field_app: cannot load the native plug-ins"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bundle);
+        QTemporaryDir bundle;
+        ASSERT_TRUE(layOutBundle(bundle.path(), c.parts));
+        const HostRun run = runHost(bundle.filePath(QStringLiteral("vantora_field_app")), {}, bundle.path());
+        ASSERT_TRUE(run.finished);
+        EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(QLatin1String(c.report))) << run.err.toStdString();
+        EXPECT_FALSE(run.out.contains(QStringLiteral("first frame")));
+    }
 }
 
 // The program's application object and the one the engine makes for a host without one both carry the guard:
@@ -143,6 +191,23 @@ TEST(LinuxHost, RunsTheRealApplicationToItsFirstFrame) {
     ASSERT_TRUE(run.finished) << "no first frame: " << run.out.toStdString() << run.err.toStdString();
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_TRUE(run.out.contains(QStringLiteral("first frame: visible before 0, after 1"))) << run.out.toStdString();
+}
+
+// The real application library's own entry: a failure while its first view is built is reported and the process
+// ends with 1, instead of running on without a window.
+TEST(LinuxHost, TheRealEntryReportsAFailedFirstViewAndEndsWithOne) {
+    QTemporaryDir bundle;
+    BundleParts parts;
+    parts.appLibrary = QStringLiteral(TRELLON_BUNDLE_DIR "/data/app.so");
+    parts.pluginLibrary = QStringLiteral(TRELLON_FAILING_PLUGINS);
+    ASSERT_TRUE(layOutBundle(bundle.path(), parts));
+    const HostRun run = runHost(bundle.filePath(QStringLiteral("vantora_field_app")), {}, bundle.path(), 120000);
+    ASSERT_TRUE(run.finished) << "a process without a window: " << run.err.toStdString();
+    EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("The application could not start: ")) &&
+                run.err.contains(QStringLiteral("the root content cannot be built")))
+        << run.err.toStdString();
+    EXPECT_FALSE(run.out.contains(QStringLiteral("first frame")));
 }
 
 }  // namespace
