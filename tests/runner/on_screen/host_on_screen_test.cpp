@@ -1,182 +1,21 @@
 // The Linux host program on a real X server (Xvfb): what reaches the screen, grabbed from the server itself,
 // with keys typed through the XTEST extension as a user types them. The host shows the application's content
 // as a native child window, so an overlay that lands beneath it is in the widget tree but never on screen.
+#include "tests/runner/on_screen/host_session.h"
 #include "tests/support/fake_rest_service.h"
 #include "tests/support/ui/e2e_app.h"
-#include "tools/dev-backend/dev_backend_server.h"
 
 #include <QDir>
-#include <QHttpServerRequest>
-#include <QElapsedTimer>
 #include <QImage>
-#include <QProcess>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
-
-#include <cstdint>
 #include <memory>
 
 namespace {
 
-// The few Xlib and XTEST calls the test needs, loaded at run time: the build has the libraries but not their
-// development headers.
-class XClient {
-public:
-    struct Image {  // the leading fields of Xlib's XImage
-        int width, height, xoffset, format;
-        char* data;
-        int byteOrder, bitmapUnit, bitmapBitOrder, bitmapPad, depth, bytesPerLine, bitsPerPixel;
-    };
-
-    static std::unique_ptr<XClient> open(const QByteArray& display) {
-        auto client = std::unique_ptr<XClient>(new XClient);
-        client->m_x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
-        client->m_xtst = dlopen("libXtst.so.6", RTLD_NOW | RTLD_LOCAL);
-        if (!client->m_x11 || !client->m_xtst || !client->resolve()) return nullptr;
-        client->m_display = client->m_openDisplay(display.constData());
-        if (!client->m_display) return nullptr;
-        return client;
-    }
-
-    ~XClient() {
-        if (m_display) m_closeDisplay(m_display);
-        if (m_xtst) dlclose(m_xtst);
-        if (m_x11) dlclose(m_x11);
-    }
-
-    void movePointer(int x, int y) {
-        m_fakeMotion(m_display, -1, x, y, 0);
-        m_sync(m_display, 0);
-    }
-
-    void pressKey(unsigned long keysym) {
-        const unsigned code = m_keysymToKeycode(m_display, keysym);
-        m_fakeKey(m_display, code, 1, 0);
-        m_fakeKey(m_display, code, 0, 0);
-        m_sync(m_display, 0);
-    }
-
-    void type(const char* text) {
-        for (const char* c = text; *c; ++c) {
-            pressKey(static_cast<unsigned char>(*c));
-            QTest::qWait(15);
-        }
-    }
-
-    // What the screen shows in rect.
-    QImage grab(const QRect& rect) {
-        const unsigned long allPlanes = ~0UL;
-        const int zPixmap = 2;
-        auto* image = static_cast<Image*>(m_getImage(m_display, m_defaultRoot(m_display), rect.x(), rect.y(),
-                                                     rect.width(), rect.height(), allPlanes, zPixmap));
-        if (!image) return {};
-        QImage out;
-        if (image->bitsPerPixel == 32) {
-            out = QImage(reinterpret_cast<const uchar*>(image->data), image->width, image->height, image->bytesPerLine,
-                         QImage::Format_RGB32)
-                      .copy();
-        }
-        m_free(image->data);
-        m_free(image);
-        return out;
-    }
-
-    // The pixels of rect on the screen with exactly this colour.
-    int countPixels(const QRect& rect, QRgb colour) {
-        const QImage shown = grab(rect);
-        if (shown.isNull()) return -1;
-        int count = 0;
-        for (int y = 0; y < shown.height(); ++y) {
-            const auto* row = reinterpret_cast<const QRgb*>(shown.constScanLine(y));
-            for (int x = 0; x < shown.width(); ++x) count += (row[x] & 0xFFFFFFu) == (colour & 0xFFFFFFu);
-        }
-        return count;
-    }
-
-private:
-    XClient() = default;
-
-    template <class F>
-    bool load(void* library, const char* name, F& out) {
-        out = reinterpret_cast<F>(dlsym(library, name));
-        return out != nullptr;
-    }
-
-    bool resolve() {
-        return load(m_x11, "XOpenDisplay", m_openDisplay) && load(m_x11, "XCloseDisplay", m_closeDisplay) &&
-               load(m_x11, "XDefaultRootWindow", m_defaultRoot) && load(m_x11, "XKeysymToKeycode", m_keysymToKeycode) &&
-               load(m_x11, "XSync", m_sync) && load(m_x11, "XGetImage", m_getImage) && load(m_x11, "XFree", m_free) &&
-               load(m_xtst, "XTestFakeKeyEvent", m_fakeKey) && load(m_xtst, "XTestFakeMotionEvent", m_fakeMotion);
-    }
-
-    void* m_x11 = nullptr;
-    void* m_xtst = nullptr;
-    void* m_display = nullptr;
-    void* (*m_openDisplay)(const char*) = nullptr;
-    int (*m_closeDisplay)(void*) = nullptr;
-    unsigned long (*m_defaultRoot)(void*) = nullptr;
-    unsigned char (*m_keysymToKeycode)(void*, unsigned long) = nullptr;
-    int (*m_sync)(void*, int) = nullptr;
-    void* (*m_getImage)(void*, unsigned long, int, int, unsigned, unsigned, unsigned long, int) = nullptr;
-    int (*m_free)(void*) = nullptr;
-    int (*m_fakeKey)(void*, unsigned, int, unsigned long) = nullptr;
-    int (*m_fakeMotion)(void*, int, int, int, unsigned long) = nullptr;
-};
-
-constexpr unsigned long kReturn = 0xFF0D;
-
-// The development backend, noting the paths it served.
-class NotingBackendServer : public DevBackendServer {
-public:
-    using DevBackendServer::DevBackendServer;
-    QStringList served;
-
-protected:
-    bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override {
-        served << request.url().path();
-        return DevBackendServer::handleRequest(request, socket);
-    }
-};
-const QRgb kErrorRed = qRgb(0xD6, 0x3B, 0x3B);
-// Where the host puts its window (logical pixels, no window manager to move it).
-const QRect kHostWindow(10, 10, 1280, 720);
-
-// A private X server for one test; it picks a free display number itself.
-class VirtualScreen {
-public:
-    bool start(const QString& size = QStringLiteral("1400x900x24")) {
-        const QString program = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-        if (program.isEmpty()) return false;
-        m_server.start(program, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                                 QStringLiteral("0"), size, QStringLiteral("-nolisten"),
-                                 QStringLiteral("tcp")});
-        if (!m_server.waitForStarted(5000)) return false;
-        QElapsedTimer clock;
-        clock.start();
-        while (!m_server.canReadLine() && clock.elapsed() < 10000) m_server.waitForReadyRead(200);
-        const QByteArray number = m_server.readLine().trimmed();
-        if (number.isEmpty()) return false;
-        m_display = ":" + number;
-        return true;
-    }
-
-    ~VirtualScreen() {
-        if (m_server.state() == QProcess::NotRunning) return;
-        m_server.terminate();
-        if (!m_server.waitForFinished(5000)) m_server.kill(), m_server.waitForFinished();
-    }
-
-    const QByteArray& display() const { return m_display; }
-
-private:
-    QProcess m_server;
-    QByteArray m_display;
-};
+using namespace onscreen;
 
 TEST(HostOnScreen, ARefusedSignInShowsItsRedBarOverTheHostWindow) {
     VirtualScreen screen;
@@ -222,8 +61,8 @@ TEST(HostOnScreen, ARefusedSignInShowsItsRedBarOverTheHostWindow) {
     // Sign in with a wrong password as a user would; the form may still be on its way in, so type again until
     // the refusal shows. With the keyring of the test's session the server refuses it; without one the app
     // refuses it before sending: either way a red bar must reach the screen.
-    x->movePointer(kHostWindow.center().x(), kHostWindow.center().y());
-    EXPECT_LT(x->countPixels(kHostWindow, kErrorRed), 500) << "red before any refusal";
+    x->movePointer(kHostWindow.center());
+    EXPECT_LT(countPixels(x->grab(kHostWindow), kErrorRed), 500) << "red before any refusal";
     int red = 0;
     for (int attempt = 0; attempt < 10 && red <= 5000; ++attempt) {
         QTest::qWait(1000);
@@ -233,7 +72,7 @@ TEST(HostOnScreen, ARefusedSignInShowsItsRedBarOverTheHostWindow) {
         x->pressKey(kReturn);
         (void)QTest::qWaitFor(
             [&] {
-                red = x->countPixels(kHostWindow, kErrorRed);
+                red = countPixels(x->grab(kHostWindow), kErrorRed);
                 return red > 5000;
             },
             2500);
@@ -296,27 +135,23 @@ TEST(HostOnScreen, ASignedInPageThatNeedsMoreRoomLeavesTheWindowItsSize) {
         << host.readAllStandardError().toStdString();
 
     const QRect below(0, kHostWindow.bottom() + 2, 1280, 900 - kHostWindow.bottom() - 2);
-    x->movePointer(kHostWindow.center().x(), kHostWindow.center().y());
+    x->movePointer(kHostWindow.center());
     QTest::qWait(1500);
     const QImage before = x->grab(below);
     ASSERT_FALSE(before.isNull());
 
     const auto signedIn = [&] {
-        for (const QString& path : server->served)
-            if (path.contains(QLatin1String("dashboard"))) return true;
-        return false;
+        return server->wasServed("GET", QStringLiteral("dashboard"));
     };
     for (int attempt = 0; attempt < 5 && !signedIn(); ++attempt) {
         x->type("pharmacy");
         x->pressKey(kReturn);
-        x->type(password.toLatin1().constData());
+        x->type(password.toLatin1());
         x->pressKey(kReturn);
         (void)QTest::qWaitFor(signedIn, 8000);
     }
     if (!signedIn()) x->grab(QRect(0, 0, 1280, 900)).save(QDir::current().filePath(QStringLiteral("host_sign_in.png")));
-    std::string asked;
-    for (const QString& path : server->served) asked += " " + path.toStdString();
-    ASSERT_TRUE(signedIn()) << "the partner's hub never loaded; requests:" << asked;
+    ASSERT_TRUE(signedIn()) << "the partner's hub never loaded; requests:" << server->servedList().toStdString();
     QTest::qWait(3000);
     const QImage after = x->grab(below);
     // The whole screen, for a person to look at.

@@ -35,6 +35,12 @@ constexpr std::size_t kMapStateOffset = 92;
 constexpr int kIsViewable = 2;
 
 constexpr unsigned long kControlL = 0xFFE3;
+constexpr unsigned long kShiftL = 0xFFE1;
+
+// The characters typed with Shift on the virtual server's US keyboard.
+bool needsShift(char c) {
+    return (c >= 'A' && c <= 'Z') || std::strchr("~!@#$%^&*()_+{}|:\"<>?", c) != nullptr;
+}
 
 template <class F>
 bool load(void* library, const char* name, F& out) {
@@ -125,8 +131,14 @@ void XClient::pressControlKey(unsigned long keysym) {
 }
 
 void XClient::type(const QByteArray& text) {
+    const unsigned shift = m_keysymToKeycode(m_display, kShiftL);
     for (const char c : text) {
+        if (c == 0) continue;
+        const bool shifted = needsShift(c);
+        if (shifted) m_fakeKey(m_display, shift, 1, 0);
         pressKey(static_cast<unsigned char>(c));
+        if (shifted) m_fakeKey(m_display, shift, 0, 0);
+        sync();
         QTest::qWait(10);
     }
 }
