@@ -31,7 +31,8 @@ const QPoint kMenuButton(28, 178);
 const QPoint kDrawerQuickAdd(95, 270);
 const QPoint kQuickAddName(640, 406);
 const QPoint kQuickAddPhone(640, 600);
-const QPoint kQuickAddSave(640, 672);
+// Save's left end: a message bar (the failed campaign load while offline) covers its middle for 4 s.
+const QPoint kQuickAddSave(140, 672);
 const QPoint kNavPipeline(460, 115);
 const QPoint kNavTeamFeed(340, 115);
 const QPoint kKanbanSwitch(952, 290);
