@@ -26,7 +26,6 @@ const QString kSecret = QStringLiteral("on-screen-roads-secret");
 const QString kPassword = QStringLiteral("on-screen-roads-password");
 
 // Where the controls are in the host's 1280x720 window (English, wide layout), from the window's top left.
-const QPoint kLoginIdentifier(960, 344);
 const QPoint kMenuButton(28, 178);
 const QPoint kDrawerQuickAdd(95, 270);
 const QPoint kQuickAddName(640, 406);
@@ -122,7 +121,10 @@ protected:
         m_shots = std::make_unique<StepShots>(*m_x, QString::fromLatin1(test->name()));
     }
 
+    // The tests share the session's keyring, where a signed-in host leaves its session for the next host to
+    // restore: each test ends signed out.
     void TearDown() override {
+        if (m_host && m_host->running() && m_signedIn) signOut();
         if (m_host) m_host->stop();
     }
 
@@ -157,6 +159,7 @@ protected:
             << "no sign-in sent for " << username.toStdString() << "; " << shot("sign-in-not-sent");
         ASSERT_TRUE(waitForChange(x(), kHostWindow, login, kHostWindow.width() * kHostWindow.height() / 3, 30000))
             << username.toStdString() << " stays on the login page; " << shot("still-login");
+        m_signedIn = true;
         ASSERT_TRUE(waitForStill(x(), kHostWindow, 500, 30000)) << "the home never settled; " << shot("home-unsettled");
     }
 
@@ -180,6 +183,7 @@ protected:
         x().movePointer(QPoint(1279, 899));
         ASSERT_TRUE(waitForChange(x(), kHostWindow, before, kHostWindow.width() * kHostWindow.height() / 3, 20000))
             << "Sign Out left the page as it was; " << shot("not-signed-out");
+        m_signedIn = false;
     }
 
     // Opens Quick Add from the drawer, fills the doctor's name and phone and presses Save. The sheet loads the
@@ -214,6 +218,7 @@ protected:
     NotingBackendServer* m_server = nullptr;
     std::unique_ptr<HostProgram> m_host;
     std::unique_ptr<StepShots> m_shots;
+    bool m_signedIn = false;
 };
 
 // A representative saves a lead through Quick Add and sees its green bar; on the board she lifts a card, which
@@ -332,6 +337,22 @@ TEST_F(HostRoads, QuickAddQueuesWhileTheServerIsGoneAndTheLeadArrivesOnceWhenItI
     }
     m_shots->save(QStringLiteral("flushed"));
     EXPECT_EQ(backendLeads(backend(), name).size(), 1u);
+}
+
+// On a 1280x900 screen, a signed-in partner's hub (a page that needs about 810 px of its own, more than the window
+// leaves it below the bars) scrolls inside the host's 1280x720 window: nothing is drawn below the window, before
+// or after the sign-in.
+TEST_F(HostRoads, ASignedInPageThatNeedsMoreRoomLeavesTheWindowItsSize) {
+    ASSERT_NO_FATAL_FAILURE(startHost());
+    const QRect below(0, kHostWindow.bottom() + 2, 1280, 900 - kHostWindow.bottom() - 2);
+    ASSERT_TRUE(waitForStill(x(), kHostWindow, 500));
+    const QImage before = x().grab(below);
+    ASSERT_FALSE(before.isNull());
+    ASSERT_NO_FATAL_FAILURE(signIn(QStringLiteral("pharmacy")));
+    ASSERT_TRUE(server().wasServed("GET", QStringLiteral("dashboard")))
+        << "the partner's hub never loaded; requests:" << server().servedList().toStdString();
+    const std::string picture = shot(QStringLiteral("hub"));
+    EXPECT_TRUE(x().grab(below) == before) << "the window grew below its 720 px; " << picture;
 }
 
 // Signed in one after another at the host's 1280x720 window on a 1280x900 screen: no home moves the window,

@@ -109,6 +109,8 @@ std::optional<QPoint> centreOfColour(XClient& x, const QRect& rect, QRgb colour,
 
 // Where the host puts its window (logical pixels, no window manager to move it).
 inline const QRect kHostWindow(10, 10, 1280, 720);
+// The login page's identifier field, from the window's top left (wide layout).
+inline const QPoint kLoginIdentifier(960, 344);
 inline constexpr unsigned long kReturn = 0xFF0D;
 inline constexpr unsigned long kEscape = 0xFF1B;
 inline const QRgb kErrorRed = qRgb(0xD6, 0x3B, 0x3B);
