@@ -327,7 +327,8 @@ TEST_F(HostRoads, QuickAddQueuesWhileTheServerIsGoneAndTheLeadArrivesOnceWhenItI
     ASSERT_TRUE(relay.start(relay.port())) << "the port was taken meanwhile";
     back.start();
     const auto arrived = [&] { return !backendLeads(backend(), name).empty(); };
-    const bool inTime = waitUntil(arrived, 45000);
+    // The sync service's retry interval: the app's own probes (every 5 s while the server is gone) see it sooner.
+    const bool inTime = waitUntil(arrived, 30000);
     const qint64 took = back.elapsed();
     std::cout << "The queued lead reached the backend " << took << " ms after the server was back" << std::endl;
     ASSERT_TRUE(inTime) << "the queue still waits after " << took << " ms; " << shot("still-queued");
