@@ -128,8 +128,7 @@ protected:
         if (m_host) m_host->stop();
     }
 
-    // Starts the host against `origin` (the backend's own when empty) and waits for its first frame and the
-    // login page.
+    // Starts the host against `origin` (the backend's own when empty) and waits for its first frame.
     void startHost(const QString& origin = {}, const QProcessEnvironment& extra = {}) {
         m_host = std::make_unique<HostProgram>(HostProgram::Options{
             .display = m_screen.display(),
