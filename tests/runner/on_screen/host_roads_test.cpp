@@ -1,0 +1,409 @@
+// A user's roads through the real host program on a virtual X server: pointer and keys through XTEST, what is
+// seen read back from the screen, what is sent read back from the development backend. Every step leaves a
+// screenshot under screenshots/host_on_screen/ for a person to look at.
+#include "tests/runner/on_screen/host_session.h"
+#include "tests/support/ui/e2e_app.h"
+#include "tools/dev-backend/dev_backend.h"
+
+#include <QElapsedTimer>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <iostream>
+#include <memory>
+
+namespace {
+
+using namespace onscreen;
+using Json = nlohmann::ordered_json;
+
+const QString kSecret = QStringLiteral("on-screen-roads-secret");
+const QString kPassword = QStringLiteral("on-screen-roads-password");
+
+// Where the controls are in the host's 1280x720 window (English, wide layout), from the window's top left.
+const QPoint kMenuButton(28, 178);
+const QPoint kDrawerQuickAdd(95, 270);
+const QPoint kQuickAddName(640, 406);
+const QPoint kQuickAddPhone(640, 600);
+// Save's left end: a message bar (the failed campaign load while offline) covers its middle for 4 s.
+const QPoint kQuickAddSave(140, 672);
+const QPoint kNavPipeline(460, 115);
+const QPoint kNavTeamFeed(340, 115);
+const QPoint kKanbanSwitch(952, 290);
+// The board: the first card of "New / Untouched", and two points in "Demo Scheduled", the third column.
+const QPoint kFirstCard(180, 465);
+const QPoint kThirdColumn(890, 590);
+const QPoint kThirdColumnHigher(890, 470);
+const QRect kThirdColumnArea(730, 344, 336, 300);  // above where the message bar comes
+const std::string kThirdStage = "demo";
+// The drawer's lower strip, where its red Sign Out row is.
+const QRect kDrawerFoot(0, 550, 300, 170);
+
+// Stands in front of the backend on a port of its own; stopped, it refuses every connection as a server that is
+// gone does, and started again it serves on the same port.
+class Relay : public QObject {
+public:
+    explicit Relay(quint16 target) : m_target(target) {
+        connect(&m_listener, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* in = m_listener.nextPendingConnection()) relay(in);
+        });
+    }
+    bool start(quint16 port = 0) {
+        if (!m_listener.listen(QHostAddress::LocalHost, port)) return false;
+        m_port = m_listener.serverPort();
+        return true;
+    }
+    void stop() {
+        m_listener.close();
+        for (auto* socket : findChildren<QTcpSocket*>()) socket->abort();
+    }
+    quint16 port() const { return m_port; }
+
+private:
+    void relay(QTcpSocket* in) {
+        in->setParent(this);
+        auto* out = new QTcpSocket(this);
+        out->connectToHost(QHostAddress::LocalHost, m_target);
+        connect(in, &QTcpSocket::readyRead, out, [in, out] {
+            if (out->state() == QAbstractSocket::ConnectedState) out->write(in->readAll());
+        });
+        connect(out, &QTcpSocket::connected, out, [in, out] { out->write(in->readAll()); });
+        connect(out, &QTcpSocket::readyRead, in, [in, out] { in->write(out->readAll()); });
+        connect(in, &QTcpSocket::disconnected, out, [out] { out->disconnectFromHost(); });
+        connect(out, &QTcpSocket::disconnected, in, [in] { in->disconnectFromHost(); });
+    }
+
+    QTcpServer m_listener;
+    quint16 m_target;
+    quint16 m_port = 0;
+};
+
+// The backend's leads whose doctor is `name`, as its own list route answers a representative.
+std::vector<Json> backendLeads(DevBackend& backend, const QString& name) {
+    DevRequest request;
+    request.method = "GET";
+    request.path = QStringLiteral("marketing/leads/");
+    request.query.addQueryItem(QStringLiteral("search"), name);
+    std::vector<Json> found;
+    DevAccount* rep = backend.findAccount(QStringLiteral("med_rep"));
+    if (!rep) return found;
+    request.headers["authorization"] = "Bearer " + backend.issueTokens(*rep).access.toUtf8();
+    const DevReply reply = backend.dispatch(std::move(request));
+    const auto body = Json::parse(reply.body.toStdString(), nullptr, false);
+    if (!body.is_object() || !body.contains("data")) return found;
+    for (const auto& lead : body["data"].value("results", Json::array()))
+        if (lead.value("phy_name", std::string()) == name.toStdString()) found.push_back(lead);
+    return found;
+}
+
+class HostRoads : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) GTEST_SKIP() << "no keyring for the session";
+        if (!m_screen.start(QStringLiteral("1280x900x24"))) GTEST_SKIP() << "no Xvfb here";
+        m_x = XClient::open(m_screen.display());
+        if (!m_x) GTEST_SKIP() << "no X client libraries with XTEST here";
+        m_backend = std::make_unique<e2e::Backend>(e2e::Backend::Options{
+            .signingSecret = kSecret,
+            .accountPassword = kPassword,
+            .shellRoutes = true,
+            .makeServer = [this](DevBackend& dev) {
+                auto made = std::make_unique<NotingBackendServer>(dev);
+                m_server = made.get();
+                return made;
+            }});
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        m_shots = std::make_unique<StepShots>(*m_x, QString::fromLatin1(test->name()));
+    }
+
+    // The tests share the session's keyring, where a signed-in host leaves its session for the next host to
+    // restore: each test ends signed out.
+    void TearDown() override {
+        if (m_host && m_host->running() && m_signedIn) signOut();
+        if (m_host) m_host->stop();
+    }
+
+    // Starts the host against `origin` (the backend's own when empty) and waits for its first frame.
+    void startHost(const QString& origin = {}, const QProcessEnvironment& extra = {}) {
+        m_host = std::make_unique<HostProgram>(HostProgram::Options{
+            .display = m_screen.display(),
+            .origin = origin.isEmpty() ? m_backend->server().origin() : origin,
+            .signingSecret = kSecret,
+            .extra = extra});
+        ASSERT_TRUE(m_host->waitForFirstFrame()) << m_host->output().toStdString() << m_host->log().toStdString();
+        // Away from every control, so that no hover changes what the screen shows.
+        m_x->movePointer(QPoint(1279, 899));
+    }
+
+    // Signs in through the login page as a user does: the page settles, the typed name and password replace
+    // what the form holds (it remembers the last account), Enter sends. Waits until the home has settled.
+    void signIn(const QString& username) {
+        ASSERT_TRUE(waitForStill(x(), kHostWindow, 500)) << "the login page never settled; " << shot("login-unsettled");
+        const QImage login = x().grab(kHostWindow);
+        // The field takes the keys: after a refusal or a sign-out the focus may be anywhere on the form.
+        x().click(kHostWindow.topLeft() + kLoginIdentifier);
+        const int sent = server().countServed("POST", QStringLiteral("/api/token/"));
+        x().pressControlKey('a');
+        x().type(username.toLatin1());
+        x().pressKey(kReturn);
+        x().pressControlKey('a');
+        x().type(kPassword.toLatin1());
+        x().pressKey(kReturn);
+        ASSERT_TRUE(waitUntil([&] { return server().countServed("POST", QStringLiteral("/api/token/")) > sent; }, 20000))
+            << "no sign-in sent for " << username.toStdString() << "; " << shot("sign-in-not-sent");
+        ASSERT_TRUE(waitForChange(x(), kHostWindow, login, kHostWindow.width() * kHostWindow.height() / 3, 30000))
+            << username.toStdString() << " stays on the login page; " << shot("still-login");
+        m_signedIn = true;
+        ASSERT_TRUE(waitForStill(x(), kHostWindow, 500, 30000)) << "the home never settled; " << shot("home-unsettled");
+    }
+
+    // Opens the drawer from the page's menu button and waits until it has come in with its red Sign Out row;
+    // the row's centre on the screen.
+    std::optional<QPoint> openDrawer() {
+        const QRect foot = kDrawerFoot.translated(kHostWindow.topLeft());
+        x().click(kHostWindow.topLeft() + kMenuButton);
+        x().movePointer(QPoint(1279, 899));
+        if (!waitForColour(x(), foot, kErrorRed, 30, 10000)) return std::nullopt;
+        if (!waitForStill(x(), kHostWindow, 300, 10000)) return std::nullopt;
+        return centreOfColour(x(), foot, kErrorRed);
+    }
+
+    void signOut() {
+        const std::optional<QPoint> signOutRow = openDrawer();
+        ASSERT_TRUE(signOutRow.has_value()) << "no drawer with Sign Out; " << shot("no-drawer");
+        m_shots->save(QStringLiteral("drawer"));
+        const QImage before = x().grab(kHostWindow);
+        x().click(*signOutRow);
+        x().movePointer(QPoint(1279, 899));
+        ASSERT_TRUE(waitForChange(x(), kHostWindow, before, kHostWindow.width() * kHostWindow.height() / 3, 20000))
+            << "Sign Out left the page as it was; " << shot("not-signed-out");
+        m_signedIn = false;
+    }
+
+    // Opens Quick Add from the drawer, fills the doctor's name and phone and presses Save. The sheet loads the
+    // campaigns first and its Save is busy meanwhile, so the form is filled once the sheet has settled.
+    void quickAddLead(const QString& name) {
+        ASSERT_TRUE(openDrawer().has_value()) << "no drawer; " << shot("no-drawer");
+        const QImage before = x().grab(kHostWindow);
+        x().click(kHostWindow.topLeft() + kDrawerQuickAdd);
+        x().movePointer(QPoint(1279, 899));
+        ASSERT_TRUE(waitForChange(x(), kHostWindow, before, 20000, 10000)) << "no Quick Add sheet; " << shot("no-sheet");
+        ASSERT_TRUE(waitForStill(x(), kHostWindow, 500)) << shot("sheet-unsettled");
+        m_shots->save(QStringLiteral("quick-add"));
+        x().click(kHostWindow.topLeft() + kQuickAddName);
+        x().type(name.toLatin1());
+        x().click(kHostWindow.topLeft() + kQuickAddPhone);
+        x().type("733456789");
+        m_shots->save(QStringLiteral("quick-add-filled"));
+        x().click(kHostWindow.topLeft() + kQuickAddSave);
+        x().movePointer(QPoint(1279, 899));
+    }
+
+    // Saves the screen as the next step's picture; returns a note naming the file, for failure messages.
+    std::string shot(const QString& step) { return "the screen is in " + m_shots->save(step).toStdString(); }
+
+    DevBackend& backend() { return m_backend->backend(); }
+    NotingBackendServer& server() { return *m_server; }
+    XClient& x() { return *m_x; }
+
+    VirtualScreen m_screen;
+    std::unique_ptr<XClient> m_x;
+    std::unique_ptr<e2e::Backend> m_backend;
+    NotingBackendServer* m_server = nullptr;
+    std::unique_ptr<HostProgram> m_host;
+    std::unique_ptr<StepShots> m_shots;
+    bool m_signedIn = false;
+};
+
+// A representative saves a lead through Quick Add and sees its green bar; on the board she lifts a card, which
+// follows the pointer above the host's native content window, and drops it on another stage, which is sent.
+TEST_F(HostRoads, ALeadSavedShowsItsGreenBarAndACardDraggedAcrossTheBoardChangesItsStage) {
+    ASSERT_NO_FATAL_FAILURE(startHost());
+    ASSERT_NO_FATAL_FAILURE(signIn(QStringLiteral("med_rep")));
+    m_shots->save(QStringLiteral("home"));
+
+    const QString name = QStringLiteral("Dr. Hisham Al-Maqtari");
+    EXPECT_LT(countPixels(x().grab(kHostWindow), kSuccessGreen, 2), 200) << "green before any save";
+    ASSERT_NO_FATAL_FAILURE(quickAddLead(name));
+    int green = 0;
+    EXPECT_TRUE(waitForColour(x(), kHostWindow, kSuccessGreen, 3000, 15000, &green))
+        << "no green bar (" << green << " px); " << shot("no-green-bar");
+    m_shots->save(QStringLiteral("saved"));
+    EXPECT_EQ(server().countServed("POST", QStringLiteral("/api/marketing/leads/")), 1) << server().servedList().toStdString();
+    EXPECT_EQ(backendLeads(backend(), name).size(), 1u);
+
+    // The board, as kanban, once the sheet has gone and the leads have been reloaded.
+    ASSERT_TRUE(waitForStill(x(), kHostWindow, 500)) << shot("saved-unsettled");
+    const int leadLoads = server().countServed("GET", QStringLiteral("/api/marketing/leads/"));
+    x().click(kHostWindow.topLeft() + kNavPipeline);
+    ASSERT_TRUE(waitUntil([&] { return server().countServed("GET", QStringLiteral("/api/marketing/leads/")) > leadLoads; },
+                          15000))
+        << shot("no-pipeline");
+    ASSERT_TRUE(waitForStill(x(), kHostWindow, 500)) << shot("pipeline-unsettled");
+    x().click(kHostWindow.topLeft() + kKanbanSwitch);
+    x().movePointer(QPoint(1279, 899));
+    ASSERT_TRUE(waitForStill(x(), kHostWindow, 500)) << shot("board-unsettled");
+    m_shots->save(QStringLiteral("board"));
+
+    // The first card of the first column, dropped on the third.
+    const QPoint card = kHostWindow.topLeft() + kFirstCard;
+    const QPoint target = kHostWindow.topLeft() + kThirdColumn;
+    const QPoint higher = kHostWindow.topLeft() + kThirdColumnHigher;
+    const QRect column = kThirdColumnArea.translated(kHostWindow.topLeft());
+    const QRect cardArea(card - QPoint(120, 40), QSize(240, 80));
+    const QImage cardBefore = x().grab(cardArea);
+    const int stageChanges = server().countServed("POST", QStringLiteral("/update-stage/"));
+
+    x().movePointer(card);
+    x().press();
+    // Held still, the card lifts: its place in the column fades.
+    EXPECT_TRUE(waitForChange(x(), cardArea, cardBefore, 500, 5000)) << "the card never lifted; " << shot("not-lifted");
+    x().glide(card, target, 16);
+    ASSERT_TRUE(waitForStill(x(), column, 200, 5000));
+    const QImage atTarget = x().grab(column);
+    m_shots->save(QStringLiteral("dragging"));
+    // Moved within the column, only the lifted card's picture can change what the column shows (its drop tint
+    // stays): beneath the native content window it would change nothing.
+    x().glide(target, higher, 6);
+    int moved = 0;
+    const bool follows = waitUntil(
+        [&] {
+            moved = countChangedPixels(atTarget, x().grab(column));
+            return moved > 5000;
+        },
+        5000);
+    const std::string duringDrag = shot("dragging-higher");
+    EXPECT_TRUE(follows) << "no card follows the pointer over the board (" << moved << " pixels changed); "
+                         << duringDrag;
+    x().release();
+    x().movePointer(QPoint(1279, 899));
+    ASSERT_TRUE(waitUntil([&] { return server().countServed("POST", QStringLiteral("/update-stage/")) > stageChanges; },
+                          15000))
+        << "no stage change sent; " << shot("not-dropped") << server().servedList().toStdString();
+    const Served& sent = [&]() -> const Served& {
+        for (auto it = server().served.rbegin(); it != server().served.rend(); ++it)
+            if (it->path.contains(QStringLiteral("/update-stage/"))) return *it;
+        return server().served.back();
+    }();
+    const auto body = Json::parse(sent.body.toStdString(), nullptr, false);
+    EXPECT_EQ(body.value("new_stage", std::string()), kThirdStage) << sent.body.toStdString();
+    ASSERT_TRUE(waitForStill(x(), kHostWindow, 500)) << shot("after-drop-unsettled");
+    m_shots->save(QStringLiteral("dropped"));
+}
+
+// The offline road through the host program, with no network manager on the bus: the server goes, Quick Add
+// queues the lead; the server comes back on the same port and nothing but the app's own probes can tell it, yet
+// the queue empties within the retry interval and the lead reaches the backend once.
+TEST_F(HostRoads, QuickAddQueuesWhileTheServerIsGoneAndTheLeadArrivesOnceWhenItIsBack) {
+    Relay relay(static_cast<quint16>(QUrl(m_backend->server().origin()).port()));
+    ASSERT_TRUE(relay.start());
+    QProcessEnvironment noNetworkManager;
+    noNetworkManager.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"),
+                            QStringLiteral("unix:path=/nonexistent/system_bus_socket"));
+    ASSERT_NO_FATAL_FAILURE(startHost(QStringLiteral("http://127.0.0.1:%1").arg(relay.port()), noNetworkManager));
+    ASSERT_NO_FATAL_FAILURE(signIn(QStringLiteral("med_rep")));
+
+    relay.stop();
+    const QString name = QStringLiteral("Dr. Nabil Al-Sharabi");
+    ASSERT_NO_FATAL_FAILURE(quickAddLead(name));
+    const QByteArray queuedLine = "Offline JSON queued";
+    int green = 0;
+    EXPECT_TRUE(waitForColour(x(), kHostWindow, kSuccessGreen, 3000, 15000, &green))
+        << "no bar for the lead saved offline; " << shot("not-queued") << m_host->log().toStdString();
+    m_shots->save(QStringLiteral("queued"));
+    // The application's log reaches the console in a debug build only.
+    if (m_host->log().contains("│")) {
+        EXPECT_TRUE(m_host->log().contains(queuedLine)) << m_host->log().toStdString();
+    }
+    EXPECT_TRUE(backendLeads(backend(), name).empty());
+
+    QElapsedTimer back;
+    ASSERT_TRUE(relay.start(relay.port())) << "the port was taken meanwhile";
+    back.start();
+    const auto arrived = [&] { return !backendLeads(backend(), name).empty(); };
+    // The sync service's retry interval: the app's own probes (every 5 s while the server is gone) see it sooner.
+    const bool inTime = waitUntil(arrived, 30000);
+    const qint64 took = back.elapsed();
+    std::cout << "The queued lead reached the backend " << took << " ms after the server was back" << std::endl;
+    ASSERT_TRUE(inTime) << "the queue still waits after " << took << " ms; " << shot("still-queued");
+    if (m_host->log().contains("│")) {
+        EXPECT_TRUE(waitUntil([&] { return m_host->log().contains("Sync complete: 1 items flushed"); }, 10000))
+            << m_host->log().toStdString();
+    }
+    m_shots->save(QStringLiteral("flushed"));
+    EXPECT_EQ(backendLeads(backend(), name).size(), 1u);
+}
+
+// On a 1280x900 screen, a signed-in partner's hub (a page that needs about 810 px of its own, more than the window
+// leaves it below the bars) scrolls inside the host's 1280x720 window: nothing is drawn below the window, before
+// or after the sign-in.
+TEST_F(HostRoads, ASignedInPageThatNeedsMoreRoomLeavesTheWindowItsSize) {
+    ASSERT_NO_FATAL_FAILURE(startHost());
+    const QRect below(0, kHostWindow.bottom() + 2, 1280, 900 - kHostWindow.bottom() - 2);
+    ASSERT_TRUE(waitForStill(x(), kHostWindow, 500));
+    const QImage before = x().grab(below);
+    ASSERT_FALSE(before.isNull());
+    ASSERT_NO_FATAL_FAILURE(signIn(QStringLiteral("pharmacy")));
+    ASSERT_TRUE(server().wasServed("GET", QStringLiteral("dashboard")))
+        << "the partner's hub never loaded; requests:" << server().servedList().toStdString();
+    const std::string picture = shot(QStringLiteral("hub"));
+    EXPECT_TRUE(x().grab(below) == before) << "the window grew below its 720 px; " << picture;
+}
+
+// Signed in one after another at the host's 1280x720 window on a 1280x900 screen: no home moves the window,
+// resizes it or asks for a minimum the screen cannot give.
+TEST_F(HostRoads, EachRoleSignsOutAndTheNextSignsInInAWindowThatKeepsItsSizeAndPlace) {
+    ASSERT_NO_FATAL_FAILURE(startHost());
+    const QSize screenSize = x().screenSize();
+    ASSERT_EQ(screenSize, QSize(1280, 900));
+    std::string seen;
+    const auto checkWindow = [&](const QString& when) {
+        const std::optional<XClient::Window> window = x().findWindow(QStringLiteral("vantora_field_app"));
+        ASSERT_TRUE(window.has_value()) << "no host window " << when.toStdString();
+        const QSize minimum = window->minimum.value_or(QSize(0, 0));
+        seen += QStringLiteral("\n  %1: %2x%3 at %4,%5, minimum %6x%7")
+                    .arg(when)
+                    .arg(window->geometry.width())
+                    .arg(window->geometry.height())
+                    .arg(window->geometry.x())
+                    .arg(window->geometry.y())
+                    .arg(minimum.width())
+                    .arg(minimum.height())
+                    .toStdString();
+        EXPECT_EQ(window->geometry, kHostWindow) << when.toStdString() << "; " << shot(when + "-window");
+        EXPECT_LE(minimum.width(), screenSize.width()) << when.toStdString();
+        EXPECT_LE(minimum.height(), screenSize.height()) << when.toStdString();
+    };
+    checkWindow(QStringLiteral("login"));
+
+    // Every account of the backend whose role has a home of its own, the partner hubs that need more room
+    // than the window gives among them.
+    const QStringList accounts = {
+        QStringLiteral("med_rep"),    QStringLiteral("pharmacy"),   QStringLiteral("distributor"),
+        QStringLiteral("sales_rep"),  QStringLiteral("supervisor_distributor"), QStringLiteral("supplier"),
+        QStringLiteral("wholesaler"), QStringLiteral("laboratory"), QStringLiteral("lab_tech"),
+        QStringLiteral("radiology"),  QStringLiteral("rad_tech"),   QStringLiteral("hospital_admin"),
+        QStringLiteral("surgeon"),    QStringLiteral("doctor"),     QStringLiteral("aggregator")};
+    for (const QString& account : accounts) {
+        SCOPED_TRACE(account.toStdString());
+        ASSERT_NO_FATAL_FAILURE(signIn(account));
+        m_shots->save(account + QStringLiteral("-home"));
+        ASSERT_NO_FATAL_FAILURE(checkWindow(account));
+        // The distributors' consoles have no menu button; their team feed has.
+        if (account.contains(QLatin1String("distributor"))) {
+            x().click(kHostWindow.topLeft() + kNavTeamFeed);
+            x().movePointer(QPoint(1279, 899));
+            ASSERT_TRUE(waitForStill(x(), kHostWindow, 500)) << shot(account + "-feed-unsettled");
+        }
+        ASSERT_NO_FATAL_FAILURE(signOut());
+        ASSERT_NO_FATAL_FAILURE(checkWindow(account + QStringLiteral("-signed-out")));
+    }
+    std::cout << "Host window seen:" << seen << std::endl;
+}
+
+}  // namespace

@@ -1,0 +1,189 @@
+#include "tests/runner/on_screen/host_session.h"
+
+#include "tests/support/ui/screenshot.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QHttpServerRequest>
+#include <QStandardPaths>
+#include <QTest>
+
+#include <cstdlib>
+
+namespace onscreen {
+
+bool VirtualScreen::start(const QString& size) {
+    const QString program = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+    if (program.isEmpty()) return false;
+    m_server.start(program, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                             QStringLiteral("0"), size, QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    if (!m_server.waitForStarted(5000)) return false;
+    QElapsedTimer clock;
+    clock.start();
+    while (!m_server.canReadLine() && clock.elapsed() < 10000) m_server.waitForReadyRead(200);
+    const QByteArray number = m_server.readLine().trimmed();
+    if (number.isEmpty()) return false;
+    m_display = ":" + number;
+    return true;
+}
+
+VirtualScreen::~VirtualScreen() {
+    if (m_server.state() == QProcess::NotRunning) return;
+    m_server.terminate();
+    if (!m_server.waitForFinished(5000)) m_server.kill(), m_server.waitForFinished();
+}
+
+namespace {
+
+QByteArray methodText(QHttpServerRequest::Method method) {
+    switch (method) {
+        case QHttpServerRequest::Method::Get:
+            return "GET";
+        case QHttpServerRequest::Method::Post:
+            return "POST";
+        case QHttpServerRequest::Method::Put:
+            return "PUT";
+        case QHttpServerRequest::Method::Patch:
+            return "PATCH";
+        case QHttpServerRequest::Method::Delete:
+            return "DELETE";
+        default:
+            return "OTHER";
+    }
+}
+
+}  // namespace
+
+bool NotingBackendServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) {
+    served.push_back({methodText(request.method()), request.url().path(), request.body()});
+    return DevBackendServer::handleRequest(request, socket);
+}
+
+bool NotingBackendServer::wasServed(const QByteArray& method, const QString& pathPart) const {
+    return countServed(method, pathPart) > 0;
+}
+
+int NotingBackendServer::countServed(const QByteArray& method, const QString& pathPart) const {
+    int count = 0;
+    for (const Served& one : served) count += one.method == method && one.path.contains(pathPart);
+    return count;
+}
+
+QString NotingBackendServer::servedList() const {
+    QString list;
+    for (const Served& one : served) list += QLatin1Char(' ') + QString::fromLatin1(one.method) + QLatin1Char(' ') + one.path;
+    return list;
+}
+
+HostProgram::HostProgram(const Options& options) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(options.display));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("TRELLON_HOST_REPORT_FRAMES"), QStringLiteral("1"));
+    env.remove(QStringLiteral("TRELLON_HOST_CLOSE_AFTER_FIRST_FRAME"));
+    env.insert(QStringLiteral("TRELLON_SERVER_ORIGIN"), options.origin);
+    env.insert(QStringLiteral("TRELLON_SIGNING_SECRET"), options.signingSecret);
+    // A run of its own: no settings, store or language of the user's.
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), m_home.filePath(QStringLiteral("data")));
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), m_home.filePath(QStringLiteral("cache")));
+    env.insert(QStringLiteral("HOME"), m_home.path());
+    // Without a session bus of the test's own, no bus at all: the keyring fails at once instead of launching one.
+    if (!options.sessionBus || !env.contains(QStringLiteral("DBUS_SESSION_BUS_ADDRESS")))
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+                   QStringLiteral("unix:path=") + m_home.filePath(QStringLiteral("no-bus")));
+    for (const QString& key : options.extra.keys()) env.insert(key, options.extra.value(key));
+
+    m_process.setProcessEnvironment(env);
+    m_process.setWorkingDirectory(m_home.path());
+    m_process.start(QStringLiteral(TRELLON_BUNDLE_DIR "/vantora_field_app"), {});
+    m_process.waitForStarted(10000);
+}
+
+HostProgram::~HostProgram() { stop(); }
+
+bool HostProgram::waitForFirstFrame(int milliseconds) {
+    (void)QTest::qWaitFor([&] { return output().contains("first frame:") || !running(); }, milliseconds);
+    return output().contains("first frame: visible before 0, after 1");
+}
+
+const QByteArray& HostProgram::output() {
+    m_output += m_process.readAllStandardOutput();
+    return m_output;
+}
+
+const QByteArray& HostProgram::log() {
+    m_log += m_process.readAllStandardError();
+    return m_log;
+}
+
+void HostProgram::stop() {
+    if (!running()) return;
+    m_process.terminate();
+    if (!m_process.waitForFinished(10000)) m_process.kill(), m_process.waitForFinished();
+    output();
+    log();
+}
+
+StepShots::StepShots(XClient& x, QString test) : m_x(x), m_test(std::move(test)) {}
+
+QString StepShots::save(const QString& step) {
+    const QString dir = screenshotDir() + QStringLiteral("/host_on_screen");
+    QDir().mkpath(dir);
+    const QString path =
+        dir + QStringLiteral("/%1_%2_%3.png").arg(m_test).arg(m_next++, 2, 10, QLatin1Char('0')).arg(step);
+    m_x.grabScreen().save(path);
+    return path;
+}
+
+bool waitForStill(XClient& x, const QRect& rect, int quietMs, int milliseconds, int noise) {
+    QElapsedTimer clock, quiet;
+    clock.start();
+    quiet.start();
+    QImage last = x.grab(rect);
+    while (clock.elapsed() < milliseconds) {
+        QTest::qWait(50);
+        const QImage now = x.grab(rect);
+        if (countChangedPixels(last, now) > noise) quiet.restart();
+        else if (quiet.elapsed() >= quietMs) return true;
+        last = now;
+    }
+    return false;
+}
+
+bool waitForChange(XClient& x, const QRect& rect, const QImage& before, int pixels, int milliseconds) {
+    return QTest::qWaitFor([&] { return countChangedPixels(before, x.grab(rect)) > pixels; }, milliseconds);
+}
+
+bool waitForColour(XClient& x, const QRect& rect, QRgb colour, int pixels, int milliseconds, int* seen) {
+    int count = 0;
+    const bool shown = QTest::qWaitFor(
+        [&] {
+            count = countPixels(x.grab(rect), colour, 2);
+            return count > pixels;
+        },
+        milliseconds);
+    if (seen) *seen = count;
+    return shown;
+}
+
+std::optional<QPoint> centreOfColour(XClient& x, const QRect& rect, QRgb colour, int pixels) {
+    const QImage shown = x.grab(rect);
+    qint64 sumX = 0, sumY = 0, count = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(shown.constScanLine(y));
+        for (int px = 0; px < shown.width(); ++px) {
+            const QRgb p = row[px];
+            if (std::abs(qRed(p) - qRed(colour)) > 2 || std::abs(qGreen(p) - qGreen(colour)) > 2 ||
+                std::abs(qBlue(p) - qBlue(colour)) > 2)
+                continue;
+            sumX += px, sumY += y, ++count;
+        }
+    }
+    if (count < pixels) return std::nullopt;
+    return rect.topLeft() + QPoint(static_cast<int>(sumX / count), static_cast<int>(sumY / count));
+}
+
+bool waitUntil(const std::function<bool()>& done, int milliseconds) { return QTest::qWaitFor(done, milliseconds); }
+
+}  // namespace onscreen

@@ -1,0 +1,119 @@
+#pragma once
+
+#include "tests/runner/on_screen/x_client.h"
+#include "tools/dev-backend/dev_backend_server.h"
+
+#include <QByteArray>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace onscreen {
+
+// A private X server for one test; it picks a free display number itself.
+class VirtualScreen {
+public:
+    bool start(const QString& size = QStringLiteral("1400x900x24"));
+    ~VirtualScreen();
+    const QByteArray& display() const { return m_display; }
+
+private:
+    QProcess m_server;
+    QByteArray m_display;
+};
+
+// One request the backend served.
+struct Served {
+    QByteArray method;
+    QString path;
+    QByteArray body;
+};
+
+// The development backend, noting what it served.
+class NotingBackendServer : public DevBackendServer {
+public:
+    using DevBackendServer::DevBackendServer;
+    std::vector<Served> served;
+
+    bool wasServed(const QByteArray& method, const QString& pathPart) const;
+    int countServed(const QByteArray& method, const QString& pathPart) const;
+    QString servedList() const;
+
+protected:
+    bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override;
+};
+
+// The host program `vantora_field_app` of the bundle, on a virtual screen, in a home of its own (settings, store,
+// cache), started against `origin`.
+class HostProgram {
+public:
+    struct Options {
+        QByteArray display;
+        QString origin;
+        QString signingSecret;
+        // Extra environment, such as a missing system bus.
+        QProcessEnvironment extra;
+        // Use the test's session bus (and its keyring); without one the host gets no bus at all.
+        bool sessionBus = true;
+    };
+
+    explicit HostProgram(const Options& options);
+    ~HostProgram();
+
+    // Waits for the host's report of its first frame; false when it ended or never reported.
+    bool waitForFirstFrame(int milliseconds = 60000);
+    const QByteArray& output();
+    // What the host wrote to its error stream so far (the application's log in a debug build).
+    const QByteArray& log();
+    bool running() const { return m_process.state() != QProcess::NotRunning; }
+    void stop();
+
+private:
+    QTemporaryDir m_home;
+    QProcess m_process;
+    QByteArray m_output;
+    QByteArray m_log;
+};
+
+// Screenshots of a test's steps, numbered in order, under <screenshots>/host_on_screen/.
+class StepShots {
+public:
+    StepShots(XClient& x, QString test);
+    // Saves the whole screen; returns the file's path.
+    QString save(const QString& step);
+
+private:
+    XClient& m_x;
+    QString m_test;
+    int m_next = 1;
+};
+
+// Runs the event loop (the backend serves meanwhile) until done() holds; true when it did in time.
+bool waitUntil(const std::function<bool()>& done, int milliseconds);
+
+// Waits until what rect shows stops changing (fewer than `noise` pixels differ) for quietMs; false when it kept
+// changing until the time was up. Spinners and blinking carets stay under the noise.
+bool waitForStill(XClient& x, const QRect& rect, int quietMs = 400, int milliseconds = 20000, int noise = 400);
+// Waits until `rect` differs from `before` in more than `pixels` pixels.
+bool waitForChange(XClient& x, const QRect& rect, const QImage& before, int pixels, int milliseconds = 20000);
+// Waits until rect shows more than `pixels` pixels of `colour`; the count seen last goes to `seen`.
+bool waitForColour(XClient& x, const QRect& rect, QRgb colour, int pixels, int milliseconds, int* seen = nullptr);
+// The centre of the pixels of `colour` in rect (screen coordinates), when there are at least `pixels` of them.
+std::optional<QPoint> centreOfColour(XClient& x, const QRect& rect, QRgb colour, int pixels = 20);
+
+// Where the host puts its window (logical pixels, no window manager to move it).
+inline const QRect kHostWindow(10, 10, 1280, 720);
+// The login page's identifier field, from the window's top left (wide layout).
+inline const QPoint kLoginIdentifier(960, 344);
+inline constexpr unsigned long kReturn = 0xFF0D;
+inline constexpr unsigned long kEscape = 0xFF1B;
+inline const QRgb kErrorRed = qRgb(0xD6, 0x3B, 0x3B);
+inline const QRgb kSuccessGreen = qRgb(0x16, 0xC6, 0x0C);
+
+}  // namespace onscreen
