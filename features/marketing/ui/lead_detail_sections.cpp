@@ -112,7 +112,7 @@ QWidget* LeadDetailScreen::buildStageCard() {
     m_stageText->setFont(appFont(24, 900));
     m_classChip = new QLabel;
     m_classChip->setObjectName(QStringLiteral("ClassChip"));
-    m_stageHint = new QLabel(QStringLiteral("Tap to update stage"));
+    m_stageHint = new QLabel;
     QFont hint = appFont(12);
     hint.setItalic(true);
     m_stageHint->setFont(hint);
@@ -195,6 +195,8 @@ void LeadDetailScreen::retranslate() {
             if (key == QLatin1String(look.key)) label->setText(tr2(look.english, look.arabic));
     }
     m_stageHeading->setText(tr2("Current Pipeline Stage", "مرحلة المسار الحالية"));
+    m_stageHint->setText(tr2("Tap to update stage", "اضغط لتحديث المرحلة"));
+    m_delete->setToolTip(tr2("Delete Lead", "حذف العميل"));
     m_classChip->setText(tr2("Priority Class", "فئة الأولوية") + QLatin1Char(' ') +
                          (m_lead ? m_lead->classification : QString()));
     m_logVisit->setText(tr2("Log Field Visit", "تسجيل زيارة ميدانية"));

@@ -74,7 +74,7 @@ LeadTimelineEntry::LeadTimelineEntry(const FieldVisitRecord& visit, bool last, s
     first->addWidget(m_date);
     body->addLayout(first);
 
-    m_notes = new QLabel(visit.notes.isEmpty() ? QStringLiteral("No clinical objections or notes recorded.")
+    m_notes = new QLabel(visit.notes.isEmpty() ? tr2("No clinical objections or notes recorded.", "لم تسجل ملاحظات أو اعتراضات سريرية.")
                                                : visit.notes);
     m_notes->setWordWrap(true);
     m_notes->setFont(appFont(14));
@@ -99,12 +99,12 @@ LeadTimelineEntry::LeadTimelineEntry(const FieldVisitRecord& visit, bool last, s
 
     auto* footer = new QHBoxLayout;
     footer->addWidget(iconLabel(QStringLiteral("person"), 16, QColor(0x75, 0x75, 0x75)));
-    auto* rep = new QLabel(visit.rep ? visit.rep->fullName : QStringLiteral("Unknown Agent"));
+    auto* rep = new QLabel(visit.rep ? visit.rep->fullName : tr2("Unknown Agent", "مندوب غير معروف"));
     rep->setStyleSheet(QStringLiteral("color: #616161;"));
     footer->addWidget(rep, 1);
     if (visit.isGpsVerified) {
         footer->addWidget(iconLabel(QStringLiteral("verified"), 16, kGreenLeadTimelineEntry));
-        auto* gps = new QLabel(QStringLiteral("GPS Verified"));
+        auto* gps = new QLabel(tr2("GPS Verified", "موقع GPS موثق"));
         gps->setStyleSheet(QStringLiteral("color: #16C60C; font-weight: 600;"));
         footer->addWidget(gps);
     }
