@@ -12,6 +12,7 @@
 #include "shell/home/primary_app_bar.h"
 #include "shell/router/app_router.h"
 #include "shell/router/app_routes.h"
+#include "shell/ui/icons.h"
 #include "shell/ui/progress_ring.h"
 #include "shell/ui/refresh_action.h"
 #include "shell/ui/snack_bar.h"
@@ -64,6 +65,8 @@ InventoryScreen::InventoryScreen(std::shared_ptr<MarketingWorkspaceController> c
     QVBoxLayout* outer = frame.outer;
     m_bar = frame.bar;
     m_refresh = addRefreshAffordance(this, [this] { return loadStock(); });
+    // White on the blue bar, as on every other marketing page.
+    m_refresh->setIcon(kitIcon(KitIcon::refresh, Qt::white));
     m_bar->addAction(m_refresh);
 
     m_body = new QStackedWidget(this);
