@@ -118,9 +118,14 @@ void AudienceDrilldownSheet::retranslate() {
 
 void AudienceDrilldownSheet::render(const MarketingWorkspaceState& state) {
     const QList<FacilitySummary>& rows = state.audienceFacilities;
+    // Until its first load has started the sheet has nothing to say yet: neither "none found" nor the rows a
+    // sheet of another sector left in the workspace.
+    if (!m_started) {
+        m_stack->setCurrentIndex(0);
+        return;
+    }
     if (rows.isEmpty()) {
-        // Until its first load has started the sheet has nothing to say yet, not "none found".
-        m_stack->setCurrentIndex(state.isLoading || !m_started ? 0 : 1);
+        m_stack->setCurrentIndex(state.isLoading ? 0 : 1);
         if (!m_model->rows().isEmpty()) m_model->setRows({});
         return;
     }

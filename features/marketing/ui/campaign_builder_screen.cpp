@@ -365,7 +365,8 @@ QCoro::Task<bool> CampaignBuilderScreen::submit() {
     m_submitting = false;
     render(workspace->state());
     if (mapped) {
-        SnackBar::showSuccess(this, QStringLiteral("Targets automatically mapped and assigned!"));
+        // The confirmation's own green, brighter than the app's usual success colour.
+        SnackBar::show(this, QStringLiteral("Targets automatically mapped and assigned!"), QColor(0x4C, 0xAF, 0x50));
         if (!mapped.followUpError.isEmpty()) SnackBar::showError(this, mapped.followUpError);
         if (auto* router = AppRouter::of(this)) router->closePage(this);
     } else {

@@ -34,6 +34,11 @@
 
 namespace {
 
+// This form's own message colours, brighter than the app's usual failure red and success green.
+const QColor kCreateFormGreen(0x4C, 0xAF, 0x50);
+const QColor kCreateFormRed(0xF4, 0x43, 0x36);
+
+
 using Json = nlohmann::ordered_json;
 
 struct TypeOption {
@@ -334,8 +339,9 @@ QCoro::Task<bool> CampaignCreateScreen::submit() {
     m_nameField->setError(nameError.value_or(QString()));
     if (nameError) co_return false;
     if (ownership() == CampaignOwnership::b2bSupplier && !m_supplierId) {
-        SnackBar::showError(this, QStringLiteral("❌ ") + tr2("Please select a Supplier for this B2B Campaign.",
-                                                              "يرجى اختيار مورد لهذه الحملة."));
+        SnackBar::show(this, QStringLiteral("❌ ") + tr2("Please select a Supplier for this B2B Campaign.",
+                                                         "يرجى اختيار مورد لهذه الحملة."),
+                       kCreateFormRed);
         co_return false;
     }
     QPointer<CampaignCreateScreen> self(this);
@@ -347,14 +353,14 @@ QCoro::Task<bool> CampaignCreateScreen::submit() {
     m_submitting = false;
     m_launch->setEnabled(true);
     if (launched) {
-        SnackBar::showSuccess(this, QStringLiteral("✅ ") +
-                                        tr2("Campaign Launched Successfully!", "تم إطلاق الحملة بنجاح!"));
+        SnackBar::show(this, QStringLiteral("✅ ") + tr2("Campaign Launched Successfully!", "تم إطلاق الحملة بنجاح!"),
+                       kCreateFormGreen);
         if (!launched.followUpError.isEmpty()) SnackBar::showError(this, launched.followUpError);
         if (auto* router = AppRouter::of(this)) router->closePage(this);
     } else {
         const QString reason =
             launched.message.isEmpty() ? tr2("The campaign was not launched.", "لم يتم إطلاق الحملة.") : launched.message;
-        SnackBar::showError(this, QStringLiteral("❌ ") + tr2("Error", "خطأ") + QStringLiteral(": ") + reason);
+        SnackBar::show(this, QStringLiteral("❌ ") + tr2("Error", "خطأ") + QStringLiteral(": ") + reason, kCreateFormRed);
     }
     co_return launched.ok;
 }

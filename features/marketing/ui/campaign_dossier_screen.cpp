@@ -163,6 +163,8 @@ CampaignDossierScreen::CampaignDossierScreen(std::optional<qint64> campaignId,
     m_bar->addAction(m_delete);
     m_refresh = addRefreshAffordance(this, [this] { return reload(); });
     m_refresh->setIcon(kitIcon(KitIcon::refresh, Qt::white));
+    // The dossier is English in both languages, its refresh tooltip included.
+    bindRetranslate(m_refresh, [button = m_refresh] { button->setToolTip(QStringLiteral("Refresh")); });
     m_bar->addAction(m_refresh);
     layout->addWidget(m_bar);
 
@@ -295,9 +297,12 @@ QWidget* CampaignDossierScreen::buildKpiTile(const QString& value, const QString
     caption->setObjectName(QStringLiteral("KpiLabel"));
     v->addWidget(caption);
     v->addStretch(1);
+    // The tile is ringed with its figure's colour at 30 %, drawn by the content over the card's own outline.
+    inner->setAttribute(Qt::WA_StyledBackground);
+    inner->setStyleSheet(QStringLiteral("#KpiTile { background: transparent; border: 1px solid %1; border-radius: 16px; }")
+                             .arg(withOpacity(color, 0.30).name(QColor::HexArgb)));
     auto* tile = new HoverCard(inner, {}, HoverCard::Options{.margin = {}, .color = {}, .borderRadius = 16});
     tile->setProperty("kpiColor", color);
-    tile->setStyleSheet(QString());
     return tile;
 }
 

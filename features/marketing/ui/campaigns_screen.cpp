@@ -50,6 +50,8 @@ CampaignsScreen::CampaignsScreen(std::shared_ptr<MarketingWorkspaceController> w
     connect(m_bar, &PrimaryAppBar::leadingClicked, this, [this] { ShellDrawer::open(this); });
     m_refresh = addRefreshAffordance(this, [this] { return m_workspace->loadCampaigns(); });
     m_refresh->setIcon(kitIcon(KitIcon::refresh, Qt::white));
+    // Bound after the button's own binding, so that this page's tooltip is the one that stays.
+    bindRetranslate(m_refresh, [button = m_refresh] { button->setToolTip(tr2("Refresh", "تحديث")); });
     m_bar->addAction(m_refresh);
     layout->addWidget(m_bar);
 
@@ -179,7 +181,6 @@ CampaignsScreen::Content CampaignsScreen::content() const {
 
 void CampaignsScreen::retranslate() {
     m_bar->setTitle(tr2("Marketing Campaigns", "الحملات التسويقية"));
-    m_refresh->setToolTip(tr2("Refresh", "تحديث"));
     m_launch->setText(tr2("Launch Campaign", "إطلاق حملة"));
     m_import->setText(tr2("Intelligent Import", "الاستيراد الذكي"));
     m_emptyText->setText(tr2("No Active Campaigns Available", "لا توجد حملات نشطة حالياً"));
@@ -224,7 +225,7 @@ void CampaignsScreen::relayout() {
     const int available = std::max(1, m_grid->width() - m_grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent) - 2);
     const int cellWidth = std::max(120, available / m_columns - kGap);
     const int cellHeight = static_cast<int>(std::lround(cellWidth / campaignfigures::cardAspect(m_columns)));
-    m_delegate->setCellSize(QSize(cellWidth, std::max(200, cellHeight)));
+    m_delegate->setCellSize(QSize(cellWidth, cellHeight));
     m_grid->doItemsLayout();
 
     // Placeholders: the grid of the same column count.

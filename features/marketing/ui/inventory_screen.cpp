@@ -12,6 +12,7 @@
 #include "shell/home/primary_app_bar.h"
 #include "shell/router/app_router.h"
 #include "shell/router/app_routes.h"
+#include "shell/ui/icons.h"
 #include "shell/ui/progress_ring.h"
 #include "shell/ui/refresh_action.h"
 #include "shell/ui/snack_bar.h"
@@ -20,6 +21,7 @@
 
 #include <QLabel>
 #include <QListView>
+#include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -62,7 +64,9 @@ InventoryScreen::InventoryScreen(std::shared_ptr<MarketingWorkspaceController> c
     const BackBarColumn frame = backBarColumn(this);
     QVBoxLayout* outer = frame.outer;
     m_bar = frame.bar;
-    m_refresh = addRefreshAffordance(this, [this] { return m_controller->loadInventory(); });
+    m_refresh = addRefreshAffordance(this, [this] { return loadStock(); });
+    // White on the blue bar, as on every other marketing page.
+    m_refresh->setIcon(kitIcon(KitIcon::refresh, Qt::white));
     m_bar->addAction(m_refresh);
 
     m_body = new QStackedWidget(this);
@@ -122,7 +126,7 @@ InventoryScreen::InventoryScreen(std::shared_ptr<MarketingWorkspaceController> c
                 showMessages(previous, current);
             });
     retranslate();
-    QTimer::singleShot(0, this, [this] { m_controller->loadInventory(); });
+    QTimer::singleShot(0, this, [this] { loadStock(); });
 }
 
 void InventoryScreen::retranslate() {
@@ -132,19 +136,30 @@ void InventoryScreen::retranslate() {
     m_stockEmpty->setText(tr2("No inventory items found.", "لا يوجد أصناف في المخزون."));
     m_requestEmpty->setText(tr2("No sample requests made.", "لم يتم تقديم أي طلبات عينات."));
     m_request->setText(tr2("Request Samples", "طلب عينات"));
-    render();
+    render(true);
     placeRequestButton();
 }
 
-void InventoryScreen::render() {
+void InventoryScreen::render(bool relabel) {
     const MarketingWorkspaceState& state = m_controller->state();
     m_body->setCurrentIndex(state.isLoading ? 0 : 1);
-    QList<InventoryCard> stock;
-    for (const InventoryItem& item : state.inventory) stock << stockCard(item);
-    m_stockModel->setCards(std::move(stock));
-    QList<InventoryCard> requests;
-    for (const SampleRequest& request : state.sampleRequests) requests << requestCard(request);
-    m_requestModel->setCards(std::move(requests));
+    if (!state.inventory.isEmpty()) m_stockLoad = StockLoad::loaded;
+    // The cards are rebuilt only when their list is another one (or the language changed): a publish about
+    // something else must not reset a list the user has scrolled.
+    if (relabel || state.inventory.constData() != m_shownInventory.constData() ||
+        state.inventory.size() != m_shownInventory.size()) {
+        m_shownInventory = state.inventory;
+        QList<InventoryCard> stock;
+        for (const InventoryItem& item : state.inventory) stock << stockCard(item);
+        m_stockModel->setCards(std::move(stock));
+    }
+    if (relabel || state.sampleRequests.constData() != m_shownRequests.constData() ||
+        state.sampleRequests.size() != m_shownRequests.size()) {
+        m_shownRequests = state.sampleRequests;
+        QList<InventoryCard> requests;
+        for (const SampleRequest& request : state.sampleRequests) requests << requestCard(request);
+        m_requestModel->setCards(std::move(requests));
+    }
     m_stockPage->setCurrentIndex(state.inventory.isEmpty() ? 0 : 1);
     m_requestPage->setCurrentIndex(state.sampleRequests.isEmpty() ? 0 : 1);
 }
@@ -160,12 +175,41 @@ void InventoryScreen::showMessages(const MarketingWorkspaceState& previous, cons
 SampleRequestDialog* InventoryScreen::openRequestDialog() {
     const QList<InventoryItem> stock = m_controller->state().inventory;
     if (stock.isEmpty()) {
-        SnackBar::showError(this, tr2("No catalog items available to request.", "لا تتوفر أصناف في الكتالوج لطلبها."));
+        // The answer to the press shows at once, in place of a bar that may be waiting its turn; an empty list
+        // says why it is empty, so that a failed load never looks like a button that does nothing.
+        SnackBar::replace(this, emptyStockReason(), SnackBar::Kind::error);
         return nullptr;
     }
     auto* dialog = new SampleRequestDialog(this, stock, m_controller);
     dialog->open();
     return dialog;
+}
+
+QString InventoryScreen::emptyStockReason() const {
+    switch (m_stockLoad) {
+    case StockLoad::failed:
+        return tr2("Your stock could not be loaded, so there is nothing to request from yet. Refresh (F5) to try again.",
+                   "تعذر تحميل المخزون، لذا لا توجد أصناف لطلبها بعد. حدّث الصفحة (F5) للمحاولة مجدداً.");
+    case StockLoad::loading:
+        return tr2("Your stock is still loading. Try again in a moment.",
+                   "لا يزال المخزون قيد التحميل. حاول مجدداً بعد لحظات.");
+    case StockLoad::loaded:
+        break;
+    }
+    return tr2("No catalog items available to request.", "لا تتوفر أصناف في الكتالوج لطلبها.");
+}
+
+QCoro::Task<void> InventoryScreen::loadStock() {
+    QPointer<InventoryScreen> self(this);
+    m_stockLoad = StockLoad::loading;
+    const Outcome outcome = co_await m_controller->loadInventory();
+    if (!self) co_return;
+    // A load replaced by a newer one says nothing about the stock; the newer one's list shows what came.
+    if (outcome.superseded) {
+        if (m_stockLoad == StockLoad::loading) m_stockLoad = StockLoad::loaded;
+        co_return;
+    }
+    m_stockLoad = outcome ? StockLoad::loaded : StockLoad::failed;
 }
 
 void InventoryScreen::resizeEvent(QResizeEvent* event) {

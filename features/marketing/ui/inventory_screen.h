@@ -2,6 +2,12 @@
 
 #include "shell/ui/page.h"
 
+#include "features/marketing/data/inventory_item.h"
+#include "features/marketing/data/sample_request.h"
+
+#include <QCoro/QCoroTask>
+#include <QList>
+
 #include <memory>
 
 class InventoryCardDelegate;
@@ -25,8 +31,11 @@ public:
     explicit InventoryScreen(std::shared_ptr<MarketingWorkspaceController> controller = {},
                              QWidget* parent = nullptr);
 
-    // Opens the request dialog, or the red notice when there is no stock to request from.
+    // Opens the request dialog, or the red notice when there is no stock to request from, saying why: the load
+    // failed, is still running, or brought no items.
     SampleRequestDialog* openRequestDialog();
+    // Loads the stock and the requests, and keeps how that load ended for the notice above.
+    QCoro::Task<void> loadStock();
 
     bool showsSpinner() const;
     QTabBar* tabs() const { return m_tabs; }
@@ -44,7 +53,10 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void render();
+    enum class StockLoad { loading, loaded, failed };
+
+    void render(bool relabel = false);
+    QString emptyStockReason() const;
     void showMessages(const MarketingWorkspaceState& previous, const MarketingWorkspaceState& current);
     void placeRequestButton();
 
@@ -64,4 +76,7 @@ private:
     QLabel* m_stockEmpty = nullptr;
     QLabel* m_requestEmpty = nullptr;
     QPushButton* m_request = nullptr;
+    StockLoad m_stockLoad = StockLoad::loading;
+    QList<InventoryItem> m_shownInventory;
+    QList<SampleRequest> m_shownRequests;
 };

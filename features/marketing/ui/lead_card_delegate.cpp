@@ -64,11 +64,11 @@ QString LeadCardDelegate::classChipText(const Lead& lead) {
 
 QString LeadCardDelegate::subtitleText(const Lead& lead) {
     return QStringLiteral("\U0001F468\u200D\u2695\uFE0F ") + lead.phyName + QStringLiteral(" • ") +
-           leadSpecialtyLabel(lead);
+           leadSpecialtyText(lead);
 }
 
 QString LeadCardDelegate::stageLineText(const Lead& lead) {
-    return tr2("Visit Status", "حالة الزيارة") + QLatin1Char(' ') + lead.pipelineStage.toUpper();
+    return tr2("Visit Status", "حالة الزيارة") + QLatin1Char(' ') + stageCodeText(lead.pipelineStage);
 }
 
 QString LeadCardDelegate::scoreText(const Lead& lead) {
@@ -160,8 +160,9 @@ void LeadCardDelegate::paintCard(QPainter* p, const QRect& row, const Lead& lead
     const QString score = scoreText(lead);
     const QFont lineFont = appFont(12, 600);
     const int scoreWidth = QFontMetrics(lineFont).horizontalAdvance(score) + 22;
-    const TextLinesStyle stageStyle{lineFont, stageColor, 1, direction};
-    drawTextLines(*p, at(QRect(textLeft + 20, lineTop, textRight - textLeft - 20 - scoreWidth - 8, 18)),
+    // The stage wraps onto a second line rather than being cut in a narrow board column.
+    const TextLinesStyle stageStyle{lineFont, stageColor, 2, direction};
+    drawTextLines(*p, at(QRect(textLeft + 20, lineTop, textRight - textLeft - 20 - scoreWidth - 8, 36)),
                   stageLineText(lead), stageStyle);
     const QRect scoreRect = at(QRect(textRight - scoreWidth + 1, lineTop, scoreWidth, 18));
     const QRect flame = mirrored(direction, scoreRect, QRect(scoreRect.left(), scoreRect.top() + 1, 16, 16));

@@ -13,7 +13,7 @@ struct Lead;
 class LeadCardDelegate : public QStyledItemDelegate {
     Q_OBJECT
   public:
-    static constexpr int kCardHeight = 136;
+    static constexpr int kCardHeight = 162;
     static constexpr int kDeployHeight = 44;
     static constexpr int kSpinnerHeight = 56;
 

@@ -70,7 +70,8 @@ void LeadDetailScreen::openMap(const Lead& lead) {
 void LeadDetailScreen::copyContact(const Lead& lead) {
     QGuiApplication::clipboard()->setText(lead.facilityName + QLatin1Char('\n') + lead.phyName + QLatin1Char('\n') +
                                           lead.phoneNumber);
-    SnackBar::show(this, tr2("Copied!", "تم النسخ!"), SnackBar::Kind::info);
+    // Blue, not the navy of a plain notice.
+    SnackBar::show(this, tr2("Copied!", "تم النسخ!"), SnackBar::Kind::primary);
 }
 
 void LeadDetailScreen::openStageSheet() {

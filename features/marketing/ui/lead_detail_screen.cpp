@@ -14,6 +14,7 @@
 #include "shell/home/shell_drawer.h"
 #include "shell/router/app_router.h"
 #include "shell/router/app_routes.h"
+#include "shell/ui/elided_label.h"
 #include "shell/ui/icons.h"
 #include "shell/ui/staggered_list.h"
 #include "shell/ui/value_ring.h"
@@ -22,9 +23,12 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -126,13 +130,19 @@ void LeadDetailScreen::buildLeadPage() {
     });
     m_delete = topBarButton(m_topBar, leadIcon(QStringLiteral("delete"), 22, Qt::white));
     m_delete->setObjectName(QStringLiteral("DeleteLead"));
-    m_delete->setToolTip(QStringLiteral("Delete Lead"));
     connect(m_delete, &QToolButton::clicked, this, &LeadDetailScreen::openDeleteLead);
     m_deleting.attach(m_delete);
     m_drawerButton = ShellDrawer::menuButton(this, Qt::white);
+    // The header collapses into the bar: once it has scrolled away, the bar carries the lead's title.
+    m_barTitle = new ElidedLabel(1, m_topBar);
+    m_barTitle->setObjectName(QStringLiteral("LeadBarTitle"));
+    m_barTitle->setFont(appFont(17, 800));
+    m_barTitle->setColor(Qt::white);
+    m_barTitle->hide();
     bar->addWidget(m_back);
     bar->addWidget(m_drawerButton);
-    bar->addStretch(1);
+    bar->addWidget(m_barTitle, 1);
+    bar->addStretch(0);
     bar->addWidget(m_delete);
     column->addWidget(m_topBar);
 
@@ -166,8 +176,15 @@ void LeadDetailScreen::buildLeadPage() {
     body->addWidget(m_sections);
     body->addStretch(1);
     m_scroll->setWidget(content);
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { updateBarTitle(); });
     column->addWidget(m_scroll, 1);
     m_pages->addWidget(m_leadPage);
+}
+
+void LeadDetailScreen::updateBarTitle() {
+    const bool collapsed = m_scroll->verticalScrollBar()->value() >= std::max(1, m_header->height() - m_topBar->height());
+    m_barTitle->setText(m_lead ? leadTitle(*m_lead) : QString());
+    m_barTitle->setVisible(collapsed);
 }
 
 QLabel* LeadDetailScreen::sectionTitle() {
@@ -194,6 +211,7 @@ void LeadDetailScreen::showLead(const Lead& lead) {
     const QColor stage = pipelineStageColor(lead.pipelineStage);
     m_topBar->setStyleSheet(QStringLiteral("#LeadTopBar { background: %1; }").arg(color.name()));
     m_header->setLead(lead, color);
+    updateBarTitle();
     m_delete->setVisible(!lead.isConverted);
 
     QColor ring = stage;
@@ -203,7 +221,7 @@ void LeadDetailScreen::showLead(const Lead& lead) {
                                     .arg(stage.red())
                                     .arg(stage.green())
                                     .arg(stage.blue()));
-    m_stageText->setText(lead.pipelineStage.toUpper());
+    m_stageText->setText(stageCodeText(lead.pipelineStage));
     m_stageText->setStyleSheet(QStringLiteral("color: %1;").arg(stage.name()));
     const bool classA = lead.classification == QLatin1String("A");
     m_classChip->setStyleSheet(classA ? QStringLiteral("QLabel { color: #F44336; background: rgba(244,67,54,0.1);"

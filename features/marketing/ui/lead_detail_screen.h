@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+class ElidedLabel;
 class LeadDetailHeader;
 class MarketingWorkspaceController;
 struct MarketingWorkspaceState;
@@ -92,6 +93,7 @@ class LeadDetailScreen : public Page {
     QWidget* buildGoalsCard();
     void fillTimeline(const Lead& lead);
     QLabel* sectionTitle();
+    void updateBarTitle();
 
     QString m_id;
     std::shared_ptr<MarketingWorkspaceController> m_workspace;
@@ -107,6 +109,7 @@ class LeadDetailScreen : public Page {
     QToolButton* m_errorBack = nullptr;
     QWidget* m_leadPage = nullptr;
     QWidget* m_topBar = nullptr;
+    ElidedLabel* m_barTitle = nullptr;
     QToolButton* m_back = nullptr;
     QToolButton* m_drawerButton = nullptr;
     StaggeredList* m_sections = nullptr;

@@ -10,11 +10,14 @@
 struct MarketingWorkspaceState;
 class QComboBox;
 class QLineEdit;
+class QPlainTextEdit;
 
 // The field pieces the lead form and the Quick Add sheet are both built from, so the two look and read alike.
 
 // A 46 px line edit with the lead icon in the brand colour at its start.
 QLineEdit* leadIconEdit(const QString& icon);
+// A several-line text box with the same leading icon.
+QPlainTextEdit* leadIconTextBox(const QString& icon);
 // A drop-down of choices, their keys as item data, with selected shown.
 QComboBox* leadChoiceBox(const std::vector<LeadChoice>& choices, const QString& selected);
 // The labels again, in the language in force.

@@ -5,6 +5,7 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/text_styles.h"
 #include "features/marketing/state/marketing_workspace_entry.h"
+#include "features/marketing/ui/route_filters.h"
 #include "shell/ui/bottom_sheet.h"
 #include "shell/ui/form_field.h"
 #include "shell/ui/geography/geography_selector.h"
@@ -31,9 +32,9 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 struct Option {
-    const char* value;
-    const char* english;
-    const char* arabic;
+    QString value;
+    QString english;
+    QString arabic;
 };
 
 const std::vector<Option> kLeadTypes = {
@@ -59,24 +60,13 @@ const std::vector<Option> kStages = {
     {"lost", "Closed Lost", "مغلق (مرفوض)"},
 };
 
-// The specialties read the same in both languages.
-const std::vector<Option> kSpecialties = {
-    {"", "🧠 All Specialties", "🧠 All Specialties"},
-    {"family_medicine", "Family Medicine / GP", "Family Medicine / GP"},
-    {"internal_medicine", "Internal Medicine", "Internal Medicine"},
-    {"pediatrics", "Pediatrics", "Pediatrics"},
-    {"cardiology", "Cardiology", "Cardiology"},
-    {"dermatology", "Dermatology", "Dermatology"},
-    {"gastroenterology", "Gastroenterology", "Gastroenterology"},
-    {"neurology", "Neurology", "Neurology"},
-    {"orthopedics", "Orthopedics", "Orthopedics"},
-    {"obgyn", "OB/GYN", "OB/GYN"},
-    {"ophthalmology", "Ophthalmology", "Ophthalmology"},
-    {"ent_otolaryngology", "ENT", "ENT"},
-    {"urology", "Urology", "Urology"},
-    {"dentistry_orthodontics", "Dentistry", "Dentistry"},
-    {"other", "Other", "Other"},
-};
+// The route's specialty list: every specialty but general surgery, "other" last.
+const std::vector<Option> kSpecialties = [] {
+    std::vector<Option> made;
+    for (const RouteFilterOption& option : routeSpecialtyOptions())
+        made.push_back({option.value, option.english, option.arabic});
+    return made;
+}();
 
 const std::vector<Option> kMaps = {
     {"", "Map Status (All)", "حالة الخريطة (الكل)"},
@@ -92,7 +82,7 @@ const std::vector<Option> kConverted = {
 
 QComboBox* makeCombo(const std::vector<Option>& options) {
     auto* combo = new QComboBox;
-    for (const Option& option : options) combo->addItem(QString(), QString::fromUtf8(option.value));
+    for (const Option& option : options) combo->addItem(QString(), option.value);
     return combo;
 }
 
@@ -288,9 +278,9 @@ void LeadFiltersSheet::retranslate() {
     m_leadTypeField->setLabel(tr2("Audience Type", "نوع الجمهور"));
     m_classField->setLabel(tr2("Priority Class", "فئة الأولوية"));
     m_stageField->setLabel(tr2("Visit Status", "حالة الزيارة"));
-    m_specialtyField->setLabel(QStringLiteral("Specialty"));
-    m_mapsField->setLabel(QStringLiteral("Google Maps Link"));
-    m_convertedField->setLabel(QStringLiteral("Platform Integration"));
+    m_specialtyField->setLabel(tr2("Specialty", "التخصص"));
+    m_mapsField->setLabel(tr2("Google Maps Link", "رابط خرائط جوجل"));
+    m_convertedField->setLabel(tr2("Platform Integration", "التكامل مع المنصة"));
     relabel(m_leadType, kLeadTypes);
     relabel(m_class, kClasses);
     relabel(m_stage, kStages);

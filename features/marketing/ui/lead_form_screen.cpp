@@ -137,7 +137,7 @@ void LeadFormScreen::buildLayout() {
         .onSubRegionChanged = [this](std::optional<int> id) { m_subRegion = id; },
     });
     column->addWidget(m_geography);
-    m_address = new QPlainTextEdit;
+    m_address = leadIconTextBox(QStringLiteral("location_on"));
     m_address->setFixedHeight(72);
     m_addressField = new FormField(m_address);
     column->addWidget(m_addressField);
@@ -279,7 +279,7 @@ QCoro::Task<void> LeadFormScreen::captureGpsCoordinates() {
 }
 
 bool LeadFormScreen::validate() {
-    const QString required = QStringLiteral("Required");
+    const QString required = tr2("Required", "هذا الحقل مطلوب");
     const bool contact = !m_contact->text().trimmed().isEmpty();
     const bool phone = !m_phone->text().trimmed().isEmpty();
     m_contactField->setError(contact ? QString() : required);

@@ -21,6 +21,8 @@ const QHash<QString, const char*>& bodies() {
         {"view_list", R"(<path d="M9 6.5h11M9 12h11M9 17.5h11"/><circle cx="5" cy="6.5" r="1" fill="{c}"/><circle cx="5" cy="12" r="1" fill="{c}"/><circle cx="5" cy="17.5" r="1" fill="{c}"/>)"},
         {"drag_indicator", R"(<circle cx="9" cy="6" r="1.3" fill="{c}"/><circle cx="15" cy="6" r="1.3" fill="{c}"/><circle cx="9" cy="12" r="1.3" fill="{c}"/><circle cx="15" cy="12" r="1.3" fill="{c}"/><circle cx="9" cy="18" r="1.3" fill="{c}"/><circle cx="15" cy="18" r="1.3" fill="{c}"/>)"},
         {"local_fire_department", R"(<path d="M12 21a6 6 0 0 0 6-6c0-4-3-6-4-10-2 2-3 4-3 6-1-1-1.5-2-1.5-3C7 10 6 12.5 6 15a6 6 0 0 0 6 6z"/>)"},
+        // A gear with a spark at its corner: the radiology centres' mark on the board.
+        {"settings_suggest", R"(<circle cx="10" cy="13" r="2.6"/><path d="M10 6.5v1.8M10 17.7v1.8M3.5 13h1.8M14.7 13h1.8M5.4 8.4l1.3 1.3M13.3 16.3l1.3 1.3M5.4 17.6l1.3-1.3M13.3 9.7l1.3-1.3"/><path d="M18 2.5l.9 2.1 2.1.9-2.1.9-.9 2.1-.9-2.1-2.1-.9 2.1-.9z" fill="{c}"/>)"},
         {"bar_chart", R"(<path d="M6 19.5v-7M12 19.5v-14M18 19.5v-10"/>)"},
         {"verified", R"(<path d="M12 2.5l2.4 1.8 3-.2.9 2.8 2.5 1.7-1 2.9 1 2.9-2.5 1.7-.9 2.8-3-.2L12 21.5l-2.4-1.8-3 .2-.9-2.8-2.5-1.7 1-2.9-1-2.9 2.5-1.7.9-2.8 3 .2z"/><path d="M8.5 12l2.5 2.5 4.5-5"/>)"},
         {"add_location", R"(<path d="M12 21s-6.5-6-6.5-11a6.5 6.5 0 0 1 13 0c0 5-6.5 11-6.5 11z"/><path d="M12 7v6M9 10h6"/>)"},

@@ -5,6 +5,7 @@
 #include "core/theme/text_styles.h"
 #include "features/marketing/ui/lead_icons.h"
 #include "shell/ui/card.h"
+#include "shell/ui/page.h"
 
 #include <QContextMenuEvent>
 #include <QDateTime>
@@ -74,8 +75,7 @@ LeadTimelineEntry::LeadTimelineEntry(const FieldVisitRecord& visit, bool last, s
     first->addWidget(m_date);
     body->addLayout(first);
 
-    m_notes = new QLabel(visit.notes.isEmpty() ? QStringLiteral("No clinical objections or notes recorded.")
-                                               : visit.notes);
+    m_notes = new QLabel(visit.notes);
     m_notes->setWordWrap(true);
     m_notes->setFont(appFont(14));
     body->addWidget(m_notes);
@@ -90,7 +90,8 @@ LeadTimelineEntry::LeadTimelineEntry(const FieldVisitRecord& visit, bool last, s
         line->setContentsMargins(10, 8, 10, 8);
         line->addWidget(iconLabel(QStringLiteral("admin_panel_settings"), 18, QColor(0xFF, 0x8F, 0x00)), 0,
                         Qt::AlignTop);
-        auto* text = new QLabel(tr2("Manager", "المشرف") + QStringLiteral(": ") + visit.managerFeedback);
+        auto* text = new QLabel;
+        text->setObjectName(QStringLiteral("ManagerFeedbackText"));
         text->setWordWrap(true);
         text->setStyleSheet(QStringLiteral("color: #6D4C00;"));
         line->addWidget(text, 1);
@@ -99,17 +100,31 @@ LeadTimelineEntry::LeadTimelineEntry(const FieldVisitRecord& visit, bool last, s
 
     auto* footer = new QHBoxLayout;
     footer->addWidget(iconLabel(QStringLiteral("person"), 16, QColor(0x75, 0x75, 0x75)));
-    auto* rep = new QLabel(visit.rep ? visit.rep->fullName : QStringLiteral("Unknown Agent"));
+    auto* rep = new QLabel;
     rep->setStyleSheet(QStringLiteral("color: #616161;"));
     footer->addWidget(rep, 1);
     if (visit.isGpsVerified) {
         footer->addWidget(iconLabel(QStringLiteral("verified"), 16, kGreenLeadTimelineEntry));
-        auto* gps = new QLabel(QStringLiteral("GPS Verified"));
+        auto* gps = new QLabel;
         gps->setStyleSheet(QStringLiteral("color: #16C60C; font-weight: 600;"));
         footer->addWidget(gps);
+        bindRetranslate(gps, [gps] { gps->setText(tr2("GPS Verified", "موقع GPS موثق")); });
     }
     body->addLayout(footer);
     row->addWidget(card, 1);
+
+    // The entry's own words follow a language switch; the record's texts stay as they came.
+    const QString notes = visit.notes;
+    const QString feedback = visit.managerFeedback;
+    const QString repName = visit.rep ? visit.rep->fullName : QString();
+    const bool hasRep = visit.rep.has_value();
+    QLabel* feedbackLabel = feedback.isEmpty() ? nullptr : findChild<QLabel*>(QStringLiteral("ManagerFeedbackText"));
+    bindRetranslate(this, [this, notes, feedback, feedbackLabel, rep, repName, hasRep] {
+        if (notes.isEmpty())
+            m_notes->setText(tr2("No clinical objections or notes recorded.", "لم تسجل ملاحظات أو اعتراضات سريرية."));
+        if (feedbackLabel) feedbackLabel->setText(tr2("Manager", "المشرف") + QStringLiteral(": ") + feedback);
+        rep->setText(hasRep ? repName : tr2("Unknown Agent", "مندوب غير معروف"));
+    });
 }
 
 void LeadTimelineEntry::paintEvent(QPaintEvent*) {

@@ -149,7 +149,7 @@ void MarketingDashboardScreen::buildLayout() {
     entrance.slidePx = kEntranceSlidePx;
     entrance.stepMs = 70;
     entrance.spacing = 20;
-    entrance.padding = 16;
+    entrance.padding = kSectionPadding;
     m_sections = new StaggeredList(static_cast<int>(std::size(parts)), [&](int i) { return parts[i]; }, entrance);
     m_sections->setObjectName(QStringLiteral("DashboardSections"));
 
@@ -270,7 +270,8 @@ void MarketingDashboardScreen::resizeEvent(QResizeEvent* event) {
 }
 
 void MarketingDashboardScreen::layoutColumns() {
-    const int w = width();
+    // The grids follow the width they are given, inside the sections' padding, not the page's.
+    const int w = width() - 2 * kSectionPadding;
     m_sectors->setColumns(dashboard::sectorColumns(w));
     m_sectors->setAspect(dashboard::sectorAspect(w));
     m_figures->setColumns(dashboard::figureColumns(w));

@@ -37,6 +37,8 @@ public:
     static constexpr int kPullDistance = 240;
     static constexpr int kEntranceMs = 400;
     static constexpr int kEntranceSlidePx = 40;
+    // The sections sit this far in from each side of the page.
+    static constexpr int kSectionPadding = 16;
 
     explicit MarketingDashboardScreen(std::shared_ptr<MarketingWorkspaceController> controller = {},
                                       QWidget* parent = nullptr);

@@ -181,8 +181,22 @@ QWidget* PipelineBoardScreen::buildHeaderBand() {
 
     m_switch = new SegmentedSwitch({QString(), QString()}, band);
     m_switch->setObjectName(QStringLiteral("PipelineViewSwitch"));
-    m_switch->segment(0)->setIcon(leadIcon(QStringLiteral("view_list"), 18, colors.primary));
-    m_switch->segment(1)->setIcon(leadIcon(QStringLiteral("view_kanban"), 18, colors.primary));
+    // On the blue band the chosen segment is the white one, in the primary colour, and the other stays a pale
+    // outline: the selection is the one that stands out, in both languages.
+    m_switch->setStyleSheet(QStringLiteral(
+        "QPushButton[segment=\"true\"] { background: rgba(255, 255, 255, 0.12); color: white;"
+        " border: 1px solid rgba(255, 255, 255, 0.55); }"
+        "QPushButton[segment=\"true\"]:hover { background: rgba(255, 255, 255, 0.22); }"
+        "QPushButton[segment=\"true\"]:checked, QPushButton[segment=\"true\"]:checked:hover"
+        " { background: white; color: %1; border: 1px solid white; font-weight: 800; }").arg(colors.primary.name()));
+    const auto segmentIcon = [&colors](const QString& name) {
+        QIcon icon;
+        icon.addPixmap(leadIconPixmap(name, 18, Qt::white), QIcon::Normal, QIcon::Off);
+        icon.addPixmap(leadIconPixmap(name, 18, colors.primary), QIcon::Normal, QIcon::On);
+        return icon;
+    };
+    m_switch->segment(0)->setIcon(segmentIcon(QStringLiteral("view_list")));
+    m_switch->segment(1)->setIcon(segmentIcon(QStringLiteral("view_kanban")));
     connect(m_switch, &SegmentedSwitch::currentChanged, this,
             [this](int index) { setViewMode(index == 1 ? ViewMode::kanban : ViewMode::list); });
     column->addWidget(m_switch);
@@ -195,7 +209,10 @@ QWidget* PipelineBoardScreen::buildEmptyState() {
     scroll->setWidgetResizable(true);
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
-    column->setAlignment(Qt::AlignCenter);
+    column->setContentsMargins(24, 16, 24, 16);
+    // Centred by stretches, not by the layout's alignment: an aligned label would get the height of its
+    // unwrapped hint and lose the lower half of a wrapped text.
+    column->addStretch(1);
     auto* animation = new LottieView(QStringLiteral("animations/empty_pipeline.json"), 260, content);
     column->addWidget(animation, 0, Qt::AlignHCenter);
     m_emptyText = new QLabel(content);
@@ -204,7 +221,8 @@ QWidget* PipelineBoardScreen::buildEmptyState() {
     m_emptyText->setWordWrap(true);
     m_emptyText->setFont(appFont(15, 500));
     m_emptyText->setStyleSheet(QStringLiteral("color: #9E9E9E;"));
-    column->addWidget(m_emptyText, 0, Qt::AlignHCenter);
+    column->addWidget(m_emptyText);
+    column->addStretch(1);
     scroll->setWidget(content);
     return scroll;
 }
@@ -213,7 +231,7 @@ void PipelineBoardScreen::retranslate() {
     m_bar->setTitle(tr2("Target Leads Pipeline", "مسار العملاء المستهدفين"));
     m_clearFilters->setToolTip(tr2("Clear Filters", "إعادة ضبط"));
     m_search->setPlaceholderText(tr2("Search facility, doctor, phone...", "ابحث عن منشأة، طبيب، هاتف..."));
-    m_switch->setLabels({tr2("All", "الكل"), QStringLiteral("Kanban")});
+    m_switch->setLabels({tr2("All", "الكل"), tr2("Kanban", "كانبان")});
     m_emptyText->setText(tr2("No leads match your criteria.", "لا توجد أهداف تطابق معايير البحث."));
     m_board->retranslate();
     m_list->viewport()->update();

@@ -2,6 +2,7 @@
 
 #include "core/l10n/bilingual.h"
 #include "core/models/lead.h"
+#include "features/marketing/data/marketing_vocabulary.h"
 
 QString PipelineStage::label() const { return tr2(english, arabic); }
 
@@ -21,6 +22,13 @@ const PipelineStage* PipelineStage::find(const QString& key) {
     for (const PipelineStage& stage : all())
         if (key == QLatin1String(stage.key)) return &stage;
     return nullptr;
+}
+
+QString stageCodeText(const QString& stage) {
+    if (isArabic())
+        if (const PipelineStage* found = PipelineStage::find(stage.trimmed().toLower()))
+            return QString::fromUtf8(found->arabic);
+    return stage.toUpper();
 }
 
 QColor PipelineStage::otherColor() { return QColor(0x9E, 0x9E, 0x9E); }
@@ -45,6 +53,8 @@ QString leadSpecialtyLabel(const Lead& lead) {
     return lead.specialtyRaw;
 }
 
+QString leadSpecialtyText(const Lead& lead) { return specialtyLabel(leadSpecialtyLabel(lead)); }
+
 QString leadTypeIcon(const QString& leadType) {
     const QString type = leadType.toUpper();
     if (type == QLatin1String("PHARMACY")) return QStringLiteral("local_pharmacy");
@@ -58,8 +68,8 @@ QString leadTypeIcon(const QString& leadType) {
 QString boardLeadTypeIcon(const QString& leadType) {
     const QString type = leadType.toUpper();
     if (type == QLatin1String("PHARMACY")) return QStringLiteral("medication");
-    if (type == QLatin1String("LABORATORY") || type == QLatin1String("RADIOLOGY") ||
-        type == QLatin1String("SUPPLIER") || type == QLatin1String("HOSPITAL"))
+    if (type == QLatin1String("RADIOLOGY")) return QStringLiteral("settings_suggest");
+    if (type == QLatin1String("LABORATORY") || type == QLatin1String("SUPPLIER") || type == QLatin1String("HOSPITAL"))
         return leadTypeIcon(type);
     return QStringLiteral("person");
 }

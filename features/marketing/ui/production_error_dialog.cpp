@@ -55,7 +55,7 @@ ProductionErrorDialog* ProductionErrorDialog::open(QWidget* anchor, const QStrin
 
 void ProductionErrorDialog::copyError() {
     QGuiApplication::clipboard()->setText(m_error);
-    SnackBar::showSuccess(this, QStringLiteral("Error copied to clipboard! Send this to the Dev Team."));
+    SnackBar::show(this, QStringLiteral("Error copied to clipboard! Send this to the Dev Team."), QColor(0x4C, 0xAF, 0x50));
 }
 
 void ProductionErrorDialog::dismiss() {

@@ -64,7 +64,8 @@ BottomSheet* QuickAddLeadSheet::open(QWidget* anchor, std::shared_ptr<MarketingW
 void QuickAddLeadSheet::buildLayout() {
     m_header = new QWidget;
     auto* header = new QHBoxLayout(m_header);
-    header->setContentsMargins(24, 4, 16, 4);
+    // 24 from the sheet's top edge to the title, counting the handle's strip above it.
+    header->setContentsMargins(24, 2, 16, 4);
     auto* icon = new QLabel;
     icon->setPixmap(leadIconPixmap(QStringLiteral("person_add"), 26, appTheme().colors.primary));
     m_title = new QLabel;
@@ -122,7 +123,7 @@ void QuickAddLeadSheet::buildLayout() {
     connect(m_save, &QPushButton::clicked, this, [this] { submit(); });
     m_footer = new QWidget;
     auto* footer = new QVBoxLayout(m_footer);
-    footer->setContentsMargins(24, 8, 24, 20);
+    footer->setContentsMargins(24, 8, 24, 24);
     footer->addWidget(m_save);
 
     // Only the fields scroll when the window is shorter than the form.
@@ -182,7 +183,7 @@ Json QuickAddLeadSheet::payload() const {
 QCoro::Task<void> QuickAddLeadSheet::submit() {
     if (m_saving || m_workspace->state().isLoading) co_return;
     const bool named = !m_name->text().trimmed().isEmpty();
-    m_nameField->setError(named ? QString() : QStringLiteral("Required"));
+    m_nameField->setError(named ? QString() : tr2("Required", "هذا الحقل مطلوب"));
     if (!named) co_return;
     QPointer<QuickAddLeadSheet> self(this);
     auto workspace = m_workspace;

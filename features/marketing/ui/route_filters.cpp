@@ -1,5 +1,7 @@
 #include "features/marketing/ui/route_filters.h"
 
+#include "features/marketing/data/marketing_vocabulary.h"
+
 const QList<RouteFilterOption>& routeAudienceOptions() {
     static const QList<RouteFilterOption> options = {
         {QString(), QStringLiteral("🏢 All Audiences"), QStringLiteral("🏢 جميع الجماهير")},
@@ -23,28 +25,11 @@ const QList<RouteFilterOption>& routePriorityOptions() {
 }
 
 const QList<RouteFilterOption>& routeSpecialtyOptions() {
-    // The specialty labels are English in both languages.
+    // The route offers every specialty of the shared vocabulary except general surgery, "other" last.
     static const QList<RouteFilterOption> options = [] {
-        const QList<std::pair<const char*, const char*>> rows = {
-            {"", "🧠 All Specialties"},
-            {"family_medicine", "Family Medicine / GP"},
-            {"internal_medicine", "Internal Medicine"},
-            {"pediatrics", "Pediatrics"},
-            {"cardiology", "Cardiology"},
-            {"dermatology", "Dermatology"},
-            {"gastroenterology", "Gastroenterology"},
-            {"neurology", "Neurology"},
-            {"orthopedics", "Orthopedics"},
-            {"obgyn", "OB/GYN"},
-            {"ophthalmology", "Ophthalmology"},
-            {"ent_otolaryngology", "ENT"},
-            {"urology", "Urology"},
-            {"dentistry_orthodontics", "Dentistry"},
-            {"other", "Other"},
-        };
-        QList<RouteFilterOption> made;
-        for (const auto& [value, label] : rows)
-            made.append({QString::fromUtf8(value), QString::fromUtf8(label), QString::fromUtf8(label)});
+        QList<RouteFilterOption> made = {{QString(), QStringLiteral("🧠 All Specialties"), QStringLiteral("🧠 جميع التخصصات")}};
+        for (const VocabularyEntry& entry : specialtyVocabulary())
+            if (entry.key != QLatin1String("general_surgery")) made.append({entry.key, entry.english, entry.arabic});
         return made;
     }();
     return options;

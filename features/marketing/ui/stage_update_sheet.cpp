@@ -47,7 +47,8 @@ StageUpdateSheet::StageUpdateSheet(QString currentStage, std::function<void(cons
     auto chosen = std::make_shared<std::function<void(const QString&)>>(std::move(onChosen));
     for (const PipelineStage& stage : PipelineStage::all()) {
         const QString key = QString::fromLatin1(stage.key);
-        const bool current = key == m_current;
+        // A stage sent in capitals ("WON") still marks its row, as its colour already shows it.
+        const bool current = key.compare(m_current.trimmed(), Qt::CaseInsensitive) == 0;
         auto* row = new QPushButton(this);
         row->setObjectName(QStringLiteral("StageRow"));
         row->setProperty("stageKey", key);

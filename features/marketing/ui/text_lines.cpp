@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QTextLayout>
 
+#include <algorithm>
+
 void drawTextLines(QPainter& painter, const QRect& rect, const QString& text, const TextLinesStyle& style) {
     if (rect.width() <= 0 || text.isEmpty()) return;
     const QFontMetrics metrics(style.font);
@@ -38,10 +40,13 @@ void drawTextLines(QPainter& painter, const QRect& rect, const QString& text, co
     painter.setFont(style.font);
     painter.setPen(style.color);
     painter.setLayoutDirection(style.direction);
+    // The lines share the box evenly: a font with a tall line box (Cairo's is nearly twice its size) would
+    // otherwise push its second line out of the box and over the text below.
+    const int step = std::max(1, std::min(metrics.height(), rect.height() / std::max(1, style.maxLines)));
     int y = rect.top();
     for (const QString& line : lines) {
-        painter.drawText(QRect(rect.left(), y, rect.width(), metrics.height()), align, line);
-        y += metrics.height();
+        painter.drawText(QRect(rect.left(), y, rect.width(), step), align, line);
+        y += step;
     }
     painter.restore();
 }

@@ -5,6 +5,7 @@
 #include "core/platform/image_compressor.h"
 #include "core/platform/image_picker.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/color_scheme.h"
 #include "core/theme/text_styles.h"
 #include "features/marketing/state/marketing_workspace_controller.h"
 #include "features/marketing/state/marketing_workspace_entry.h"
@@ -36,6 +37,7 @@ namespace {
 
 const QColor visitReportGreen(0x16, 0xC6, 0x0C);
 const QColor visitReportRed(0xD6, 0x3B, 0x3B);
+const QColor kClearRed(0xC6, 0x28, 0x28);
 
 }  // namespace
 
@@ -107,18 +109,23 @@ void VisitReportScreen::buildLayout() {
     m_pad->setFixedHeight(kSignatureHeight);
     column->addWidget(m_pad);
     auto* padRow = new QHBoxLayout;
-    m_acknowledge = new QLabel;
-    m_acknowledge->setWordWrap(true);
-    m_acknowledge->setStyleSheet(QStringLiteral("color: #616161;"));
-    padRow->addWidget(m_acknowledge, 1);
     m_clear = new QPushButton;
     m_clear->setObjectName(QStringLiteral("SignatureClear"));
     m_clear->setFlat(true);
     m_clear->setCursor(Qt::PointingHandCursor);
-    m_clear->setStyleSheet(QStringLiteral("QPushButton { color: %1; font-weight: 700; border: none; padding: 6px 10px; }")
-                               .arg(visitReportRed.name()));
+    // Its own ground, so that the theme's filled button colour never shows behind the red text, and a deeper red
+    // than the failure bars' so that it reads at 4.5:1 or better on the page.
+    m_clear->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; font-weight: 700;"
+                                          " border: none; border-radius: 8px; padding: 6px 10px; }"
+                                          "QPushButton:hover, QPushButton:pressed { background: %2; }"
+                                          "QPushButton:disabled { color: #9E9E9E; }")
+                               .arg(kClearRed.name(), withOpacity(kClearRed, 0.08).name(QColor::HexArgb)));
     connect(m_clear, &QPushButton::clicked, m_pad, &SignaturePad::clear);
     padRow->addWidget(m_clear);
+    m_acknowledge = new QLabel;
+    m_acknowledge->setWordWrap(true);
+    m_acknowledge->setStyleSheet(QStringLiteral("color: #616161;"));
+    padRow->addWidget(m_acknowledge, 1);
     column->addLayout(padRow);
 
     column->addSpacing(16);

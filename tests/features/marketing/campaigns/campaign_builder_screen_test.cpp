@@ -216,7 +216,7 @@ TEST_F(CampaignBuilderTest, AConfirmedImportShowsTheGreenTextAndClosesAfterOneRe
     EXPECT_EQ(service->requestsTo("POST", "marketing/campaigns/8/intelligent_import/").front().json(), Json::object());
     ASSERT_TRUE(snack());
     EXPECT_EQ(snack()->first, QStringLiteral("Targets automatically mapped and assigned!"));
-    EXPECT_EQ(snack()->second, SnackBar::Kind::success);
+    EXPECT_EQ(snackColor(), QColor(0x4C, 0xAF, 0x50));
 }
 
 TEST_F(CampaignBuilderTest, PicturesInBothLanguagesWideAndNarrow) {

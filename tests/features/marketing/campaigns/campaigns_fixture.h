@@ -83,6 +83,12 @@ class CampaignScreensTest : public MarketingTest {
         return std::make_pair(bar->text(), bar->kind());
     }
 
+    // The colour of the snack bar on screen; invalid without one.
+    QColor snackColor() const {
+        auto* bar = SnackBar::current(window.get());
+        return bar ? bar->background() : QColor();
+    }
+
     // The newest bar asked for (it may still wait for the one on screen), or none.
     std::optional<std::pair<QString, SnackBar::Kind>> latestSnack() const {
         auto* bar = latestSnackBar(window.get());

@@ -95,6 +95,12 @@ TEST_F(AudienceSheetTest, OpeningSendsTheTypeAloneAndEveryKeystrokeSearchesAtOnc
     sheet->searchField()->setText("  hope ");
     ASSERT_TRUE(waitFor([&] { return queries().size() == 3; }));
     EXPECT_EQ(queries().last(), "type=clinics&q=hope");
+
+    // A sheet of another sector opens on the skeleton, not on the rows this one left in the workspace.
+    ASSERT_TRUE(waitFor([&] { return !controller->state().audienceFacilities.isEmpty(); }));
+    sheet.reset();
+    auto other = openSheet("pharmacies");
+    EXPECT_EQ(other->content(), AudienceDrilldownSheet::Content::skeleton);
 }
 
 TEST_F(AudienceSheetTest, TheReplyOfASearchTypedOverSinceNeverShows) {

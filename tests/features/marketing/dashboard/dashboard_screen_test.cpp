@@ -260,11 +260,12 @@ TEST_F(DashboardScreenTest, GridsWidenOnlyAboveEightHundredAndBothLanguagesRead)
                    FakeResponse::json(200, {{"status", "success"},
                                             {"directives", {directiveJson(801, "URGENT", false),
                                                             directiveJson(802, "NORMAL", true)}}}));
-    auto* screen = open({800, 900});
+    // The grids measure the width inside the sections' padding: 832 leaves exactly 800, 833 one more.
+    auto* screen = open({832, 900});
     waitIdle();
     EXPECT_EQ(screen->sectorGrid()->columns(), 3);
     EXPECT_EQ(screen->figureGrid()->columns(), 2);
-    router->view()->resize(801, 900);
+    router->view()->resize(833, 900);
     settle();
     EXPECT_EQ(screen->sectorGrid()->columns(), 6);
     EXPECT_EQ(screen->figureGrid()->columns(), 4);

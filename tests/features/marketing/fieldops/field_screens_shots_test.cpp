@@ -28,7 +28,7 @@ class FieldScreensShots : public FieldOpsTest {
     void shoot(QWidget* screen, const QString& name) {
         for (const char* language : {"en", "ar"}) {
             switchLanguageForTests(QString::fromLatin1(language));
-            for (int width : {1280, 600}) {
+            for (int width : {1280, 420}) {
                 screen->resize(width, 860);
                 settle();
                 saveScreenshot(screen, name + QStringLiteral("_%1_%2").arg(width).arg(QString::fromLatin1(language)));

@@ -109,7 +109,7 @@ TEST_F(InventoryTest, ItemsWithoutDetailsAreRequestedByTheirOwnId) {
     EXPECT_FALSE(controller->state().successMessage.has_value());
 }
 
-TEST_F(InventoryTest, EmptyStockOpensNoDialog) {
+TEST_F(InventoryTest, EmptyStockOpensNoDialogAndSaysWhy) {
     serveStock(Json::array());
     auto screen = openScreen();
     ASSERT_TRUE(waitFor([&] {
@@ -118,6 +118,43 @@ TEST_F(InventoryTest, EmptyStockOpensNoDialog) {
     EXPECT_EQ(screen->openRequestDialog(), nullptr);
     EXPECT_EQ(SnackBar::current(screen.get())->text(), QStringLiteral("No catalog items available to request."));
     EXPECT_EQ(screen->stockEmpty()->text(), QStringLiteral("No inventory items found."));
+}
+
+TEST_F(InventoryTest, RequestSamplesAfterAFailedOrRunningLoadSaysSoAtOnce) {
+    struct Case {
+        const char* name;
+        FakeResponse stock;
+        bool waitForEnd;
+        QString english;
+        QString arabic;
+    };
+    const Case cases[] = {
+        {"failed", FakeResponse::json(500, {{"message", "Stock service down"}}), true,
+         QStringLiteral("Your stock could not be loaded, so there is nothing to request from yet. Refresh (F5) to try again."),
+         QStringLiteral("تعذر تحميل المخزون، لذا لا توجد أصناف لطلبها بعد. حدّث الصفحة (F5) للمحاولة مجدداً.")},
+        {"still loading", FakeResponse::never(), false, QStringLiteral("Your stock is still loading. Try again in a moment."),
+         QStringLiteral("لا يزال المخزون قيد التحميل. حاول مجدداً بعد لحظات.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        service->route("GET", "marketing/inventory/", c.stock);
+        auto screen = openScreen();
+        ASSERT_TRUE(waitFor([&] { return !service->requestsTo("GET", "marketing/inventory/").empty(); }));
+        if (c.waitForEnd) {
+            ASSERT_TRUE(waitFor([&] { return !controller->state().isLoading; }));
+        }
+        // The load's own failure is on screen; the answer to the press takes its place instead of waiting.
+        for (const auto& [language, text] : {std::pair{"en", c.english}, std::pair{"ar", c.arabic}}) {
+            switchLanguageForTests(QString::fromLatin1(language));
+            EXPECT_EQ(screen->openRequestDialog(), nullptr);
+            ASSERT_NE(SnackBar::current(screen.get()), nullptr);
+            EXPECT_EQ(SnackBar::current(screen.get())->text(), text);
+            EXPECT_EQ(SnackBar::current(screen.get())->kind(), SnackBar::Kind::error);
+        }
+        switchLanguageForTests(QStringLiteral("en"));
+        screen.reset();
+        service->clearRequests();
+    }
 }
 
 TEST_F(InventoryTest, DetailsThatAreNoMapFailTheLoadInRed) {

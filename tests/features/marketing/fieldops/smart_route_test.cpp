@@ -162,6 +162,27 @@ TEST_F(SmartRouteTest, OpensWithAnUnfilteredRouteAndFiltersOnlyOnSequence) {
     ASSERT_TRUE(waitFor([&] { return screen->sequenceButton()->isEnabled(); }));
 }
 
+TEST_F(SmartRouteTest, TheArabicScreenLeavesNoEnglishAndOffersTheSpecialtiesByName) {
+    service->route("GET", "marketing/routing/optimize/", FakeResponse::json(200, {{"status", "success"}}));
+    switchLanguageForTests(QStringLiteral("ar"));
+    auto screen = openScreen();
+    ASSERT_TRUE(waitFor([&] { return screen->view() == SmartRouteScreen::View::empty && screen->campaignBox()->count() == 2; }));
+    // "Spring" is a campaign's own name; GPS and 2-Opt are the Arabic texts' own words.
+    EXPECT_EQ(englishLeftIn(screen.get(), {QStringLiteral("Spring"), QStringLiteral("GPS"), QStringLiteral("Opt")}),
+              QStringList());
+    EXPECT_EQ(screen->sequenceButton()->text(), QStringLiteral("تسلسل المسار"));
+    const int obgyn = screen->specialtyBox()->findData(QStringLiteral("obgyn"));
+    ASSERT_GE(obgyn, 0);
+    EXPECT_EQ(screen->specialtyBox()->itemText(obgyn), QStringLiteral("طب النساء والتوليد والعقم"));
+    EXPECT_EQ(screen->specialtyBox()->itemText(0), QStringLiteral("🧠 جميع التخصصات"));
+
+    switchLanguageForTests(QStringLiteral("en"));
+    EXPECT_EQ(screen->sequenceButton()->text(), QStringLiteral("SEQUENCE PATH"));
+    EXPECT_EQ(screen->specialtyBox()->itemText(obgyn), QStringLiteral("OB/GYN"));
+    EXPECT_EQ(screen->specialtyBox()->count(), 15) << "every specialty of the route, \"other\" last";
+    EXPECT_EQ(screen->specialtyBox()->itemData(14).toString(), QStringLiteral("other"));
+}
+
 TEST_F(SmartRouteTest, ACampaignThatAReloadDropsIsNotAskedFor) {
     service->route("GET", "marketing/routing/optimize/", FakeResponse::json(200, routeReply(2)));
     auto screen = openScreen();

@@ -10,9 +10,13 @@
 #include <QCoro/QCoroTimer>
 #include <QFile>
 #include <QImageReader>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -63,6 +67,26 @@ TEST_F(VisitReportTest, TitleNamesTheFacilityOrTheFallback) {
     // Nothing is asked on opening: no position, no request.
     EXPECT_EQ(geolocation->reads, 0);
     EXPECT_TRUE(service->requests().empty());
+}
+
+TEST_F(VisitReportTest, TheSignatureClearReadsOnItsGround) {
+    auto screen = openScreen();
+    QPushButton* clear = screen->clearButton();
+    const QImage shot = screen->grab(QRect(clear->mapTo(screen.get(), QPoint()), clear->size())).toImage();
+    const QColor ground = shot.pixelColor(2, shot.height() / 2);
+    const auto luminance = [](const QColor& c) {
+        const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double text = luminance(clear->palette().color(QPalette::ButtonText));
+    const double back = luminance(ground);
+    EXPECT_GE((std::max(text, back) + 0.05) / (std::min(text, back) + 0.05), 4.5) << ground.name().toStdString();
+    // "Clear" comes first, then the acknowledgement line.
+    const QLabel* acknowledgement = nullptr;
+    for (const QLabel* label : screen->findChildren<QLabel*>())
+        if (label->text() == QStringLiteral("I acknowledge receipt of samples.")) acknowledgement = label;
+    ASSERT_NE(acknowledgement, nullptr);
+    EXPECT_LT(clear->mapTo(screen.get(), QPoint()).x(), acknowledgement->mapTo(screen.get(), QPoint()).x());
 }
 
 TEST_F(VisitReportTest, CheckInShapeFollowsWhatWasAttached) {

@@ -247,9 +247,13 @@ TEST_F(LeadDetailTest, GoalsAndTimelineShowTheirMonthsDatesAndDeletions) {
     Json after = lead;
     after["activities"] = Json::array({visit(71, "completed", "2026-03-07T14:05:00")});
     servePage({after});
+    // The press is held until it has asked: a fixed wait can end, on a busy machine, before the press timer's
+    // turn has come, and the release then cancels it.
+    QElapsedTimer held;
+    held.start();
     QTest::mousePress(entries[1], Qt::LeftButton, {}, QPoint(80, 20));
-    // The hold ends on the entry's own timer, which a busy machine may run late.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->findChild<DeleteVisitRecordDialog*>() != nullptr; }, 5000));
+    ASSERT_TRUE(waitFor([&] { return screen->findChild<DeleteVisitRecordDialog*>() != nullptr; }));
+    EXPECT_GE(held.elapsed(), LeadTimelineEntry::kLongPressMs) << "only a held press asks";
     QTest::mouseRelease(entries[1], Qt::LeftButton, {}, QPoint(80, 20));
     auto* dialog = screen->findChild<DeleteVisitRecordDialog*>();
     ASSERT_NE(dialog, nullptr);

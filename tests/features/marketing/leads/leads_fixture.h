@@ -8,10 +8,38 @@
 #include "tests/features/marketing/marketing_fixture.h"
 #include "tests/support/ui/ui_test_env.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <functional>
+
+// The Latin words of two letters or more that a screen shows (labels, buttons with their tooltips, drop-down
+// entries, field hints), less the allowed ones: what an Arabic screen must not show.
+inline QStringList englishLeftIn(const QWidget* root, const QStringList& allowed) {
+    static const QRegularExpression word(QStringLiteral("[A-Za-z]{2,}"));
+    QStringList found;
+    const auto check = [&](const QString& text) {
+        for (auto it = word.globalMatch(text); it.hasNext();) {
+            const QString w = it.next().captured();
+            if (!allowed.contains(w) && !found.contains(w)) found << w;
+        }
+    };
+    for (const QLabel* label : root->findChildren<QLabel*>())
+        if (label->isVisibleTo(root)) check(label->text());
+    for (const QAbstractButton* button : root->findChildren<QAbstractButton*>())
+        if (button->isVisibleTo(root)) check(button->text() + QLatin1Char(' ') + button->toolTip());
+    for (const QComboBox* box : root->findChildren<QComboBox*>())
+        if (box->isVisibleTo(root))
+            for (int i = 0; i < box->count(); ++i) check(box->itemText(i));
+    for (const QLineEdit* edit : root->findChildren<QLineEdit*>())
+        if (edit->isVisibleTo(root)) check(edit->placeholderText());
+    return found;
+}
 
 class RecordingLauncher : public UrlLauncher {
   public:

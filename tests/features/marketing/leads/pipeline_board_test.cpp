@@ -8,6 +8,9 @@
 #include "features/marketing/ui/pipeline_column.h"
 #include "features/marketing/ui/pipeline_stage.h"
 #include "features/marketing/ui/production_error_dialog.h"
+#include "features/marketing/ui/text_lines.h"
+#include "core/models/lead.h"
+#include "core/theme/text_styles.h"
 #include "shell/ui/debouncer.h"
 #include "shell/ui/segmented_switch.h"
 #include "shell/ui/snack_bar.h"
@@ -18,7 +21,9 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QImage>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -50,8 +55,13 @@ class PipelineBoardTest : public LeadsTest {
 }  // namespace
 
 TEST_F(PipelineBoardTest, ColumnsHoldTheirExactStageAndAStagelessLeadStandsInNew) {
-    holdLeads({richLead("1", "new"), richLead("2", ""), richLead("3", "contacted"), richLead("4", "WON"),
-               richLead("5", "won"), richLead("6", "demo"), richLead("7", "lost"), richLead("8", "negotiating"),
+    // Long names and real specialties, so that the pictures show how the cards wrap and cut.
+    const Json longNamed = {{"facility_name", "Al-Shifa Specialist Polyclinic & Diagnostics Centre of Sana'a"},
+                            {"specialty_category", "obgyn"}, {"classification", "A"}, {"lead_score", 87}};
+    const Json arabicNamed = {{"facility_name", "مستشفى الثورة العام النموذجي للأمراض الباطنية والجراحة"},
+                              {"specialty_category", "family_medicine"}, {"classification", "B"}};
+    holdLeads({richLead("1", "new"), richLead("2", ""), richLead("3", "contacted", longNamed), richLead("4", "WON"),
+               richLead("5", "won"), richLead("6", "demo"), richLead("7", "lost"), richLead("8", "negotiating", arabicNamed),
                richLead("9", "Demo")});
     auto screen = openBoard();
     waitForOpening(*screen);
@@ -80,11 +90,14 @@ TEST_F(PipelineBoardTest, ColumnsHoldTheirExactStageAndAStagelessLeadStandsInNew
     switchLanguageForTests(QStringLiteral("ar"));
     saveScreenshot(screen.get(), QStringLiteral("pipeline_board_kanban_ar"));
     screen->setViewMode(PipelineBoardScreen::ViewMode::list);
-    screen->resize(600, 860);
+    screen->resize(420, 860);
     settle();
-    saveScreenshot(screen.get(), QStringLiteral("pipeline_list_600_ar"));
+    saveScreenshot(screen.get(), QStringLiteral("pipeline_list_420_ar"));
     switchLanguageForTests(QStringLiteral("en"));
-    saveScreenshot(screen.get(), QStringLiteral("pipeline_list_600_en"));
+    saveScreenshot(screen.get(), QStringLiteral("pipeline_list_420_en"));
+    screen->setViewMode(PipelineBoardScreen::ViewMode::kanban);
+    settle();
+    saveScreenshot(screen.get(), QStringLiteral("pipeline_board_kanban_420_en"));
 }
 
 TEST_F(PipelineBoardTest, DeployShowsOnlyInTheListForManagementRolesOnUnconvertedLeads) {
@@ -194,6 +207,7 @@ TEST_F(PipelineBoardTest, ErrorsOpenTheDialogOnceAndSuccessesShowGreenThenClear)
     EXPECT_EQ(QGuiApplication::clipboard()->text(), dialog->errorText());
     ASSERT_NE(SnackBar::current(dialog), nullptr);
     EXPECT_EQ(SnackBar::current(dialog)->text(), QStringLiteral("Error copied to clipboard! Send this to the Dev Team."));
+    EXPECT_EQ(SnackBar::current(dialog)->background(), QColor(0x4C, 0xAF, 0x50));
     EXPECT_TRUE(dialog->isVisible()) << "copying keeps the dialog open";
 
     // The same text again opens nothing new; Close clears the texts.
@@ -314,3 +328,100 @@ TEST_F(PipelineBoardTest, ACampaignInTheRouteFiltersTheBoardOnlyWhenItIsAWholeNu
     EXPECT_FALSE(firstPageRequests().back().query.hasQueryItem(QStringLiteral("campaign")));
     EXPECT_FALSE(screen->clearFiltersButton()->isVisibleTo(screen.get()));
 }
+
+namespace {
+
+TEST_F(PipelineBoardTest, CardsNameTheirStageAndSpecialtyInArabicInsteadOfCodes) {
+    struct Case {
+        const char* stage;
+        const char* specialty;
+        const char* raw;
+        QString englishStage;
+        QString arabicStage;
+        QString englishSpecialty;
+        QString arabicSpecialty;
+    };
+    const Case cases[] = {
+        {"contacted", "obgyn", "", QStringLiteral("CONTACTED"), QStringLiteral("تم التواصل / مؤهل"), QStringLiteral("OB/GYN"),
+         QStringLiteral("طب النساء والتوليد والعقم")},
+        {"NEGOTIATING", "family_medicine", "", QStringLiteral("NEGOTIATING"), QStringLiteral("في مرحلة التفاوض"),
+         QStringLiteral("Family Medicine / GP"), QStringLiteral("طب الأسرة والممارس العام")},
+        {"demo", "general_surgery", "", QStringLiteral("DEMO"), QStringLiteral("مجدول للعرض (Demo)"),
+         QStringLiteral("General Surgery"), QStringLiteral("جراحة عامة")},
+        // Outside the vocabularies the server's own text stays: a stage the board has no column for, free text.
+        {"on_hold", "other", "Sports medicine", QStringLiteral("ON_HOLD"), QStringLiteral("ON_HOLD"),
+         QStringLiteral("Sports medicine"), QStringLiteral("Sports medicine")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stage);
+        const Lead lead = Lead::fromJson(richLead("1", c.stage, {{"specialty_category", c.specialty}, {"specialty_raw", c.raw}}));
+        switchLanguageForTests(QStringLiteral("en"));
+        EXPECT_EQ(LeadCardDelegate::stageLineText(lead), QStringLiteral("Visit Status ") + c.englishStage);
+        EXPECT_TRUE(LeadCardDelegate::subtitleText(lead).endsWith(QStringLiteral(" • ") + c.englishSpecialty));
+        switchLanguageForTests(QStringLiteral("ar"));
+        EXPECT_EQ(LeadCardDelegate::stageLineText(lead), QStringLiteral("حالة الزيارة ") + c.arabicStage);
+        EXPECT_TRUE(LeadCardDelegate::subtitleText(lead).endsWith(QStringLiteral(" • ") + c.arabicSpecialty));
+    }
+    switchLanguageForTests(QStringLiteral("en"));
+}
+
+TEST_F(PipelineBoardTest, CardTextStaysInsideItsBox) {
+    // Cairo's line box is nearly twice its size: two lines of it once ran into the text below.
+    QImage canvas(260, 120, QImage::Format_ARGB32);
+    canvas.fill(Qt::white);
+    const QRect box(10, 10, 120, 42);
+    {
+        QPainter painter(&canvas);
+        drawTextLines(painter, box, QStringLiteral("Al-Shifa Specialist Polyclinic and Diagnostics Centre"),
+                      TextLinesStyle{appFont(15, 700), Qt::black, 2, Qt::LeftToRight});
+    }
+    int lowestInk = -1;
+    for (int y = 0; y < canvas.height(); ++y)
+        for (int x = 0; x < canvas.width(); ++x)
+            if (qGray(canvas.pixel(x, y)) < 200) lowestInk = y;
+    EXPECT_GT(lowestInk, box.top() + box.height() / 2) << "the text wraps onto its second line";
+    EXPECT_LE(lowestInk, box.bottom() + 2);
+}
+
+TEST_F(PipelineBoardTest, TheChosenViewIsTheSegmentThatStandsOut) {
+    holdLeads({richLead("1", "new")});
+    auto screen = openBoard();
+    waitForOpening(*screen);
+    // The ground of each segment, away from its text and icon.
+    auto ground = [&](int index) {
+        QPushButton* segment = screen->viewSwitch()->segment(index);
+        return segment->grab().toImage().pixelColor(6, segment->height() / 2);
+    };
+    for (const char* language : {"en", "ar"}) {
+        SCOPED_TRACE(language);
+        switchLanguageForTests(QString::fromLatin1(language));
+        screen->setViewMode(PipelineBoardScreen::ViewMode::list);
+        settle();
+        EXPECT_EQ(ground(0), QColor(Qt::white));
+        EXPECT_NE(ground(1), QColor(Qt::white));
+        screen->setViewMode(PipelineBoardScreen::ViewMode::kanban);
+        settle();
+        EXPECT_NE(ground(0), QColor(Qt::white));
+        EXPECT_EQ(ground(1), QColor(Qt::white));
+    }
+    EXPECT_EQ(screen->viewSwitch()->segment(1)->text(), QStringLiteral("كانبان"));
+    switchLanguageForTests(QStringLiteral("en"));
+}
+
+TEST_F(PipelineBoardTest, TheEmptyTextKeepsTheHeightOfAllItsLines) {
+    servePage({});
+    for (const char* language : {"en", "ar"}) {
+        SCOPED_TRACE(language);
+        switchLanguageForTests(QString::fromLatin1(language));
+        auto screen = openBoard(std::nullopt, 300);
+        waitForOpening(*screen);
+        ASSERT_EQ(screen->body(), PipelineBoardScreen::Body::empty);
+        QLabel* text = screen->emptyText();
+        EXPECT_GE(text->height(), text->heightForWidth(text->width()));
+        EXPECT_GE(text->width(), text->fontMetrics().horizontalAdvance(QStringLiteral("No leads match")));
+        saveScreenshot(screen.get(), QStringLiteral("pipeline_empty_300_") + QString::fromLatin1(language));
+    }
+    switchLanguageForTests(QStringLiteral("en"));
+}
+
+}  // namespace
