@@ -98,7 +98,8 @@ void FranchiseNodeCard::paint(QPainter& p, const QRect& row, const FranchiseAgen
     const int nameRoom = std::max(0, g.text.width() - (badgeW ? badgeW + 8 : 0));
     const QString name = nameMetrics.elidedText(node.name, Qt::ElideRight, nameRoom);
     const int nameW = nameMetrics.horizontalAdvance(name);
-    const QRect nameRect = fromStart(g.text, 0, g.text.top(), nameW + 2, 22, look.rtl);
+    // The name gets all its room: a box cut to the name's advance clips the ink of its last letter.
+    const QRect nameRect = fromStart(g.text, 0, g.text.top(), nameRoom, 22, look.rtl);
     p.setPen(Qt::white);
     p.drawText(nameRect, Qt::AlignVCenter | (look.rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::TextSingleLine, name);
     if (look.isRoot) {
