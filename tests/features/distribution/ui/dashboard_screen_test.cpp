@@ -119,6 +119,16 @@ TEST(FranchiseTreeView, EveryShownCardHasANamedMenuButtonThatOpensItsMenu) {
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
     view.expandAllNodes();
     EXPECT_EQ(access->childCount(), 4) << "an opened branch adds its cards";
+
+    // Long names keep their last letter, in both languages.
+    const Json longNames = Json::parse(R"({"id": 1, "name": "Mohammed Al-Hamdani", "territory": "Sanaa", "phone": "777123",
+        "children": [{"id": 2, "name": "Abdulrahman Al-Qadhi", "territory": "Aden"}]})");
+    view.setRoot(std::make_shared<const FranchiseAgentNode>(FranchiseAgentNode::fromJson(longNames)));
+    for (const char* language : {"en", "ar"}) {
+        switchLanguageForTests(QString::fromLatin1(language));
+        saveScreenshot(&view, QStringLiteral("franchise_tree_names_%1").arg(QLatin1String(language)));
+    }
+    switchLanguageForTests(QStringLiteral("en"));
 }
 
 TEST(DistributionForms, AmountsCutsAndCredentialTexts) {
