@@ -144,7 +144,7 @@ QWidget* ClinicsTab::facilityCard(const OnboardedFacility& f) {
     auto* milestones = new QHBoxLayout;
     auto* caption = label(QStringLiteral("MilestonesCaption"), 12, 600, appTheme().colors.onSurfaceVariant);
     caption->setText(tr2("Qualification Milestones:", "تقدم مؤشرات الاعتماد:"));
-    auto* percent = label(QStringLiteral("FacilityProgress"), 13, 800, color.darker(135));
+    auto* percent = label(QStringLiteral("FacilityProgress"), 13, 800, color);
     percent->setText(ltr(progressText(f.progress)));
     milestones->addWidget(caption, 1);
     milestones->addWidget(percent);

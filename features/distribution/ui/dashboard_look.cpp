@@ -73,7 +73,7 @@ QVBoxLayout* addScrollingList(QVBoxLayout* outer, QWidget* empty) {
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* body = new QWidget;
     auto* list = new QVBoxLayout(body);
-    list->setContentsMargins(0, 0, 0, 0);
+    list->setContentsMargins(0, 0, 0, kFloatingRoom);
     list->addWidget(empty);
     list->addStretch(1);
     scroll->setWidget(body);

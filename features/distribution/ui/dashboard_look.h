@@ -24,6 +24,9 @@ inline const QColor kCyanAccent{0x18, 0xFF, 0xFF};
 inline const QColor kNavy{0x0A, 0x25, 0x4A};
 inline const QColor kDeepNavy{0x07, 0x1B, 0x36};
 
+// Room below the end of a tab's content, so the floating quick actions of the home never cover its last card.
+inline constexpr int kFloatingRoom = 88;
+
 // A rounded dark card with a vertical layout of 16 px padding.
 QFrame* headerCard(const QString& objectName);
 // A filled button in the app's primary colour (or the given one).

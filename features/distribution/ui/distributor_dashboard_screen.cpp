@@ -18,9 +18,11 @@
 #include "features/distribution/ui/suppliers_tab.h"
 #include "features/distribution/ui/withdrawal_dialog.h"
 #include "shell/auth/auth_controller.h"
+#include "shell/home/page_scaffold.h"
+#include "shell/home/primary_app_bar.h"
 #include "shell/router/app_router.h"
 #include "shell/router/app_routes.h"
-#include "shell/ui/app_bar.h"
+#include "shell/ui/icons.h"
 #include "shell/ui/progress_ring.h"
 #include "shell/ui/refresh_action.h"
 #include "shell/ui/snack_bar.h"
@@ -41,20 +43,26 @@ DistributorDashboardScreen::DistributorDashboardScreen(QWidget* parent) : Page(p
     // Reading the franchise entry the first time starts its matrix and tree loads.
     m_franchise = franchiseEntry();
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    m_bar = new AppBar(this);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    // The shell's frame for a home: the bar's menu opens the drawer, the quick actions float at the end edge.
+    m_scaffold = new PageScaffold({.bell = false, .quickActions = true}, this);
+    outer->addWidget(m_scaffold);
     // The bar's refresh reloads the dashboard on every tab; the tree tab has a pull of its own for the tree.
     m_refresh = addRefreshAffordance(this, [this] { return m_distributor->load(); });
-    m_bar->addAction(m_refresh);
-    layout->addWidget(m_bar);
-    m_tabs = dashboard_look::iconTabBar(this, QStringLiteral("DashboardTabs"),
+    m_refresh->setIcon(kitIcon(KitIcon::refresh, Qt::white));
+    m_scaffold->appBar()->addAction(m_refresh);
+
+    auto* content = new QWidget;
+    auto* layout = new QVBoxLayout(content);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_tabs = dashboard_look::iconTabBar(content, QStringLiteral("DashboardTabs"),
                                         {"analytics", "domain", "local_shipping", "account_tree"});
     m_tabs->setExpanding(true);
     layout->addWidget(m_tabs);
 
-    m_body = new QStackedWidget(this);
+    m_body = new QStackedWidget(content);
     m_body->addWidget(progressRingPage(QStringLiteral("DashboardSpinner")));
 
     m_pages = new QStackedWidget;
@@ -72,7 +80,8 @@ DistributorDashboardScreen::DistributorDashboardScreen(QWidget* parent) : Page(p
     auto* downline = new QWidget;
     downline->setObjectName(QStringLiteral("DownlineTab"));
     auto* downLayout = new QVBoxLayout(downline);
-    downLayout->setContentsMargins(16, 16, 16, 0);
+    // The tree ends above the floating quick actions, which would cover the last card's menu.
+    downLayout->setContentsMargins(16, 16, 16, dashboard_look::kFloatingRoom);
     downLayout->setSpacing(12);
     auto* titleRow = new QHBoxLayout;
     m_downlineTitle = dashboard_look::label(QStringLiteral("DownlineTitle"), 18, 800);
@@ -100,6 +109,7 @@ DistributorDashboardScreen::DistributorDashboardScreen(QWidget* parent) : Page(p
     m_pages->addWidget(downline);
     m_body->addWidget(m_pages);
     layout->addWidget(m_body, 1);
+    m_scaffold->setContent(content);
 
     connect(m_tabs, &QTabBar::currentChanged, m_pages, &QStackedWidget::setCurrentIndex);
     connect(m_distributor.get(), &DistributorController::stateChanged, this,
@@ -114,7 +124,7 @@ DistributorDashboardScreen::DistributorDashboardScreen(QWidget* parent) : Page(p
 DistributorDashboardScreen::~DistributorDashboardScreen() = default;
 
 void DistributorDashboardScreen::retranslate() {
-    m_bar->setTitle(tr2("Distributor Command Board", "لوحة قيادة الشريك التشغيلي"));
+    m_scaffold->setTitle(tr2("Distributor Command Board", "لوحة قيادة الشريك التشغيلي"));
     m_tabs->setTabText(earnings, tr2("Earnings", "الأرباح"));
     m_tabs->setTabText(clinics, tr2("Clinics", "المستشفيات"));
     m_tabs->setTabText(suppliers, tr2("Suppliers", "الشركات"));

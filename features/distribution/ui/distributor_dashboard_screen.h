@@ -10,12 +10,12 @@
 #include <memory>
 #include <optional>
 
-class AppBar;
 class ClinicsTab;
 class DistributorController;
 class EarningsTab;
 class FranchiseController;
 class FranchiseTreeView;
+class PageScaffold;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
@@ -34,6 +34,7 @@ public:
     explicit DistributorDashboardScreen(QWidget* parent = nullptr);
     ~DistributorDashboardScreen() override;
 
+    PageScaffold* scaffold() const { return m_scaffold; }
     QTabBar* tabBar() const { return m_tabs; }
     bool showsSpinner() const;
     EarningsTab* earningsTab() const { return m_earnings; }
@@ -66,7 +67,7 @@ private:
 
     std::shared_ptr<DistributorController> m_distributor;
     std::shared_ptr<FranchiseController> m_franchise;
-    AppBar* m_bar;
+    PageScaffold* m_scaffold;
     QTabBar* m_tabs;
     QStackedWidget* m_body;
     QStackedWidget* m_pages;

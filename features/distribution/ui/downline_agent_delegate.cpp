@@ -87,10 +87,14 @@ void DownlineAgentDelegate::paint(QPainter* p, const QStyleOptionViewItem& optio
     if (root) {
         const QString badge = QStringLiteral("HQ ROOT");
         const int badgeWidth = QFontMetrics(pillFont).horizontalAdvance(badge) + 14;
-        const int nameWidth = std::min(QFontMetrics(nameFont).horizontalAdvance(node->name), nameBox.width() - badgeWidth - 6);
-        const QRect nameOnly(rtl ? nameBox.right() - nameWidth : nameBox.left(), nameBox.top(), std::max(20, nameWidth), 22);
-        downlineText(p, nameOnly, node->name, nameFont, c.onSurface, start);
-        const QRect badgeBox(rtl ? nameOnly.left() - 6 - badgeWidth : nameOnly.right() + 6, nameBox.top() + 2, badgeWidth, 18);
+        const int room = std::max(20, nameBox.width() - badgeWidth - 6);
+        const QFontMetrics metrics(nameFont);
+        const int nameWidth = metrics.horizontalAdvance(metrics.elidedText(node->name, Qt::ElideRight, room));
+        // The name gets all its room: a box cut to the name's advance clips the ink of its last letter.
+        const QRect nameRoom(rtl ? nameBox.right() - room + 1 : nameBox.left(), nameBox.top(), room, 22);
+        downlineText(p, nameRoom, node->name, nameFont, c.onSurface, start);
+        const QRect badgeBox(rtl ? nameBox.right() - nameWidth - 6 - badgeWidth : nameBox.left() + nameWidth + 6,
+                             nameBox.top() + 2, badgeWidth, 18);
         p->setPen(Qt::NoPen);
         p->setBrush(c.primary);
         p->drawRoundedRect(badgeBox, 9, 9);

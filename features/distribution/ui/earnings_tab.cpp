@@ -40,7 +40,7 @@ EarningsTab::EarningsTab(Actions actions, QWidget* parent) : QWidget(parent), m_
     outer->addWidget(scroll);
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(16, 16, 16, 24);
+    layout->setContentsMargins(16, 16, 16, dashboard_look::kFloatingRoom);
     layout->setSpacing(16);
     scroll->setWidget(page);
 
@@ -79,7 +79,7 @@ EarningsTab::EarningsTab(Actions actions, QWidget* parent) : QWidget(parent), m_
         cardLayout->setSpacing(4);
         CommissionCard& card = m_cards[i];
         card.title = label(QStringLiteral("CardTitle%1").arg(i), 13, 600, appTheme().colors.onSurfaceVariant);
-        card.amount = label(QStringLiteral("CardAmount%1").arg(i), 20, 800, i == 3 ? kCardColors[3].darker(140) : kCardColors[i]);
+        card.amount = label(QStringLiteral("CardAmount%1").arg(i), 20, 800, kCardColors[i]);
         card.amount->setMinimumWidth(0);
         card.rate = label(QStringLiteral("CardRate%1").arg(i), 12, 700, i == 3 ? appTheme().colors.primary : kCardColors[i]);
         if (i < 3) {

@@ -98,9 +98,12 @@ void FranchiseNodeCard::paint(QPainter& p, const QRect& row, const FranchiseAgen
     const int nameRoom = std::max(0, g.text.width() - (badgeW ? badgeW + 8 : 0));
     const QString name = nameMetrics.elidedText(node.name, Qt::ElideRight, nameRoom);
     const int nameW = nameMetrics.horizontalAdvance(name);
-    const QRect nameRect = fromStart(g.text, 0, g.text.top(), nameW + 2, 22, look.rtl);
+    // The name gets all its room: a box cut to the name's advance clips the ink of its last letter.
+    const QRect nameRect = fromStart(g.text, 0, g.text.top(), nameRoom, 22, look.rtl);
     p.setPen(Qt::white);
-    p.drawText(nameRect, Qt::AlignVCenter | (look.rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::TextSingleLine, name);
+    // Absolute sides: the painter would mirror a plain left or right in a right-to-left view once more.
+    const int startSide = Qt::AlignVCenter | Qt::AlignAbsolute | (look.rtl ? Qt::AlignRight : Qt::AlignLeft);
+    p.drawText(nameRect, startSide | Qt::TextSingleLine, name);
     if (look.isRoot) {
         const QRect badgeRect = fromStart(g.text, nameW + 8, g.text.top() + 3, badgeW, 17, look.rtl);
         p.setPen(Qt::NoPen);
@@ -116,7 +119,7 @@ void FranchiseNodeCard::paint(QPainter& p, const QRect& row, const FranchiseAgen
     const QString sub = QFontMetrics(subFont).elidedText(node.territory + QStringLiteral(" • ") + ltr(node.phone),
                                                          Qt::ElideRight, g.text.width());
     p.drawText(QRect(g.text.left(), g.text.top() + 22, g.text.width(), 20),
-               Qt::AlignVCenter | (look.rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::TextSingleLine, sub);
+               startSide | Qt::TextSingleLine, sub);
 
     // Cut chip and the menu button.
     p.setPen(Qt::NoPen);

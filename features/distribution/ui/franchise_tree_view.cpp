@@ -8,6 +8,7 @@
 #include "features/distribution/ui/franchise_node_delegate.h"
 #include "features/distribution/ui/franchise_node_model.h"
 #include "features/distribution/ui/franchise_tree_filter.h"
+#include "features/distribution/ui/item_menu_accessibility.h"
 #include "features/distribution/ui/franchise_tree_rules.h"
 #include "shell/home/shell_sheets.h"
 #include "shell/ui/external_links.h"
@@ -187,6 +188,21 @@ FranchiseTreeView::FranchiseTreeView(QWidget* parent) : QWidget(parent) {
         toggleExpanded(index.data(FranchiseNodeModel::IdRole).toLongLong());
     });
     connect(delegate, &FranchiseNodeDelegate::menuClicked, this, &FranchiseTreeView::openMenu);
+    exposeItemMenus(m_tree, {.name = [](const QModelIndex& index) {
+                                 const FranchiseAgentNode* node = nodeOf(index);
+                                 return tr2("Agent actions: ", "إجراءات الوكيل: ") + (node ? node->name : QString());
+                             },
+                             .buttonRect = [this](const QModelIndex& index) {
+                                 const FranchiseAgentNode* node = nodeOf(index);
+                                 if (!node) return QRect();
+                                 return FranchiseNodeCard::geometry(m_tree->visualRect(index), *node,
+                                                                    m_tree->layoutDirection() == Qt::RightToLeft)
+                                     .menu;
+                             },
+                             .open = [this](const QModelIndex& index, const QPoint& at) {
+                                 if (!m_busy.contains(index.data(FranchiseNodeModel::IdRole).toLongLong()))
+                                     openMenu(index, at);
+                             }});
 
     bindRetranslate(this, [this] { retranslate(); });
     refresh();

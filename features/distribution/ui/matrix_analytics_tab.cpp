@@ -8,6 +8,7 @@
 #include "features/distribution/ui/matrix_rules.h"
 #include "features/distribution/ui/matrix_tiles.h"
 
+#include <QAbstractButton>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -18,11 +19,14 @@
 
 namespace {
 
-// One row of a bar box: the shown name (at most 140 px), the bar, the count pill and a chevron.
-class MatrixBarRow : public QWidget {
+// One row of a bar box: the shown name (at most 140 px), the bar, the count pill and a chevron. A button, so it
+// is reached and pressed without the mouse too.
+class MatrixBarRow : public QAbstractButton {
 public:
     MatrixBarRow(QString name, double fill, QString pill, std::function<void()> onTap)
-        : m_name(std::move(name)), m_fill(fill), m_pill(std::move(pill)), m_onTap(std::move(onTap)) {
+        : m_name(std::move(name)), m_fill(fill), m_pill(std::move(pill)) {
+        setFocusPolicy(Qt::StrongFocus);
+        if (onTap) connect(this, &QAbstractButton::clicked, this, [onTap = std::move(onTap)] { onTap(); });
         setObjectName(QStringLiteral("MatrixBarRow"));
         setProperty("shownName", m_name);
         setProperty("fill", m_fill);
@@ -37,6 +41,11 @@ protected:
         const ColorScheme& c = appTheme().colors;
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
+        if (hasFocus()) {
+            QColor focus = c.primary;
+            focus.setAlphaF(0.08);
+            p.fillRect(rect(), focus);
+        }
         const bool rtl = layoutDirection() == Qt::RightToLeft;
         const QRect box = rect().adjusted(14, 0, -14, 0);
         const QFont nameFont = appFont(13, 700);
@@ -83,15 +92,11 @@ protected:
         paintDistributionIcon(p, chevron, QStringLiteral("chevron_right"), c.onSurfaceVariant);
         p.restore();
     }
-    void mouseReleaseEvent(QMouseEvent* event) override {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_onTap) m_onTap();
-    }
 
 private:
     QString m_name;
     double m_fill;
     QString m_pill;
-    std::function<void()> m_onTap;
 };
 
 QWidget* matrixBarBox() {
@@ -141,7 +146,7 @@ MatrixAnalyticsTab::MatrixAnalyticsTab(Actions actions, QWidget* parent) : QWidg
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* content = new QWidget;
     auto* layout = new QVBoxLayout(content);
-    layout->setContentsMargins(16, 16, 16, 24);
+    layout->setContentsMargins(16, 16, 16, dashboard_look::kFloatingRoom);
     layout->setSpacing(14);
     scroll->setWidget(content);
     m_stack->addWidget(scroll);

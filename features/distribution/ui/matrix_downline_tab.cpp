@@ -7,6 +7,7 @@
 #include "features/distribution/ui/downline_agent_delegate.h"
 #include "features/distribution/ui/downline_agent_filter.h"
 #include "features/distribution/ui/downline_agent_model.h"
+#include "features/distribution/ui/item_menu_accessibility.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -24,7 +25,8 @@ MatrixDownlineTab::MatrixDownlineTab(Actions actions, QWidget* parent)
     : QWidget(parent), m_actions(std::move(actions)) {
     setObjectName(QStringLiteral("MatrixDownlineTab"));
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(16, 16, 16, 0);
+    // The list ends above the floating quick actions, which would cover the last card's menu.
+    layout->setContentsMargins(16, 16, 16, dashboard_look::kFloatingRoom);
     layout->setSpacing(12);
     auto* header = new QHBoxLayout;
     auto* texts = new QVBoxLayout;
@@ -71,6 +73,15 @@ MatrixDownlineTab::MatrixDownlineTab(Actions actions, QWidget* parent)
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setMouseTracking(true);
     m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    exposeItemMenus(m_list, {.name = [](const QModelIndex& index) {
+                                 return tr2("Agent actions: ", "إجراءات الوكيل: ") + index.data(Qt::DisplayRole).toString();
+                             },
+                             .buttonRect = [this](const QModelIndex& index) {
+                                 return DownlineAgentDelegate::menuButtonRect(
+                                     DownlineAgentDelegate::fullWidth(m_list->visualRect(index), m_list),
+                                     m_list->layoutDirection());
+                             },
+                             .open = [this](const QModelIndex& index, const QPoint& at) { showMenu(index, at); }});
     m_list->setSelectionMode(QAbstractItemView::NoSelection);
     m_list->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
     m_list->viewport()->installEventFilter(this);

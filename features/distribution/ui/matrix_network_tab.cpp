@@ -9,6 +9,7 @@
 #include "features/distribution/ui/matrix_rules.h"
 #include "shell/ui/elided_label.h"
 #include "shell/ui/hover_card.h"
+#include "shell/ui/staggered_list.h"
 #include "shell/ui/toggle_switch.h"
 
 #include <QHBoxLayout>
@@ -46,7 +47,7 @@ MatrixNetworkTab::MatrixNetworkTab(Actions actions, QWidget* parent) : QWidget(p
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* content = new QWidget;
     m_list = new QVBoxLayout(content);
-    m_list->setContentsMargins(0, 0, 0, 16);
+    m_list->setContentsMargins(0, 0, 0, dashboard_look::kFloatingRoom);
     m_list->setSpacing(12);
     m_list->addStretch(1);
     scroll->setWidget(content);
@@ -57,8 +58,8 @@ MatrixNetworkTab::MatrixNetworkTab(Actions actions, QWidget* parent) : QWidget(p
 
 QList<QWidget*> MatrixNetworkTab::cards() const {
     QList<QWidget*> out;
-    for (int i = 0; i < m_list->count(); ++i)
-        if (QWidget* w = m_list->itemAt(i)->widget()) out << w;
+    if (!m_cards) return out;
+    for (int i = 0; i < m_cards->itemCount(); ++i) out << m_cards->item(i);
     return out;
 }
 
@@ -67,7 +68,8 @@ bool MatrixNetworkTab::showsEmpty() const { return m_stack->currentIndex() == 0;
 void MatrixNetworkTab::show(const QList<OnboardedFacility>& facilities, const QSet<QString>& pending) {
     m_facilities = facilities;
     m_pending = pending;
-    retranslate();
+    if (!m_builtOnce || m_built != m_facilities) rebuild();
+    applyPending();
 }
 
 void MatrixNetworkTab::retranslate() {
@@ -75,14 +77,32 @@ void MatrixNetworkTab::retranslate() {
     m_subtitle->setText(tr2("Proxy control and infrastructure operations", "إدارة الوصول والتحكم الكامل في العيادات والفروع"));
     m_onboard->setText(tr2("ONBOARD FACILITY", "تسجيل منشأة"));
     m_empty->setText(tr2("You have not onboarded any clinics directly.", "لم تقم بتسجيل أي منشأة مباشرة."));
-    while (m_list->count() > 1) {
-        QLayoutItem* item = m_list->takeAt(0);
-        if (QWidget* w = item->widget()) w->deleteLater();
-        delete item;
+    // The cards' texts are built in the language in force.
+    rebuild();
+}
+
+void MatrixNetworkTab::rebuild() {
+    m_builtOnce = true;
+    m_built = m_facilities;
+    m_switches.clear();
+    if (m_cards) {
+        m_list->removeWidget(m_cards);
+        m_cards->deleteLater();
+        m_cards = nullptr;
     }
-    for (int i = 0; i < m_facilities.size(); ++i)
-        m_list->insertWidget(i, buildFacilityCard(m_facilities[i], m_pending.contains(m_facilities[i].id)));
     m_stack->setCurrentIndex(m_facilities.isEmpty() ? 0 : 1);
+    if (m_facilities.isEmpty()) return;
+    const QList<OnboardedFacility> facilities = m_facilities;
+    m_cards = new StaggeredList(static_cast<int>(facilities.size()),
+                                [this, facilities](int i) { return buildFacilityCard(facilities[i], m_pending.contains(facilities[i].id)); },
+                                StaggeredList::Entrance{.padding = 0});
+    m_cards->setObjectName(QStringLiteral("NetworkCards"));
+    m_list->insertWidget(0, m_cards);
+}
+
+void MatrixNetworkTab::applyPending() {
+    for (auto it = m_switches.begin(); it != m_switches.end(); ++it)
+        if (it.value()) it.value()->setEnabled(!m_pending.contains(it.key()));
 }
 
 QWidget* MatrixNetworkTab::buildFacilityCard(const OnboardedFacility& facility, bool pending) {
@@ -127,6 +147,7 @@ QWidget* MatrixNetworkTab::buildFacilityCard(const OnboardedFacility& facility, 
     // The switch shows the server's answer: it waits, disabled, for the reload.
     toggle->setEnabled(!pending);
     const QString id = facility.id;
+    m_switches.insert(id, toggle);
     connect(toggle, &ToggleSwitch::toggled, this, [this, id, toggle, was = facility.isActive] {
         const QSignalBlocker quiet(toggle);
         toggle->setChecked(was);

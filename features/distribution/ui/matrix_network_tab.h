@@ -2,7 +2,9 @@
 
 #include "features/distribution/data/onboarded_facility.h"
 
+#include <QHash>
 #include <QList>
+#include <QPointer>
 #include <QSet>
 #include <QWidget>
 
@@ -12,6 +14,8 @@ class QLabel;
 class QPushButton;
 class QStackedWidget;
 class QVBoxLayout;
+class StaggeredList;
+class ToggleSwitch;
 
 // The command matrix's fourth tab: the clinics and hospitals the supervisor onboarded directly, each with its
 // switch and the way into its tenant proxy.
@@ -36,6 +40,10 @@ public:
 
 private:
     QWidget* buildFacilityCard(const OnboardedFacility& facility, bool pending);
+    // Builds the cards again (and lets them enter) only when the facilities or the language changed; a switch that
+    // waits for its reload only turns off.
+    void rebuild();
+    void applyPending();
 
     Actions m_actions;
     QList<OnboardedFacility> m_facilities;
@@ -46,4 +54,8 @@ private:
     QStackedWidget* m_stack;
     QLabel* m_empty;
     QVBoxLayout* m_list;
+    QPointer<StaggeredList> m_cards;
+    QHash<QString, QPointer<ToggleSwitch>> m_switches;
+    QList<OnboardedFacility> m_built;
+    bool m_builtOnce = false;
 };

@@ -28,7 +28,7 @@ MatrixOverwatchTab::MatrixOverwatchTab(Actions actions, QWidget* parent) : QWidg
     outer->addWidget(scroll);
     m_content = new QWidget;
     auto* layout = new QVBoxLayout(m_content);
-    layout->setContentsMargins(16, 16, 16, 24);
+    layout->setContentsMargins(16, 16, 16, dashboard_look::kFloatingRoom);
     layout->setSpacing(16);
     scroll->setWidget(m_content);
 

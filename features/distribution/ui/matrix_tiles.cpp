@@ -63,10 +63,12 @@ void MatrixKpiTile::paintEvent(QPaintEvent*) {
 }
 
 SectorTile::SectorTile(QString sectorKey, QString icon, QColor color, std::function<void()> onTap, QWidget* parent)
-    : QWidget(parent), m_key(std::move(sectorKey)), m_icon(std::move(icon)), m_color(color), m_onTap(std::move(onTap)) {
+    : QAbstractButton(parent), m_key(std::move(sectorKey)), m_icon(std::move(icon)), m_color(color) {
     setObjectName(QStringLiteral("SectorTile"));
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
     setMinimumHeight(116);
+    if (onTap) connect(this, &QAbstractButton::clicked, this, [onTap = std::move(onTap)] { onTap(); });
 }
 
 void SectorTile::setTexts(const QString& value, const QString& label) {
@@ -80,6 +82,13 @@ void SectorTile::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const QRectF box = rect();
     matrixTileFrame(p, box, m_color);
+    if (underMouse() || hasFocus()) {
+        QColor lift = m_color;
+        lift.setAlphaF(0.08);
+        p.setPen(Qt::NoPen);
+        p.setBrush(lift);
+        p.drawRoundedRect(box.adjusted(1, 1, -1, -1), 14, 14);
+    }
     paintDistributionIcon(p, QRectF(box.center().x() - 14, 14, 28, 28), m_icon, m_color);
     const int width = int(box.width()) - 16;
     p.setFont(matrixFittedFont(m_value, 20, width));
@@ -91,7 +100,12 @@ void SectorTile::paintEvent(QPaintEvent*) {
     p.drawText(QRectF(8, 78, width, 24), Qt::AlignCenter, QFontMetrics(labelFont).elidedText(m_label, Qt::ElideRight, width));
 }
 
-void SectorTile::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_onTap) m_onTap();
-    QWidget::mouseReleaseEvent(event);
+void SectorTile::enterEvent(QEnterEvent* event) {
+    QAbstractButton::enterEvent(event);
+    update();
+}
+
+void SectorTile::leaveEvent(QEvent* event) {
+    QAbstractButton::leaveEvent(event);
+    update();
 }

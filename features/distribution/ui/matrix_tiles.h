@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAbstractButton>
 #include <QColor>
 #include <QString>
 #include <QWidget>
@@ -26,8 +27,9 @@ private:
     QString m_label;
 };
 
-// One healthcare sector of the analytics tab: icon, value and label; a tap opens its drilldown.
-class SectorTile : public QWidget {
+// One healthcare sector of the analytics tab: icon, value and label; a tap opens its drilldown. A button, so that
+// it is reached, named and pressed without the mouse too.
+class SectorTile : public QAbstractButton {
     Q_OBJECT
 public:
     SectorTile(QString sectorKey, QString icon, QColor color, std::function<void()> onTap, QWidget* parent = nullptr);
@@ -38,13 +40,13 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
 private:
     QString m_key;
     QString m_icon;
     QColor m_color;
-    std::function<void()> m_onTap;
     QString m_value;
     QString m_label;
 };

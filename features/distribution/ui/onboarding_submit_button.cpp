@@ -15,8 +15,10 @@ OnboardingSubmitButton::OnboardingSubmitButton(QString icon, QColor fill, QWidge
     setCursor(Qt::PointingHandCursor);
     setFont(appFont(15, 800));
     setIconSize(QSize(22, 22));
+    // The height goes into the style sheet too: the theme's min-height would otherwise replace the fixed one when
+    // the sheet is applied, and a scrolling form gives each row only its minimum.
     setStyleSheet(QStringLiteral("QPushButton#OnboardingSubmit { background: %1; color: white; border: none;"
-                                 " border-radius: 14px; padding: 0 16px; }"
+                                 " border-radius: 14px; padding: 0 16px; min-height: 60px; max-height: 60px; }"
                                  "QPushButton#OnboardingSubmit:disabled { background: %2; }")
                       .arg(fill.name(), fill.lighter(130).name()));
     auto* layout = new QHBoxLayout(this);

@@ -27,6 +27,7 @@ public:
     explicit PartnerCategorySheet(QWidget* anchor);
 
     void choose(const QString& key);
+    QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

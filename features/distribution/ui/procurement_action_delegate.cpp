@@ -17,10 +17,12 @@ const QColor kProcurementCompletedGreen(0x2E, 0x7D, 0x32);
 
 ProcurementActionDelegate::ProcurementActionDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
 
-QRect ProcurementActionDelegate::buttonRect(const QRect& cell) {
+QRect ProcurementActionDelegate::buttonRect(const QRect& cell, Qt::LayoutDirection direction) {
     const int height = std::min(28, cell.height() - 6);
     const int width = std::min(104, cell.width() - 12);
-    return QRect(cell.left() + 8, cell.center().y() - height / 2 + 1, width, height);
+    // At the cell's start edge: the right in a right-to-left grid.
+    const int left = direction == Qt::RightToLeft ? cell.right() + 1 - 8 - width : cell.left() + 8;
+    return QRect(left, cell.center().y() - height / 2 + 1, width, height);
 }
 
 void ProcurementActionDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -35,11 +37,15 @@ void ProcurementActionDelegate::paint(QPainter* painter, const QStyleOptionViewI
     if (index.data(ProcurementGridModel::FulfilledRole).toBool()) {
         painter->setFont(appFont(13, 700));
         painter->setPen(kProcurementCompletedGreen);
-        painter->drawText(option.rect.adjusted(8, 0, -4, 0), Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignVCenter,
+        // English in both languages: it reads left to right, at the cell's start edge.
+        const bool rtl = option.direction == Qt::RightToLeft;
+        painter->setLayoutDirection(Qt::LeftToRight);
+        painter->drawText(option.rect.adjusted(rtl ? 4 : 8, 0, rtl ? -8 : -4, 0),
+                          (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignVCenter,
                           QStringLiteral("✅ Completed"));
     } else {
         const bool off = isPending(index.data(ProcurementGridModel::PoNumberRole).toString());
-        const QRect button = buttonRect(option.rect);
+        const QRect button = buttonRect(option.rect, option.direction);
         QPainterPath pill;
         pill.addRoundedRect(QRectF(button), 6, 6);
         painter->fillPath(pill, off ? QColor(0xBD, 0xBD, 0xBD) : kBrandBlue);
@@ -48,6 +54,7 @@ void ProcurementActionDelegate::paint(QPainter* painter, const QStyleOptionViewI
         painter->drawPixmap(iconBox, icon);
         painter->setFont(appFont(12, 700));
         painter->setPen(Qt::white);
+        painter->setLayoutDirection(Qt::LeftToRight);
         painter->drawText(button.adjusted(30, 0, -6, 0), Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignVCenter,
                           QStringLiteral("Fulfill"));
     }
@@ -59,7 +66,7 @@ bool ProcurementActionDelegate::editorEvent(QEvent* event, QAbstractItemModel* m
     if (event->type() != QEvent::MouseButtonRelease) return QStyledItemDelegate::editorEvent(event, model, option, index);
     const auto* mouse = static_cast<QMouseEvent*>(event);
     if (mouse->button() != Qt::LeftButton || index.data(ProcurementGridModel::FulfilledRole).toBool()) return false;
-    if (!buttonRect(option.rect).contains(mouse->position().toPoint())) return false;
+    if (!buttonRect(option.rect, option.direction).contains(mouse->position().toPoint())) return false;
     const QString poNumber = index.data(ProcurementGridModel::PoNumberRole).toString();
     if (isPending(poNumber)) return true;
     emit fulfillRequested(poNumber);

@@ -14,7 +14,7 @@ public:
     void setPending(QSet<QString> poNumbers) { m_pending = std::move(poNumbers); }
     bool isPending(const QString& poNumber) const { return m_pending.contains(poNumber); }
     // Where the button sits inside a cell.
-    static QRect buttonRect(const QRect& cell);
+    static QRect buttonRect(const QRect& cell, Qt::LayoutDirection direction = Qt::LeftToRight);
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 

@@ -11,20 +11,20 @@
 
 namespace {
 
-// Text cells lay out in the direction of their own text, so an Arabic clinic name reads right to left in the
-// English grid.
+// Text cells sit at the grid's start edge (it mirrors with the language) and read in the direction of their own
+// text, so an English order number stays whole in the Arabic layout and an Arabic clinic name reads right to left
+// in the English one.
 class ProcurementTextDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        const Qt::LayoutDirection grid = option->direction;
         QStyledItemDelegate::initStyleOption(option, index);
-        if (option->text.isRightToLeft()) {
-            option->direction = Qt::RightToLeft;
-            // Leading edge of a right-to-left cell: the right.
-            option->displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
-        }
+        option->direction = option->text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+        option->displayAlignment =
+            (grid == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignVCenter;
     }
 };
 
@@ -48,17 +48,15 @@ ProcurementGridView::ProcurementGridView(QWidget* parent) : QTableView(parent) {
     setSelectionMode(QAbstractItemView::NoSelection);
     setWordWrap(false);
     setTextElideMode(Qt::ElideRight);
-    setLayoutDirection(Qt::LeftToRight);
     verticalHeader()->hide();
     verticalHeader()->setDefaultSectionSize(40);
     m_header->setHighlightSections(false);
-    // The grid is English in both languages: its titles keep to the left.
-    m_header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignVCenter);
+    // The titles keep to the start edge, which mirrors with the language.
+    m_header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_header->setStretchLastSection(false);
     m_header->setSectionResizeMode(QHeaderView::Fixed);
     const std::vector<ProcurementColumn> columns = buildProcurementColumns();
     for (int column = 0; column < static_cast<int>(columns.size()); ++column) {
-        m_header->resizeSection(column, columns[static_cast<size_t>(column)].width);
         if (QLineEdit* field = m_header->filterField(column)) {
             field->setObjectName(QStringLiteral("ProcurementFilter_") + columns[static_cast<size_t>(column)].field);
         }
@@ -67,6 +65,37 @@ ProcurementGridView::ProcurementGridView(QWidget* parent) : QTableView(parent) {
     m_actions = new ProcurementActionDelegate(this);
     setItemDelegateForColumn(actionsColumn, m_actions);
     connect(m_header, &ProcurementFilterHeader::filterChanged, m_proxy, &ProcurementFilterProxy::setColumnFilter);
+    fitColumns();
+}
+
+std::vector<int> ProcurementGridView::columnWidths(int available) {
+    const std::vector<ProcurementColumn> columns = buildProcurementColumns();
+    int total = 0;
+    for (const ProcurementColumn& column : columns) total += column.width;
+    std::vector<int> widths;
+    // The columns' widths are their least: a wider grid shares its room out in their proportions, a narrower one
+    // scrolls sideways.
+    int given = 0;
+    for (const ProcurementColumn& column : columns) {
+        const int width = available > total ? column.width * available / total : column.width;
+        widths.push_back(width);
+        given += width;
+    }
+    if (available > total && !widths.empty()) widths.back() += available - given;
+    return widths;
+}
+
+void ProcurementGridView::fitColumns() {
+    const std::vector<int> widths = columnWidths(viewport()->width());
+    for (int column = 0; column < static_cast<int>(widths.size()); ++column) {
+        if (m_header->sectionSize(column) != widths[static_cast<size_t>(column)])
+            m_header->resizeSection(column, widths[static_cast<size_t>(column)]);
+    }
+}
+
+void ProcurementGridView::resizeEvent(QResizeEvent* event) {
+    QTableView::resizeEvent(event);
+    fitColumns();
 }
 
 QLineEdit* ProcurementGridView::filterField(int column) const { return m_header->filterField(column); }

@@ -19,10 +19,12 @@
 #include "features/distribution/ui/partner_category_sheet.h"
 #include "features/distribution/ui/recruit_agent_sheet.h"
 #include "features/distribution/ui/withdrawal_dialog.h"
+#include "shell/home/page_scaffold.h"
+#include "shell/home/primary_app_bar.h"
 #include "shell/home/shell_sheets.h"
 #include "shell/router/app_router.h"
 #include "shell/router/app_routes.h"
-#include "shell/ui/app_bar.h"
+#include "shell/ui/icons.h"
 #include "shell/ui/external_links.h"
 #include "shell/ui/progress_ring.h"
 #include "shell/ui/refresh_action.h"
@@ -40,18 +42,25 @@ SupervisorMatrixScreen::SupervisorMatrixScreen(QWidget* parent) : Page(parent) {
     m_distributor = distributorEntry();
     m_franchise = franchiseEntry();
 
-    auto* layout = new QVBoxLayout(this);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    // The shell's frame for a home: the bar's menu opens the drawer, the quick actions float at the end edge.
+    m_scaffold = new PageScaffold({.bell = false, .quickActions = true}, this);
+    outer->addWidget(m_scaffold);
+    QToolButton* refresh = addRefreshAffordance(this, [this] { return refreshAll(); });
+    refresh->setIcon(kitIcon(KitIcon::refresh, Qt::white));
+    m_scaffold->appBar()->addAction(refresh);
+
+    auto* content = new QWidget;
+    auto* layout = new QVBoxLayout(content);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    m_bar = new AppBar(this);
-    m_bar->addAction(addRefreshAffordance(this, [this] { return refreshAll(); }));
-    layout->addWidget(m_bar);
-    m_tabs = dashboard_look::iconTabBar(this, QStringLiteral("MatrixTabs"), {"radar", "insights", "account_tree", "domain"});
+    m_tabs = dashboard_look::iconTabBar(content, QStringLiteral("MatrixTabs"), {"radar", "insights", "account_tree", "domain"});
     m_tabs->setExpanding(false);
     m_tabs->setElideMode(Qt::ElideNone);
     layout->addWidget(m_tabs);
 
-    m_body = new QStackedWidget(this);
+    m_body = new QStackedWidget(content);
     m_body->addWidget(progressRingPage(QStringLiteral("MatrixSpinner")));
 
     m_pages = new QStackedWidget;
@@ -78,6 +87,7 @@ SupervisorMatrixScreen::SupervisorMatrixScreen(QWidget* parent) : Page(parent) {
         m_pages->addWidget(page);
     m_body->addWidget(m_pages);
     layout->addWidget(m_body, 1);
+    m_scaffold->setContent(content);
 
     connect(m_tabs, &QTabBar::currentChanged, m_pages, &QStackedWidget::setCurrentIndex);
     connect(m_distributor.get(), &DistributorController::stateChanged, this, &SupervisorMatrixScreen::onDistributorStateChanged);
@@ -89,7 +99,7 @@ SupervisorMatrixScreen::SupervisorMatrixScreen(QWidget* parent) : Page(parent) {
 SupervisorMatrixScreen::~SupervisorMatrixScreen() = default;
 
 void SupervisorMatrixScreen::retranslate() {
-    m_bar->setTitle(tr2("Sovereign Regional Command Node", "القيادة الإقليمية والمصفوفة السيادية"));
+    m_scaffold->setTitle(tr2("Sovereign Regional Command Node", "القيادة الإقليمية والمصفوفة السيادية"));
     m_tabs->setTabText(overwatch, tr2("Overwatch Matrix", "مصفوفة الرقابة والأرباح"));
     m_tabs->setTabText(analytics, tr2("Network Analytics", "تحليلات الشبكة"));
     m_tabs->setTabText(downline, tr2("Downline Hierarchy", "هيكلة التوزيع"));

@@ -12,10 +12,10 @@
 
 #include <memory>
 
-class AppBar;
 class DistributorController;
 class FranchiseController;
 class MatrixAnalyticsTab;
+class PageScaffold;
 class MatrixDownlineTab;
 class MatrixNetworkTab;
 class MatrixOverwatchTab;
@@ -38,6 +38,7 @@ public:
     void onAgentMenuAction(const QString& key, const FranchiseAgentNode& node);
     void showCredentialsDialog(const IssuedCredentials& credentials, const QString& roleLabel);
 
+    PageScaffold* scaffold() const { return m_scaffold; }
     QTabBar* tabBar() const { return m_tabs; }
     void selectTab(Tab tab);
     bool showsSpinner() const;
@@ -61,7 +62,7 @@ private:
 
     std::shared_ptr<DistributorController> m_distributor;
     std::shared_ptr<FranchiseController> m_franchise;
-    AppBar* m_bar = nullptr;
+    PageScaffold* m_scaffold = nullptr;
     QTabBar* m_tabs = nullptr;
     QStackedWidget* m_body = nullptr;
     QStackedWidget* m_pages = nullptr;

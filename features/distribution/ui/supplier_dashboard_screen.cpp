@@ -122,7 +122,7 @@ void SupplierDashboardScreen::render() {
                                             supplierKpiValue(kpis, "pending_orders"), material::orange,
                                             QStringLiteral("shopping_cart")));
     m_tiles->addWidget(buildSupplierKpiTile(pick("Total Revenue", "إجمالي الإيرادات"),
-                                            QStringLiteral("$") + supplierKpiValue(kpis, "total_revenue"),
+                                            supplierMoneyText(jsonio::member(kpis, "total_revenue")),
                                             material::green, QStringLiteral("money")));
     m_tiles->addWidget(buildSupplierKpiTile(pick("Live Prescriptions", "الوصفات الحية"),
                                             supplierKpiValue(kpis, "total_prescriptions"), material::blue,

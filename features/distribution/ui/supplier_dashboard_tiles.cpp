@@ -1,6 +1,7 @@
 #include "features/distribution/ui/supplier_dashboard_tiles.h"
 
 #include "core/l10n/bilingual.h"
+#include "core/l10n/number_text.h"
 #include "core/models/json_io.h"
 #include "core/theme/text_styles.h"
 #include "features/distribution/ui/supplier_icons.h"
@@ -13,6 +14,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 using Json = nlohmann::ordered_json;
 
 namespace {
@@ -23,6 +26,18 @@ const QColor kSupplierGreyText(0x75, 0x75, 0x75);
 
 QString supplierKpiValue(const Json& kpis, const char* key) {
     return jsonio::textOf(jsonio::member(kpis, key)).value_or(QStringLiteral("0"));
+}
+
+QString supplierMoneyText(const Json* value) {
+    const std::optional<QString> text = jsonio::textOf(value);
+    if (!text) return QStringLiteral("$0");
+    // The dollar figures take the app's one money form, whole units grouped by thousands, whether the server sent
+    // a number, a numeric text or an already grouped one; a value that is no number is shown as it came.
+    QString plain = *text;
+    plain.remove(QLatin1Char(','));
+    bool ok = false;
+    const double amount = plain.trimmed().toDouble(&ok);
+    return QStringLiteral("$") + (ok && std::isfinite(amount) ? groupedAmountText(amount) : *text);
 }
 
 bool isSentOrder(const Json& order) { return jsonio::text(order, "status") == QLatin1String("sent"); }
@@ -106,7 +121,7 @@ QWidget* buildRecentOrderCard(const Json& order, bool english) {
 
     auto* amount = new QLabel;
     amount->setObjectName(QStringLiteral("RecentOrderAmount"));
-    amount->setText(QStringLiteral("$") + jsonio::text(order, "total_estimated_cost", QStringLiteral("0")));
+    amount->setText(supplierMoneyText(jsonio::member(order, "total_estimated_cost")));
     amount->setFont(appFont(16, 700));
     amount->setStyleSheet(QStringLiteral("color: %1;").arg(material::green.darker(115).name()));
     row->addWidget(amount);

@@ -14,9 +14,12 @@
 
 #include "features/distribution/ui/downline_agent_model.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
 #include <QTest>
 
 namespace {
@@ -113,6 +116,49 @@ TEST_F(MatrixScreenTest, AnalyticsCountsSectorsAndOpensDrilldownsByTheRowsOwnKey
     setAudienceDrilldownOpener({});
     setSpecialtyDrilldownOpener({});
     setGeographyDrilldownOpener({});
+}
+
+TEST_F(MatrixScreenTest, SectorTilesAndAgentMenusAreNamedButtonsThatPress) {
+    QStringList opened;
+    setAudienceDrilldownOpener([&](QWidget*, const AudienceDrilldownArgs& a) { opened << a.sectorKey; });
+    screen->selectTab(SupervisorMatrixScreen::analytics);
+    settle(30);
+    for (int i = 0; i < 3; ++i) {
+        SectorTile* tile = screen->analyticsTab()->sectorTile(i);
+        QAccessibleInterface* access = QAccessible::queryAccessibleInterface(tile);
+        ASSERT_NE(access, nullptr);
+        EXPECT_EQ(access->role(), QAccessible::Button) << i;
+        EXPECT_TRUE(access->text(QAccessible::Name).endsWith(tile->value())) << access->text(QAccessible::Name).toStdString();
+        ASSERT_NE(access->actionInterface(), nullptr);
+        access->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        // A button pressed this way shows its press before it clicks.
+        waitUntil([&] { return opened.size() == i + 1; });
+    }
+    EXPECT_EQ(opened, (QStringList{"clinics", "pharmacies", "wholesalers"}));
+    setAudienceDrilldownOpener({});
+
+    screen->selectTab(SupervisorMatrixScreen::downline);
+    settle(30);
+    auto* list = screen->downlineTab()->findChild<QListView*>(QStringLiteral("DownlineList"));
+    ASSERT_NE(list, nullptr);
+    QAccessibleInterface* access = QAccessible::queryAccessibleInterface(list);
+    ASSERT_EQ(access->childCount(), 3) << "one menu button per shown agent";
+    QAccessibleInterface* amal = access->child(1);
+    EXPECT_EQ(amal->role(), QAccessible::Button);
+    EXPECT_EQ(amal->text(QAccessible::Name), QStringLiteral("Agent actions: Amal"));
+    EXPECT_EQ(access->indexOfChild(amal), 1);
+    EXPECT_TRUE(list->viewport()->rect().contains(list->viewport()->mapFromGlobal(amal->rect().center())));
+    amal->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    settle(30);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->actions().size(), 3);
+    menu->close();
+    settle(30);
+    // Under a query the buttons follow the cards that are left.
+    screen->downlineTab()->searchField()->setText(QStringLiteral("basim"));
+    ASSERT_EQ(access->childCount(), 1);
+    EXPECT_EQ(access->child(0)->text(QAccessible::Name), QStringLiteral("Agent actions: Basim"));
 }
 
 TEST_F(MatrixScreenTest, TheRootKeepsItsBadgeAndNoSelfActionsUnderAnyQuery) {

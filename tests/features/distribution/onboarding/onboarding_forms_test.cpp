@@ -11,8 +11,12 @@
 #include "tests/features/distribution/distribution_fixture.h"
 #include "tests/support/multipart_parts.h"
 #include "tests/support/ui/e2e_app.h"
+#include "tests/support/ui/screenshot.h"
+#include "tests/support/ui/ui_test_env.h"
 
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -147,6 +151,25 @@ TEST_F(OnboardingFormsTest, ClinicFormSendsTheFieldsOfItsKindInOrderAndClosesOnS
     }();
     ASSERT_FALSE(texts.empty());
     EXPECT_EQ(texts.front(), QStringLiteral("Clinic onboarded successfully."));
+}
+
+TEST_F(OnboardingFormsTest, TheSubmitButtonKeepsItsFullHeightAtTheFootOfALongForm) {
+    // The theme's style sheet is what could squash it.
+    useAppLookForTests();
+    for (const char* location : {"/clinic", "/partner"}) {
+        router->push(QString::fromLatin1(location));
+        auto* form = qobject_cast<OnboardingFormPage*>(router->currentPage());
+        ASSERT_NE(form, nullptr) << location;
+        waitUntil([&] { return !form->gpsRow()->isLocating(); });
+        settle(30);
+        EXPECT_EQ(form->submitButton()->height(), 60) << location;
+        auto* scroll = form->findChild<QScrollArea*>(QStringLiteral("OnboardingScroll"));
+        if (scroll) scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        settle(30);
+        saveScreenshot(router->view(), QStringLiteral("onboarding%1_en_foot").arg(QString::fromLatin1(location).replace('/', '_')));
+        router->pop();
+        settle(30);
+    }
 }
 
 TEST_F(OnboardingFormsTest, RequiredFieldsStopTheSubmitAndRefusalsKeepTheFormWithItsEntries) {

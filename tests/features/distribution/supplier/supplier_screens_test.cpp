@@ -6,6 +6,7 @@
 #include "features/distribution/ui/procurement_screen.h"
 #include "features/distribution/ui/provisioned_account_dialog.h"
 #include "features/distribution/ui/supplier_dashboard_screen.h"
+#include "features/distribution/ui/supplier_dashboard_tiles.h"
 #include "features/distribution/ui/supplier_rep_card.h"
 #include "features/distribution/ui/supplier_team_screen.h"
 #include "shell/router/leave_guard.h"
@@ -26,6 +27,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+
+#include <numeric>
 
 namespace {
 
@@ -119,7 +122,10 @@ TEST_F(SupplierScreenTest, ProcurementLoadsTwiceFiltersAndFulfilsOnceForADoubleC
     ProcurementGridView* grid = screen->grid();
     ASSERT_EQ(grid->model()->rowCount(), 3);
     EXPECT_TRUE(grid->isFilterRowVisible());
-    EXPECT_EQ(grid->horizontalHeader()->sectionSize(clinicColumn), 220);
+    // A wide window shares its room out among the columns.
+    const int clinicWidth = grid->horizontalHeader()->sectionSize(clinicColumn);
+    EXPECT_GT(clinicWidth, 220);
+    EXPECT_EQ(grid->horizontalHeader()->length(), grid->viewport()->width());
     EXPECT_EQ(grid->model()->headerData(actionsColumn, Qt::Horizontal).toString(), "Actions");
     EXPECT_EQ(grid->filterField(actionsColumn), nullptr);
     saveScreenshot(window, "procurement_grid_en_1280");
@@ -127,7 +133,7 @@ TEST_F(SupplierScreenTest, ProcurementLoadsTwiceFiltersAndFulfilsOnceForADoubleC
     QTest::keyClicks(grid->filterField(clinicColumn), QStringLiteral("noor"));
     EXPECT_EQ(grid->model()->rowCount(), 1);
     // Filtering maps the rows again; the columns and the field being typed in stay as they were.
-    EXPECT_EQ(grid->horizontalHeader()->sectionSize(clinicColumn), 220);
+    EXPECT_EQ(grid->horizontalHeader()->sectionSize(clinicColumn), clinicWidth);
     EXPECT_EQ(grid->filterField(clinicColumn)->text(), "noor");
     EXPECT_TRUE(grid->filterField(clinicColumn)->isVisible());
     grid->filterField(clinicColumn)->clear();
@@ -147,6 +153,48 @@ TEST_F(SupplierScreenTest, ProcurementLoadsTwiceFiltersAndFulfilsOnceForADoubleC
     EXPECT_FALSE(procurementEntry()->state().isLoading);
 }
 
+TEST(ProcurementRows, ColumnWidthsAreTheLeastAndAWiderGridSharesItsRoomOut) {
+    const std::vector<int> given{150, 220, 120, 120, 150};
+    EXPECT_EQ(ProcurementGridView::columnWidths(760), given);
+    EXPECT_EQ(ProcurementGridView::columnWidths(400), given) << "a narrow grid scrolls sideways";
+    EXPECT_EQ(ProcurementGridView::columnWidths(1520), (std::vector<int>{300, 440, 240, 240, 300}));
+    const std::vector<int> odd = ProcurementGridView::columnWidths(1001);
+    EXPECT_EQ(std::accumulate(odd.begin(), odd.end(), 0), 1001);
+    for (size_t i = 0; i < odd.size(); ++i) EXPECT_GE(odd[i], given[i]) << i;
+}
+
+TEST_F(SupplierScreenTest, ProcurementMirrorsInArabicWithItsEnglishTextsAndFulfilsFromTheStartEdge) {
+    const Json orders = Json::array({{{"po_number", "PO-1"}, {"clinic_name", "Al-Noor Clinic"}, {"status", "sent"}},
+                                     {{"po_number", "PO-2"}, {"clinic_name", "مستشفى الثورة"}, {"status", "fulfilled"}}});
+    service->route("GET", "partners/supplier/dashboard/", FakeResponse::json(200, purchaseOrdersReply(orders)));
+    service->route("POST", "partners/supplier/po/PO-1/fulfill/", FakeResponse::json(200, {{"status", "success"}}));
+    switchLanguageForTests(QStringLiteral("ar"));
+    auto* screen = open<ProcurementScreen>();
+    waitUntil([&] { return service->requestsTo("GET", "partners/supplier/dashboard/").size() == 2 && !screen->showsSpinner(); });
+    ProcurementGridView* grid = screen->grid();
+    ASSERT_EQ(grid->model()->rowCount(), 2);
+    EXPECT_EQ(grid->layoutDirection(), Qt::RightToLeft);
+    const QHeaderView* header = grid->horizontalHeader();
+    EXPECT_GT(header->sectionViewportPosition(poNumberColumn), header->sectionViewportPosition(actionsColumn))
+        << "the order number comes first, at the right";
+    EXPECT_EQ(grid->model()->headerData(poNumberColumn, Qt::Horizontal).toString(), "PO Number");
+    saveScreenshot(window, "procurement_grid_ar_1280");
+    window->resize(700, 800);
+    screen->setGeometry(window->rect());
+    settle(30);
+    saveScreenshot(window, "procurement_grid_ar_700");
+    window->resize(1280, 800);
+    screen->setGeometry(window->rect());
+    settle(30);
+
+    const QRect cell = grid->visualRect(grid->model()->index(0, actionsColumn));
+    const QRect button = ProcurementActionDelegate::buttonRect(cell, Qt::RightToLeft);
+    EXPECT_EQ(cell.right() - button.right(), 8) << "the button sits at the cell's start edge";
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, button.center());
+    waitUntil([&] { return !service->requestsTo("POST", "partners/supplier/po/PO-1/fulfill/").empty(); });
+    EXPECT_EQ(service->requestsTo("POST", "partners/supplier/po/PO-1/fulfill/").size(), 1u);
+}
+
 TEST_F(SupplierScreenTest, ProcurementShowsARefusedLoadInRedAndKeepsNoRows) {
     service->route("GET", "partners/supplier/dashboard/",
                    FakeResponse::json(200, {{"status", "error"}, {"message", "Supplier account suspended"}}));
@@ -161,6 +209,19 @@ QStringList kpiValues(QWidget* screen) {
     QStringList values;
     for (auto* label : screen->findChildren<ElidedLabel*>(QStringLiteral("SupplierKpiValue"))) values << label->text();
     return values;
+}
+
+TEST(SupplierDashboardTexts, DollarFiguresTakeOneMoneyFormWhateverTheServerSent) {
+    struct Case {
+        Json value;
+        const char* shown;
+    };
+    for (const Case& c : std::vector<Case>{{Json(184250.75), "$184,251"}, {Json("975.00"), "$975"},
+                                           {Json("184,250.75"), "$184,251"}, {Json(6.0), "$6"},
+                                           {Json("n/a"), "$n/a"}, {Json(nullptr), "$0"}}) {
+        EXPECT_EQ(supplierMoneyText(&c.value), QString::fromLatin1(c.shown)) << c.value.dump();
+    }
+    EXPECT_EQ(supplierMoneyText(nullptr), "$0");
 }
 
 TEST_F(SupplierScreenTest, DashboardKpiDefaultsOrderColoursAndBothLanguages) {
@@ -188,7 +249,7 @@ TEST_F(SupplierScreenTest, DashboardKpiDefaultsOrderColoursAndBothLanguages) {
                    FakeResponse::json(200, {{"data", {{"kpis", {{"pending_orders", 7}, {"total_revenue", "12.5"}}}}}}));
     run(supplierWorkspaceEntry()->loadDashboard());
     switchLanguageForTests(QStringLiteral("ar"));
-    EXPECT_EQ(kpiValues(screen), (QStringList{"7", "$12.5", "0", "0"}));
+    EXPECT_EQ(kpiValues(screen), (QStringList{"7", "$13", "0", "0"}));
     QStringList labels;
     for (auto* label : screen->findChildren<ElidedLabel*>(QStringLiteral("SupplierKpiLabel"))) labels << label->text();
     EXPECT_EQ(labels, (QStringList{"الطلبات المعلقة", "إجمالي الإيرادات", "الوصفات الحية", "أصناف الكتالوج"}));

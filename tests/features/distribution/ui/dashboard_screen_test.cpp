@@ -4,9 +4,11 @@
 #include "features/distribution/ui/distributor_dashboard_screen.h"
 #include "features/distribution/ui/earnings_tab.h"
 #include "features/distribution/ui/franchise_tree_view.h"
+#include "features/distribution/ui/partner_category_sheet.h"
 #include "features/distribution/ui/recruit_agent_sheet.h"
 #include "features/distribution/ui/suppliers_tab.h"
 #include "features/distribution/ui/withdrawal_dialog.h"
+#include "shell/router/app_router.h"
 #include "shell/ui/refresh_action.h"
 #include "shell/ui/responsive_grid.h"
 #include "shell/ui/snack_bar.h"
@@ -14,8 +16,11 @@
 #include "tests/support/ui/screenshot.h"
 #include "tests/support/ui/ui_test_env.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
+#include <QMenu>
+#include <QTreeView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -75,6 +80,55 @@ TEST(FranchiseTreeView, OpenRulesFollowTheQueryTheSetAndExpandAllAtTheRootOnly) 
     view.toggleExpanded(2);
     view.setRoot(sampleTree());
     EXPECT_TRUE(view.isShownOpen(2));
+}
+
+TEST(FranchiseTreeView, EveryShownCardHasANamedMenuButtonThatOpensItsMenu) {
+    useAppLookForTests();
+    FranchiseTreeView view;
+    view.resize(900, 700);
+    view.show();
+    view.setRoot(sampleTree());
+    QApplication::processEvents();
+    auto* tree = view.findChild<QTreeView*>(QStringLiteral("FranchiseTree"));
+    ASSERT_NE(tree, nullptr);
+    QAccessibleInterface* access = QAccessible::queryAccessibleInterface(tree);
+    ASSERT_EQ(access->childCount(), 3);
+    QStringList names;
+    for (int i = 0; i < access->childCount(); ++i) {
+        EXPECT_EQ(access->child(i)->role(), QAccessible::Button);
+        names << access->child(i)->text(QAccessible::Name);
+    }
+    EXPECT_EQ(names, (QStringList{"Agent actions: Root HQ", "Agent actions: Branch", "Agent actions: Sibling"}));
+    struct Case {
+        int child;
+        int entries;
+    };
+    for (const Case& c : {Case{0, 3}, Case{2, 5}}) {
+        access->child(c.child)->actionInterface()->doAction(QAccessibleActionInterface::showMenuAction());
+        QApplication::processEvents();
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr) << c.child;
+        EXPECT_EQ(menu->actions().size(), c.entries) << c.child;
+        menu->close();
+        QApplication::processEvents();
+    }
+    // A busy agent's menu stays shut, as it does for the mouse.
+    view.setBusyAgents({3});
+    access->child(2)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    view.expandAllNodes();
+    EXPECT_EQ(access->childCount(), 4) << "an opened branch adds its cards";
+
+    // Long names keep their last letter, in both languages.
+    const Json longNames = Json::parse(R"({"id": 1, "name": "Mohammed Al-Hamdani", "territory": "Sanaa", "phone": "777123",
+        "children": [{"id": 2, "name": "Abdulrahman Al-Qadhi", "territory": "Aden"}]})");
+    view.setRoot(std::make_shared<const FranchiseAgentNode>(FranchiseAgentNode::fromJson(longNames)));
+    for (const char* language : {"en", "ar"}) {
+        switchLanguageForTests(QString::fromLatin1(language));
+        saveScreenshot(&view, QStringLiteral("franchise_tree_names_%1").arg(QLatin1String(language)));
+    }
+    switchLanguageForTests(QStringLiteral("en"));
 }
 
 TEST(DistributionForms, AmountsCutsAndCredentialTexts) {
@@ -249,6 +303,58 @@ TEST_F(DashboardScreenTest, AClaimSendsOnceAndAHireOpensItsCredentialsOnce) {
 }  // namespace
 
 namespace {
+
+TEST_F(DashboardScreenTest, ThePartnerSheetIsAsTallAsItsTilesWhichSitCentredAndAreNamedButtons) {
+    struct Case {
+        const char* language;
+        int width;
+        int perRow;
+    };
+    for (const Case& c : {Case{"en", 1280, 7}, Case{"ar", 1280, 7}, Case{"en", 420, 3}}) {
+        SCOPED_TRACE(std::string(c.language) + " " + std::to_string(c.width));
+        switchLanguageForTests(QString::fromLatin1(c.language));
+        RouteTable table;
+        table.add(QStringLiteral("/home"), RouteFrame::window, [](const RouteArgs&) { return new DistributorDashboardScreen; });
+        table.add(QStringLiteral("/distributor/onboard/partner"), RouteFrame::window, [](const RouteArgs&) { return new QWidget; });
+        auto router = std::make_unique<AppRouter>(std::move(table), QStringLiteral("/home"));
+        router->view()->resize(c.width, 800);
+        router->view()->show();
+        auto* home = qobject_cast<DistributorDashboardScreen*>(router->currentPage());
+        ASSERT_NE(home, nullptr);
+        home->openPartnerCategories();
+        settle(400);
+        auto* sheet = router->view()->findChild<PartnerCategorySheet*>();
+        ASSERT_NE(sheet, nullptr);
+        auto* tiles = sheet->findChild<QWidget*>(QStringLiteral("PartnerCategoryTiles"));
+        ASSERT_NE(tiles, nullptr);
+        QList<QRect> row;
+        for (const auto& category : PartnerCategorySheet::categories()) {
+            auto* tile = tiles->findChild<QWidget*>(QStringLiteral("PartnerCategory_") + category.key);
+            ASSERT_NE(tile, nullptr);
+            if (tile->y() == 0) row << tile->geometry();
+        }
+        ASSERT_EQ(row.size(), c.perRow);
+        const int startGap = c.language[0] == 'a' ? tiles->width() - 1 - row.first().right() : row.first().left();
+        const int endGap = c.language[0] == 'a' ? row.last().left() : tiles->width() - 1 - row.last().right();
+        EXPECT_LE(std::abs(startGap - endGap), 1) << "the row is centred, the first category at the start edge";
+        auto* title = sheet->findChild<QLabel*>(QStringLiteral("PartnerCategoryTitle"));
+        EXPECT_LT(title->height(), 2 * QFontMetrics(title->font()).height() + 4) << "no blank room in the title";
+        EXPECT_LT(sheet->height() - (tiles->geometry().bottom() + 1), 40) << "no blank room below the tiles";
+        saveScreenshot(router->view(), QStringLiteral("partner_category_sheet_%1_%2").arg(QLatin1String(c.language)).arg(c.width));
+
+        QAccessibleInterface* access = QAccessible::queryAccessibleInterface(
+            tiles->findChild<QWidget*>(QStringLiteral("PartnerCategory_laboratory")));
+        EXPECT_EQ(access->role(), QAccessible::Button);
+        EXPECT_EQ(access->text(QAccessible::Name), c.language[0] == 'a' ? QStringLiteral("مختبر طبي") : QStringLiteral("Laboratory"));
+        access->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        // A button pressed this way shows its press before it clicks.
+        waitUntil([&] { return router->location() == QLatin1String("/distributor/onboard/partner?type=laboratory"); });
+        EXPECT_EQ(router->location(), QStringLiteral("/distributor/onboard/partner?type=laboratory"));
+        router.reset();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    switchLanguageForTests(QStringLiteral("en"));
+}
 
 TEST_F(DashboardScreenTest, AnOnboardingReplyWithAPasswordOpensTheDialogWholeAndNeverASnackBar) {
     service->route("GET", "partners/distributor/dashboard/", FakeResponse::json(200, dashboardReply(500)));
