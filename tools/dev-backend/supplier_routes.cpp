@@ -155,7 +155,7 @@ void registerSupplierRoutes(DevBackend& backend) {
                   forAccount([ok](SupplierDevBook& book, const DevRequest& r) {
                       const std::string po = r.param("po").toStdString();
                       for (auto& order : book.purchaseOrders) {
-                          if (order["po_number"] != po) continue;
+                          if (!order.is_object() || order.value("po_number", std::string()) != po) continue;
                           if (order["status"] == "fulfilled" || order["status"] == "FULFILLED")
                               return ok({{"status", "error"}, {"message", "Order already fulfilled."}});
                           order["status"] = "fulfilled";
@@ -189,16 +189,19 @@ void registerSupplierRoutes(DevBackend& backend) {
                           const std::string po = "PO-" + std::to_string(account.id) + "-" + std::to_string(10000 + supplier.nextPo++);
                           const std::string buyerName = buyer && buyer->partnerName ? buyer->partnerName->toStdString()
                                                                                     : std::string("B2B Buyer");
-                          supplier.purchaseOrders.insert(supplier.purchaseOrders.begin(),
-                                                         {{"po_number", po},
-                                                          {"buyer_name", buyerName},
-                                                          {"date", QDate::currentDate().toString(Qt::ISODate).toStdString()},
-                                                          {"status", "sent"}});
-                          supplier.recentOrders.insert(supplier.recentOrders.begin(),
-                                                       {{"po_number", po},
-                                                        {"buyer_partner__name", buyerName},
-                                                        {"status", "sent"},
-                                                        {"total_estimated_cost", supplierDevMoney(total)}});
+                          // Each order is one object: handed to insert as a brace list, its pairs would land
+                          // as separate array elements, which the fulfilment's lookup cannot read.
+                          const ordered_json purchaseOrder = {
+                              {"po_number", po},
+                              {"buyer_name", buyerName},
+                              {"date", QDate::currentDate().toString(Qt::ISODate).toStdString()},
+                              {"status", "sent"}};
+                          const ordered_json recentOrder = {{"po_number", po},
+                                                            {"buyer_partner__name", buyerName},
+                                                            {"status", "sent"},
+                                                            {"total_estimated_cost", supplierDevMoney(total)}};
+                          supplier.purchaseOrders.insert(supplier.purchaseOrders.begin(), purchaseOrder);
+                          supplier.recentOrders.insert(supplier.recentOrders.begin(), recentOrder);
                           supplier.kpis["pending_orders"] = supplier.kpis["pending_orders"].get<int>() + 1;
                       }
                       return ok({{"status", "success"}, {"message", "Purchase order created."}});

@@ -84,8 +84,12 @@ TEST(SystemAdminWalk, AnAdministratorFollowsUpANewlyRegisteredUser) {
     }));
     saveScreenshot(root, "e2e_admin_outreach_en_1280");
 
-    const FollowUpUser user = *centre->model()->userAt(0);
-    centre->openUserDossier(user.id);
+    // One of the seeded new users whose follow-up already has a lead and a strategy thread.
+    constexpr qint64 kUserWithLead = 7004;
+    bool listed = false;
+    for (const FollowUpUser& user : centre->model()->users()) listed = listed || user.id == kUserWithLead;
+    ASSERT_TRUE(listed);
+    centre->openUserDossier(kUserWithLead);
     UserOutreachDossierScreen* dossier = nullptr;
     ASSERT_TRUE(waitFor([&] {
         dossier = shownScreen<UserOutreachDossierScreen>(router);

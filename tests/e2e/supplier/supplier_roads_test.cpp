@@ -180,7 +180,7 @@ void walkPharmacyOrders(e2e::App& app) {
     EXPECT_FALSE(screen->sendButton()->isVisible());
 }
 
-// "wholesaler fulfils": the pharmacy's order is the newest of the wholesaler's open ones; fulfilling it closes it
+// "wholesaler fulfils": the pharmacy's order waits among the wholesaler's open ones; fulfilling it closes it
 // and takes it off the dashboard's pending count.
 void walkWholesalerFulfils(e2e::App& app) {
     RootApp* root = app.root();
@@ -194,11 +194,15 @@ void walkWholesalerFulfils(e2e::App& app) {
     auto* screen = qobject_cast<ProcurementScreen*>(router.currentPage());
     ASSERT_NE(screen, nullptr);
     ProcurementGridView* grid = screen->grid();
-    ASSERT_TRUE(waitFor([&] { return !screen->showsSpinner() && grid->gridModel()->rows().size() > 3000; }));
-    QTest::keyClicks(grid->filterField(clinicColumn), QStringLiteral("al-shifa pharmacy"));
-    QTest::keyClicks(grid->filterField(statusColumn), QStringLiteral("sent"));
+    ASSERT_TRUE(waitFor([&] { return !screen->showsSpinner() && grid->gridModel()->rows().size() > 3000; }))
+        << "the pharmacy's order is not among the wholesaler's " << grid->gridModel()->rows().size() << " orders";
+    QString po;
+    for (const PendingPurchaseOrderRow& row : grid->gridModel()->rows())
+        if (row.clinicName == QStringLiteral("Al-Shifa Pharmacy")) po = row.poNumber;
+    ASSERT_FALSE(po.isEmpty()) << "the pharmacy's order is not in the grid";
+    QTest::keyClicks(grid->filterField(poNumberColumn), po);
     ASSERT_EQ(grid->model()->rowCount(), 1);
-    const QString po = grid->model()->index(0, poNumberColumn).data().toString();
+    EXPECT_EQ(grid->model()->index(0, statusColumn).data().toString(), "PENDING");
     saveSupplierRoadViews(root, "wholesaler_procurement");
     const QRect cell = grid->visualRect(grid->model()->index(0, actionsColumn));
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, ProcurementActionDelegate::buttonRect(cell).center());
@@ -208,8 +212,6 @@ void walkWholesalerFulfils(e2e::App& app) {
     ASSERT_NE(newest, nullptr);
     EXPECT_EQ(newest->text(), "Order Fulfilled & Inventory Synced!");
 
-    grid->filterField(statusColumn)->clear();
-    QTest::keyClicks(grid->filterField(poNumberColumn), po);
     ASSERT_EQ(grid->model()->rowCount(), 1);
     EXPECT_EQ(grid->model()->index(0, statusColumn).data().toString(), "FULFILLED");
 

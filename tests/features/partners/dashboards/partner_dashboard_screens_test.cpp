@@ -202,6 +202,7 @@ TEST_F(PartnerScreensTest, PharmacyShowsFiveOfItsLeadsAndOpensOnlyThoseWithAnId)
     saveScreenshot(router->view(), "pharmacy_ar_600");
     switchLanguageForTests(QStringLiteral("en"));
     settle(20);
+    page = screen->pageContent();  // the language switch built the page anew
 
     // The lead without an id opens nothing; the others open their lead.
     const QList<QWidget*> rows = page->findChildren<QWidget*>(QStringLiteral("PharmacyLeadRow"));
