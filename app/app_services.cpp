@@ -8,7 +8,6 @@
 #include "features/distribution/data/distributor_repository.h"
 #include "features/marketing/data/marketing_repository.h"
 #include "features/partners/data/turnkey_repository.h"
-#include "features/partners/state/partner_dashboard_entries.h"
 #include "features/supervision/data/supervision_services.h"
 #include "shell/auth/auth_services.h"
 
@@ -18,7 +17,6 @@ void registerAppServices(ServiceLocator& locator) {
     registerSupervisionServices(locator);       // UsersOutreachRepository (and the dossiers' repository)
     registerTurnkeyRepository(locator);         // TurnkeyRepository
     registerDistributorRepository(locator);     // DistributorRepository
-    registerPartnerDashboardServices(locator);  // Pharmacy, Laboratory, Radiology, Hospital, Doctor, Aggregator
 }
 
 void installAppServices() { setFeatureServiceRegistrar(&registerAppServices); }

@@ -18,8 +18,10 @@ struct Seed {
 
 void seedAccounts(DevBackend& backend) {
     const Seed seeds[] = {
-        {QStringLiteral("MED_REP"), "Amal", "Saleh", "Sana'a", nullptr, false, nullptr},
-        {QStringLiteral("SALES_REP"), "Khaled", "Nasser", "Aden", nullptr, false, nullptr},
+        // The representatives work for a pharmaceutical company and the administrators for the platform's
+        // operator: every account names the workspace it signs in to.
+        {QStringLiteral("MED_REP"), "Amal", "Saleh", "Sana'a", "Saba Pharmaceuticals", false, nullptr},
+        {QStringLiteral("SALES_REP"), "Khaled", "Nasser", "Aden", "Saba Pharmaceuticals", false, nullptr},
         {QStringLiteral("DISTRIBUTOR"), "Fares", "Al-Hakimi", "Taiz", "Hakimi Distribution", false, nullptr},
         {QStringLiteral("SUPERVISOR_DISTRIBUTOR"), "Huda", "Mansour", "Sana'a", "Mansour Regional Network", false, nullptr},
         {QStringLiteral("SUPPLIER"), "Omar", "Basha", "Aden", "Basha Pharma Supplies", false, nullptr},
@@ -33,8 +35,8 @@ void seedAccounts(DevBackend& backend) {
         {QStringLiteral("SURGEON"), "Adel", "Sharaf", "Aden", "Sharaf Surgical Clinic", true, "general_surgery"},
         {QStringLiteral("DOCTOR"), "Salma", "Yahya", "Sana'a", "Yahya Family Clinic", true, "family_medicine"},
         {QStringLiteral("AGGREGATOR"), "Hani", "Obad", "Sana'a", "Tabibi Booking", false, nullptr},
-        {QStringLiteral("SYSTEM_ADMIN"), "System", "Admin", "Sana'a", nullptr, false, nullptr},
-        {QStringLiteral("SUPERUSER"), "Super", "User", "Sana'a", nullptr, false, nullptr},
+        {QStringLiteral("SYSTEM_ADMIN"), "Rashad", "Al-Maqtari", "Sana'a", "Trellon Health Network", false, nullptr},
+        {QStringLiteral("SUPERUSER"), "Ibrahim", "Al-Sharjabi", "Sana'a", "Trellon Health Network", false, nullptr},
     };
     int index = 0;
     for (const Seed& seed : seeds) {

@@ -64,7 +64,7 @@ ordered_json partnerReferringClinics(int count) {
 // Target leads of the seeded pipeline; the fourth has lost its id and the sixth its facility name.
 ordered_json partnerTargetLeads(int count) {
     static const char* const stages[][2] = {
-        {"new", "New"}, {"contacted", "Contacted"}, {"negotiation", "Negotiation"}, {"won", "Won"}};
+        {"new", "New"}, {"contacted", "Contacted"}, {"negotiating", "Negotiating"}, {"won", "Won"}};
     ordered_json leads = ordered_json::array();
     for (int i = 0; i < count; ++i) {
         ordered_json lead;

@@ -27,6 +27,9 @@ const char* const kSupplierDevCompanies[] = {"Yemen Pharma Supply", "Arabian Med
 const char* const kSupplierDevRepNames[] = {"Hamza Al-Wesabi", "Sara Ba-Abbad", "Fahd Al-Ansi",   "Mona Al-Haddad",
                                             "Waleed Al-Kibsi", "Rania Shamsan", "Ayman Al-Absi", "هدى المقطري"};
 
+// An amount as a decimal field of the server writes it: text with two places ("6.00", "1560.50").
+std::string supplierDevMoney(double amount) { return QString::number(amount, 'f', 2).toStdString(); }
+
 struct SupplierDevBook {
     ordered_json kpis;
     ordered_json recentOrders = ordered_json::array();
@@ -77,7 +80,7 @@ SupplierDevBook& supplierDevBookFor(SupplierDevWorld& world, const DevAccount& a
     for (int i = 0; i < (supplier ? 10 : 0); ++i) {
         ordered_json order = {{"po_number", "B2B-" + std::to_string(account.id) + "-" + std::to_string(500 + i)},
                               {"status", i == 0 ? "sent" : (i % 3 == 0 ? "delivered" : "approved")},
-                              {"total_estimated_cost", i % 2 ? ordered_json(1250.5 + i * 310) : ordered_json(std::to_string(900 + i * 75) + ".00")}};
+                              {"total_estimated_cost", supplierDevMoney(i % 2 ? 1250.5 + i * 310 : 900 + i * 75)}};
         if (i % 4 == 2) {
             order["buyer_partner__name"] = kSupplierDevBuyers[(i + 3) % 12];
         } else {
@@ -109,11 +112,11 @@ void seedSupplierDevCatalog(SupplierDevWorld& world) {
                                 {"form", medicine[2]},
                                 {"supplier_name", kSupplierDevCompanies[i % 5]},
                                 {"is_promoted", i % 7 == 0}};
-        // The server sends some prices as text and some as numbers.
+        // Prices come as the server's decimal text, always with two places; a few products have none yet.
         if (i % 3 == 0) {
-            product["price"] = std::to_string(4 + i % 9) + "." + (i % 2 ? "50" : "25");
+            product["price"] = supplierDevMoney(4 + i % 9 + (i % 2 ? 0.5 : 0.25));
         } else if (i % 11 != 10) {
-            product["price"] = 3.5 + (i % 13) * 1.25;
+            product["price"] = supplierDevMoney(3.5 + (i % 13) * 1.25);
         }
         world.catalog.push_back(std::move(product));
     }
@@ -152,7 +155,7 @@ void registerSupplierRoutes(DevBackend& backend) {
                   forAccount([ok](SupplierDevBook& book, const DevRequest& r) {
                       const std::string po = r.param("po").toStdString();
                       for (auto& order : book.purchaseOrders) {
-                          if (order["po_number"] != po) continue;
+                          if (!order.is_object() || order.value("po_number", std::string()) != po) continue;
                           if (order["status"] == "fulfilled" || order["status"] == "FULFILLED")
                               return ok({{"status", "error"}, {"message", "Order already fulfilled."}});
                           order["status"] = "fulfilled";
@@ -186,16 +189,19 @@ void registerSupplierRoutes(DevBackend& backend) {
                           const std::string po = "PO-" + std::to_string(account.id) + "-" + std::to_string(10000 + supplier.nextPo++);
                           const std::string buyerName = buyer && buyer->partnerName ? buyer->partnerName->toStdString()
                                                                                     : std::string("B2B Buyer");
-                          supplier.purchaseOrders.insert(supplier.purchaseOrders.begin(),
-                                                         {{"po_number", po},
-                                                          {"buyer_name", buyerName},
-                                                          {"date", QDate::currentDate().toString(Qt::ISODate).toStdString()},
-                                                          {"status", "sent"}});
-                          supplier.recentOrders.insert(supplier.recentOrders.begin(),
-                                                       {{"po_number", po},
-                                                        {"buyer_partner__name", buyerName},
-                                                        {"status", "sent"},
-                                                        {"total_estimated_cost", total}});
+                          // Each order is one object: handed to insert as a brace list, its pairs would land
+                          // as separate array elements, which the fulfilment's lookup cannot read.
+                          const ordered_json purchaseOrder = {
+                              {"po_number", po},
+                              {"buyer_name", buyerName},
+                              {"date", QDate::currentDate().toString(Qt::ISODate).toStdString()},
+                              {"status", "sent"}};
+                          const ordered_json recentOrder = {{"po_number", po},
+                                                            {"buyer_partner__name", buyerName},
+                                                            {"status", "sent"},
+                                                            {"total_estimated_cost", supplierDevMoney(total)}};
+                          supplier.purchaseOrders.insert(supplier.purchaseOrders.begin(), purchaseOrder);
+                          supplier.recentOrders.insert(supplier.recentOrders.begin(), recentOrder);
                           supplier.kpis["pending_orders"] = supplier.kpis["pending_orders"].get<int>() + 1;
                       }
                       return ok({{"status", "success"}, {"message", "Purchase order created."}});

@@ -173,7 +173,10 @@ void registerTurnkeyRoutes(DevBackend& backend) {
             const std::string id = "T-" + std::to_string(data->nextTenant);
             DevTenant t = seededTenant(*data, id, name, hospital ? "hospital" : "clinic",
                                        turnkeyField(fields, "subdomain"), true, 0);
-            t.clinic["phone"] = turnkeyField(fields, "phone_number");
+            // The form sends the number and its country code apart; the tenant keeps them as one number.
+            const std::string number = turnkeyField(fields, "phone_number");
+            const std::string code = turnkeyField(fields, "phone_code");
+            t.clinic["phone"] = number.empty() || number.front() == '+' ? number : (code.empty() ? "+967" : code) + number;
             if (request.formFiles().count(QStringLiteral("logo"))) t.clinic["has_logo"] = true;
             tenants.insert(tenants.begin(), std::move(t));
             const std::string owner = hospital ? turnkeyField(fields, "director_name")

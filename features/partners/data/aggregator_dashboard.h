@@ -9,7 +9,8 @@
 #include <vector>
 
 // A booking platform's dispatch and commission figures.
-// Every key of the reply is kept, shown or not, and written back by toJson in the reply's own order.
+// Every key of the table is read, shown or not; toJson writes the table's keys in table order, and keys the
+// table does not name are not kept.
 struct AggregatorDashboard {
     static constexpr const char* kTypeKey = "aggregator";
     static constexpr const char* kDefaultFailure = "Failed to load aggregator dashboard";

@@ -8,7 +8,8 @@
 #include <vector>
 
 // A physician's practice figures: rating, bookings, prescriptions and representative visits.
-// Every key of the reply is kept, shown or not, and written back by toJson in the reply's own order.
+// Every key of the table is read, shown or not; toJson writes the table's keys in table order, and keys the
+// table does not name are not kept.
 struct DoctorDashboard {
     static constexpr const char* kTypeKey = "doctor";
     static constexpr const char* kDefaultFailure = "Failed to load doctor CRM dashboard";

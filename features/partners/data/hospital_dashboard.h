@@ -10,7 +10,8 @@
 #include <vector>
 
 // A hospital's marketing figures, as the server computes them.
-// Every key of the reply is kept, shown or not, and written back by toJson in the reply's own order.
+// Every key of the table is read, shown or not; toJson writes the table's keys in table order, and keys the
+// table does not name are not kept.
 struct HospitalDashboard {
     static constexpr const char* kTypeKey = "hospital";
     static constexpr const char* kDefaultFailure = "Failed to load hospital marketing dashboard";

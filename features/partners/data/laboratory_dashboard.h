@@ -11,7 +11,8 @@
 #include <vector>
 
 // A diagnostic laboratory's order figures and where its referrals come from.
-// Every key of the reply is kept, shown or not, and written back by toJson in the reply's own order.
+// Every key of the table is read, shown or not; toJson writes the table's keys in table order, and keys the
+// table does not name are not kept.
 struct LaboratoryDashboard {
     static constexpr const char* kTypeKey = "laboratory";
     static constexpr const char* kDefaultFailure = "Failed to load laboratory marketing dashboard";

@@ -11,7 +11,8 @@
 #include <vector>
 
 // A pharmacy's e-prescription, delivery and B2B figures with its prescribers and target leads.
-// Every key of the reply is kept, shown or not, and written back by toJson in the reply's own order.
+// Every key of the table is read, shown or not; toJson writes the table's keys in table order, and keys the
+// table does not name are not kept.
 struct PharmacyDashboard {
     static constexpr const char* kTypeKey = "pharmacy";
     static constexpr const char* kDefaultFailure = "Failed to load pharmacy marketing dashboard";

@@ -11,7 +11,8 @@
 #include <vector>
 
 // An imaging centre's scan, PACS link and modality figures with its referring doctors.
-// Every key of the reply is kept, shown or not, and written back by toJson in the reply's own order.
+// Every key of the table is read, shown or not; toJson writes the table's keys in table order, and keys the
+// table does not name are not kept.
 struct RadiologyDashboard {
     static constexpr const char* kTypeKey = "radiology";
     static constexpr const char* kDefaultFailure = "Failed to load radiology marketing dashboard";

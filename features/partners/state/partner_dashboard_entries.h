@@ -42,9 +42,6 @@ using RadiologyDashboardState = PartnerDashboardState<RadiologyDashboard>;
 using RadiologyDashboardRepository = PartnerDashboardRepository<RadiologyDashboard>;
 using RadiologyDashboardController = PartnerDashboardController<RadiologyDashboard>;
 
-// Registers the six repositories in the locator (each on the locator's ApiClient), once.
-void registerPartnerDashboardServices(ServiceLocator& locator);
-
 // The app-wide holder of a dashboard's own repository; kept in the locator so that it lives for the run.
 template <class Record>
 struct PartnerDashboardRepositoryEntry {
@@ -54,7 +51,6 @@ struct PartnerDashboardRepositoryEntry {
 template <class Record>
 std::shared_ptr<PartnerDashboardRepository<Record>> partnerDashboardRepositoryEntry() {
     ServiceLocator& locator = ServiceLocator::instance();
-    registerPartnerDashboardServices(locator);
     if (!locator.isRegistered<PartnerDashboardRepositoryEntry<Record>>()) {
         locator.registerLazy<PartnerDashboardRepositoryEntry<Record>>([] {
             return std::make_shared<PartnerDashboardRepositoryEntry<Record>>(PartnerDashboardRepositoryEntry<Record>{

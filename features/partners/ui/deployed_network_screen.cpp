@@ -44,7 +44,8 @@ DeployedNetworkScreen::DeployedNetworkScreen(QWidget* parent) : Page(parent) {
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_scaffold = new PageScaffold(this);
+    // The bar carries only the refresh button: no bell here.
+    m_scaffold = new PageScaffold({.bell = false}, this);
     layout->addWidget(m_scaffold);
     m_scaffold->appBar()->addAction(addRefreshAffordance(this, [this] { return m_turnkey->loadNetwork(); }));
 

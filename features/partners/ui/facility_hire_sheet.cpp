@@ -13,6 +13,8 @@
 #include <QVariantAnimation>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 FacilityHireSheet::FacilityHireSheet(const QList<FacilityDepartment>& departments, QWidget* parent)
     : TenantSheetFrame(turnkey_look::kHospitalBlue, QStringLiteral("person_add"), 56, parent) {
     setObjectName(QStringLiteral("FacilityHireSheet"));
@@ -87,6 +89,15 @@ void FacilityHireSheet::revealSpecialization(bool show) {
     m_reveal->setStartValue(m_specializationBox->maximumHeight() > full ? full : m_specializationBox->maximumHeight());
     m_reveal->setEndValue(show ? full : 0);
     m_reveal->start();
+}
+
+QSize FacilityHireSheet::sizeHint() const {
+    // The sheet puts its drag handle above the content; the two together make the 85 %.
+    constexpr int kSheetHandle = 22;
+    const QSize fields = TenantSheetFrame::sizeHint();
+    const QWidget* top = window();
+    if (!top || top == this) return fields;
+    return {fields.width(), std::max(0, top->height() * 85 / 100 - kSheetHandle)};
 }
 
 StaffHireInput FacilityHireSheet::input() const {

@@ -27,6 +27,8 @@ public:
     QComboBox* departmentChoice() const { return m_department; }
     // Whether the specialisation choice is (or is becoming) shown.
     bool showsSpecialization() const { return m_specializationWanted; }
+    // 85 % of the window's height, whatever the fields need: the content scrolls inside it.
+    QSize sizeHint() const override;
 
 private:
     void revealSpecialization(bool show);

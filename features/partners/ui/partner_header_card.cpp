@@ -34,7 +34,7 @@ PartnerHeaderCard::PartnerHeaderCard(const QStringList& pills, const QString& na
         pill->setFont(appFont(11, 700));
         pill->setStyleSheet(QStringLiteral("QLabel { color: white; background: %1; border-radius: 10px; "
                                            "padding: 4px 10px; }")
-                                .arg(styleSheetRgba(QColor(255, 255, 255, 38))));
+                                .arg(styleSheetRgba(QColor(255, 255, 255, 26))));
         pillRow->addWidget(pill);
         m_pills << pill;
     }

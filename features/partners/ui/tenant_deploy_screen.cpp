@@ -279,7 +279,7 @@ void TenantDeployScreen::retranslate() {
     }
     m_submit->setLabel(billed ? tr2("PROVISION & BILL $100", "تهيئة البنية ونشر السيرفرات")
                               : tr2("PROVISION & DEPLOY TENANT", "تهيئة ونشر البنية التحتية"));
-    m_logoBox->setPlaceholder(tr2("Upload Company Logo", "رفع شعار المنشأة"));
+    m_logoBox->setPlaceholder(QStringLiteral("Upload Company Logo"));
     m_gpsRow->setPlaceholder(tr2("Acquire GPS Coordinates", "إحداثيات تحديد الموقع"));
     refreshSubmit();
 }

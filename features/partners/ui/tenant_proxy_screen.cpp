@@ -354,7 +354,7 @@ FacilityDepartmentSheet* TenantProxyScreen::showDepartmentSheet() {
 FacilityHireSheet* TenantProxyScreen::showHireStaffSheet() {
     auto* sheet = new FacilityHireSheet(m_turnkey->state().departments);
     connect(sheet->submitButton(), &QPushButton::clicked, this, [this, sheet] { submitStaffHire(sheet); });
-    BottomSheet::open(this, sheet, {.fullHeight = true});
+    BottomSheet::open(this, sheet);
     return sheet;
 }
 

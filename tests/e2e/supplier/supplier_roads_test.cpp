@@ -1,6 +1,6 @@
 // A supplier's day and a pharmacy's order against the development backend: sign in through the login page,
-// fulfil a purchase order from the filtered grid, hire a representative and suspend one, and send a catalog
-// order.
+// fulfil a purchase order from the filtered grid, hire a representative and suspend one, send a catalog order,
+// and a wholesaler fulfils that order.
 #include "core/theme/root_app.h"
 #include "features/distribution/state/supplier_entries.h"
 #include "features/distribution/ui/hire_rep_dialog.h"
@@ -14,6 +14,7 @@
 #include "features/distribution/ui/supplier_team_screen.h"
 #include "features/partners/ui/b2b_catalog_screen.h"
 #include "shell/home/home_shell.h"
+#include "shell/home/primary_app_bar.h"
 #include "shell/router/app_router.h"
 #include "shell/ui/floating_action_button.h"
 #include "shell/ui/snack_bar.h"
@@ -160,6 +161,8 @@ void walkPharmacyOrders(e2e::App& app) {
     router.push(QStringLiteral("/b2b/catalog"));
     auto* screen = qobject_cast<B2bCatalogScreen*>(router.currentPage());
     ASSERT_NE(screen, nullptr);
+    // Pushed over the pharmacy's home: the bar leads back to it.
+    EXPECT_TRUE(screen->findChild<PrimaryAppBar*>()->leadingButton()->isVisible());
     ASSERT_TRUE(waitFor([&] { return !screen->showsSpinner() && screen->shownProducts().size() == 60; }));
     const QList<qint64> products = screen->shownProducts();
     screen->stepUp(products[2]);
@@ -177,7 +180,51 @@ void walkPharmacyOrders(e2e::App& app) {
     EXPECT_FALSE(screen->sendButton()->isVisible());
 }
 
-TEST(SupplierRoads, SupplierOrdersHiresAndSuspendsThenAPharmacyOrders) {
+// "wholesaler fulfils": the pharmacy's order waits among the wholesaler's open ones; fulfilling it closes it
+// and takes it off the dashboard's pending count.
+void walkWholesalerFulfils(e2e::App& app) {
+    RootApp* root = app.root();
+    AppRouter& router = app.router();
+    ASSERT_NE(qobject_cast<SupplierDashboardScreen*>(router.currentPage()), nullptr);
+    auto workspace = supplierWorkspaceEntry();
+    ASSERT_TRUE(waitFor([&] { return !workspace->state().data->empty(); }));
+    const int pendingBefore = workspace->state().data->at("kpis").at("pending_orders").get<int>();
+
+    router.push(QStringLiteral("/supplier/procurement"));
+    auto* screen = qobject_cast<ProcurementScreen*>(router.currentPage());
+    ASSERT_NE(screen, nullptr);
+    ProcurementGridView* grid = screen->grid();
+    ASSERT_TRUE(waitFor([&] { return !screen->showsSpinner() && grid->gridModel()->rows().size() > 3000; }))
+        << "the pharmacy's order is not among the wholesaler's " << grid->gridModel()->rows().size() << " orders";
+    QString po;
+    for (const PendingPurchaseOrderRow& row : grid->gridModel()->rows())
+        if (row.clinicName == QStringLiteral("Al-Shifa Pharmacy")) po = row.poNumber;
+    ASSERT_FALSE(po.isEmpty()) << "the pharmacy's order is not in the grid";
+    QTest::keyClicks(grid->filterField(poNumberColumn), po);
+    ASSERT_EQ(grid->model()->rowCount(), 1);
+    EXPECT_EQ(grid->model()->index(0, statusColumn).data().toString(), "PENDING");
+    saveSupplierRoadViews(root, "wholesaler_procurement");
+    const QRect cell = grid->visualRect(grid->model()->index(0, actionsColumn));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, ProcurementActionDelegate::buttonRect(cell).center());
+    ASSERT_TRUE(waitFor([&] { return !screen->isFulfilling(po) && !screen->showsSpinner(); }));
+    const QList<SnackBar*> queued = SnackBar::waiting(root);
+    SnackBar* newest = queued.isEmpty() ? SnackBar::current(root) : queued.last();
+    ASSERT_NE(newest, nullptr);
+    EXPECT_EQ(newest->text(), "Order Fulfilled & Inventory Synced!");
+
+    ASSERT_EQ(grid->model()->rowCount(), 1);
+    EXPECT_EQ(grid->model()->index(0, statusColumn).data().toString(), "FULFILLED");
+
+    router.pop();
+    ASSERT_NE(qobject_cast<SupplierDashboardScreen*>(router.currentPage()), nullptr);
+    workspace->loadDashboard();
+    EXPECT_TRUE(waitFor([&] {
+        return !workspace->state().isLoading &&
+               workspace->state().data->at("kpis").at("pending_orders").get<int>() == pendingBefore - 1;
+    }));
+}
+
+TEST(SupplierRoads, SupplierOrdersHiresAndSuspendsThenAPharmacyOrdersAndAWholesalerFulfils) {
     e2e::App app(supplierRoadOptions());
     ASSERT_TRUE(app.reachesLogin());
     ASSERT_NO_FATAL_FAILURE(app.signIn(QStringLiteral("supplier"), QStringLiteral("/supplier/dashboard")));
@@ -197,6 +244,13 @@ TEST(SupplierRoads, SupplierOrdersHiresAndSuspendsThenAPharmacyOrders) {
     {
         SCOPED_TRACE("pharmacy orders");
         ASSERT_NO_FATAL_FAILURE(walkPharmacyOrders(app));
+    }
+    HomeShell::signOut(&app.router());
+    ASSERT_TRUE(app.reachesLogin());
+    ASSERT_NO_FATAL_FAILURE(app.signIn(QStringLiteral("wholesaler"), QStringLiteral("/supplier/dashboard")));
+    {
+        SCOPED_TRACE("wholesaler fulfils");
+        ASSERT_NO_FATAL_FAILURE(walkWholesalerFulfils(app));
     }
 }
 

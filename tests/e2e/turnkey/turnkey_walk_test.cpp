@@ -165,6 +165,8 @@ TEST(TurnkeyWalk, DeployAndSetUpAHospital) {
     const DeployedFacility deployed = network->cards().front()->facility();
     EXPECT_EQ(deployed.name, QStringLiteral("Sana'a Walk-In Hospital"));
     EXPECT_EQ(deployed.subdomain, QStringLiteral("walkin"));
+    // The number typed without its country code comes back with it, as every other tenant's does.
+    EXPECT_EQ(deployed.phone, QStringLiteral("+967777000111"));
 
     // Its proxy: a department, a ward in it, then a doctor.
     network->cards().front()->hoverCard()->setFocus();

@@ -1,5 +1,6 @@
 #include "features/distribution/state/supplier_entries.h"
 #include "features/partners/ui/b2b_catalog_screen.h"
+#include "shell/home/primary_app_bar.h"
 #include "shell/ui/floating_action_button.h"
 #include "shell/ui/modal_dialog.h"
 #include "shell/ui/snack_bar.h"
@@ -100,6 +101,8 @@ protected:
 
 TEST_F(B2bCatalogScreenTest, StepsCountProductsAndAFailedOrderKeepsTheCart) {
     open();
+    // With no page beneath it there is nothing to go back to.
+    EXPECT_FALSE(screen->findChild<PrimaryAppBar*>()->leadingButton()->isVisible());
     EXPECT_EQ(screen->shownProducts(), (QList<qint64>{11, 12}));
     EXPECT_FALSE(screen->sendButton()->isVisible());
     screen->stepDown(11);

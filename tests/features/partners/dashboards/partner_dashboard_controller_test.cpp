@@ -132,11 +132,6 @@ TEST_F(PartnerDashboardControllerTest, AnEntryLivesWithItsScreensAndStartsAfresh
     ASSERT_TRUE(waitUntil([&] { return again->state().data != nullptr; }));
     EXPECT_EQ(service->requestsTo("GET", dashboardPath("radiology")).size(), 2u);
 
-    // The locator holds one repository per dashboard, beside the entries' own.
-    ServiceLocator& locator = ServiceLocator::instance();
-    EXPECT_TRUE(locator.isRegistered<AggregatorDashboardRepository>());
-    EXPECT_TRUE(locator.isRegistered<PharmacyDashboardRepository>());
-    EXPECT_NE(locator.get<RadiologyDashboardRepository>(), radiologyDashboardRepositoryEntry());
     EXPECT_EQ(radiologyDashboardRepositoryEntry(), radiologyDashboardRepositoryEntry());
 }
 

@@ -161,6 +161,12 @@ TEST_F(PartnerScreensTest, PharmacyShowsFiveOfItsLeadsAndOpensOnlyThoseWithAnId)
         leads.push_back({{"id", std::to_string(1001 + i)}, {"facility_name", "Facility " + std::to_string(i)}});
     leads[1] = {{"facility_name", ""}, {"phy_name", "Dr. Noor"}};
     leads[2] = {{"id", "1003"}};
+    leads[3]["lead_type"] = "PHARMACY";
+    leads[3]["pipeline_stage"] = "negotiating";
+    leads[3]["pipeline_stage_display"] = "Negotiating";
+    leads[4]["lead_type"] = "DRONE_HUB";
+    leads[4]["pipeline_stage"] = "parked";
+    leads[4]["pipeline_stage_display"] = "Parked";
     auto* screen = open<PharmacyDashboardScreen>(
         "pharmacy",
         partnerSuccess({{"dispense_conversion_rate", 80},
@@ -177,6 +183,26 @@ TEST_F(PartnerScreensTest, PharmacyShowsFiveOfItsLeadsAndOpensOnlyThoseWithAnId)
         EXPECT_EQ(label->maxLines(), 1);
     }
     saveScreenshot(router->view(), "pharmacy_en_600");
+
+    // A lead type reads as the lead form's label, an unknown one as it came; in Arabic a known stage reads as
+    // the pipeline's own label, an unknown one as the server's text.
+    const auto leadLine = [&](int row) {
+        const QWidget* lead = screen->pageContent()->findChildren<QWidget*>(QStringLiteral("PharmacyLeadRow"))[row];
+        return lead->findChild<ElidedLabel*>(QStringLiteral("PartnerRowSubtitle"))->text() + QStringLiteral(" | ") +
+               lead->findChild<QLabel*>(QStringLiteral("PartnerPill"))->text();
+    };
+    EXPECT_EQ(leadLine(0), QString::fromUtf8("Clinic / Doctor • Class C | New"));
+    EXPECT_EQ(leadLine(3), QString::fromUtf8("Pharmacy • Class C | Negotiating"));
+    EXPECT_EQ(leadLine(4), QString::fromUtf8("DRONE_HUB • Class C | Parked"));
+    switchLanguageForTests(QStringLiteral("ar"));
+    settle(20);
+    EXPECT_EQ(leadLine(0), QString::fromUtf8("عيادة / طبيب • Class C | جديد / لم يتم التواصل"));
+    EXPECT_EQ(leadLine(3), QString::fromUtf8("صيدلية • Class C | في مرحلة التفاوض"));
+    EXPECT_EQ(leadLine(4), QString::fromUtf8("DRONE_HUB • Class C | Parked"));
+    saveScreenshot(router->view(), "pharmacy_ar_600");
+    switchLanguageForTests(QStringLiteral("en"));
+    settle(20);
+    page = screen->pageContent();  // the language switch built the page anew
 
     // The lead without an id opens nothing; the others open their lead.
     const QList<QWidget*> rows = page->findChildren<QWidget*>(QStringLiteral("PharmacyLeadRow"));

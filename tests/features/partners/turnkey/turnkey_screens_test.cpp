@@ -9,6 +9,7 @@
 #include "features/partners/ui/tenant_proxy_row_model.h"
 #include "features/partners/ui/tenant_proxy_screen.h"
 #include "features/partners/ui/tenant_staff_credentials_dialog.h"
+#include "shell/notifications/notification_bell.h"
 #include "shell/router/leave_guard.h"
 #include "shell/ui/bottom_sheet.h"
 #include "shell/ui/form_field.h"
@@ -80,6 +81,7 @@ TEST_F(TurnkeyScreenTest, NetworkShowsSkeletonThenCardsAndTheGridFollowsTheWindo
     auto* screen = show(new DeployedNetworkScreen, 1280);
     turnkeySettle(60);
     EXPECT_EQ(screen->body(), DeployedNetworkScreen::Body::skeleton);
+    EXPECT_EQ(screen->findChild<NotificationBell*>(), nullptr) << "the bar holds only its refresh button";
     turnkeyWaitUntil([screen] { return screen->body() == DeployedNetworkScreen::Body::grid; });
     EXPECT_EQ(screen->columns(), 3);
     ASSERT_EQ(screen->cards().size(), 2);
@@ -192,6 +194,10 @@ TEST_F(TurnkeyScreenTest, ProxySheetsSendTheirBodiesOnlyWhenFilledAndAHireShowsI
               Json::parse(R"({"name": "Cardiology", "code": "CARD", "is_clinical": false})"));
 
     FacilityHireSheet* hire = screen->showHireStaffSheet();
+    QApplication::processEvents();
+    // The hire sheet, with its drag handle, takes 85 % of the window: neither all of it nor just its fields.
+    EXPECT_GT(hire->height(), window->height() * 0.8);
+    EXPECT_LE(hire->height(), window->height() * 0.85);
     EXPECT_FALSE(hire->showsSpecialization());
     hire->roleChoice()->setCurrentIndex(hire->roleChoice()->findData("doctor"));
     EXPECT_TRUE(hire->showsSpecialization());
