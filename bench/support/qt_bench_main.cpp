@@ -8,7 +8,19 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 int main(int argc, char** argv) {
+#if defined(__GLIBC__)
+    // A benchmark makes and drops window-sized images every iteration. By default the allocator hands such blocks
+    // back to the system when they are freed, sometimes and sometimes not, depending on where they lie, and each
+    // iteration that gets fresh pages pays a thousand page faults for them: that, and not the measured code, made
+    // the figures of one program swing between runs. A running application keeps its heap warm; so do these.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 512 * 1024 * 1024);
+#endif
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     // The application loads its Cairo faces once at start-up, before its first screen; without them every screen
