@@ -64,7 +64,9 @@ void BM_AudienceSheetPaint(benchmark::State& state) {
     const QList<FacilitySummary> rows = facilities();
     double grown = 0;
     for (auto _ : state) {
+        state.PauseTiming();
         const double before = residentMb();
+        state.ResumeTiming();
         // The sheet's own list: its model, card delegate and view, as the sheet builds them.
         AudienceFacilityModel model;
         AudienceFacilityDelegate delegate(QStringLiteral("pharmacies"));
@@ -78,19 +80,23 @@ void BM_AudienceSheetPaint(benchmark::State& state) {
         QApplication::processEvents();
         paintToTheEnd(&view);
         benchmark::DoNotOptimize(model.rowCount());
+        state.PauseTiming();
         grown = std::max(grown, residentMb() - before);
+        state.ResumeTiming();
     }
     state.counters["rows"] = kRows;
     state.counters["resident_growth_mb"] = grown;
 }
-BENCHMARK(BM_AudienceSheetPaint)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_AudienceSheetPaint)->Unit(benchmark::kMillisecond);
 
 void BM_PlainFacilityListPaint(benchmark::State& state) {
     QStringList names;
     for (const FacilitySummary& row : facilities()) names << row.name;
     double grown = 0;
     for (auto _ : state) {
+        state.PauseTiming();
         const double before = residentMb();
+        state.ResumeTiming();
         QStringListModel model(names);
         QListView view;
         view.setUniformItemSizes(true);
@@ -101,11 +107,13 @@ void BM_PlainFacilityListPaint(benchmark::State& state) {
         QApplication::processEvents();
         paintToTheEnd(&view);
         benchmark::DoNotOptimize(model.rowCount());
+        state.PauseTiming();
         grown = std::max(grown, residentMb() - before);
+        state.ResumeTiming();
     }
     state.counters["rows"] = kRows;
     state.counters["resident_growth_mb"] = grown;
 }
-BENCHMARK(BM_PlainFacilityListPaint)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PlainFacilityListPaint)->Unit(benchmark::kMillisecond);
 
 }  // namespace

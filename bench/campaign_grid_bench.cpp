@@ -78,8 +78,8 @@ void BM_CampaignGridPaint(benchmark::State& state) {
         view.show();
         view.doItemsLayout();
         paintToEnd(view);
-        state.counters["rss_mib"] = residentMiB();
     }
+    state.counters["rss_mib"] = residentMiB();
 }
 
 void BM_PlainCampaignListPaint(benchmark::State& state) {
@@ -94,8 +94,8 @@ void BM_PlainCampaignListPaint(benchmark::State& state) {
         view.show();
         view.doItemsLayout();
         paintToEnd(view);
-        state.counters["rss_mib"] = residentMiB();
     }
+    state.counters["rss_mib"] = residentMiB();
 }
 
 }  // namespace

@@ -54,8 +54,8 @@ void BM_ProcurementGrid(benchmark::State& state) {
         QImage frame(grid.size(), QImage::Format_ARGB32_Premultiplied);
         grid.render(&frame);
         benchmark::DoNotOptimize(grid.model()->rowCount());
-        state.counters["rss_mib"] = procurementBenchResidentMiB();
     }
+    state.counters["rss_mib"] = procurementBenchResidentMiB();
 }
 
 void BM_PlainTableViewBaseline(benchmark::State& state) {
@@ -89,8 +89,8 @@ void BM_PlainTableViewBaseline(benchmark::State& state) {
         QImage frame(view.size(), QImage::Format_ARGB32_Premultiplied);
         view.render(&frame);
         benchmark::DoNotOptimize(byStatus.rowCount());
-        state.counters["rss_mib"] = procurementBenchResidentMiB();
     }
+    state.counters["rss_mib"] = procurementBenchResidentMiB();
 }
 
 }  // namespace

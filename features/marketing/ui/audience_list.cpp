@@ -24,6 +24,11 @@ const QColor kWhatsAppGreen(0x25, 0xD3, 0x66);
 const char* const kChatIcon =
     R"(<path d="M4 20l1.3-4A8 8 0 1 1 8.2 19z"/><path d="M9 9.5c0 3 2.5 5.5 5.5 5.5l1-1.5-2-1-1 .8a4 4 0 0 1-1.8-1.8l.8-1-1-2z"/>)";
 
+// Where the sector's figures sit in a card.
+QRect figuresBand(const QRect& card) {
+    return QRect(card.left() + kPaddingAudienceList, card.top() + 66, card.width() - 2 * kPaddingAudienceList, 52);
+}
+
 const QPixmap& chatPixmap() {
     static const QPixmap pixmap = strokeIconPixmap(kChatIcon, kWhatsAppGreen, 18, 2.0);
     return pixmap;
@@ -73,6 +78,42 @@ QRect AudienceFacilityDelegate::cardRect(const QRect& row) const {
     return row.adjusted(16, kGap / 2, -16, -kGap / 2);
 }
 
+const QPixmap& AudienceFacilityDelegate::cardBackdrop(const QStyleOptionViewItem& option, qreal pixelRatio) const {
+    const QRect card = cardRect(option.rect);
+    // Room below the card for its shadow.
+    const QSize size(card.width(), card.height() + 2);
+    if (!m_backdrop.isNull() && m_backdropSize == size && m_backdropDirection == option.direction &&
+        qFuzzyCompare(m_backdrop.devicePixelRatio(), pixelRatio))
+        return m_backdrop;
+    // Antialiased fills this large are what a card costs most to paint (the raster engine splits them across
+    // worker threads and waits for them), and every card of the list has the same ones.
+    const ColorScheme& colors = appTheme().colors;
+    QPixmap backdrop(size * pixelRatio);
+    backdrop.setDevicePixelRatio(pixelRatio);
+    backdrop.fill(Qt::transparent);
+    QPainter p(&backdrop);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.translate(-card.topLeft());
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(card).adjusted(0.5, 0.5, -0.5, -0.5), 16, 16);
+    p.fillPath(shape.translated(0, 1.5), QColor(0, 0, 0, 10));
+    p.fillPath(shape, Qt::white);
+    p.setPen(QPen(colors.outlineVariant, 1));
+    p.drawPath(shape);
+    p.setPen(Qt::NoPen);
+    p.setBrush(withOpacity(kWhatsAppGreen, 0.12));
+    p.drawEllipse(chatButtonRect(option));
+    if (m_hasFigures) {
+        p.setBrush(colors.surfaceContainerLow);
+        p.drawRoundedRect(figuresBand(card), 10, 10);
+    }
+    p.end();
+    m_backdrop = backdrop;
+    m_backdropSize = size;
+    m_backdropDirection = option.direction;
+    return m_backdrop;
+}
+
 QRect AudienceFacilityDelegate::chatButtonRect(const QStyleOptionViewItem& option) const {
     const QRect card = cardRect(option.rect);
     const QRect logical(card.right() - kPaddingAudienceList - kChatSize + 4, card.top() + 8, kChatSize, kChatSize);
@@ -92,17 +133,10 @@ void AudienceFacilityDelegate::paint(QPainter* painter, const QStyleOptionViewIt
 
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(card).adjusted(0.5, 0.5, -0.5, -0.5), 16, 16);
-    painter->fillPath(shape.translated(0, 1.5), QColor(0, 0, 0, 10));
-    painter->fillPath(shape, Qt::white);
-    painter->setPen(QPen(colors.outlineVariant, 1));
-    painter->drawPath(shape);
+    const qreal pixelRatio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+    painter->drawPixmap(card.topLeft(), cardBackdrop(option, pixelRatio));
 
     const QRect chat = chatButtonRect(option);
-    painter->setPen(Qt::NoPen);
-    painter->setBrush(withOpacity(kWhatsAppGreen, 0.12));
-    painter->drawEllipse(chat);
     const QPixmap& icon = chatPixmap();
     const QSize iconSize = icon.deviceIndependentSize().toSize();
     painter->drawPixmap(QRect(chat.center() - QPoint(iconSize.width() / 2, iconSize.height() / 2), iconSize), icon);
@@ -130,10 +164,7 @@ void AudienceFacilityDelegate::paint(QPainter* painter, const QStyleOptionViewIt
 
     const QList<AudienceFigure> figures = audienceFigures(m_sector, *row);
     if (!figures.isEmpty()) {
-        const QRect band(card.left() + kPaddingAudienceList, card.top() + 66, card.width() - 2 * kPaddingAudienceList, 52);
-        painter->setPen(Qt::NoPen);
-        painter->setBrush(colors.surfaceContainerLow);
-        painter->drawRoundedRect(band, 10, 10);
+        const QRect band = figuresBand(card);
         const int n = static_cast<int>(figures.size());
         const double step = band.width() / static_cast<double>(n);
         const QFont& labelFont = m_labelFont;

@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QList>
 #include <QListView>
+#include <QPixmap>
 #include <QStyledItemDelegate>
 
 // The facilities of one audience drilldown as list rows.
@@ -50,6 +51,7 @@ signals:
 
 private:
     QRect cardRect(const QRect& row) const;
+    const QPixmap& cardBackdrop(const QStyleOptionViewItem& option, qreal pixelRatio) const;
 
     QString m_sector;
     bool m_hasFigures;
@@ -58,6 +60,11 @@ private:
     QFont m_subtitleFont;
     QFont m_labelFont;
     QFont m_valueFont;
+    // The card's frame, shadow, chat disc and figures' band: the same on every card of a list, so drawn once for
+    // the card's size, direction and pixel ratio and then copied.
+    mutable QPixmap m_backdrop;
+    mutable QSize m_backdropSize;
+    mutable Qt::LayoutDirection m_backdropDirection = Qt::LeftToRight;
 };
 
 // The scrolling list of the cards (uniform heights, scrolls by pixel, no selection).

@@ -50,6 +50,35 @@ QRect RouteStopDelegate::navigationRect(const QRect& row, Qt::LayoutDirection di
     return QRect(x, top, kNavigationSize, kNavigationSize);
 }
 
+const QPixmap& RouteStopDelegate::cardBackdrop(const QRect& row, Qt::LayoutDirection direction, bool positioned,
+                                               qreal pixelRatio) const {
+    const QRect card = routeStopCardRect(row, direction);
+    Backdrop& cached = m_backdrops[positioned ? 1 : 0];
+    if (!cached.pixmap.isNull() && cached.size == card.size() && cached.direction == direction &&
+        qFuzzyCompare(cached.pixmap.devicePixelRatio(), pixelRatio))
+        return cached.pixmap;
+    // Antialiased fills this large are most of what a row costs to paint (the raster engine splits them across
+    // worker threads and waits for them), and every row has the same ones.
+    QPixmap backdrop(card.size() * pixelRatio);
+    backdrop.setDevicePixelRatio(pixelRatio);
+    backdrop.fill(Qt::transparent);
+    QPainter p(&backdrop);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.translate(-card.topLeft());
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(card).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+    p.fillPath(shape, Qt::white);
+    p.setPen(QPen(QColor(0xE0, 0xE0, 0xE0), 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(shape);
+    QPainterPath button;
+    button.addEllipse(QRectF(navigationRect(row, direction)));
+    p.fillPath(button, positioned ? QColor(0x00, 0x88, 0xFE, 30) : QColor(0xEE, 0xEE, 0xEE));
+    p.end();
+    cached = Backdrop{backdrop, card.size(), direction};
+    return cached.pixmap;
+}
+
 void RouteStopDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
     const auto* model = qobject_cast<const RouteStopModel*>(index.model());
     if (!model) return;
@@ -86,14 +115,11 @@ void RouteStopDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     painter->setFont(markerFont);
     painter->drawText(circle, Qt::AlignCenter, QString::number(row + 1));
 
-    // Card.
+    // Card, with the navigation button's disc.
     const QRect card = routeStopCardRect(rect, direction);
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(card).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
-    painter->fillPath(shape, Qt::white);
-    painter->setPen(QPen(QColor(0xE0, 0xE0, 0xE0), 1));
-    painter->setBrush(Qt::NoBrush);
-    painter->drawPath(shape);
+    const bool positioned = !stop.gpsCoordinates.isEmpty();
+    const qreal pixelRatio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+    painter->drawPixmap(card.topLeft(), cardBackdrop(rect, direction, positioned, pixelRatio));
 
     const QRect navigation = navigationRect(rect, direction);
     QRect text = card.adjusted(14, 10, -14, -10);
@@ -150,11 +176,7 @@ void RouteStopDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
         }
     }
 
-    // Navigation button.
-    QPainterPath button;
-    button.addEllipse(QRectF(navigation));
-    const bool positioned = !stop.gpsCoordinates.isEmpty();
-    painter->fillPath(button, positioned ? QColor(0x00, 0x88, 0xFE, 30) : QColor(0xEE, 0xEE, 0xEE));
+    // Navigation button's icon.
     painter->drawPixmap(navigation.adjusted(10, 10, -10, -10),
                         fieldIconPixmap(QStringLiteral("navigation"), 20,
                                         positioned ? kBrandBlue : QColor(0x9E, 0x9E, 0x9E)));

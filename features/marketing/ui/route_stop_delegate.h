@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QPixmap>
 #include <QStyledItemDelegate>
 
 struct Lead;
@@ -33,4 +34,17 @@ public:
 
 signals:
     void navigateRequested(int row);
+
+private:
+    const QPixmap& cardBackdrop(const QRect& row, Qt::LayoutDirection direction, bool positioned,
+                                qreal pixelRatio) const;
+
+    // The card with its navigation disc, with and without a position: the same on every row, so drawn once for
+    // the row's size, direction and pixel ratio and then copied.
+    struct Backdrop {
+        QPixmap pixmap;
+        QSize size;
+        Qt::LayoutDirection direction = Qt::LeftToRight;
+    };
+    mutable Backdrop m_backdrops[2];
 };
