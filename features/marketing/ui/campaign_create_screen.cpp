@@ -354,7 +354,7 @@ QCoro::Task<bool> CampaignCreateScreen::submit() {
     } else {
         const QString reason =
             launched.message.isEmpty() ? tr2("The campaign was not launched.", "لم يتم إطلاق الحملة.") : launched.message;
-        SnackBar::showError(this, QStringLiteral("❌ ") + tr2("Error", "خطأ") + QStringLiteral(": ") + reason);
+        SnackBar::showError(this, QStringLiteral("❌ ") + tr2("Error", "خطأ") + QStringLiteral(": ") + isolate(reason));
     }
     co_return launched.ok;
 }

@@ -99,7 +99,7 @@ TokenReply readTokenReply(const std::optional<ordered_json>& data) {
 
 // The message of a failed sign-in: "Error: " and the failure's own message.
 QString failureText(const QString& message, bool arabic) {
-    return QString::fromUtf8(arabic ? "خطأ" : "Error") + QStringLiteral(": ") + message;
+    return QString::fromUtf8(arabic ? "خطأ" : "Error") + QStringLiteral(": ") + isolate(message);
 }
 
 QString refusalText(const QString& role, bool arabic) {

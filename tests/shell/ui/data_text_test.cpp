@@ -1,3 +1,4 @@
+#include "core/l10n/bilingual.h"
 #include "shell/ui/chip.h"
 #include "shell/ui/literal_text.h"
 #include "shell/ui/modal_dialog.h"
@@ -15,6 +16,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextLayout>
 #include <QToolTip>
 #include <QVBoxLayout>
 
@@ -120,6 +122,32 @@ TEST_F(DataText, AnAmpersandShowsAsItselfInEveryMnemonicWidget) {
     QAction* entry = menu.addAction(literalMnemonic(QStringLiteral("View Doctors & Leads")));
     EXPECT_EQ(entry->iconText(), QStringLiteral("View Doctors & Leads"));
     EXPECT_EQ(shownMnemonicText(entry->text()), QStringLiteral("View Doctors & Leads"));
+}
+
+// An English server message after an Arabic prefix keeps its reading order on screen: in the right-to-left line,
+// "[HTTP 401]" still reads from left to right and the prefix stands at the right of the whole message.
+TEST_F(DataText, AServerMessageInsideArabicTextKeepsItsOwnOrder) {
+    switchLanguageForTests(QStringLiteral("ar"));
+    const QString message = QStringLiteral("[HTTP 401] No active account found.");
+    const QString prefix = QStringLiteral("خطأ: ");
+    const QString shown = prefix + isolate(message);
+    QTextLayout layout(shown, QApplication::font());
+    QTextOption option;
+    option.setTextDirection(Qt::RightToLeft);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(2000);
+    layout.endLayout();
+    const qsizetype start = shown.indexOf(message);
+    ASSERT_GE(start, 0);
+    // The left edge of a character of the message, and of the prefix's first letter.
+    const auto x = [&](qsizetype at) { return line.cursorToX(static_cast<int>(at)); };
+    EXPECT_LT(x(start), x(start + 1)) << "the bracket stands before HTTP";
+    EXPECT_LT(x(start + 1), x(start + message.indexOf(QLatin1Char('4'))));
+    EXPECT_LT(x(start + message.indexOf(QLatin1Char('4'))), x(start + message.indexOf(QStringLiteral("No"))));
+    EXPECT_GT(x(0), x(start + message.size() - 1)) << "the prefix reads first, at the right";
+    switchLanguageForTests(QStringLiteral("en"));
 }
 
 }  // namespace
