@@ -181,7 +181,9 @@ TEST(FormInputRules, AFieldHeldLowStillHasRoomForTheWholeHeightOfItsText) {
             QApplication::processEvents();
             const std::string what = std::string(field->metaObject()->className()) + " " + hold;
             EXPECT_GE(textBoxHeight(field), FieldFit::textHeight(field)) << what << " at " << field->height();
-            if (hold == std::string("natural")) EXPECT_EQ(field->height(), natural) << what;
+            if (hold == std::string("natural")) {
+                EXPECT_EQ(field->height(), natural) << what;
+            }
         }
     }
     switchLanguageForTests(QStringLiteral("en"));
