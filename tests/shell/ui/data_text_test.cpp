@@ -139,14 +139,22 @@ TEST_F(DataText, AServerMessageInsideArabicTextKeepsItsOwnOrder) {
     QTextLine line = layout.createLine();
     line.setLineWidth(2000);
     layout.endLayout();
-    const qsizetype start = shown.indexOf(message);
+    const int start = static_cast<int>(shown.indexOf(message));
     ASSERT_GE(start, 0);
-    // The left edge of a character of the message, and of the prefix's first letter.
-    const auto x = [&](qsizetype at) { return line.cursorToX(static_cast<int>(at)); };
-    EXPECT_LT(x(start), x(start + 1)) << "the bracket stands before HTTP";
-    EXPECT_LT(x(start + 1), x(start + message.indexOf(QLatin1Char('4'))));
-    EXPECT_LT(x(start + message.indexOf(QLatin1Char('4'))), x(start + message.indexOf(QStringLiteral("No"))));
-    EXPECT_GT(x(0), x(start + message.size() - 1)) << "the prefix reads first, at the right";
+    // The characters in the order they stand on the line, from the left.
+    QList<int> visual;
+    for (qreal x = 0; x < line.width(); x += 0.5) {
+        const int at = line.xToCursor(x, QTextLine::CursorOnCharacter);
+        if (at < shown.size() && (visual.isEmpty() || visual.back() != at)) visual.push_back(at);
+    }
+    const auto place = [&](qsizetype at) { return visual.indexOf(static_cast<int>(at)); };
+    const qsizetype four = start + message.indexOf(QLatin1Char('4'));
+    const qsizetype last = start + message.size() - 1;
+    ASSERT_GE(place(start), 0);
+    EXPECT_LT(place(start), place(start + 1)) << "the bracket stands before HTTP";
+    EXPECT_LT(place(start + 1), place(four));
+    EXPECT_LT(place(last - 1), place(last)) << "the full stop ends the message";
+    EXPECT_GT(place(0), place(last)) << "the prefix reads first, at the right";
     switchLanguageForTests(QStringLiteral("en"));
 }
 
