@@ -24,6 +24,8 @@ BottomSheet* BottomSheet::open(QWidget* anchor, QWidget* content, Options option
     sheet->raise();
     sheet->m_content->setFocus(Qt::PopupFocusReason);
     sheet->m_rise->start();
+    // From its first frame the sheet is where the rise starts, below the window, not at its place of rest.
+    sheet->layoutPanel();
     return sheet;
 }
 
@@ -44,7 +46,8 @@ BottomSheet::BottomSheet(QWidget* anchor, QWidget* content, Options options)
     setFocusPolicy(Qt::StrongFocus);
     m_viewport->setObjectName(QStringLiteral("BottomSheetViewport"));
     m_viewport->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_viewport->setWidget(m_content);
+    m_viewport->hold(m_content);
+    m_content->installEventFilter(this);
     m_content->setFocusPolicy(m_content->focusPolicy() == Qt::NoFocus ? Qt::ClickFocus : m_content->focusPolicy());
     m_rise->setStartValue(1.0);
     m_rise->setEndValue(0.0);
@@ -94,6 +97,12 @@ void BottomSheet::layoutPanel() {
     const int handle = m_options.transparent ? 0 : kHandleArea;
     m_viewport->setGeometry(panel.adjusted(0, handle, 0, 0));
     update();
+}
+
+bool BottomSheet::eventFilter(QObject* watched, QEvent* event) {
+    // A content that grows or shrinks after opening (polished, filled, a message line) gets a panel to match.
+    if (watched == m_content && event->type() == QEvent::LayoutRequest) layoutPanel();
+    return WindowOverlay::eventFilter(watched, event);
 }
 
 void BottomSheet::resizeEvent(QResizeEvent* event) {

@@ -3,11 +3,14 @@
 #include "shell/ui/responsive_grid.h"
 #include "tests/support/ui/ui_test_env.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
+#include <QVariantAnimation>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -108,9 +111,11 @@ TEST_F(DialogsAndGrid, OverlaysFitAShortWindowAndKeepTheirPrimaryButtonWithinRea
     int saves = 0;
     QObject::connect(save, &QPushButton::clicked, [&] { ++saves; });
     QWidget* viewport = sheet->content()->parentWidget();
-    // Once risen, the sheet ends at the window's bottom edge.
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return viewport->mapTo(&window, QPoint(0, viewport->height())).y() <= window.height(); }));
+    auto* rise = sheet->findChild<QVariantAnimation*>();
+    ASSERT_NE(rise, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rise->state() == QAbstractAnimation::Stopped; }));
+    // Risen, the sheet ends at the window's bottom edge.
+    EXPECT_LE(viewport->mapTo(&window, QPoint(0, viewport->height())).y(), window.height());
     EXPECT_GE(viewport->mapTo(&window, QPoint(0, 0)).y(), 0);
     EXPECT_FALSE(showsWhole(save, &window));
     for (int turn = 0; turn < 40 && !showsWhole(save, &window); ++turn) {
@@ -120,7 +125,11 @@ TEST_F(DialogsAndGrid, OverlaysFitAShortWindowAndKeepTheirPrimaryButtonWithinRea
         QApplication::sendEvent(viewport, &wheel);
         QApplication::processEvents();
     }
-    ASSERT_TRUE(showsWhole(save, &window));
+    const auto* area = qobject_cast<QAbstractScrollArea*>(viewport->parentWidget());
+    ASSERT_TRUE(showsWhole(save, &window))
+        << "button at " << save->mapTo(&window, QPoint(0, 0)).y() << "+" << save->height() << ", shown "
+        << save->visibleRegion().boundingRect().height() << ", viewport " << viewport->height() << ", scrolled "
+        << (area ? area->verticalScrollBar()->value() : -1) << " of " << (area ? area->verticalScrollBar()->maximum() : -1);
     QTest::mouseClick(save, Qt::LeftButton);
     EXPECT_EQ(saves, 1);
     sheet->close();

@@ -53,8 +53,7 @@ TEST_F(Kit, SnackBarColoursAndFourSecondLife) {
     EXPECT_EQ(timer->interval(), 4000);
     // Run the clock out without waiting four seconds.
     timer->start(1);
-    QTest::qWait(20);
-    EXPECT_EQ(SnackBar::current(&window), nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return SnackBar::current(&window) == nullptr; }));
 }
 
 TEST_F(Kit, SegmentedSwitchSelectsOneAndKeepsItThroughRelabelling) {
