@@ -8,7 +8,10 @@
 //   m_total->setText(tr2("Total: ", "الإجمالي: ") + ltr(amountText + " YER"));
 //
 // ltr() keeps a left-to-right value (an amount, a phone number, an id, a link) in its own direction inside Arabic
-// text by wrapping it in Unicode isolates; in English it returns the value as it is.
+// text by wrapping it in Unicode isolates; in English it returns the value as it is. isolate() does the same for
+// a text whose direction is not known, a message from a reply or an exception put after a fixed prefix:
+//
+//   tr2("Error: ", "خطأ: ") + isolate(failure.message())
 
 #include <QString>
 
@@ -22,3 +25,7 @@ QString tr2(const char* english, const char* arabic);
 
 // The value between LEFT-TO-RIGHT ISOLATE and POP DIRECTIONAL ISOLATE when Arabic is in force.
 QString ltr(const QString& value);
+// The text between FIRST STRONG ISOLATE and POP DIRECTIONAL ISOLATE when Arabic is in force, so that it keeps
+// its own reading order (an English server message stays left to right, an Arabic one right to left) inside
+// the text around it. Empty text and text already isolated come back as they are.
+QString isolate(const QString& text);

@@ -1,6 +1,7 @@
 #include "core/network/api_failure.h"
 
 #include "core/async/timeout_error.h"
+#include "core/l10n/bilingual.h"
 
 #include <nlohmann/json.hpp>
 
@@ -86,7 +87,8 @@ ApiFailure mapBadResponse(const TransportError& error) {
         detail = QStringLiteral("Raw Server Response:\n") +
                  (noBody ? QStringLiteral("Empty Response Body") : jsonText(body));
     }
-    detail = cutDetail(std::move(detail));
+    // The server's text keeps its own reading order after the status prefix.
+    detail = isolate(cutDetail(std::move(detail)));
     const QString prefix = QStringLiteral("[HTTP ") + QString::number(status) + QStringLiteral("] ");
 
     switch (status) {
@@ -139,8 +141,8 @@ ApiFailure mapApiFailure(const std::exception& error) {
         return ApiFailure(ErrorType::offline, QStringLiteral("No internet connection."));
     if (dynamic_cast<const TimeoutError*>(&error))
         return ApiFailure(ErrorType::timeout, QStringLiteral("The request timed out."));
-    return ApiFailure(ErrorType::unknown, QStringLiteral("Unexpected Runtime Error: ") + textOf(error), std::nullopt,
-                      std::make_exception_ptr(std::runtime_error(error.what())));
+    return ApiFailure(ErrorType::unknown, QStringLiteral("Unexpected Runtime Error: ") + isolate(textOf(error)),
+                      std::nullopt, std::make_exception_ptr(std::runtime_error(error.what())));
 }
 
 ApiFailure mapApiFailure(std::exception_ptr error) {
@@ -154,7 +156,7 @@ ApiFailure mapApiFailure(std::exception_ptr error) {
                 return mapApiFailure(e);
         } catch (...) {
         }
-        return ApiFailure(ErrorType::unknown, QStringLiteral("Unexpected Runtime Error: ") + errorText(error),
+        return ApiFailure(ErrorType::unknown, QStringLiteral("Unexpected Runtime Error: ") + isolate(errorText(error)),
                           std::nullopt, error);
     } catch (...) {
         // Mapping never fails: even a failure to build the message gives a plain unknown failure.

@@ -1,11 +1,15 @@
 #include "core/theme/app_style.h"
 
 #include "core/theme/plain_text_rule.h"
+#include "core/theme/text_styles.h"
 
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyleFactory>
 #include <QStyleOption>
+#include <QTextLayout>
+
+#include <cmath>
 
 AppStyle::AppStyle(ColorScheme colors)
     : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))), m_colors(std::move(colors)) {}
@@ -103,4 +107,59 @@ void AppStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* optio
         return;
     }
     QProxyStyle::drawPrimitive(element, option, painter, widget);
+}
+
+void AppStyle::drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& palette, bool enabled,
+                            const QString& text, QPalette::ColorRole textRole) const {
+    const bool wraps = flags & (Qt::TextWordWrap | Qt::TextWrapAnywhere);
+    const bool breaks = text.contains(QLatin1Char('\n'));
+    // Mnemonics and single lines keep the toolkit's own drawing: only the distance between lines differs.
+    if (text.isEmpty() || (!wraps && !breaks) || (flags & (Qt::TextShowMnemonic | Qt::TextHideMnemonic)) || !painter ||
+        !painter->isActive()) {
+        QProxyStyle::drawItemText(painter, rect, flags, palette, enabled, text, textRole);
+        return;
+    }
+    const QFont font = painter->font();
+    const QFontMetricsF metrics(font, painter->device());
+    Qt::LayoutDirection direction = painter->layoutDirection();
+    if (flags & Qt::TextForceLeftToRight) direction = Qt::LeftToRight;
+    if (flags & Qt::TextForceRightToLeft) direction = Qt::RightToLeft;
+    const Qt::Alignment horizontal =
+        QStyle::visualAlignment(direction, Qt::Alignment(flags) & Qt::AlignHorizontal_Mask);
+
+    QString laid = text;
+    laid.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(laid, font, painter->device());
+    QTextOption option(horizontal | Qt::AlignAbsolute);
+    option.setTextDirection(direction);
+    option.setWrapMode(!wraps ? QTextOption::ManualWrap
+                              : (flags & Qt::TextWrapAnywhere ? QTextOption::WrapAnywhere : QTextOption::WordWrap));
+    layout.setTextOption(option);
+
+    // The line box is the style's line height; the glyphs' own height is shared out above and below the
+    // baseline in the font's proportion, so the baseline sits where the type scale puts it.
+    const double lineHeight = lineHeightFor(font);
+    const double full = metrics.ascent() + metrics.descent();
+    const double baseline = full > 0 ? metrics.ascent() * lineHeight / full : metrics.ascent();
+    int lines = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(rect.width());
+        line.setPosition(QPointF(0, lines * lineHeight + baseline - line.ascent()));
+        ++lines;
+    }
+    layout.endLayout();
+
+    const double height = lines * lineHeight;
+    double top = rect.top();
+    if (flags & Qt::AlignBottom) {
+        top = rect.bottom() + 1 - height;
+    } else if (flags & Qt::AlignVCenter) {
+        top = rect.top() + (rect.height() - height) / 2;
+    }
+    painter->save();
+    if (textRole != QPalette::NoRole) painter->setPen(QPen(palette.brush(textRole), painter->pen().widthF()));
+    if (height > rect.height() && !(flags & Qt::TextDontClip)) painter->setClipRect(rect, Qt::IntersectClip);
+    layout.draw(painter, QPointF(rect.left(), std::round(top)));
+    painter->restore();
 }

@@ -4,9 +4,9 @@
 
 #include <QProxyStyle>
 
-// The Fusion style with the app's indicators (check boxes, radio buttons), scroll bar metrics and tooltip
-// timing; the application style sheet styles the rest on top of it. Polishing a widget applies the plain-text
-// rule (core/theme/plain_text_rule.h).
+// The Fusion style with the app's indicators (check boxes, radio buttons), scroll bar metrics, tooltip timing and
+// the type scale's line heights; the application style sheet styles the rest on top of it. Polishing a widget applies
+// the plain-text rule (core/theme/plain_text_rule.h).
 class AppStyle : public QProxyStyle {
     Q_OBJECT
 public:
@@ -20,6 +20,11 @@ public:
     void polish(QWidget* widget) override;
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget = nullptr) const override;
+    // A text of more than one line (wrapped, or with line breaks) is laid out at its type style's line height
+    // (lineHeightFor): a style sheet's line-height never reaches a plain label, and the font's own line spacing
+    // is far looser than the type scale.
+    void drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& palette, bool enabled,
+                      const QString& text, QPalette::ColorRole textRole = QPalette::NoRole) const override;
 
 private:
     ColorScheme m_colors;

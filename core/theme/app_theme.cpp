@@ -2,9 +2,10 @@
 
 #include "core/theme/app_style.h"
 #include "core/theme/asset_paths.h"
+#include "core/theme/field_fit.h"
 #include "core/theme/focus_border.h"
-#include "core/theme/wheel_guard.h"
 #include "core/theme/text_styles.h"
+#include "core/theme/wheel_guard.h"
 
 #include <QApplication>
 #include <QMap>
@@ -77,6 +78,7 @@ QLineEdit:disabled, QPlainTextEdit:disabled, QTextEdit:disabled, QComboBox:disab
 QDoubleSpinBox:disabled, QDateEdit:disabled { border: 1px solid {outlineVariantHalf}; color: {disabledText};
     background: {fieldFillFaded}; }
 QComboBox { padding-right: 36px; }
+{fitPaddingRules}
 QComboBox::drop-down { border: none; width: 32px; subcontrol-origin: padding; subcontrol-position: center right; }
 QComboBox::down-arrow { image: url("{chevronDown}"); width: 18px; height: 18px; }
 QComboBox::down-arrow:disabled { image: none; }
@@ -236,6 +238,17 @@ QString buildStyleSheet(const ColorScheme& c, Brightness brightness) {
     // A styled drop-down draws no arrow of its own.
     QString sheet = QString::fromUtf8(kSheet).replace(QStringLiteral("{chevronDown}"),
                                                       assetPath(QStringLiteral("icons/chevron_down.svg")));
+    // The paddings FieldFit gives a field held lower than its text needs with the full padding.
+    QString fitRules;
+    for (int padding = 0; padding < FieldFit::kPadding; padding += 2) {
+        const QString selector = QStringLiteral("[fitPadding=\"%1\"]").arg(padding);
+        fitRules += QStringLiteral(
+                        "QLineEdit%1, QComboBox%1, QAbstractSpinBox%1 { padding-top: %2px; "
+                        "padding-bottom: %2px; }\n")
+                        .arg(selector)
+                        .arg(padding);
+    }
+    sheet.replace(QStringLiteral("{fitPaddingRules}"), fitRules);
     static const QRegularExpression token(QStringLiteral("\\{([A-Za-z0-9]+)\\}"));
     QString out;
     out.reserve(sheet.size());
@@ -283,6 +296,11 @@ void applyAppTheme(QApplication& app) {
     if (!focusBorder) {
         focusBorder = new FocusBorder(theme.colors, &app);
         app.installEventFilter(focusBorder);
+    }
+    static QPointer<FieldFit> fieldFit;
+    if (!fieldFit) {
+        fieldFit = new FieldFit(&app);
+        app.installEventFilter(fieldFit);
     }
     static QPointer<WheelGuard> wheelGuard;
     if (!wheelGuard) {

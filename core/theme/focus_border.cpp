@@ -2,6 +2,7 @@
 
 #include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QLineEdit>
 #include <QPainter>
@@ -28,9 +29,9 @@ bool FocusBorder::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::Paint || watched == m_painting) return false;
     auto* widget = qobject_cast<QWidget*>(watched);
     if (!applies(widget)) return false;
-    // The field paints itself first; the wider stroke goes over its 1 px border.
+    // The field paints itself first, through its own event filters too; the wider stroke goes over its 1 px border.
     m_painting = watched;
-    watched->event(event);
+    QCoreApplication::sendEvent(watched, event);
     m_painting = nullptr;
     QPainter p(widget);
     p.setRenderHint(QPainter::Antialiasing);

@@ -5,10 +5,13 @@
 #include "core/theme/asset_paths.h"
 
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QLabel>
 #include <QWidget>
 
+#include <cmath>
 #include <future>
+#include <limits>
 
 TextStyleSpec textStyleSpec(TextStyle style) {
     switch (style) {
@@ -51,13 +54,32 @@ int textStyleLineHeight(TextStyle style) {
     return qRound(spec.pixelSize * spec.lineHeight);
 }
 
+int lineHeightFor(const QFont& font) {
+    const int size = QFontInfo(font).pixelSize();
+    const bool strong = font.weight() >= QFont::DemiBold;
+    double factor = 0;
+    int bestDistance = std::numeric_limits<int>::max();
+    bool bestStrong = false;
+    for (int i = 0; i <= static_cast<int>(TextStyle::labelSmall); ++i) {
+        const TextStyleSpec spec = textStyleSpec(static_cast<TextStyle>(i));
+        const int distance = std::abs(spec.pixelSize - size);
+        const bool specStrong = spec.weight >= 600;
+        // Nearest size first; between styles of one size, the one of the same boldness.
+        const bool better =
+            distance < bestDistance || (distance == bestDistance && specStrong == strong && bestStrong != strong);
+        if (!better) continue;
+        bestDistance = distance;
+        bestStrong = specStrong;
+        factor = spec.lineHeight;
+    }
+    return std::max(1, qRound(size * factor));
+}
+
 void setStyledText(QLabel* label, const QString& text, TextStyle style) {
     label->setFont(textStyleFont(style));
-    label->setTextFormat(Qt::RichText);
-    QString body = text.toHtmlEscaped();
-    body.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
-    // Rich text is the one place where a label takes a line height of its own.
-    label->setText(QStringLiteral("<div style=\"line-height:%1px\">%2</div>").arg(textStyleLineHeight(style)).arg(body));
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setText(text);
 }
 
 void setTextStyle(QWidget* widget, TextStyle style, int weight) {

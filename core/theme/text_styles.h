@@ -46,8 +46,11 @@ void setTextStyle(QWidget* widget, TextStyle style, int weight = 0);
 
 // The style's line height in pixels: its size times its height factor.
 int textStyleLineHeight(TextStyle style);
-// Sets a label's text in a style with the style's line height, which only rich text carries; text is plain
-// text (escaped here). For wrapped texts of more than one line.
+// The line height, in pixels, of a text set in font: the height factor of the scale's style of that size (the
+// title rather than the body of a size both have, when the font is semi-bold or heavier), or of the nearest size
+// for a size the scale does not hold. The app's style lays out every text of more than one line by it.
+int lineHeightFor(const QFont& font);
+// Sets a label's text, as plain text, in a style; wrapped over as many lines as it needs.
 void setStyledText(QLabel* label, const QString& text, TextStyle style);
 
 // Loads the Cairo faces from the asset folder once; false when none could be loaded.

@@ -11,6 +11,7 @@
 #include "shell/ui/caption_strip.h"
 #include "shell/ui/page.h"
 #include "shell/ui/page_viewport.h"
+#include "shell/ui/snack_bar.h"
 
 #include <QResizeEvent>
 #include <QVBoxLayout>
@@ -81,6 +82,8 @@ void HomeShell::signOut(AppRouter* router) {
     // The logout finishes behind the login page; a sign-in there waits for it to clear the stored session.
     authEntry()->logout();
     if (router) router->go(QStringLiteral("/login"));
+    // The signed-out account's messages go with its pages, also those still waiting for their turn.
+    SnackBar::dismissAll();
 }
 
 HomeShell* HomeShell::of(const QWidget* widget) {

@@ -143,8 +143,9 @@ ShellDrawer::ShellDrawer(QWidget* parent) : QWidget(parent) {
     m_roleChip = new QLabel(header);
     m_roleChip->setObjectName(QStringLiteral("DrawerRoleChip"));
     m_roleChip->setFont(appFont(10, 700));
+    // Cyan on the header's blue reads at 2:1; the deep blue under it gives the chip 6:1.
     m_roleChip->setStyleSheet(QStringLiteral(
-        "#DrawerRoleChip { color: #00E5FF; background: rgba(255,255,255,0.12); border-radius: 8px; padding: 3px 8px; }"));
+        "#DrawerRoleChip { color: #00E5FF; background: #00408F; border-radius: 8px; padding: 3px 8px; }"));
     headerLayout->addWidget(m_roleChip, 0, Qt::AlignLeading);
     layout->addWidget(header);
 

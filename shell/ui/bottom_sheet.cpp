@@ -1,6 +1,7 @@
 #include "shell/ui/bottom_sheet.h"
 
 #include "core/theme/app_theme.h"
+#include "shell/ui/page_viewport.h"
 
 #include <QApplication>
 #include <QCoro/QCoroSignal>
@@ -23,6 +24,8 @@ BottomSheet* BottomSheet::open(QWidget* anchor, QWidget* content, Options option
     sheet->raise();
     sheet->m_content->setFocus(Qt::PopupFocusReason);
     sheet->m_rise->start();
+    // From its first frame the sheet is where the rise starts, below the window, not at its place of rest.
+    sheet->layoutPanel();
     return sheet;
 }
 
@@ -34,10 +37,17 @@ BottomSheet* BottomSheet::of(const QWidget* widget) {
 }
 
 BottomSheet::BottomSheet(QWidget* anchor, QWidget* content, Options options)
-    : WindowOverlay(anchor), m_content(content), m_options(options), m_rise(new QVariantAnimation(this)) {
+    : WindowOverlay(anchor),
+      m_content(content),
+      m_viewport(new PageViewport(nullptr, this)),
+      m_options(options),
+      m_rise(new QVariantAnimation(this)) {
     setObjectName(QStringLiteral("BottomSheet"));
     setFocusPolicy(Qt::StrongFocus);
-    m_content->setParent(this);
+    m_viewport->setObjectName(QStringLiteral("BottomSheetViewport"));
+    m_viewport->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_viewport->hold(m_content);
+    m_content->installEventFilter(this);
     m_content->setFocusPolicy(m_content->focusPolicy() == Qt::NoFocus ? Qt::ClickFocus : m_content->focusPolicy());
     m_rise->setStartValue(1.0);
     m_rise->setEndValue(0.0);
@@ -85,8 +95,14 @@ QRect BottomSheet::panelRect() const {
 void BottomSheet::layoutPanel() {
     const QRect panel = panelRect();
     const int handle = m_options.transparent ? 0 : kHandleArea;
-    m_content->setGeometry(panel.adjusted(0, handle, 0, 0));
+    m_viewport->setGeometry(panel.adjusted(0, handle, 0, 0));
     update();
+}
+
+bool BottomSheet::eventFilter(QObject* watched, QEvent* event) {
+    // A content that grows or shrinks after opening (polished, filled, a message line) gets a panel to match.
+    if (watched == m_content && event->type() == QEvent::LayoutRequest) layoutPanel();
+    return WindowOverlay::eventFilter(watched, event);
 }
 
 void BottomSheet::resizeEvent(QResizeEvent* event) {

@@ -5,11 +5,14 @@
 #include <QCoro/QCoroTask>
 #include <QVariant>
 
+class PageViewport;
 class QVariantAnimation;
 
 // The modal sheet that rises from the bottom of the window over a dimmed page: top corners of 28, a drag
-// handle, the content below it. Esc, a click on the dimmed page or close() without a value end it with no
-// result (an invalid QVariant). The content ends it with a value through BottomSheet::of(this)->close(value).
+// handle, the content below it. It is never taller than its window: a content taller than the room scrolls
+// inside the sheet, so its last button stays within reach in a short window. Esc, a click on the dimmed page or close()
+// without a value end it with no result (an invalid QVariant). The content ends it with a value through
+// BottomSheet::of(this)->close(value).
 //
 //   auto* sheet = BottomSheet::open(this, new CountryPickerList);
 //   QVariant picked = co_await sheet->result();      // or connect to finished()
@@ -46,6 +49,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     BottomSheet(QWidget* anchor, QWidget* content, Options options);
@@ -53,6 +57,7 @@ private:
     void layoutPanel();
 
     QWidget* m_content;
+    PageViewport* m_viewport;
     Options m_options;
     bool m_finished = false;
     QVariant m_result;

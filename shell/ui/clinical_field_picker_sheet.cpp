@@ -104,7 +104,9 @@ SpecialtyPickerSheet::SpecialtyPickerSheet(SpecialtyMap specialties, bool arabic
     m_search->setObjectName(QStringLiteral("specialtySearch"));
     m_search->setPlaceholderText(arabic ? QStringLiteral("البحث في التخصصات...") : englishHint);
     m_search->setAccessibleName(m_search->placeholderText());
-    m_search->addAction(kitIcon(KitIcon::search, c.onSurfaceVariant, 20), QLineEdit::LeadingPosition);
+    nameAction(m_search,
+               m_search->addAction(kitIcon(KitIcon::search, c.onSurfaceVariant, 20), QLineEdit::LeadingPosition),
+               QStringLiteral("Search"), QStringLiteral("بحث"));
     nameClearButton(m_search);
     m_search->setStyleSheet(QStringLiteral("QLineEdit { background: %1; border: none; border-radius: 12px; }"
                                            "QLineEdit:focus { border: none; padding: 13px 15px; }")

@@ -3,6 +3,7 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/text_styles.h"
 #include "shell/ui/literal_text.h"
+#include "shell/ui/page_viewport.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -15,6 +16,19 @@
 
 namespace {
 constexpr int kOuterMargin = 24;
+
+// The body's viewport asks for the whole height of the body at the width it gets, so the card fits a body
+// that has room; below that it shrinks down to nothing and the body scrolls.
+class BodyViewport : public PageViewport {
+public:
+    explicit BodyViewport(QWidget* body, QWidget* parent) : PageViewport(body, parent) {
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    }
+    bool hasHeightForWidth() const override { return widget() && widget()->hasHeightForWidth(); }
+    int heightForWidth(int width) const override {
+        return widget() ? widget()->heightForWidth(width) : PageViewport::heightForWidth(width);
+    }
+};
 }  // namespace
 
 ModalDialog::ModalDialog(QWidget* anchor, Options options) : WindowOverlay(anchor), m_options(options) {
@@ -48,9 +62,13 @@ ModalDialog::ModalDialog(QWidget* anchor, Options options) : WindowOverlay(ancho
     titleRow->addWidget(m_title, 1);
     layout->addLayout(titleRow);
 
-    m_body = new QVBoxLayout;
+    m_bodyHolder = new QWidget;
+    m_bodyHolder->setObjectName(QStringLiteral("DialogBody"));
+    m_body = new QVBoxLayout(m_bodyHolder);
+    m_body->setContentsMargins(0, 0, 0, 0);
     m_body->setSpacing(10);
-    layout->addLayout(m_body);
+    m_bodyViewport = new BodyViewport(m_bodyHolder, m_panel);
+    layout->addWidget(m_bodyViewport, 1);
 
     m_buttons = new QHBoxLayout;
     m_buttons->setSpacing(8);
@@ -58,6 +76,7 @@ ModalDialog::ModalDialog(QWidget* anchor, Options options) : WindowOverlay(ancho
     layout->addLayout(m_buttons);
 
     m_panel->installEventFilter(this);
+    m_bodyHolder->installEventFilter(this);
 
     // Esc from anywhere inside, also while a field has the focus.
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
@@ -138,6 +157,10 @@ void ModalDialog::layoutPanel() {
 
 bool ModalDialog::eventFilter(QObject* watched, QEvent* event) {
     // The body's content may change after opening (a message line, a longer text): keep the card fitted.
+    if (watched == m_bodyHolder && event->type() == QEvent::LayoutRequest) {
+        m_bodyViewport->updateGeometry();
+        layoutPanel();
+    }
     if (watched == m_panel && event->type() == QEvent::LayoutRequest) layoutPanel();
     return WindowOverlay::eventFilter(watched, event);
 }

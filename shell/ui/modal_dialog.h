@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QString>
 
+class PageViewport;
 class QFrame;
 class QHBoxLayout;
 class QLabel;
@@ -12,8 +13,9 @@ class QPushButton;
 class QVBoxLayout;
 
 // A dialog inside the window: a centred card over the dimmed page, with a title row, a body and a row of
-// buttons at the end. Esc and a click on the dimmed page close it unless it is not dismissible. It deletes
-// itself once closed.
+// buttons at the end. The card is never taller than its window: a body taller than the room scrolls between the
+// title and the buttons, which stay in view. Esc and a click on the dimmed page close it unless it is not dismissible.
+// It deletes itself once closed.
 //
 //   auto* dialog = new ModalDialog(this);
 //   dialog->setTitle(tr2("Adjust", "تعديل"));
@@ -74,6 +76,8 @@ private:
     QLabel* m_icon;
     QLabel* m_title;
     QVBoxLayout* m_body;
+    QWidget* m_bodyHolder;
+    PageViewport* m_bodyViewport;
     QHBoxLayout* m_buttons;
     QWidget* m_content = nullptr;
     bool m_closed = false;

@@ -1,5 +1,8 @@
 #include "shell/ui/page_viewport.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+
 PageViewport::PageViewport(QWidget* page, QWidget* parent) : QScrollArea(parent) {
     setObjectName(QStringLiteral("PageViewport"));
     setFrameShape(QFrame::NoFrame);
@@ -11,7 +14,20 @@ PageViewport::PageViewport(QWidget* page, QWidget* parent) : QScrollArea(parent)
     setAutoFillBackground(false);
     // The keyboard focus stays with the page's own controls.
     setFocusPolicy(Qt::NoFocus);
-    if (page) setWidget(page);
+    if (page) hold(page);
+}
+
+void PageViewport::hold(QWidget* page) {
+    setWidget(page);
+    page->installEventFilter(this);
+}
+
+bool PageViewport::eventFilter(QObject* watched, QEvent* event) {
+    // A scroll area looks at its page's size when it is laid out itself; a new size of the page on its own would
+    // leave the scrolling at the old one, with the end of a grown page out of reach.
+    if (watched == widget() && event->type() == QEvent::LayoutRequest)
+        QCoreApplication::postEvent(this, new QEvent(QEvent::LayoutRequest));
+    return QScrollArea::eventFilter(watched, event);
 }
 
 QWidget* PageViewport::unwrap(QWidget* widget) {

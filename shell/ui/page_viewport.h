@@ -14,6 +14,13 @@ public:
     // The page held by the viewport that holds widget directly; widget itself otherwise.
     static QWidget* unwrap(QWidget* widget);
 
+    // Holds page (in place of the one held): the viewport's scrolling follows the page's size from then on, also
+    // when the page grows or shrinks after it was laid out (polished, filled, a line shown).
+    void hold(QWidget* page);
+
     QSize minimumSizeHint() const override;
     QSize sizeHint() const override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 };

@@ -4,6 +4,7 @@
 #include "core/theme/text_styles.h"
 #include "shell/ui/window_overlay.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -68,6 +69,18 @@ SnackBar* SnackBar::enqueue(QWidget* anchor, const QString& text, Kind kind, boo
     }
     bar->start();
     return bar;
+}
+
+void SnackBar::dismissAll() {
+    for (QWidget* widget : QApplication::allWidgets()) {
+        auto* bar = qobject_cast<SnackBar*>(widget);
+        if (!bar || bar->property("dismissed").toBool()) continue;
+        // None hands its turn on: the queue ends empty.
+        bar->setProperty("dismissed", true);
+        bar->m_timer->stop();
+        bar->hide();
+        bar->deleteLater();
+    }
 }
 
 SnackBar* SnackBar::show(QWidget* anchor, const QString& text, Kind kind) { return enqueue(anchor, text, kind, false); }

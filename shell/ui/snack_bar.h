@@ -30,6 +30,9 @@ public:
     static SnackBar* current(QWidget* anchor);
     // The messages waiting for their turn in the window of anchor, oldest first.
     static QList<SnackBar*> waiting(QWidget* anchor);
+    // Takes away every message of every window, on screen and waiting (a sign-out: what one account was told is
+    // never shown to the next).
+    static void dismissAll();
 
     static QColor colorOf(Kind kind);
 

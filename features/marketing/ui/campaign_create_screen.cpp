@@ -360,7 +360,8 @@ QCoro::Task<bool> CampaignCreateScreen::submit() {
     } else {
         const QString reason =
             launched.message.isEmpty() ? tr2("The campaign was not launched.", "لم يتم إطلاق الحملة.") : launched.message;
-        SnackBar::show(this, QStringLiteral("❌ ") + tr2("Error", "خطأ") + QStringLiteral(": ") + reason, kCreateFormRed);
+        SnackBar::show(this, QStringLiteral("❌ ") + tr2("Error", "خطأ") + QStringLiteral(": ") + isolate(reason),
+                       kCreateFormRed);
     }
     co_return launched.ok;
 }

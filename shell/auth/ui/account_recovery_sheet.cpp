@@ -7,6 +7,7 @@
 #include "core/theme/text_styles.h"
 #include "shell/auth/ui/auth_icons.h"
 #include "shell/auth/ui/field_style.h"
+#include "shell/ui/accessible_name.h"
 #include "shell/ui/bottom_sheet.h"
 #include "shell/ui/form_field.h"
 #include "shell/ui/whatsapp.h"
@@ -64,7 +65,8 @@ AccountRecoverySheet::AccountRecoverySheet(const QString& identifier, QWidget* p
     useIconFieldStyle(m_phone);
     m_phone->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_phone->setInputMethodHints(Qt::ImhDialableCharactersOnly);
-    addFieldIcon(m_phone, authIcon(AuthIcon::phone, colors.onSurfaceVariant, 20), FieldSide::start);
+    nameAction(m_phone, addFieldIcon(m_phone, authIcon(AuthIcon::phone, colors.onSurfaceVariant, 20), FieldSide::start),
+               QStringLiteral("Phone"), QStringLiteral("الهاتف"));
     auto* field = new FormField(m_phone, this);
     field->setLabel(pick("Registered Phone", "رقم الهاتف المسجل"));
     layout->addWidget(field);

@@ -25,6 +25,7 @@
 #include "shell/home/language_switch.h"
 #include "shell/router/app_router.h"
 #include "shell/router/app_routes.h"
+#include "shell/ui/accessible_name.h"
 #include "shell/ui/bottom_sheet.h"
 #include "shell/ui/caption_strip.h"
 #include "shell/ui/card.h"
@@ -98,7 +99,7 @@ TokenReply readTokenReply(const std::optional<ordered_json>& data) {
 
 // The message of a failed sign-in: "Error: " and the failure's own message.
 QString failureText(const QString& message, bool arabic) {
-    return QString::fromUtf8(arabic ? "خطأ" : "Error") + QStringLiteral(": ") + message;
+    return QString::fromUtf8(arabic ? "خطأ" : "Error") + QStringLiteral(": ") + isolate(message);
 }
 
 QString refusalText(const QString& role, bool arabic) {
@@ -197,7 +198,9 @@ QWidget* LoginScreen::buildCard() {
     m_identifier->setObjectName(QStringLiteral("loginIdentifier"));
     m_identifier->setLayoutDirection(Qt::LeftToRight);
     useIconFieldStyle(m_identifier);
-    addFieldIcon(m_identifier, authIcon(AuthIcon::person, colors.onSurfaceVariant, 20), FieldSide::start);
+    nameAction(m_identifier,
+               addFieldIcon(m_identifier, authIcon(AuthIcon::person, colors.onSurfaceVariant, 20), FieldSide::start),
+               QStringLiteral("User"), QStringLiteral("المستخدم"));
     m_identifierField = new FormField(m_identifier, m_card);
     layout->addWidget(m_identifierField);
 
@@ -208,7 +211,9 @@ QWidget* LoginScreen::buildCard() {
     QFont spaced = m_password->font();
     spaced.setLetterSpacing(QFont::AbsoluteSpacing, 1.5);
     m_password->setFont(spaced);
-    addFieldIcon(m_password, authIcon(AuthIcon::lock, colors.onSurfaceVariant, 20), FieldSide::start);
+    nameAction(m_password,
+               addFieldIcon(m_password, authIcon(AuthIcon::lock, colors.onSurfaceVariant, 20), FieldSide::start),
+               QStringLiteral("Password"), QStringLiteral("كلمة المرور"));
     m_reveal = addFieldIcon(m_password, QIcon(), FieldSide::end);
     m_reveal->setObjectName(QStringLiteral("loginRevealPassword"));
     connect(m_reveal, &QAction::triggered, this, [this] { setObscured(!m_obscurePassword); });

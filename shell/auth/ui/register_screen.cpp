@@ -9,15 +9,16 @@
 #include "shell/auth/auth_controller.h"
 #include "shell/auth/ui/auth_icons.h"
 #include "shell/auth/ui/field_style.h"
-#include "shell/ui/flow_layout.h"
 #include "shell/auth/ui/register_brand_panel.h"
 #include "shell/auth/ui/registration_catalog.h"
 #include "shell/auth/user_role.h"
 #include "shell/router/app_router.h"
 #include "shell/router/app_routes.h"
+#include "shell/ui/accessible_name.h"
 #include "shell/ui/bottom_sheet.h"
 #include "shell/ui/caption_strip.h"
 #include "shell/ui/country_picker_list.h"
+#include "shell/ui/flow_layout.h"
 #include "shell/ui/form_field.h"
 #include "shell/ui/progress_ring.h"
 #include "shell/ui/snack_bar.h"
@@ -117,7 +118,10 @@ QWidget* RegisterScreen::buildForm() {
     m_workspaceHeading = headingLabel(m_workspace, 16);
     workspace->addWidget(m_workspaceHeading);
     m_organization = lineEdit("registerOrganization");
-    m_organization->addAction(authIcon(AuthIcon::building, colors.onSurfaceVariant, 20), QLineEdit::LeadingPosition);
+    nameAction(m_organization,
+               m_organization->addAction(authIcon(AuthIcon::building, colors.onSurfaceVariant, 20),
+                                         QLineEdit::LeadingPosition),
+               QStringLiteral("Organization"), QStringLiteral("المنشأة"));
     m_organizationField = new FormField(m_organization, m_workspace);
     workspace->addWidget(m_organizationField);
     m_specialtyBox = new QComboBox;

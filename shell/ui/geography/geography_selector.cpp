@@ -69,6 +69,8 @@ GeoBox::GeoBox(int icon, QWidget* parent)
 void GeoBox::setLabel(const QString& label) {
     m_label->setText(label);
     m_combo->setAccessibleName(label);
+    // The icon before the box says what the box holds, as its label does.
+    m_iconLabel->setAccessibleName(label);
 }
 
 QString GeoBox::labelText() const { return m_label->text(); }

@@ -1,15 +1,16 @@
 #include "core/l10n/app_localizations.h"
-#include "tests/support/qstring_printer.h"
 #include "core/l10n/bilingual.h"
 #include "core/l10n/locale_controller.h"
+#include "core/network/api_failure.h"
 #include "tests/support/in_memory_secure_storage.h"
+#include "tests/support/qstring_printer.h"
 
 #include <gtest/gtest.h>
 #include <QCoro/QCoroTask>
 #include <QSignalSpy>
 
 #include <memory>
-
+#include <stdexcept>
 
 namespace {
 
@@ -183,6 +184,31 @@ TEST_F(Bilingual, TextsFollowTheAppWideLanguage) {
     EXPECT_EQ(ltr("+967 700"), QString(QChar(0x2066)) + "+967 700" + QChar(0x2069));
     EXPECT_FALSE(AppLocalizations::of().isEnglish());
     EXPECT_EQ(AppLocalizations::of().identifierRequired(), "هذا الحقل مطلوب");
+}
+
+// A text of unknown direction after a fixed prefix is one isolate in Arabic, once; English stays as it is. The
+// failure mapper composes its texts with it.
+TEST_F(Bilingual, AForeignTextAfterAPrefixIsIsolatedOnceInArabic) {
+    const QString server = QStringLiteral("[HTTP 401] No active account found.");
+    EXPECT_EQ(isolate(server), server);
+    EXPECT_EQ(mapApiFailure(std::runtime_error("boom")).message(), "Unexpected Runtime Error: Exception: boom");
+
+    QCoro::waitFor(LocaleController::instance().setLanguage("ar"));
+    const QString fsi(QChar(0x2068));
+    const QString pdi(QChar(0x2069));
+    const QString pair = fsi + "a" + pdi + fsi + "b" + pdi;
+    const struct {
+        QString text;
+        QString isolated;
+    } cases[] = {
+        {server, fsi + server + pdi},
+        {fsi + server + pdi, fsi + server + pdi},  // already one isolate
+        {pair, fsi + pair + pdi},                  // two side by side are not one
+        {QString(), QString()},
+    };
+    for (const auto& c : cases) EXPECT_EQ(isolate(c.text), c.isolated) << c.text.toStdString();
+    EXPECT_EQ(mapApiFailure(std::runtime_error("boom")).message(),
+              "Unexpected Runtime Error: " + fsi + "Exception: boom" + pdi);
 }
 
 }  // namespace

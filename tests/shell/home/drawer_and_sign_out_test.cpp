@@ -8,6 +8,7 @@
 #include "shell/ui/snack_bar.h"
 #include "tests/shell/home/shell_fixture.h"
 #include "tests/support/ui/screenshot.h"
+#include "tests/support/ui/text_contrast.h"
 
 #include <QPushButton>
 
@@ -122,6 +123,41 @@ TEST_F(DrawerTest, SignOutLandsOnLoginAndClearsEveryHolderAndTheSession) {
     EXPECT_EQ(QCoro::waitFor(SessionStore::instance().readAccessToken()), QStringLiteral("access-2"));
     EXPECT_EQ(QCoro::waitFor(SessionStore::instance().readRefreshToken()), QStringLiteral("refresh-2"));
     EXPECT_EQ(authEntry()->state().role, QStringLiteral("SALES_REP"));
+}
+
+// The signed-out account's messages leave with it: the one on screen and the ones waiting. The next account's
+// first message then shows at once, behind nothing.
+TEST_F(DrawerTest, SignOutEmptiesTheMessageQueue) {
+    signIn("MED_REP");
+    router->go("/marketing/dashboard");
+    settle();
+    SnackBar::showError(router->currentPage(), QStringLiteral("Old account failure"));
+    SnackBar::showSuccess(router->currentPage(), QStringLiteral("Old account success"));
+    ASSERT_NE(SnackBar::current(window.get()), nullptr);
+    ASSERT_EQ(SnackBar::waiting(window.get()).size(), 1);
+
+    auto* drawer = openDrawer();
+    QTest::mouseClick(drawer->signOutButton(), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(SnackBar::current(window.get()), nullptr);
+    EXPECT_TRUE(SnackBar::waiting(window.get()).isEmpty());
+
+    signIn("SALES_REP");
+    router->go("/marketing/dashboard");
+    settle();
+    SnackBar* next = SnackBar::showSuccess(router->currentPage(), QStringLiteral("New account"));
+    EXPECT_EQ(SnackBar::current(window.get()), next);
+    EXPECT_TRUE(next->isVisible());
+}
+
+// The role chip reads against the header's blue at 4.5:1 or better (measured on its pixels).
+TEST_F(DrawerTest, TheRoleChipReadsAgainstItsBackground) {
+    signIn("MED_REP");
+    router->go("/marketing/dashboard");
+    auto* drawer = openDrawer();
+    auto* chip = drawer->findChild<QLabel*>(QStringLiteral("DrawerRoleChip"));
+    ASSERT_NE(chip, nullptr);
+    EXPECT_GE(renderedTextContrast(chip), 4.5);
 }
 
 TEST_F(DrawerTest, SignOutAloneLeavesNoStoredSession) {

@@ -44,7 +44,12 @@ TEST_F(HomeShellTest, TappingTheSelectedItemGoesToItsRouteWithoutTheQuery) {
     settle();
     EXPECT_EQ(router->locations(), QStringList({"/marketing/pipeline"}));
 
-    // A lead's page is prefixed by no item: the first is selected; the bottom bar agrees.
+    // A lead's page opened from the pipeline has its own location, which no item prefixes: the first is selected.
+    router->push("/marketing/lead/58");
+    settle();
+    EXPECT_EQ(selectedChip(shell()->topBar()), 0);
+
+    // The bottom bar agrees.
     router->go("/marketing/lead/58");
     window->resize(600, 700);
     settle();

@@ -1,3 +1,4 @@
+#include "core/l10n/bilingual.h"
 #include "shell/ui/chip.h"
 #include "shell/ui/literal_text.h"
 #include "shell/ui/modal_dialog.h"
@@ -15,6 +16,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextLayout>
 #include <QToolTip>
 #include <QVBoxLayout>
 
@@ -120,6 +122,40 @@ TEST_F(DataText, AnAmpersandShowsAsItselfInEveryMnemonicWidget) {
     QAction* entry = menu.addAction(literalMnemonic(QStringLiteral("View Doctors & Leads")));
     EXPECT_EQ(entry->iconText(), QStringLiteral("View Doctors & Leads"));
     EXPECT_EQ(shownMnemonicText(entry->text()), QStringLiteral("View Doctors & Leads"));
+}
+
+// An English server message after an Arabic prefix keeps its reading order on screen: in the right-to-left line,
+// "[HTTP 401]" still reads from left to right and the prefix stands at the right of the whole message.
+TEST_F(DataText, AServerMessageInsideArabicTextKeepsItsOwnOrder) {
+    switchLanguageForTests(QStringLiteral("ar"));
+    const QString message = QStringLiteral("[HTTP 401] No active account found.");
+    const QString prefix = QStringLiteral("خطأ: ");
+    const QString shown = prefix + isolate(message);
+    QTextLayout layout(shown, QApplication::font());
+    QTextOption option;
+    option.setTextDirection(Qt::RightToLeft);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(2000);
+    layout.endLayout();
+    const int start = static_cast<int>(shown.indexOf(message));
+    ASSERT_GE(start, 0);
+    // The characters in the order they stand on the line, from the left.
+    QList<int> visual;
+    for (qreal x = 0; x < line.width(); x += 0.5) {
+        const int at = line.xToCursor(x, QTextLine::CursorOnCharacter);
+        if (at < shown.size() && (visual.isEmpty() || visual.back() != at)) visual.push_back(at);
+    }
+    const auto place = [&](qsizetype at) { return visual.indexOf(static_cast<int>(at)); };
+    const qsizetype four = start + message.indexOf(QLatin1Char('4'));
+    const qsizetype last = start + message.size() - 1;
+    ASSERT_GE(place(start), 0);
+    EXPECT_LT(place(start), place(start + 1)) << "the bracket stands before HTTP";
+    EXPECT_LT(place(start + 1), place(four));
+    EXPECT_LT(place(last - 1), place(last)) << "the full stop ends the message";
+    EXPECT_GT(place(0), place(last)) << "the prefix reads first, at the right";
+    switchLanguageForTests(QStringLiteral("en"));
 }
 
 }  // namespace

@@ -1,13 +1,18 @@
+#include "shell/ui/bottom_sheet.h"
 #include "shell/ui/one_time_dialog.h"
 #include "shell/ui/responsive_grid.h"
 #include "tests/support/ui/ui_test_env.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
+#include <QVariantAnimation>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -77,6 +82,73 @@ TEST_F(DialogsAndGrid, PlainDialogClosesOnAClickOutside) {
     dialog->open();
     QTest::mouseClick(dialog, Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_TRUE(dialog->isClosed());
+}
+
+// Whether the whole of widget shows inside window, nothing of it covered by the edge of what holds it.
+bool showsWhole(QWidget* widget, QWidget* window) {
+    const QRect inWindow(widget->mapTo(window, QPoint(0, 0)), widget->size());
+    return window->rect().contains(inWindow) && widget->visibleRegion().boundingRect() == widget->rect();
+}
+
+// A form taller than the window, its primary button at the end.
+QWidget* tallForm(QPushButton** primary) {
+    auto* form = new QWidget;
+    auto* column = new QVBoxLayout(form);
+    for (int i = 0; i < 14; ++i) column->addWidget(new QLineEdit(QStringLiteral("Field %1").arg(i)));
+    *primary = new QPushButton(QStringLiteral("Save"));
+    column->addWidget(*primary);
+    return form;
+}
+
+// In a short window a sheet or a dialog is no taller than the window. A sheet's content scrolls under the wheel
+// until its last button shows and takes a click; a dialog keeps its buttons in view and scrolls its body.
+TEST_F(DialogsAndGrid, OverlaysFitAShortWindowAndKeepTheirPrimaryButtonWithinReach) {
+    window.resize(1280, 500);
+    QApplication::processEvents();
+
+    QPushButton* save = nullptr;
+    auto* sheet = BottomSheet::open(&window, tallForm(&save));
+    int saves = 0;
+    QObject::connect(save, &QPushButton::clicked, [&] { ++saves; });
+    QWidget* viewport = sheet->content()->parentWidget();
+    auto* rise = sheet->findChild<QVariantAnimation*>();
+    ASSERT_NE(rise, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rise->state() == QAbstractAnimation::Stopped; }));
+    // Risen, the sheet ends at the window's bottom edge.
+    EXPECT_LE(viewport->mapTo(&window, QPoint(0, viewport->height())).y(), window.height());
+    EXPECT_GE(viewport->mapTo(&window, QPoint(0, 0)).y(), 0);
+    EXPECT_FALSE(showsWhole(save, &window));
+    for (int turn = 0; turn < 40 && !showsWhole(save, &window); ++turn) {
+        const QPoint at = viewport->rect().center();
+        QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(viewport, &wheel);
+        QApplication::processEvents();
+    }
+    const auto* area = qobject_cast<QAbstractScrollArea*>(viewport->parentWidget());
+    ASSERT_TRUE(showsWhole(save, &window))
+        << "button at " << save->mapTo(&window, QPoint(0, 0)).y() << "+" << save->height() << ", shown "
+        << save->visibleRegion().boundingRect().height() << ", viewport " << viewport->height() << ", scrolled "
+        << (area ? area->verticalScrollBar()->value() : -1) << " of " << (area ? area->verticalScrollBar()->maximum() : -1);
+    QTest::mouseClick(save, Qt::LeftButton);
+    EXPECT_EQ(saves, 1);
+    sheet->close();
+
+    auto* dialog = new ModalDialog(&window);
+    dialog->setTitle(QStringLiteral("Adjust"));
+    QPushButton* inner = nullptr;
+    dialog->body()->addWidget(tallForm(&inner));
+    QPushButton* confirm = dialog->addButton(QStringLiteral("Confirm"), QColor(0x00, 0x88, 0xFE));
+    dialog->open();
+    QApplication::processEvents();
+    EXPECT_LE(dialog->panel()->geometry().bottom(), window.height());
+    EXPECT_TRUE(showsWhole(confirm, &window));
+    EXPECT_TRUE(showsWhole(dialog->titleLabel(), &window));
+    EXPECT_FALSE(showsWhole(inner, &window));
+    int confirms = 0;
+    QObject::connect(confirm, &QPushButton::clicked, [&] { ++confirms; });
+    QTest::mouseClick(confirm, Qt::LeftButton);
+    EXPECT_EQ(confirms, 1);
 }
 
 }  // namespace

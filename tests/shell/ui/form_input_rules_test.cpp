@@ -1,15 +1,20 @@
 // Rules every form follows through the kit: a wheel turn over a choice without the focus scrolls the form and
-// leaves the choice, and a page larger than the window scrolls inside it instead of growing the window.
+// leaves the choice, a page larger than the window scrolls inside it instead of growing the window, and a field
+// held low never cuts its text.
+#include "core/theme/field_fit.h"
 #include "shell/ui/page_viewport.h"
 #include "tests/support/ui/ui_test_env.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleOption>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -17,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 namespace {
 
@@ -115,6 +121,72 @@ TEST(FormInputRules, APageTallerThanTheWindowScrollsAndLeavesTheWindowItsSize) {
     EXPECT_EQ(page->width(), viewport->viewport()->width()) << "and fills the width it has";
     EXPECT_GT(viewport->verticalScrollBar()->maximum(), 0);
     EXPECT_EQ(PageViewport::unwrap(viewport), page);
+}
+
+}  // namespace
+
+namespace {
+
+// The height of the box a field draws its text in.
+int textBoxHeight(QWidget* field) {
+    if (auto* box = qobject_cast<QComboBox*>(field)) {
+        QStyleOptionComboBox option;
+        option.initFrom(box);
+        option.editable = box->isEditable();
+        return box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box).height();
+    }
+    if (auto* edit = qobject_cast<QLineEdit*>(field)) {
+        QStyleOptionFrame option;
+        option.initFrom(edit);
+        option.lineWidth =
+            edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
+        const QMargins margins = edit->textMargins();
+        return edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit).height() - margins.top() -
+               margins.bottom();
+    }
+    // A date field draws its text in its own line edit.
+    return field->findChild<QLineEdit*>()->height();
+}
+
+// In Arabic, a field held low (a fixed height, a minimum height in a form squeezed by a short window) still gives
+// its text the font's whole height, so the dots and tails below the line of "جميع الحملات" show; at its own
+// height nothing changes.
+TEST(FormInputRules, AFieldHeldLowStillHasRoomForTheWholeHeightOfItsText) {
+    switchLanguageForTests(QStringLiteral("ar"));
+    const QString text = QStringLiteral("جميع الحملات");
+    const std::function<QWidget*()> kinds[] = {
+        [&] {
+            auto* box = new QComboBox;
+            box->addItem(text);
+            return box;
+        },
+        [&] { return new QLineEdit(text); },
+        [] { return new QDateEdit(QDate(2026, 3, 1)); },
+    };
+    for (const auto& make : kinds) {
+        for (const char* hold : {"fixed", "minimum", "natural"}) {
+            QWidget window;
+            auto* column = new QVBoxLayout(&window);
+            QWidget* field = make();
+            column->addWidget(field);
+            column->addStretch(1);
+            const int natural = field->sizeHint().height();
+            if (hold == std::string("fixed")) field->setFixedHeight(40);
+            if (hold == std::string("minimum")) {
+                // The form gives it no more than its minimum.
+                field->setMinimumHeight(40);
+                window.setFixedHeight(10);
+            }
+            window.show();
+            QApplication::processEvents();
+            const std::string what = std::string(field->metaObject()->className()) + " " + hold;
+            EXPECT_GE(textBoxHeight(field), FieldFit::textHeight(field)) << what << " at " << field->height();
+            if (hold == std::string("natural")) {
+                EXPECT_EQ(field->height(), natural) << what;
+            }
+        }
+    }
+    switchLanguageForTests(QStringLiteral("en"));
 }
 
 }  // namespace

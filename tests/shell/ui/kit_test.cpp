@@ -9,6 +9,7 @@
 #include "shell/ui/staggered_list.h"
 #include "tests/support/ui/ui_test_env.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -164,6 +165,14 @@ TEST_F(Kit, SpecialtySearchMatchesLabelsIgnoringCaseButNotKeys) {
     }
     EXPECT_EQ(SpecialtyPickerSheet(all, true, QStringLiteral("x")).searchField()->placeholderText(),
               QStringLiteral("البحث في التخصصات..."));
+    // Every icon in the search field, the search glass and the clear button, has a name for screen readers.
+    const auto icons = sheet.searchField()->findChildren<QToolButton*>();
+    EXPECT_GE(icons.size(), 2);
+    for (QToolButton* icon : icons) {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(icon);
+        ASSERT_NE(accessible, nullptr);
+        EXPECT_FALSE(accessible->text(QAccessible::Name).isEmpty()) << icon->metaObject()->className();
+    }
 }
 
 TEST_F(Kit, StaggeredRowsEnterOneAfterAnother) {

@@ -92,12 +92,14 @@ TEST(LanguageSwitch, ChipsChangeTheirLookOver250MillisecondsEasingOut) {
     EXPECT_TRUE(arabic->property("selected").toBool());
     EXPECT_EQ(arabic->change()->duration(), 250);
     EXPECT_EQ(arabic->change()->easingCurve().type(), QEasingCurve::OutCubic);
-    EXPECT_EQ(arabic->change()->state(), QAbstractAnimation::Running);
-    QTest::qWait(120);
-    // Halfway through the time, an ease-out curve is well past halfway.
+    // The look follows the change's own clock, set here by hand so that a slow machine sees the same frames:
+    // halfway through the time, an ease-out curve is well past halfway, and not yet there.
+    for (LanguageChip* chip : {arabic, english}) chip->change()->setCurrentTime(125);
     EXPECT_GT(arabic->selectedness(), 0.5);
+    EXPECT_LT(arabic->selectedness(), 1.0);
     EXPECT_LT(english->selectedness(), 0.5);
-    (void)QTest::qWaitFor([&] { return arabic->change()->state() == QAbstractAnimation::Stopped; }, 1000);
+    EXPECT_GT(english->selectedness(), 0.0);
+    for (LanguageChip* chip : {arabic, english}) chip->change()->setCurrentTime(250);
     EXPECT_DOUBLE_EQ(arabic->selectedness(), 1.0);
     EXPECT_DOUBLE_EQ(english->selectedness(), 0.0);
     switchLanguageForTests(QStringLiteral("en"));

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 struct ScaleRow {
@@ -20,25 +22,27 @@ struct ScaleRow {
     int size;
     int weight;
     double spacing;
+    double height;
 };
 
-// The theme's table, written out: size in logical pixels, CSS weight, letter spacing in pixels.
+// The theme's table, written out: size in logical pixels, CSS weight, letter spacing in pixels, line height as a
+// multiple of the size.
 const ScaleRow kScale[] = {
-    {TextStyle::displayLarge, "displayLarge", 57, 700, -0.5},
-    {TextStyle::displayMedium, "displayMedium", 45, 700, -0.25},
-    {TextStyle::displaySmall, "displaySmall", 36, 600, 0},
-    {TextStyle::headlineLarge, "headlineLarge", 32, 700, -0.25},
-    {TextStyle::headlineMedium, "headlineMedium", 26, 700, 0},
-    {TextStyle::headlineSmall, "headlineSmall", 22, 600, 0},
-    {TextStyle::titleLarge, "titleLarge", 18, 700, 0},
-    {TextStyle::titleMedium, "titleMedium", 16, 600, 0.1},
-    {TextStyle::titleSmall, "titleSmall", 14, 600, 0.1},
-    {TextStyle::bodyLarge, "bodyLarge", 16, 400, 0.15},
-    {TextStyle::bodyMedium, "bodyMedium", 14, 400, 0.25},
-    {TextStyle::bodySmall, "bodySmall", 12, 400, 0.4},
-    {TextStyle::labelLarge, "labelLarge", 14, 600, 0.1},
-    {TextStyle::labelMedium, "labelMedium", 12, 600, 0.5},
-    {TextStyle::labelSmall, "labelSmall", 11, 500, 0.5},
+    {TextStyle::displayLarge, "displayLarge", 57, 700, -0.5, 1.12},
+    {TextStyle::displayMedium, "displayMedium", 45, 700, -0.25, 1.16},
+    {TextStyle::displaySmall, "displaySmall", 36, 600, 0, 1.22},
+    {TextStyle::headlineLarge, "headlineLarge", 32, 700, -0.25, 1.25},
+    {TextStyle::headlineMedium, "headlineMedium", 26, 700, 0, 1.29},
+    {TextStyle::headlineSmall, "headlineSmall", 22, 600, 0, 1.32},
+    {TextStyle::titleLarge, "titleLarge", 18, 700, 0, 1.38},
+    {TextStyle::titleMedium, "titleMedium", 16, 600, 0.1, 1.44},
+    {TextStyle::titleSmall, "titleSmall", 14, 600, 0.1, 1.43},
+    {TextStyle::bodyLarge, "bodyLarge", 16, 400, 0.15, 1.5},
+    {TextStyle::bodyMedium, "bodyMedium", 14, 400, 0.25, 1.43},
+    {TextStyle::bodySmall, "bodySmall", 12, 400, 0.4, 1.33},
+    {TextStyle::labelLarge, "labelLarge", 14, 600, 0.1, 1.43},
+    {TextStyle::labelMedium, "labelMedium", 12, 600, 0.5, 1.33},
+    {TextStyle::labelSmall, "labelSmall", 11, 500, 0.5, 1.45},
 };
 
 class TypeScale : public ::testing::Test {
@@ -59,6 +63,60 @@ TEST_F(TypeScale, EveryStyleCarriesItsSizeWeightAndSpacing) {
         // Qt keeps the spacing in 1/64 px.
         EXPECT_NEAR(font.letterSpacing(), row.spacing, 1.0 / 64) << row.name;
 
+    }
+}
+
+// The rows of ink in an image: for each row, whether any pixel is dark.
+std::vector<bool> inkedRows(const QImage& image) {
+    std::vector<bool> rows(image.height(), false);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width() && !rows[y]; ++x) rows[y] = qGray(image.pixel(x, y)) < 128;
+    return rows;
+}
+
+// The first row of each run of inked rows.
+std::vector<int> inkStarts(const std::vector<bool>& rows) {
+    std::vector<int> starts;
+    for (std::size_t y = 0; y < rows.size(); ++y)
+        if (rows[y] && (y == 0 || !rows[y - 1])) starts.push_back(static_cast<int>(y));
+    return starts;
+}
+
+// What a wrapped label shows: lines of capitals "H" (no descenders, no accents) lie the style's line height apart,
+// within a pixel, in both the plain label of any screen and the kit's styled text.
+TEST_F(TypeScale, WrappedLinesLieTheirStylesLineHeightApart) {
+    for (const ScaleRow& row : kScale) {
+        for (const bool kit : {false, true}) {
+            QWidget window;
+            window.setAttribute(Qt::WA_DontShowOnScreen);
+            auto* label = new QLabel(&window);
+            const QString text = QStringLiteral("HH HH HH");
+            if (kit) {
+                setStyledText(label, text, row.style);
+            } else {
+                label->setWordWrap(true);
+                setTextStyle(label, row.style);
+                label->setText(text);
+            }
+            QPalette pal = label->palette();
+            pal.setColor(QPalette::WindowText, Qt::black);
+            pal.setColor(QPalette::Window, Qt::white);
+            label->setPalette(pal);
+            label->setAutoFillBackground(true);
+            label->setStyleSheet(QStringLiteral("color: black; background: white;"));
+            // Room for one word a line.
+            const int wordWidth = QFontMetrics(label->font()).horizontalAdvance(QStringLiteral("HH")) + 4;
+            label->setFixedWidth(wordWidth + QFontMetrics(label->font()).horizontalAdvance(QStringLiteral("H")) / 2);
+            label->setFixedHeight(label->heightForWidth(label->width()));
+            window.show();
+            const QImage image = label->grab().toImage();
+            const std::vector<int> starts = inkStarts(inkedRows(image));
+            ASSERT_EQ(starts.size(), 3u) << row.name << (kit ? " (kit)" : "");
+            const double expected = row.size * row.height;
+            const double ratio = image.devicePixelRatio();
+            EXPECT_NEAR((starts[1] - starts[0]) / ratio, expected, 1.0) << row.name << (kit ? " (kit)" : "");
+            EXPECT_NEAR((starts[2] - starts[1]) / ratio, expected, 1.0) << row.name << (kit ? " (kit)" : "");
+        }
     }
 }
 
