@@ -1,5 +1,7 @@
 #include "core/theme/field_fit.h"
 
+#include "core/theme/field_widgets.h"
+
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QEvent>
@@ -15,11 +17,7 @@ bool FieldFit::applies(const QWidget* widget) {
     const bool field = qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QComboBox*>(widget) ||
                        qobject_cast<const QAbstractSpinBox*>(widget);
     if (!field) return false;
-    // The line edit inside a drop-down or spin box is laid out by its owner.
-    if (qobject_cast<const QLineEdit*>(widget) && widget->parentWidget() &&
-        (qobject_cast<const QComboBox*>(widget->parentWidget()) ||
-         qobject_cast<const QAbstractSpinBox*>(widget->parentWidget())))
-        return false;
+    if (isEditorOfAField(widget)) return false;
     return !widget->styleSheet().contains(QLatin1String("padding"));
 }
 

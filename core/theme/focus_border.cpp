@@ -1,5 +1,7 @@
 #include "core/theme/focus_border.h"
 
+#include "core/theme/field_widgets.h"
+
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -17,11 +19,7 @@ bool FocusBorder::applies(const QWidget* widget) {
                        qobject_cast<const QTextEdit*>(widget) || qobject_cast<const QComboBox*>(widget) ||
                        qobject_cast<const QAbstractSpinBox*>(widget);
     if (!field) return false;
-    // A line edit inside a combo box or spin box is drawn by its owner.
-    if (qobject_cast<const QLineEdit*>(widget) && widget->parentWidget() &&
-        (qobject_cast<const QComboBox*>(widget->parentWidget()) ||
-         qobject_cast<const QAbstractSpinBox*>(widget->parentWidget())))
-        return false;
+    if (isEditorOfAField(widget)) return false;
     return !widget->styleSheet().contains(QLatin1String("border"));
 }
 

@@ -82,36 +82,23 @@ const QPixmap& AudienceFacilityDelegate::cardBackdrop(const QStyleOptionViewItem
     const QRect card = cardRect(option.rect);
     // Room below the card for its shadow.
     const QSize size(card.width(), card.height() + 2);
-    if (!m_backdrop.isNull() && m_backdropSize == size && m_backdropDirection == option.direction &&
-        qFuzzyCompare(m_backdrop.devicePixelRatio(), pixelRatio))
-        return m_backdrop;
-    // Antialiased fills this large are what a card costs most to paint (the raster engine splits them across
-    // worker threads and waits for them), and every card of the list has the same ones.
-    const ColorScheme& colors = appTheme().colors;
-    QPixmap backdrop(size * pixelRatio);
-    backdrop.setDevicePixelRatio(pixelRatio);
-    backdrop.fill(Qt::transparent);
-    QPainter p(&backdrop);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.translate(-card.topLeft());
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(card).adjusted(0.5, 0.5, -0.5, -0.5), 16, 16);
-    p.fillPath(shape.translated(0, 1.5), QColor(0, 0, 0, 10));
-    p.fillPath(shape, Qt::white);
-    p.setPen(QPen(colors.outlineVariant, 1));
-    p.drawPath(shape);
-    p.setPen(Qt::NoPen);
-    p.setBrush(withOpacity(kWhatsAppGreen, 0.12));
-    p.drawEllipse(chatButtonRect(option));
-    if (m_hasFigures) {
-        p.setBrush(colors.surfaceContainerLow);
-        p.drawRoundedRect(figuresBand(card), 10, 10);
-    }
-    p.end();
-    m_backdrop = backdrop;
-    m_backdropSize = size;
-    m_backdropDirection = option.direction;
-    return m_backdrop;
+    return m_backdrop.get(size, option.direction, pixelRatio, [&](QPainter& p) {
+        const ColorScheme& colors = appTheme().colors;
+        p.translate(-card.topLeft());
+        QPainterPath shape;
+        shape.addRoundedRect(QRectF(card).adjusted(0.5, 0.5, -0.5, -0.5), 16, 16);
+        p.fillPath(shape.translated(0, 1.5), QColor(0, 0, 0, 10));
+        p.fillPath(shape, Qt::white);
+        p.setPen(QPen(colors.outlineVariant, 1));
+        p.drawPath(shape);
+        p.setPen(Qt::NoPen);
+        p.setBrush(withOpacity(kWhatsAppGreen, 0.12));
+        p.drawEllipse(chatButtonRect(option));
+        if (m_hasFigures) {
+            p.setBrush(colors.surfaceContainerLow);
+            p.drawRoundedRect(figuresBand(card), 10, 10);
+        }
+    });
 }
 
 QRect AudienceFacilityDelegate::chatButtonRect(const QStyleOptionViewItem& option) const {

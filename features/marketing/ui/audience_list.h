@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/marketing/data/facility_summary.h"
+#include "shell/ui/kept_pixmap.h"
 
 #include <QAbstractListModel>
 #include <QFont>
@@ -62,9 +63,7 @@ private:
     QFont m_valueFont;
     // The card's frame, shadow, chat disc and figures' band: the same on every card of a list, so drawn once for
     // the card's size, direction and pixel ratio and then copied.
-    mutable QPixmap m_backdrop;
-    mutable QSize m_backdropSize;
-    mutable Qt::LayoutDirection m_backdropDirection = Qt::LeftToRight;
+    mutable KeptPixmap m_backdrop;
 };
 
 // The scrolling list of the cards (uniform heights, scrolls by pixel, no selection).

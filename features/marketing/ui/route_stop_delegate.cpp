@@ -53,30 +53,18 @@ QRect RouteStopDelegate::navigationRect(const QRect& row, Qt::LayoutDirection di
 const QPixmap& RouteStopDelegate::cardBackdrop(const QRect& row, Qt::LayoutDirection direction, bool positioned,
                                                qreal pixelRatio) const {
     const QRect card = routeStopCardRect(row, direction);
-    Backdrop& cached = m_backdrops[positioned ? 1 : 0];
-    if (!cached.pixmap.isNull() && cached.size == card.size() && cached.direction == direction &&
-        qFuzzyCompare(cached.pixmap.devicePixelRatio(), pixelRatio))
-        return cached.pixmap;
-    // Antialiased fills this large are most of what a row costs to paint (the raster engine splits them across
-    // worker threads and waits for them), and every row has the same ones.
-    QPixmap backdrop(card.size() * pixelRatio);
-    backdrop.setDevicePixelRatio(pixelRatio);
-    backdrop.fill(Qt::transparent);
-    QPainter p(&backdrop);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.translate(-card.topLeft());
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(card).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
-    p.fillPath(shape, Qt::white);
-    p.setPen(QPen(QColor(0xE0, 0xE0, 0xE0), 1));
-    p.setBrush(Qt::NoBrush);
-    p.drawPath(shape);
-    QPainterPath button;
-    button.addEllipse(QRectF(navigationRect(row, direction)));
-    p.fillPath(button, positioned ? QColor(0x00, 0x88, 0xFE, 30) : QColor(0xEE, 0xEE, 0xEE));
-    p.end();
-    cached = Backdrop{backdrop, card.size(), direction};
-    return cached.pixmap;
+    return m_backdrops[positioned ? 1 : 0].get(card.size(), direction, pixelRatio, [&](QPainter& p) {
+        p.translate(-card.topLeft());
+        QPainterPath shape;
+        shape.addRoundedRect(QRectF(card).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+        p.fillPath(shape, Qt::white);
+        p.setPen(QPen(QColor(0xE0, 0xE0, 0xE0), 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(shape);
+        QPainterPath button;
+        button.addEllipse(QRectF(navigationRect(row, direction)));
+        p.fillPath(button, positioned ? QColor(0x00, 0x88, 0xFE, 30) : QColor(0xEE, 0xEE, 0xEE));
+    });
 }
 
 void RouteStopDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {

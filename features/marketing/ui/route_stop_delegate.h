@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/ui/kept_pixmap.h"
+
 #include <QColor>
 #include <QPixmap>
 #include <QStyledItemDelegate>
@@ -41,10 +43,5 @@ private:
 
     // The card with its navigation disc, with and without a position: the same on every row, so drawn once for
     // the row's size, direction and pixel ratio and then copied.
-    struct Backdrop {
-        QPixmap pixmap;
-        QSize size;
-        Qt::LayoutDirection direction = Qt::LeftToRight;
-    };
-    mutable Backdrop m_backdrops[2];
+    mutable KeptPixmap m_backdrops[2];
 };
