@@ -34,9 +34,9 @@
 
 namespace {
 
-// This form's own message colours, brighter than the app's usual failure red and success green.
+// The launch confirmation's own green, brighter than the app's usual success colour. Refusals stay failures
+// of the app's own kind and red, so that every screen's failures read and queue alike.
 const QColor kCreateFormGreen(0x4C, 0xAF, 0x50);
-const QColor kCreateFormRed(0xF4, 0x43, 0x36);
 
 
 using Json = nlohmann::ordered_json;
@@ -339,9 +339,8 @@ QCoro::Task<bool> CampaignCreateScreen::submit() {
     m_nameField->setError(nameError.value_or(QString()));
     if (nameError) co_return false;
     if (ownership() == CampaignOwnership::b2bSupplier && !m_supplierId) {
-        SnackBar::show(this, QStringLiteral("❌ ") + tr2("Please select a Supplier for this B2B Campaign.",
-                                                         "يرجى اختيار مورد لهذه الحملة."),
-                       kCreateFormRed);
+        SnackBar::showError(this, QStringLiteral("❌ ") + tr2("Please select a Supplier for this B2B Campaign.",
+                                                              "يرجى اختيار مورد لهذه الحملة."));
         co_return false;
     }
     QPointer<CampaignCreateScreen> self(this);
@@ -360,8 +359,7 @@ QCoro::Task<bool> CampaignCreateScreen::submit() {
     } else {
         const QString reason =
             launched.message.isEmpty() ? tr2("The campaign was not launched.", "لم يتم إطلاق الحملة.") : launched.message;
-        SnackBar::show(this, QStringLiteral("❌ ") + tr2("Error", "خطأ") + QStringLiteral(": ") + isolate(reason),
-                       kCreateFormRed);
+        SnackBar::showError(this, QStringLiteral("❌ ") + tr2("Error", "خطأ") + QStringLiteral(": ") + isolate(reason));
     }
     co_return launched.ok;
 }

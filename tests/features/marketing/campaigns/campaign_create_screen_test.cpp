@@ -162,7 +162,7 @@ TEST_F(CampaignCreateTest, TheNameIsCheckedBeforeTheSupplier) {
     EXPECT_TRUE(screen->nameField()->error().isEmpty());
     ASSERT_TRUE(snack());
     EXPECT_EQ(snack()->first, QStringLiteral("❌ Please select a Supplier for this B2B Campaign."));
-    EXPECT_EQ(snackColor(), QColor(0xF4, 0x43, 0x36));
+    EXPECT_EQ(snack()->second, SnackBar::Kind::error);
     EXPECT_TRUE(service->requestsTo("POST", "marketing/campaigns/").empty());
 
     switchLanguageForTests(QStringLiteral("ar"));
@@ -191,7 +191,7 @@ TEST_F(CampaignCreateTest, ARefusedLaunchKeepsEveryInputThroughTheSpinnerAndSays
     ASSERT_TRUE(snack());
     EXPECT_TRUE(snack()->first.startsWith(QStringLiteral("❌ خطأ: "))) << snack()->first.toStdString();
     EXPECT_TRUE(snack()->first.contains(QStringLiteral("Budget too large.")));
-    EXPECT_EQ(snackColor(), QColor(0xF4, 0x43, 0x36));
+    EXPECT_EQ(snack()->second, SnackBar::Kind::error);
     for (int width : {1280, 600}) {
         window->resize(width, 900);
         settle();

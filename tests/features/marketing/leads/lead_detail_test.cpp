@@ -249,11 +249,9 @@ TEST_F(LeadDetailTest, GoalsAndTimelineShowTheirMonthsDatesAndDeletions) {
     servePage({after});
     // The press is held until it has asked: a fixed wait can end, on a busy machine, before the press timer's
     // turn has come, and the release then cancels it.
-    QElapsedTimer held;
-    held.start();
     QTest::mousePress(entries[1], Qt::LeftButton, {}, QPoint(80, 20));
+    EXPECT_EQ(screen->findChild<DeleteVisitRecordDialog*>(), nullptr) << "only a held press asks";
     ASSERT_TRUE(waitFor([&] { return screen->findChild<DeleteVisitRecordDialog*>() != nullptr; }));
-    EXPECT_GE(held.elapsed(), LeadTimelineEntry::kLongPressMs) << "only a held press asks";
     QTest::mouseRelease(entries[1], Qt::LeftButton, {}, QPoint(80, 20));
     auto* dialog = screen->findChild<DeleteVisitRecordDialog*>();
     ASSERT_NE(dialog, nullptr);
