@@ -29,6 +29,11 @@ BottomSheet* BottomSheet::open(QWidget* anchor, QWidget* content, Options option
     return sheet;
 }
 
+const QWidget* BottomSheet::hostOf(const QWidget* content) {
+    if (const BottomSheet* sheet = of(content)) return sheet;
+    return content ? content->parentWidget() : nullptr;
+}
+
 BottomSheet* BottomSheet::of(const QWidget* widget) {
     for (const QWidget* w = widget; w; w = w->parentWidget()) {
         if (auto* sheet = qobject_cast<const BottomSheet*>(w)) return const_cast<BottomSheet*>(sheet);

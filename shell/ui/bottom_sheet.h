@@ -32,6 +32,9 @@ public:
     static BottomSheet* open(QWidget* anchor, QWidget* content) { return open(anchor, content, Options{}); }
     // The sheet that holds widget, or nullptr.
     static BottomSheet* of(const QWidget* widget);
+    // What a sheet's content measures a share of the window against: the sheet (which covers the window's content)
+    // once the content is in one, else the content's parent. The content's own parent is the sheet's scroll area.
+    static const QWidget* hostOf(const QWidget* content);
 
     QWidget* content() const { return m_content; }
     bool isFinished() const { return m_finished; }

@@ -198,7 +198,11 @@ void seedLeads(MarketingData& data) {
         if (i % 3 == 0) {
             const int visits = 1 + i % 2;
             for (int v = 0; v < visits; ++v) {
-                const QDateTime when = now.addDays(-(i % 20) - v * 3).addSecs(-3600 * (v + 1));
+                // An hour or two before now on its day, but never pushed into the day before: just after midnight a
+                // visit of today would otherwise become yesterday's.
+                const QDateTime day = now.addDays(-(i % 20) - v * 3);
+                const QDateTime earlier = day.addSecs(-3600 * (v + 1));
+                const QDateTime when = earlier.date() == day.date() ? earlier : QDateTime(day.date(), QTime(0, 0));
                 // One planned visit of the first page carries no notes yet.
                 const char* note = i == 3 && v == 1 ? "" : notes[(i + v) % 4];
                 lead["activities"].push_back(visitJson(visitId++, lead, kReps[(i + v) % kReps.size()], when, v == 0,

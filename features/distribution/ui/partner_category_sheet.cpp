@@ -167,7 +167,7 @@ void PartnerCategorySheet::choose(const QString& key) {
 
 QSize PartnerCategorySheet::sizeHint() const {
     // As tall as its content at the width it is shown in, so neither the title nor the tiles get blank room.
-    const QWidget* host = parentWidget();
+    const QWidget* host = BottomSheet::hostOf(this);
     const int width = host ? host->width() : QWidget::sizeHint().width();
     return {width, heightForWidth(width)};
 }

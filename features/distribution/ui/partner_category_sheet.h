@@ -28,6 +28,9 @@ public:
 
     void choose(const QString& key);
     QSize sizeHint() const override;
+    // The sheet's scroll area keeps the page at least this tall: the content's height at the width it is shown in,
+    // not the layout's narrowest (and so tallest) form.
+    QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

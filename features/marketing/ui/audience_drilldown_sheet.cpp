@@ -167,7 +167,7 @@ void AudienceDrilldownSheet::showEvent(QShowEvent* event) {
 }
 
 QSize AudienceDrilldownSheet::sizeHint() const {
-    const QWidget* host = parentWidget();
+    const QWidget* host = BottomSheet::hostOf(this);
     const int height = host ? static_cast<int>(host->height() * kHeightShare) : 640;
     return {480, height};
 }

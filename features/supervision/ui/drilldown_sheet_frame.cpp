@@ -186,7 +186,7 @@ void DrilldownSheetFrame::closeThen(std::function<void(QWidget* anchor)> after) 
 }
 
 QSize DrilldownSheetFrame::sizeHint() const {
-    const QWidget* host = parentWidget() ? parentWidget() : m_anchor.data();
+    const QWidget* host = BottomSheet::hostOf(this) ? BottomSheet::hostOf(this) : m_anchor.data();
     const int height = host ? static_cast<int>(host->height() * kHeightShare) : 640;
     return {480, height};
 }

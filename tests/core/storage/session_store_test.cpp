@@ -1,9 +1,11 @@
 #include "core/storage/session_store.h"
+#include "core/l10n/locale_controller.h"
 #include "tests/support/qstring_printer.h"
 #include "tests/support/in_memory_secure_storage.h"
 #include "tests/support/log_capture.h"
 
 #include <gtest/gtest.h>
+#include <QCoreApplication>
 #include <QCoro/QCoroTask>
 
 #include <memory>
@@ -259,6 +261,10 @@ TEST_F(SessionStoreTest, WarmUpReportsAFailureAndKeepsWhatItHadRead) {
     storage().set("access_token", "a");
     storage().set("tenant_id", "t");
     storage().set("tenant_clinic_id", "stored-clinic");
+    // The failure's text asks the language; the language holder reads its key once, when it first exists, which
+    // in the app is long before any warm-up.
+    (void)LocaleController::instance();
+    QCoreApplication::processEvents();
     storage().clearCalls();
     storage().setFailingKeys({"tenant_org_name"});
 
