@@ -7,7 +7,7 @@
 #include "features/distribution/ui/downline_agent_delegate.h"
 #include "features/distribution/ui/downline_agent_filter.h"
 #include "features/distribution/ui/downline_agent_model.h"
-#include "features/distribution/ui/item_menu_accessibility.h"
+#include "shell/ui/item_menu_accessibility.h"
 
 #include <QAction>
 #include <QHBoxLayout>

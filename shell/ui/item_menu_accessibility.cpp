@@ -1,4 +1,4 @@
-#include "features/distribution/ui/item_menu_accessibility.h"
+#include "shell/ui/item_menu_accessibility.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
