@@ -1,20 +1,44 @@
 #include "core/startup/start_up_preloads.h"
 
+#include <QCoreApplication>
+
 #include <vector>
 
 namespace {
-std::vector<std::function<void()>>& preloads() {
-    static std::vector<std::function<void()>> registered;
+
+std::vector<std::function<StartUpPreloadWait()>>& preloads() {
+    static std::vector<std::function<StartUpPreloadWait()>> registered;
     return registered;
 }
+
+std::vector<StartUpPreloadWait>& running() {
+    static std::vector<StartUpPreloadWait> waits;
+    return waits;
+}
+
 }  // namespace
 
-bool addStartUpPreload(std::function<void()> start) {
+bool addStartUpPreload(std::function<StartUpPreloadWait()> start) {
     if (!start) return false;
     preloads().push_back(std::move(start));
     return true;
 }
 
 void startStartUpPreloads() {
-    for (const auto& start : preloads()) start();
+    if (QCoreApplication* app = QCoreApplication::instance()) {
+        static bool watching = false;
+        if (!watching) {
+            watching = true;
+            QObject::connect(app, &QCoreApplication::aboutToQuit, app, [] { waitForStartUpPreloads(); });
+        }
+    }
+    for (const auto& start : preloads()) {
+        if (StartUpPreloadWait wait = start()) running().push_back(std::move(wait));
+    }
+}
+
+void waitForStartUpPreloads() {
+    std::vector<StartUpPreloadWait> waits;
+    waits.swap(running());
+    for (const StartUpPreloadWait& wait : waits) wait();
 }

@@ -4,7 +4,14 @@
 
 // Work the first screen needs at once and that can run beside the start-up sequence, such as decoding a large
 // picture on a worker thread while the sequence waits for the keyring. A file registers its preload during static
-// initialisation; appMain starts them all before the sequence. Each preload starts its own thread (or nothing):
-// the function runs on the calling thread and must return at once.
-bool addStartUpPreload(std::function<void()> start);
+// initialisation; appMain starts them all before the sequence. Each preload starts its own thread (or nothing) and
+// hands back how to wait for it: the function runs on the calling thread and must return at once.
+//
+// A worker may use what the application object owns (the font database), so the end of the event loop waits for
+// every started preload before the application object can go; a process that ends at once after its start (a
+// window closed as it appeared, a start-up that failed) ends cleanly instead of under a running worker.
+using StartUpPreloadWait = std::function<void()>;
+bool addStartUpPreload(std::function<StartUpPreloadWait()> start);
 void startStartUpPreloads();
+// Blocks until every started preload has ended; the end of the event loop calls it too.
+void waitForStartUpPreloads();

@@ -110,9 +110,10 @@ namespace {
 // The font database reads the system's font configuration and scans its font folders the first time it is
 // asked: tens of milliseconds that the first screen would otherwise wait for. A worker loads the faces with the
 // application, while the start-up sequence waits on the keyring; the database serialises its own access, and
-// the theme's own call waits for the worker's if that is still running. The process's end waits for it too.
-[[maybe_unused]] const bool fontsPreloaded = addStartUpPreload([] {
-    static const std::future<bool> loading = std::async(std::launch::async, loadAppFonts);
+// the theme's own call waits for the worker's if that is still running. The end of the event loop waits for it too.
+[[maybe_unused]] const bool fontsPreloaded = addStartUpPreload([]() -> StartUpPreloadWait {
+    static const std::shared_future<bool> loading = std::async(std::launch::async, loadAppFonts).share();
+    return [] { loading.wait(); };
 });
 
 }  // namespace

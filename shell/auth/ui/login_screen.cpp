@@ -416,7 +416,10 @@ QCoro::Task<void> LoginScreen::loadSavedCredentials() {
 
         const auto saved = co_await SessionStore::instance().readSavedCredentials();
         if (!self) co_return;
-        if (saved) {
+        // The keyring may answer after the user has begun to type (a slow or busy machine): what they typed stays,
+        // and the remembered sign-in is not put over it.
+        const bool typedMeanwhile = m_identifier->isModified() || m_password->isModified();
+        if (saved && !typedMeanwhile) {
             m_rememberedPassword = saved->at(QStringLiteral("password"));
             m_identifier->setText(saved->at(QStringLiteral("username")));
             m_password->setText(m_rememberedPassword);

@@ -56,8 +56,9 @@ std::shared_future<QImage>& preloadedPicture() {
     return picture;
 }
 
-[[maybe_unused]] const bool pictureRegistered = addStartUpPreload([] {
+[[maybe_unused]] const bool pictureRegistered = addStartUpPreload([]() -> StartUpPreloadWait {
     if (!preloadedPicture().valid()) preloadedPicture() = std::async(std::launch::async, decodePicture).share();
+    return [picture = preloadedPicture()] { picture.wait(); };
 });
 
 bool pictureStillDecoding() {

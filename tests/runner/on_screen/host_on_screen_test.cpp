@@ -31,7 +31,7 @@ TEST(HostOnScreen, ARefusedSignInShowsItsRedBarOverTheHostWindow) {
     // session the server refuses it; without one the app refuses it before sending: either way a red bar must
     // reach the screen.
     x->movePointer(QPoint(1399, 899));
-    ASSERT_TRUE(waitForStill(*x, kHostWindow, 500)) << shots.save(QStringLiteral("login-unsettled")).toStdString();
+    ASSERT_TRUE(waitForLoginPage(*x)) << shots.save(QStringLiteral("login-unsettled")).toStdString();
     EXPECT_LT(countPixels(x->grab(kHostWindow), kErrorRed), 500) << "red before any refusal";
     x->click(kHostWindow.topLeft() + kLoginIdentifier);
     x->type("nobody");

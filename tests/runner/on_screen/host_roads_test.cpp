@@ -143,7 +143,7 @@ protected:
     // Signs in through the login page as a user does: the page settles, the typed name and password replace
     // what the form holds (it remembers the last account), Enter sends. Waits until the home has settled.
     void signIn(const QString& username) {
-        ASSERT_TRUE(waitForStill(x(), kHostWindow, 500)) << "the login page never settled; " << shot("login-unsettled");
+        ASSERT_TRUE(waitForLoginPage(x())) << "the login page never settled; " << shot("login-unsettled");
         const QImage login = x().grab(kHostWindow);
         // The field takes the keys: after a refusal or a sign-out the focus may be anywhere on the form.
         x().click(kHostWindow.topLeft() + kLoginIdentifier);
@@ -205,7 +205,14 @@ protected:
     }
 
     // Saves the screen as the next step's picture; returns a note naming the file, for failure messages.
-    std::string shot(const QString& step) { return "the screen is in " + m_shots->save(step).toStdString(); }
+    // The step's screenshot, what the backend served last and the end of the host's log: enough to tell a lost
+    // key press from a page that went somewhere else.
+    std::string shot(const QString& step) {
+        std::string text = "the screen is in " + m_shots->save(step).toStdString();
+        if (m_server) text += "\nlast served:" + m_server->servedList().right(600).toStdString();
+        if (m_host) text += "\nhost log ends: " + m_host->log().right(1500).toStdString();
+        return text;
+    }
 
     DevBackend& backend() { return m_backend->backend(); }
     NotingBackendServer& server() { return *m_server; }

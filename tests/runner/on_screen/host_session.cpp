@@ -8,6 +8,7 @@
 #include <QStandardPaths>
 #include <QTest>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace onscreen {
@@ -134,6 +135,16 @@ QString StepShots::save(const QString& step) {
         dir + QStringLiteral("/%1_%2_%3.png").arg(m_test).arg(m_next++, 2, 10, QLatin1Char('0')).arg(step);
     m_x.grabScreen().save(path);
     return path;
+}
+
+bool waitForLoginPage(XClient& x, int quietMs, int milliseconds) {
+    QElapsedTimer clock;
+    clock.start();
+    const QRect button = kLoginSignInButton.translated(kHostWindow.topLeft());
+    // Most of the button's face: its label covers the rest.
+    if (!waitForColour(x, button, kPrimaryBlue, button.width() * button.height() / 2, milliseconds)) return false;
+    const int left = std::max(1, milliseconds - static_cast<int>(clock.elapsed()));
+    return waitForStill(x, kHostWindow, quietMs, left);
 }
 
 bool waitForStill(XClient& x, const QRect& rect, int quietMs, int milliseconds, int noise) {

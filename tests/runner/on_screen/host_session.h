@@ -107,10 +107,18 @@ bool waitForColour(XClient& x, const QRect& rect, QRgb colour, int pixels, int m
 // The centre of the pixels of `colour` in rect (screen coordinates), when there are at least `pixels` of them.
 std::optional<QPoint> centreOfColour(XClient& x, const QRect& rect, QRgb colour, int pixels = 20);
 
+// Waits until the login page is on screen and has settled: its blue SIGN IN button where the wide layout puts it,
+// then no change for quietMs. Stillness alone is not enough: a splash starved of the processor under load stops
+// moving too.
+bool waitForLoginPage(XClient& x, int quietMs = 500, int milliseconds = 30000);
+
 // Where the host puts its window (logical pixels, no window manager to move it).
 inline const QRect kHostWindow(10, 10, 1280, 720);
 // The login page's identifier field, from the window's top left (wide layout).
 inline const QPoint kLoginIdentifier(960, 344);
+// The login page's SIGN IN button, from the window's top left (wide layout), and its colour.
+inline const QRect kLoginSignInButton(812, 535, 296, 42);
+inline const QRgb kPrimaryBlue = qRgb(0x00, 0x88, 0xFE);
 inline constexpr unsigned long kReturn = 0xFF0D;
 inline constexpr unsigned long kEscape = 0xFF1B;
 inline const QRgb kErrorRed = qRgb(0xD6, 0x3B, 0x3B);

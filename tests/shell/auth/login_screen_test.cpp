@@ -245,6 +245,32 @@ TEST_F(LoginScreenTest, RememberedPasswordFillsMaskedAndIsNeverRevealed) {
     EXPECT_EQ(screen->passwordField()->echoMode(), QLineEdit::Normal);
 }
 
+// The keyring answers only after the user has begun to type, in one field or the other: what they typed stays and
+// the remembered sign-in is not put over it.
+TEST_F(LoginScreenTest, ARememberedSignInThatAnswersAfterTypingLeavesWhatWasTyped) {
+    for (const bool intoPassword : {false, true}) {
+        SCOPED_TRACE(intoPassword ? "password" : "identifier");
+        storage->set(QStringLiteral("saved_username"), QStringLiteral("amal"));
+        storage->set(QStringLiteral("saved_password"), QStringLiteral("secret"));
+        restoredController();
+        storage->setHangReads(true);
+        startRouter(QStringLiteral("/login"));
+        LoginScreen* screen = current<LoginScreen>();
+        ASSERT_NE(screen, nullptr);
+        QSignalSpy loaded(screen, &LoginScreen::savedCredentialsLoaded);
+        QLineEdit* typedInto = intoPassword ? screen->passwordField() : screen->identifierField();
+        QTest::keyClicks(typedInto, QStringLiteral("med_rep"));
+        storage->setHangReads(false);
+        storage->releaseHung();
+        ASSERT_TRUE(!loaded.isEmpty() || loaded.wait(2000));
+        EXPECT_EQ(typedInto->text(), QStringLiteral("med_rep"));
+        QLineEdit* other = intoPassword ? screen->identifierField() : screen->passwordField();
+        EXPECT_TRUE(other->text().isEmpty()) << other->text().toStdString();
+        router.reset();
+        settle();
+    }
+}
+
 TEST_F(LoginScreenTest, WithoutRememberMeForgetsCredentialsButKeepsTheBiometricFlag) {
     storage->set(QStringLiteral("saved_username"), QStringLiteral("amal"));
     storage->set(QStringLiteral("saved_password"), QStringLiteral("secret"));

@@ -2,12 +2,15 @@
 #include "auth_test_support.h"
 
 #include "core/startup/app_host.h"
+#include "core/startup/start_up_preloads.h"
 #include "shell/auth/ui/splash_view.h"
 
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -106,6 +109,32 @@ TEST(SplashViewTest, DrawnBackdropSpeaksTheLanguageInForce) {
     EXPECT_EQ(view.backdropTagline(), QStringLiteral("المنظومة السحابية الموحدة للمبيعات والتسويق الطبي"));
     EXPECT_EQ(view.errorTitle()->text(), QStringLiteral("تعذر الاتصال بالبوابة السحابية"));
     EXPECT_EQ(view.retryButton()->text(), QStringLiteral("إعادة المحاولة"));
+}
+
+// A program that ends as soon as it has started (a window closed as it appeared, a start-up that failed) while
+// the start-up's workers still read the splash picture and load the fonts: it ends cleanly. The workers use what
+// the application object owns, so the end of the event loop waits for them first.
+TEST(StartUpPreloadsTest, AProgramEndingWhileItsWorkersRunEndsCleanly) {
+    for (int run = 0; run < 3; ++run) {
+        QProcess child;
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_filter=StartUpPreloadsChild.DISABLED_StartsTheWorkersAndQuits"),
+                     QStringLiteral("--gtest_also_run_disabled_tests")});
+        ASSERT_TRUE(child.waitForStarted(10000));
+        const bool ended = child.waitForFinished(60000);
+        if (!ended) child.kill(), child.waitForFinished();
+        ASSERT_TRUE(ended) << "the process never ended: " << child.readAll().toStdString();
+        EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << child.readAll().toStdString();
+        EXPECT_EQ(child.exitCode(), 0) << child.readAll().toStdString();
+    }
+}
+
+// Run by the case above in a process of its own: the workers start and the event loop ends on its first turn.
+TEST(StartUpPreloadsChild, DISABLED_StartsTheWorkersAndQuits) {
+    startStartUpPreloads();
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    qApp->exec();
 }
 
 }  // namespace
