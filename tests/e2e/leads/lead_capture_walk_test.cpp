@@ -124,6 +124,9 @@ TEST_F(LeadWalks, AFormLeadWithItsFixAndAnOfflineQuickAddReachTheBackendAndTheBo
     settle();
     ASSERT_LE(form->saveButton()->mapTo(root, QPoint(0, form->saveButton()->height())).y(), root->height());
     saveScreenshot(root, QStringLiteral("e2e_lead_form_gps_en"));
+    // The form asks for its campaigns on its first turn of the event loop, which on a busy machine may come only
+    // now: Save is pressed once that load has ended, as a user sees the button come back.
+    ASSERT_TRUE(waitFor([&] { return !workspace->state().isLoading && form->saveButton()->isEnabled(); }));
     QTest::mouseClick(form->saveButton(), Qt::LeftButton);
     ASSERT_TRUE(waitFor([&] { return router.location() == QStringLiteral("/marketing/pipeline"); }));
     ASSERT_TRUE(waitFor([&] { return !workspace->state().isLoading && leadCaptureBoardShows(*workspace, formName); }));

@@ -31,6 +31,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QPointer>
 #include <QTest>
 #include <QToolButton>
 
@@ -175,9 +176,10 @@ TEST(TeamFeedWalk, SupervisorCoachesBroadcastsAndDiscusses) {
     saveScreenshot(app.root(), "e2e_team_feed_directive_en_1280");
     directive->titleField()->setText(QStringLiteral("Cover all Class A clinics"));
     directive->instructionsField()->setPlainText(QStringLiteral("Log GPS check-ins at each one."));
-    BottomSheet* directiveFrame = BottomSheet::of(directive);
+    // A closed sheet deletes itself on a later turn of the loop, which may come before the next look.
+    QPointer<BottomSheet> directiveFrame = BottomSheet::of(directive);
     QTest::mouseClick(directive->broadcastButton(), Qt::LeftButton);
-    ASSERT_TRUE(waitFor([&] { return directiveFrame->isFinished(); }));
+    ASSERT_TRUE(waitFor([&] { return !directiveFrame || directiveFrame->isFinished(); }));
     EXPECT_EQ(marketingWorkspaceEntry()->state().successMessage, QStringLiteral("Mission directive broadcasted!"));
 
     // A visit's discussion: its thread, then a new entry.

@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTest>
@@ -65,7 +66,9 @@ TEST_F(FeedSheetsTest, DirectiveSheetValidatesTrimsAndClosesOnlyWhenBroadcast) {
     QWidget* page = host();
     // The quick actions' "Directive" opens this sheet.
     ASSERT_TRUE(openDispatchDirectiveSheet(page));
-    BottomSheet* frame = BottomSheet::of(page->window()->findChild<DispatchDirectiveSheet*>());
+    // The sheet deletes itself once it has closed, on a later turn of the loop that a busy machine may reach
+    // before the test looks again: the test watches it through a guarded pointer.
+    QPointer<BottomSheet> frame = BottomSheet::of(page->window()->findChild<DispatchDirectiveSheet*>());
     auto* sheet = contentOf<DispatchDirectiveSheet>(frame);
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(sheet->priority(), QStringLiteral("NORMAL"));
@@ -99,7 +102,7 @@ TEST_F(FeedSheetsTest, DirectiveSheetValidatesTrimsAndClosesOnlyWhenBroadcast) {
 
     accept = true;
     QTest::mouseClick(sheet->broadcastButton(), Qt::LeftButton);
-    ASSERT_TRUE(settle([&] { return frame->isFinished(); }));
+    ASSERT_TRUE(settle([&] { return !frame || frame->isFinished(); }));
     EXPECT_EQ(marketingWorkspaceEntry()->state().successMessage, QStringLiteral("Mission directive broadcasted!"));
     EXPECT_TRUE(settle([&] { return !service->requestsTo("GET", sheetsDirectivePath).empty(); })) << "the list reloads";
 }
