@@ -31,21 +31,6 @@ namespace {
 using e2e::settle;
 using e2e::waitFor;
 
-// The drawer the page's menu button opens, pressed as a user presses it.
-ShellDrawer* openAdminDrawer(AppRouter& router) {
-    QWidget* page = router.currentPage();
-    auto* bar = page ? page->findChild<PrimaryAppBar*>() : nullptr;
-    if (!bar || !bar->leadingButton()->isVisible()) return nullptr;
-    QTest::mouseClick(bar->leadingButton(), Qt::LeftButton);
-    settle();
-    QWidget* host = WindowOverlay::hostOf(page);
-    if (!host) return nullptr;
-    const auto drawers = host->findChildren<ShellDrawer*>();
-    for (auto it = drawers.rbegin(); it != drawers.rend(); ++it)
-        if ((*it)->isVisible()) return *it;
-    return nullptr;
-}
-
 template <class Screen>
 Screen* shownScreen(AppRouter& router) {
     QWidget* page = router.currentPage();
@@ -70,7 +55,7 @@ TEST(SystemAdminWalk, AnAdministratorFollowsUpANewlyRegisteredUser) {
         << badge->workspaceName().toStdString();
     EXPECT_EQ(badge->subtitle(), QStringLiteral("Isolated Workspace • SYSTEM ADMIN"));
 
-    ShellDrawer* drawer = openAdminDrawer(router);
+    ShellDrawer* drawer = e2e::openDrawerFromMenu(router);
     ASSERT_NE(drawer, nullptr);
     QPushButton* outreachRow = nullptr;
     for (QPushButton* row : drawer->rows())

@@ -48,24 +48,6 @@ QtGeolocation::SourceFactory leadCaptureRecordedFix() {
     };
 }
 
-// The backend's own leads of a name, asked past the app: what a second device of the account would see.
-nlohmann::ordered_json leadCaptureBackendLeads(DevBackend& backend, const QString& name) {
-    DevAccount* rep = backend.findAccount(QStringLiteral("med_rep"));
-    if (!rep) return {};
-    DevRequest request;
-    request.method = "GET";
-    request.path = QStringLiteral("marketing/leads/");
-    request.query.addQueryItem(QStringLiteral("search"), name);
-    request.headers["authorization"] = "Bearer " + backend.issueTokens(*rep).access.toUtf8();
-    const DevReply reply = backend.dispatch(std::move(request));
-    const auto body = nlohmann::ordered_json::parse(reply.body.toStdString(), nullptr, false);
-    nlohmann::ordered_json found = nlohmann::ordered_json::array();
-    if (!body.is_object() || !body.contains("data")) return found;
-    for (const auto& lead : body["data"].value("results", nlohmann::ordered_json::array()))
-        if (lead.value("phy_name", std::string()) == name.toStdString()) found.push_back(lead);
-    return found;
-}
-
 bool leadCaptureBoardShows(const MarketingWorkspaceController& workspace, const QString& name) {
     for (const Lead& lead : workspace.state().leads)
         if (lead.phyName == name) return true;
@@ -130,7 +112,7 @@ TEST_F(LeadWalks, AFormLeadWithItsFixAndAnOfflineQuickAddReachTheBackendAndTheBo
     QTest::mouseClick(form->saveButton(), Qt::LeftButton);
     ASSERT_TRUE(waitFor([&] { return router.location() == QStringLiteral("/marketing/pipeline"); }));
     ASSERT_TRUE(waitFor([&] { return !workspace->state().isLoading && leadCaptureBoardShows(*workspace, formName); }));
-    const nlohmann::ordered_json stored = leadCaptureBackendLeads(app->backend(), formName);
+    const auto stored = e2e::backendLeads(app->backend(), formName);
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(QString::fromStdString(stored[0].value("gps_coordinates", std::string())), fix);
 
@@ -155,21 +137,21 @@ TEST_F(LeadWalks, AFormLeadWithItsFixAndAnOfflineQuickAddReachTheBackendAndTheBo
     QTest::mouseClick(sheet->saveButton(), Qt::LeftButton);
     ASSERT_TRUE(waitFor([&] { return leadCaptureOpenSheet(root) == nullptr; }));
     QTest::qWait(300);
-    EXPECT_TRUE(leadCaptureBackendLeads(app->backend(), quickName).empty());
+    EXPECT_TRUE(e2e::backendLeads(app->backend(), quickName).empty());
     EXPECT_FALSE(leadCaptureBoardShows(*workspace, quickName));
 
     // Back online: the queue flushes to the backend, and the next pull of the board shows the lead once.
     app->connectivity().setOnline(true);
-    ASSERT_TRUE(waitFor([&] { return leadCaptureBackendLeads(app->backend(), quickName).size() == 1; }));
+    ASSERT_TRUE(waitFor([&] { return e2e::backendLeads(app->backend(), quickName).size() == 1; }));
     ASSERT_TRUE(waitFor([&] { return !workspace->state().isLoading; }));
     QTest::mouseClick(board->refreshButton(), Qt::LeftButton);
     ASSERT_TRUE(waitFor([&] { return !workspace->state().isLoading && leadCaptureBoardShows(*workspace, quickName); }));
-    const nlohmann::ordered_json flushed = leadCaptureBackendLeads(app->backend(), quickName);
+    const auto flushed = e2e::backendLeads(app->backend(), quickName);
     ASSERT_EQ(flushed.size(), 1u);
     EXPECT_EQ(flushed[0].value("pipeline_stage", std::string()), "new");
     EXPECT_EQ(flushed[0].value("lead_type", std::string()), "CLINIC");
     QTest::qWait(2500);
-    EXPECT_EQ(leadCaptureBackendLeads(app->backend(), quickName).size(), 1u) << "the confirmed action is not sent again";
+    EXPECT_EQ(e2e::backendLeads(app->backend(), quickName).size(), 1u) << "the confirmed action is not sent again";
 }
 
 }  // namespace

@@ -26,24 +26,6 @@ namespace {
 using e2e::settle;
 using e2e::waitFor;
 
-// How many leads of that physician the server holds, asked as the account itself would ask.
-int salesRepServerLeads(DevBackend& backend, const QString& name) {
-    DevAccount* rep = backend.findAccount(QStringLiteral("sales_rep"));
-    if (!rep) return -1;
-    DevRequest request;
-    request.method = "GET";
-    request.path = QStringLiteral("marketing/leads/");
-    request.query.addQueryItem(QStringLiteral("search"), name);
-    request.headers["authorization"] = "Bearer " + backend.issueTokens(*rep).access.toUtf8();
-    const DevReply reply = backend.dispatch(std::move(request));
-    const auto body = nlohmann::ordered_json::parse(reply.body.toStdString(), nullptr, false);
-    if (!body.is_object() || !body.contains("data")) return -1;
-    int found = 0;
-    for (const auto& lead : body["data"].value("results", nlohmann::ordered_json::array()))
-        found += lead.value("phy_name", std::string()) == name.toStdString();
-    return found;
-}
-
 TEST_F(LeadWalks, ASalesRepresentativeAddsALeadThroughQuickAddAndFindsItOnTheBoard) {
     RootApp* root = app->root();
     AppRouter& router = app->router();
@@ -71,7 +53,7 @@ TEST_F(LeadWalks, ASalesRepresentativeAddsALeadThroughQuickAddAndFindsItOnTheBoa
     QTest::keyClicks(sheet->nameField(), name);
     QTest::keyClicks(sheet->phoneField(), QStringLiteral("771456789"));
     QTest::mouseClick(sheet->saveButton(), Qt::LeftButton);
-    ASSERT_TRUE(waitFor([&] { return salesRepServerLeads(app->backend(), name) == 1; }));
+    ASSERT_TRUE(waitFor([&] { return e2e::backendLeads(app->backend(), name, QStringLiteral("sales_rep")).size() == 1; }));
     ASSERT_TRUE(waitFor([&] {
         SnackBar* bar = SnackBar::current(root);
         return bar && bar->kind() == SnackBar::Kind::success;

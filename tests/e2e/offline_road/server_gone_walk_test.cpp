@@ -17,14 +17,13 @@
 #include "shell/home/shell_drawer.h"
 #include "shell/router/app_router.h"
 #include "shell/ui/bottom_sheet.h"
+#include "tests/support/tcp_relay.h"
 #include "tests/support/ui/e2e_app.h"
 #include "tools/dev-backend/dev_backend.h"
 #include "tools/dev-backend/dev_backend_server.h"
 
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTest>
 #include <QUrl>
 
@@ -35,61 +34,10 @@ namespace {
 using e2e::settle;
 using e2e::waitFor;
 
-// Stands in front of the backend on a port of its own; stopped, it refuses every connection as a server that is
-// gone does, and started again it serves on the same port.
-class Relay : public QObject {
-public:
-    explicit Relay(quint16 target) : m_target(target) {
-        connect(&m_listener, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket* in = m_listener.nextPendingConnection()) relay(in);
-        });
-    }
-    bool start(quint16 port = 0) { return m_listener.listen(QHostAddress::LocalHost, port); }
-    void stop() {
-        m_listener.close();
-        for (auto& socket : findChildren<QTcpSocket*>()) socket->abort();
-    }
-    quint16 port() const { return m_port ? m_port : m_listener.serverPort(); }
-    void rememberPort() { m_port = m_listener.serverPort(); }
-
-private:
-    void relay(QTcpSocket* in) {
-        in->setParent(this);
-        auto* out = new QTcpSocket(this);
-        out->connectToHost(QHostAddress::LocalHost, m_target);
-        connect(in, &QTcpSocket::readyRead, out, [in, out] { out->write(in->readAll()); });
-        connect(out, &QTcpSocket::connected, out, [in, out] { out->write(in->readAll()); });
-        connect(out, &QTcpSocket::readyRead, in, [in, out] { in->write(out->readAll()); });
-        connect(in, &QTcpSocket::disconnected, out, [out] { out->disconnectFromHost(); });
-        connect(out, &QTcpSocket::disconnected, in, [in] { in->disconnectFromHost(); });
-    }
-
-    QTcpServer m_listener;
-    quint16 m_target;
-    quint16 m_port = 0;
-};
-
 BottomSheet* openQuickAdd(RootApp* root) {
     for (BottomSheet* sheet : root->findChildren<BottomSheet*>())
         if (qobject_cast<QuickAddLeadSheet*>(sheet->content()) && !sheet->isFinished()) return sheet;
     return nullptr;
-}
-
-int backendLeads(DevBackend& backend, const QString& name) {
-    DevRequest request;
-    request.method = "GET";
-    request.path = QStringLiteral("marketing/leads/");
-    request.query.addQueryItem(QStringLiteral("search"), name);
-    DevAccount* rep = backend.findAccount(QStringLiteral("med_rep"));
-    if (!rep) return 0;
-    request.headers["authorization"] = "Bearer " + backend.issueTokens(*rep).access.toUtf8();
-    const DevReply reply = backend.dispatch(std::move(request));
-    const auto body = nlohmann::ordered_json::parse(reply.body.toStdString(), nullptr, false);
-    int found = 0;
-    if (!body.is_object() || !body.contains("data")) return 0;
-    for (const auto& lead : body["data"].value("results", nlohmann::ordered_json::array()))
-        found += lead.value("phy_name", std::string()) == name.toStdString();
-    return found;
 }
 
 TEST(ServerGoneWalk, QuickAddQueuesWhileTheServerIsGoneAndTheQueueEmptiesWhenItIsBack) {
@@ -101,9 +49,8 @@ TEST(ServerGoneWalk, QuickAddQueuesWhileTheServerIsGoneAndTheQueueEmptiesWhenItI
                                    .resetFeatures = resetMarketingWorkspaceEntryForTesting,
                                    .appLook = true,
                                    .offlineQueue = true});
-    Relay relay(static_cast<quint16>(QUrl(app.server().origin()).port()));
+    TcpRelay relay(static_cast<quint16>(QUrl(app.server().origin()).port()));
     ASSERT_TRUE(relay.start());
-    relay.rememberPort();
     const QString origin = QStringLiteral("http://127.0.0.1:%1").arg(relay.port());
     AppSettings::instance().setForTesting(AppSettings::Key::serverOrigin, origin);
     ServiceLocator::instance().resetForTesting();
@@ -138,13 +85,13 @@ TEST(ServerGoneWalk, QuickAddQueuesWhileTheServerIsGoneAndTheQueueEmptiesWhenItI
     ASSERT_TRUE(waitFor([&] { return openQuickAdd(app.root()) == nullptr; }, 15000)) << "the save did not end";
     ASSERT_TRUE(waitFor([&] { return LocalStore::instance().box(SyncService::queueBoxName())->count() == 1; }))
         << "nothing queued";
-    EXPECT_EQ(backendLeads(app.backend(), name), 0);
+    EXPECT_EQ(e2e::backendLeads(app.backend(), name).size(), 0u);
 
     // Back on the same port; no connectivity change is announced by anything but the app's own probes.
     ASSERT_TRUE(relay.start(relay.port()));
     EXPECT_TRUE(waitFor([&] { return LocalStore::instance().box(SyncService::queueBoxName())->isEmpty(); }, 30000))
         << "the queue still waits";
-    EXPECT_EQ(backendLeads(app.backend(), name), 1);
+    EXPECT_EQ(e2e::backendLeads(app.backend(), name).size(), 1u);
 
     ConnectivityMonitor::install(nullptr);
 }

@@ -43,17 +43,8 @@ PartnerDashboardFrame* partnerHomeDashboard(AppRouter& router) {
 
 // Signs out as a user does: the page's menu, then the drawer's "Sign Out".
 void partnerSignOut(AppRouter& router) {
-    QWidget* page = router.currentPage();
-    auto* bar = page->findChild<PrimaryAppBar*>();
-    ASSERT_NE(bar, nullptr);
-    QTest::mouseClick(bar->leadingButton(), Qt::LeftButton);
-    ShellDrawer* drawer = nullptr;
-    ASSERT_TRUE(waitFor([&] {
-        QWidget* host = WindowOverlay::hostOf(page);
-        for (ShellDrawer* d : host ? host->findChildren<ShellDrawer*>() : QList<ShellDrawer*>())
-            if (d->isVisible()) drawer = d;
-        return drawer != nullptr;
-    }));
+    ShellDrawer* drawer = e2e::openDrawerFromMenu(router);
+    ASSERT_NE(drawer, nullptr);
     QTest::mouseClick(drawer->signOutButton(), Qt::LeftButton);
     ASSERT_TRUE(waitFor([&] { return router.location() == QLatin1String("/login"); }));
 }

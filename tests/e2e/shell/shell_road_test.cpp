@@ -53,22 +53,6 @@ HomeShell* shellOf(AppRouter& router) {
     return HomeShell::of(page);
 }
 
-// The drawer that the current page's menu button opens, as a user opens it.
-ShellDrawer* pressMenu(AppRouter& router) {
-    QWidget* page = router.currentPage();
-    auto* bar = page ? page->findChild<PrimaryAppBar*>() : nullptr;
-    if (!bar || !bar->leadingButton()->isVisible()) return nullptr;
-    QTest::mouseClick(bar->leadingButton(), Qt::LeftButton);
-    settle();
-    QWidget* host = WindowOverlay::hostOf(page);
-    if (!host) return nullptr;
-    // The newest drawer: one closed a moment ago may still be on its way out.
-    const auto drawers = host->findChildren<ShellDrawer*>();
-    for (auto it = drawers.rbegin(); it != drawers.rend(); ++it)
-        if ((*it)->isVisible()) return *it;
-    return nullptr;
-}
-
 // The development backend behind the real services, the root app and the app's router, made once for the
 // suite (the app's router lives for the run); every case starts on the login page in English.
 class ShellRoad : public ::testing::Test {
@@ -168,7 +152,7 @@ TEST_F(ShellRoad, ARepresentativeWorksThroughTheShellAndSignsOut) {
     // Back on the dashboard, the drawer switches to Arabic: the layout flips and the page stays.
     QTest::mouseClick(centre->appBar()->leadingButton(), Qt::LeftButton);
     ASSERT_TRUE(waitFor([&] { return router.location() == QStringLiteral("/marketing/dashboard"); }));
-    auto* drawer = pressMenu(router);
+    auto* drawer = e2e::openDrawerFromMenu(router);
     ASSERT_NE(drawer, nullptr);
     QTest::mouseClick(drawer->languageSwitch()->arabicChip(), Qt::LeftButton);
     ASSERT_TRUE(waitFor([] { return QApplication::layoutDirection() == Qt::RightToLeft; }));
@@ -196,7 +180,7 @@ TEST_F(ShellRoad, ARepresentativeWorksThroughTheShellAndSignsOut) {
     saveScreenshot(root, "e2e_profile_ar");
 
     // Signing out from the profile page's drawer lands on the login page and clears the session.
-    drawer = pressMenu(router);
+    drawer = e2e::openDrawerFromMenu(router);
     ASSERT_NE(drawer, nullptr);
     signOutThrough(drawer);
 }
@@ -211,7 +195,7 @@ TEST_F(ShellRoad, APartnerFindsTheDrawerOnItsDashboardAndSignsOut) {
     ASSERT_NE(scaffold, nullptr);
     EXPECT_TRUE(scaffold->quickActions()->isVisible());
 
-    auto* drawer = pressMenu(router);
+    auto* drawer = e2e::openDrawerFromMenu(router);
     ASSERT_NE(drawer, nullptr);
     EXPECT_EQ(drawer->roleChipText(), QStringLiteral("PHARMACY"));
     QTest::mouseClick(drawer->languageSwitch()->arabicChip(), Qt::LeftButton);

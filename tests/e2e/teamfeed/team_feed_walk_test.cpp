@@ -61,18 +61,6 @@ bool teamWalkIdle(TeamActivityFeedScreen* screen) {
     return !s.isLoading && !s.isLoadingMore && !s.isSubmittingFeedback;
 }
 
-// The drawer that the current page's menu button opens, as a user opens it.
-ShellDrawer* teamWalkOpenDrawer(AppRouter& router) {
-    auto* bar = router.currentPage() ? router.currentPage()->findChild<PrimaryAppBar*>() : nullptr;
-    if (!bar) return nullptr;
-    QTest::mouseClick(bar->leadingButton(), Qt::LeftButton);
-    settle();
-    ShellDrawer* drawer = nullptr;
-    for (auto* d : WindowOverlay::hostOf(router.currentPage())->findChildren<ShellDrawer*>())
-        if (d->isVisible()) drawer = d;
-    return drawer;
-}
-
 TEST(TeamFeedWalk, SupervisorCoachesBroadcastsAndDiscusses) {
     // The quick actions reach the directive sheet through the opener its file registers; this pulls it in.
     [[maybe_unused]] auto* const linkDirectiveSheet = &showDispatchDirectiveSheet;
@@ -199,13 +187,13 @@ TEST(TeamFeedWalk, SupervisorCoachesBroadcastsAndDiscusses) {
     settle();
 
     // Signed out, then in as a distributor: the drawer's "Team Feed" row opens the feed too.
-    ShellDrawer* drawer = teamWalkOpenDrawer(router);
+    ShellDrawer* drawer = e2e::openDrawerFromMenu(router);
     ASSERT_NE(drawer, nullptr);
     QTest::mouseClick(drawer->signOutButton(), Qt::LeftButton);
     ASSERT_TRUE(waitFor([&] { return router.location() == QStringLiteral("/login"); }));
     settle();
     ASSERT_NO_FATAL_FAILURE(app.signIn(QStringLiteral("distributor"), QStringLiteral("/distributor/dashboard")));
-    drawer = teamWalkOpenDrawer(router);
+    drawer = e2e::openDrawerFromMenu(router);
     ASSERT_NE(drawer, nullptr);
     QPushButton* row = nullptr;
     for (QPushButton* r : drawer->rows())

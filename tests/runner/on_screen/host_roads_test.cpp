@@ -2,12 +2,11 @@
 // seen read back from the screen, what is sent read back from the development backend. Every step leaves a
 // screenshot under screenshots/host_on_screen/ for a person to look at.
 #include "tests/runner/on_screen/host_session.h"
+#include "tests/support/tcp_relay.h"
 #include "tests/support/ui/e2e_app.h"
 #include "tools/dev-backend/dev_backend.h"
 
 #include <QElapsedTimer>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -43,63 +42,6 @@ const QRect kThirdColumnArea(730, 344, 336, 300);  // above where the message ba
 const std::string kThirdStage = "demo";
 // The drawer's lower strip, where its red Sign Out row is.
 const QRect kDrawerFoot(0, 550, 300, 170);
-
-// Stands in front of the backend on a port of its own; stopped, it refuses every connection as a server that is
-// gone does, and started again it serves on the same port.
-class Relay : public QObject {
-public:
-    explicit Relay(quint16 target) : m_target(target) {
-        connect(&m_listener, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket* in = m_listener.nextPendingConnection()) relay(in);
-        });
-    }
-    bool start(quint16 port = 0) {
-        if (!m_listener.listen(QHostAddress::LocalHost, port)) return false;
-        m_port = m_listener.serverPort();
-        return true;
-    }
-    void stop() {
-        m_listener.close();
-        for (auto* socket : findChildren<QTcpSocket*>()) socket->abort();
-    }
-    quint16 port() const { return m_port; }
-
-private:
-    void relay(QTcpSocket* in) {
-        in->setParent(this);
-        auto* out = new QTcpSocket(this);
-        out->connectToHost(QHostAddress::LocalHost, m_target);
-        connect(in, &QTcpSocket::readyRead, out, [in, out] {
-            if (out->state() == QAbstractSocket::ConnectedState) out->write(in->readAll());
-        });
-        connect(out, &QTcpSocket::connected, out, [in, out] { out->write(in->readAll()); });
-        connect(out, &QTcpSocket::readyRead, in, [in, out] { in->write(out->readAll()); });
-        connect(in, &QTcpSocket::disconnected, out, [out] { out->disconnectFromHost(); });
-        connect(out, &QTcpSocket::disconnected, in, [in] { in->disconnectFromHost(); });
-    }
-
-    QTcpServer m_listener;
-    quint16 m_target;
-    quint16 m_port = 0;
-};
-
-// The backend's leads whose doctor is `name`, as its own list route answers a representative.
-std::vector<Json> backendLeads(DevBackend& backend, const QString& name) {
-    DevRequest request;
-    request.method = "GET";
-    request.path = QStringLiteral("marketing/leads/");
-    request.query.addQueryItem(QStringLiteral("search"), name);
-    std::vector<Json> found;
-    DevAccount* rep = backend.findAccount(QStringLiteral("med_rep"));
-    if (!rep) return found;
-    request.headers["authorization"] = "Bearer " + backend.issueTokens(*rep).access.toUtf8();
-    const DevReply reply = backend.dispatch(std::move(request));
-    const auto body = Json::parse(reply.body.toStdString(), nullptr, false);
-    if (!body.is_object() || !body.contains("data")) return found;
-    for (const auto& lead : body["data"].value("results", Json::array()))
-        if (lead.value("phy_name", std::string()) == name.toStdString()) found.push_back(lead);
-    return found;
-}
 
 class HostRoads : public ::testing::Test {
 protected:
@@ -242,7 +184,7 @@ TEST_F(HostRoads, ALeadSavedShowsItsGreenBarAndACardDraggedAcrossTheBoardChanges
         << "no green bar (" << green << " px); " << shot("no-green-bar");
     m_shots->save(QStringLiteral("saved"));
     EXPECT_EQ(server().countServed("POST", QStringLiteral("/api/marketing/leads/")), 1) << server().servedList().toStdString();
-    EXPECT_EQ(backendLeads(backend(), name).size(), 1u);
+    EXPECT_EQ(e2e::backendLeads(backend(), name).size(), 1u);
 
     // The board, as kanban, once the sheet has gone and the leads have been reloaded.
     ASSERT_TRUE(waitForStill(x(), kHostWindow, 500)) << shot("saved-unsettled");
@@ -307,7 +249,7 @@ TEST_F(HostRoads, ALeadSavedShowsItsGreenBarAndACardDraggedAcrossTheBoardChanges
 // queues the lead; the server comes back on the same port and nothing but the app's own probes can tell it, yet
 // the queue empties within the retry interval and the lead reaches the backend once.
 TEST_F(HostRoads, QuickAddQueuesWhileTheServerIsGoneAndTheLeadArrivesOnceWhenItIsBack) {
-    Relay relay(static_cast<quint16>(QUrl(m_backend->server().origin()).port()));
+    TcpRelay relay(static_cast<quint16>(QUrl(m_backend->server().origin()).port()));
     ASSERT_TRUE(relay.start());
     QProcessEnvironment noNetworkManager;
     noNetworkManager.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"),
@@ -327,12 +269,12 @@ TEST_F(HostRoads, QuickAddQueuesWhileTheServerIsGoneAndTheLeadArrivesOnceWhenItI
     if (m_host->log().contains("│")) {
         EXPECT_TRUE(m_host->log().contains(queuedLine)) << m_host->log().toStdString();
     }
-    EXPECT_TRUE(backendLeads(backend(), name).empty());
+    EXPECT_TRUE(e2e::backendLeads(backend(), name).empty());
 
     QElapsedTimer back;
     ASSERT_TRUE(relay.start(relay.port())) << "the port was taken meanwhile";
     back.start();
-    const auto arrived = [&] { return !backendLeads(backend(), name).empty(); };
+    const auto arrived = [&] { return !e2e::backendLeads(backend(), name).empty(); };
     // The sync service's retry interval: the app's own probes (every 5 s while the server is gone) see it sooner.
     const bool inTime = waitUntil(arrived, 30000);
     const qint64 took = back.elapsed();
@@ -343,7 +285,7 @@ TEST_F(HostRoads, QuickAddQueuesWhileTheServerIsGoneAndTheLeadArrivesOnceWhenItI
             << m_host->log().toStdString();
     }
     m_shots->save(QStringLiteral("flushed"));
-    EXPECT_EQ(backendLeads(backend(), name).size(), 1u);
+    EXPECT_EQ(e2e::backendLeads(backend(), name).size(), 1u);
 }
 
 // On a 1280x900 screen, a signed-in partner's hub (a page that needs about 810 px of its own, more than the window

@@ -11,9 +11,12 @@
 #include "shell/auth/auth_services.h"
 #include "shell/auth/ui/login_screen.h"
 #include "shell/home/home_shell.h"
+#include "shell/home/shell_drawer.h"
 #include "shell/notifications/notifications_controller.h"
 #include "shell/router/app_router.h"
 #include "shell/router/router_entry.h"
+#include "shell/home/primary_app_bar.h"
+#include "shell/ui/window_overlay.h"
 #include "tests/support/fake_connectivity.h"
 #include "tests/support/in_memory_secure_storage.h"
 #include "tests/support/ui/ui_test_env.h"
@@ -28,6 +31,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -39,6 +43,42 @@ void settle(int rounds) {
 }
 
 bool waitFor(const std::function<bool()>& done, int milliseconds) { return QTest::qWaitFor(done, milliseconds); }
+
+ShellDrawer* openDrawerFromMenu(AppRouter& router, int milliseconds) {
+    QWidget* page = router.currentPage();
+    auto* bar = page ? page->findChild<PrimaryAppBar*>() : nullptr;
+    if (!bar || !bar->leadingButton()->isVisible()) return nullptr;
+    QTest::mouseClick(bar->leadingButton(), Qt::LeftButton);
+    ShellDrawer* drawer = nullptr;
+    waitFor(
+        [&] {
+            QWidget* host = WindowOverlay::hostOf(page);
+            if (!host) return false;
+            const auto drawers = host->findChildren<ShellDrawer*>();
+            for (auto it = drawers.rbegin(); it != drawers.rend() && !drawer; ++it)
+                if ((*it)->isVisible()) drawer = *it;
+            return drawer != nullptr;
+        },
+        milliseconds);
+    return drawer;
+}
+
+std::vector<nlohmann::ordered_json> backendLeads(DevBackend& backend, const QString& name, const QString& account) {
+    std::vector<nlohmann::ordered_json> found;
+    DevAccount* rep = backend.findAccount(account);
+    if (!rep) return found;
+    DevRequest request;
+    request.method = "GET";
+    request.path = QStringLiteral("marketing/leads/");
+    request.query.addQueryItem(QStringLiteral("search"), name);
+    request.headers["authorization"] = "Bearer " + backend.issueTokens(*rep).access.toUtf8();
+    const DevReply reply = backend.dispatch(std::move(request));
+    const auto body = nlohmann::ordered_json::parse(reply.body.toStdString(), nullptr, false);
+    if (!body.is_object() || !body.contains("data")) return found;
+    for (const auto& lead : body["data"].value("results", nlohmann::ordered_json::array()))
+        if (lead.value("phy_name", std::string()) == name.toStdString()) found.push_back(lead);
+    return found;
+}
 
 Backend::Backend(const Options& options) {
     DevBackendSettings settings;

@@ -3,8 +3,11 @@
 #include <QSize>
 #include <QString>
 
+#include <nlohmann/json.hpp>
+
 #include <functional>
 #include <memory>
+#include <vector>
 
 class AppRouter;
 class DevBackend;
@@ -14,12 +17,26 @@ class QTemporaryDir;
 class RootApp;
 class SecureStorage;
 
+class AppRouter;
+class DevBackend;
+class ShellDrawer;
+
 namespace e2e {
 
 // Lets the event loop run a few rounds, for layouts and queued calls to land.
 void settle(int rounds = 8);
 // Runs the event loop until done() holds or the time is up; true when it held.
 bool waitFor(const std::function<bool()>& done, int milliseconds = 30000);
+
+// Presses the current page's menu button, as a user opens the drawer, and returns the drawer that came in: the
+// newest one on screen (one closed a moment ago may still be on its way out). Null when the page has no menu button
+// on screen or no drawer came within the time.
+ShellDrawer* openDrawerFromMenu(AppRouter& router, int milliseconds = 10000);
+
+// The backend's own leads whose doctor is `name`, as its list route answers `account`: asked past the app, what a
+// second device of the account would see.
+std::vector<nlohmann::ordered_json> backendLeads(DevBackend& backend, const QString& name,
+                                                 const QString& account = QStringLiteral("med_rep"));
 
 // The development backend with the seeded accounts and every route, served over HTTP.
 class Backend {
