@@ -17,13 +17,13 @@
 #include "platform/plugins/url_launcher/desktop_url_launcher.h"
 #include "platform/plugins/window_control/qt_window_control.h"
 #include "tests/support/fake_rest_service.h"
+#include "tests/support/ui/file_dialog_answer.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QBuffer>
 #include <QCoro/QCoroTask>
 #include <QDesktopServices>
-#include <QFileDialog>
 #include <QNmeaPositionInfoSource>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -175,27 +175,10 @@ TEST(FileOpenDialogPlugin, GivesTheChosenFileOrNoneWhenCancelled) {
     // The test answers Qt's own dialog; a desktop portal's dialog would be out of its reach.
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, true);
 
-    // Answers the dialog once it is open: choose the picture, or cancel. Looks again until one is shown.
-    std::function<void(bool)> answer = [&](bool choose) {
-        QTimer::singleShot(20, [&, choose] {
-            for (QWidget* w : QApplication::topLevelWidgets()) {
-                auto* dialog = qobject_cast<QFileDialog*>(w);
-                if (!dialog || !dialog->isVisible()) continue;
-                if (choose) {
-                    dialog->selectFile(picture);
-                    static_cast<QDialog*>(dialog)->accept();
-                } else {
-                    dialog->reject();
-                }
-                return;
-            }
-            answer(choose);
-        });
-    };
-    answer(true);
+    answerNextFileDialog(picture);
     FileOpenRequest request = imageFileRequest(QStringLiteral("Logo"));
     EXPECT_EQ(QCoro::waitFor(dialogs.openFile(request)), std::optional<QString>(picture));
-    answer(false);
+    answerNextFileDialog(std::nullopt);
     EXPECT_EQ(QCoro::waitFor(dialogs.openFile(request)), std::nullopt);
 }
 

@@ -27,11 +27,11 @@
 #include "shell/router/app_router.h"
 #include "shell/ui/toggle_switch.h"
 #include "tests/support/ui/e2e_app.h"
+#include "tests/support/ui/file_dialog_answer.h"
 #include "tests/support/ui/screenshot.h"
 
 #include <QApplication>
 #include <QBuffer>
-#include <QFileDialog>
 #include <QLineEdit>
 #include <QNmeaPositionInfoSource>
 #include <QTemporaryDir>
@@ -51,20 +51,6 @@ const QByteArray kMatrixRecordedFix =
     "$GPRMC,093015,A,1521.000,N,04412.000,E,000.0,000.0,161226,,,A*7A\r\n";
 
 using e2e::waitFor;
-
-// Answers Qt's own file dialog with the file once it shows.
-void matrixAnswerFileDialog(const QString& file) {
-    QTimer::singleShot(20, [file] {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            auto* dialog = qobject_cast<QFileDialog*>(w);
-            if (!dialog || !dialog->isVisible()) continue;
-            dialog->selectFile(file);
-            static_cast<QDialog*>(dialog)->accept();
-            return;
-        }
-        matrixAnswerFileDialog(file);
-    });
-}
 
 TEST(SupervisorMatrixWalk, FourTabsADrilldownTheDownlineAFacilityAndTwoOnboardings) {
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, true);
@@ -159,7 +145,7 @@ TEST(SupervisorMatrixWalk, FourTabsADrilldownTheDownlineAFacilityAndTwoOnboardin
     clinicForm->field(QStringLiteral("phone"))->setText(QStringLiteral("771234999"));
     clinicForm->field(QStringLiteral("subdomain"))->setText(QStringLiteral("daralshifa"));
     clinicForm->field(QStringLiteral("director_name"))->setText(QStringLiteral("Dr. Salem Noman"));
-    matrixAnswerFileDialog(logo);
+    answerNextFileDialog(logo);
     QTest::mouseClick(clinicForm->logoBox(), Qt::LeftButton);
     ASSERT_TRUE(waitFor([&] { return clinicForm->logoBox()->logoPath() == logo; }));
     saveScreenshot(root, "e2e_matrix_clinic_form_en_1280");

@@ -26,6 +26,7 @@
 #include "shell/ui/hover_card.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/ui/e2e_app.h"
+#include "tests/support/ui/file_dialog_answer.h"
 #include "tests/support/ui/screenshot.h"
 #include "tests/e2e/turnkey/turnkey_walk_support.h"
 
@@ -139,8 +140,7 @@ TEST(TurnkeyWalk, DeployAndSetUpAHospital) {
     QTest::mouseClick(form->logoBox(), Qt::LeftButton);
     QFileDialog* dialog = nullptr;
     ASSERT_TRUE(waitFor([&] { return (dialog = root->findChild<QFileDialog*>()) && dialog->isVisible(); }));
-    dialog->selectFile(logo);
-    static_cast<QDialog*>(dialog)->accept();
+    chooseInFileDialog(*dialog, logo);
     ASSERT_TRUE(waitFor([&] { return form->logoPath().has_value(); }));
     shootTurnkey(root, QStringLiteral("deploy_hospital"));
 
