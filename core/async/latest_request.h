@@ -1,11 +1,14 @@
 #pragma once
 
+#include "core/storage/session_generation.h"
+
 #include <QtGlobal>
 
 // One kind of request that can be asked again before its reply (a refresh, a reload after a change, a filter, a
 // page). Each request takes a ticket when it starts; when its reply arrives, only the holder of the newest ticket
 // may publish it, its failure, or the end of its busy flag. An older reply publishes nothing at all, so it can
-// neither bring back old data nor end the busy flag that a newer request has raised.
+// neither bring back old data nor end the busy flag that a newer request has raised. A ticket is also stale once
+// the session it was issued in has ended (a sign-out, or a sign-in of anyone): no reply reaches the next account.
 //
 //   const RequestTicket ticket = m_treeLoads.issue();
 //   publish({.isLoading = true});
@@ -19,8 +22,9 @@ public:
 
 private:
     friend class LatestRequest;
-    explicit RequestTicket(quint64 serial) : m_serial(serial) {}
+    explicit RequestTicket(quint64 serial) : m_serial(serial), m_session(SessionTicket::now()) {}
     quint64 m_serial = 0;
+    SessionTicket m_session = SessionTicket::now();
 };
 
 class LatestRequest {
@@ -32,7 +36,9 @@ public:
     }
 
     // True while the ticket is the newest one (a step between two awaits of one request asks this).
-    bool isNewest(const RequestTicket& ticket) const { return ticket.m_serial != 0 && ticket.m_serial == m_serial; }
+    bool isNewest(const RequestTicket& ticket) const {
+        return ticket.m_serial != 0 && ticket.m_serial == m_serial && ticket.m_session.holds();
+    }
 
     // The reply of the ticket's request has arrived: true when it may publish. The newest request is then no
     // longer waiting.

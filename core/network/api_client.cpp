@@ -7,6 +7,7 @@
 #include "core/network/http_transport.h"
 #include "core/network/request_logger.h"
 #include "core/settings/app_settings.h"
+#include "core/storage/secure_storage.h"
 
 namespace {
 
@@ -122,7 +123,16 @@ QCoro::Task<ApiReply> ApiClient::request(QString path, ApiBody body, QByteArray 
         preparation = std::current_exception();
     }
     if (preparation) {
-        // The session could not be read: the request fails before it leaves.
+        // The session could not be read: the request fails before it leaves. A keyring that does not answer is
+        // for the user to mend, so its own words go on.
+        try {
+            std::rethrow_exception(preparation);
+        } catch (const KeyringNoAnswer&) {
+            logWarning(QStringLiteral("The request to ") + outgoing.path() +
+                       QStringLiteral(" was not sent: the keyring did not answer."));
+            throw;
+        } catch (...) {
+        }
         TransportError error(TransportErrorKind::Unknown, std::move(outgoing),
                              QStringLiteral("The request could not be prepared."), errorText(preparation));
         logHttpLine(requestLog::errorLine(error));

@@ -2,6 +2,7 @@
 
 #include "core/async/timeout_error.h"
 #include "core/l10n/bilingual.h"
+#include "core/storage/secure_storage.h"
 
 #include <nlohmann/json.hpp>
 
@@ -141,6 +142,9 @@ ApiFailure mapApiFailure(const std::exception& error) {
         return ApiFailure(ErrorType::offline, QStringLiteral("No internet connection."));
     if (dynamic_cast<const TimeoutError*>(&error))
         return ApiFailure(ErrorType::timeout, QStringLiteral("The request timed out."));
+    // Its text is written for the user already.
+    if (dynamic_cast<const KeyringNoAnswer*>(&error))
+        return ApiFailure(ErrorType::unknown, QString::fromUtf8(error.what()));
     return ApiFailure(ErrorType::unknown, QStringLiteral("Unexpected Runtime Error: ") + isolate(textOf(error)),
                       std::nullopt, std::make_exception_ptr(std::runtime_error(error.what())));
 }
@@ -152,7 +156,8 @@ ApiFailure mapApiFailure(std::exception_ptr error) {
             std::rethrow_exception(error);
         } catch (const std::exception& e) {
             if (dynamic_cast<const ApiFailure*>(&e) || dynamic_cast<const TransportError*>(&e) ||
-                dynamic_cast<const SocketError*>(&e) || dynamic_cast<const TimeoutError*>(&e))
+                dynamic_cast<const SocketError*>(&e) || dynamic_cast<const TimeoutError*>(&e) ||
+                dynamic_cast<const KeyringNoAnswer*>(&e))
                 return mapApiFailure(e);
         } catch (...) {
         }

@@ -1,6 +1,7 @@
 #include "core/network/auth_interceptor.h"
 
 #include "core/logging/logging.h"
+#include "core/models/json_io.h"
 #include "core/network/request_signer.h"
 #include "core/startup/app_version.h"
 #include "core/storage/session_store.h"
@@ -39,6 +40,18 @@ void checkIssuedToken(const QString& token, const char* which) {
     if (token.trimmed().isEmpty()) fail("is blank");
     if (token.size() > AuthInterceptor::longestToken) fail("is longer than a header may carry");
     if (!fitsInHeader(token)) fail("holds a character no header may carry");
+}
+
+// The user a refresh reply names beside its tokens ("user_id", or the id of "user" or "user_profile"), if any.
+std::optional<QString> namedUser(const nlohmann::ordered_json& tokens) {
+    if (auto id = jsonio::optText(tokens, "user_id")) return id;
+    for (const char* key : {"user", "user_profile"}) {
+        const nlohmann::ordered_json* user = jsonio::member(tokens, key);
+        if (!user) continue;
+        if (!user->is_object()) return jsonio::textOf(user);
+        if (auto id = jsonio::optText(*user, "id")) return id;
+    }
+    return std::nullopt;
 }
 
 bool isNetworkTrouble(TransportErrorKind kind) {
@@ -117,9 +130,12 @@ QCoro::Task<ApiReply> AuthInterceptor::onError(TransportError error) {
     }
     if (status != 401 || error.request().url.path().contains(QStringLiteral("token/refresh/"))) throw error;
 
+    // The refreshed pair belongs to the session that asked for it: once another one began, it is dropped.
+    const SessionTicket since = SessionTicket::now();
     SessionStore& session = SessionStore::instance();
     (void)co_await session.readAccessToken();
     const std::optional<QString> refreshToken = co_await session.readRefreshToken();
+    const std::optional<QString> storedUser = co_await session.readUserId();
     if (!presentAuthInterceptor(refreshToken)) {
         error.setSessionRefresh(SessionRefresh::noRefreshToken);
         throw error;
@@ -154,13 +170,27 @@ QCoro::Task<ApiReply> AuthInterceptor::onError(TransportError error) {
             // (blank, or too long for a server to take) fail every later request without a refresh ever again.
             checkIssuedToken(access, "access");
             checkIssuedToken(rotated, "refresh");
-            co_await session.saveTokens(access, rotated);
+            const std::optional<QString> replyUser = namedUser(tokens);
+            if (replyUser && storedUser && !storedUser->isEmpty() && *replyUser != *storedUser)
+                throw std::runtime_error("the refresh reply names another user than the session's");
+            if (!since.holds()) throw std::runtime_error("the session ended while its refresh ran");
+            std::exception_ptr unstored;
+            try {
+                co_await session.saveTokens(access, rotated, since);
+            } catch (...) {
+                unstored = std::current_exception();
+            }
+            // The store holds the pair for the run; the request goes on with it.
+            if (unstored) co_await reportError(unstored);
+            if (!since.holds()) throw std::runtime_error("the session ended while its refresh ran");
             newAccess = access;
         }
     } catch (const TransportError& refusal) {
         const std::optional<int> refusedWith = refusal.statusCode();
         if (refusedWith && *refusedWith >= 400 && *refusedWith < 500 && *refusedWith != 408 && *refusedWith != 429)
             outcome = SessionRefresh::refused;
+        // The server itself ended the session: it ends here too.
+        if (refusedWith == 401 || refusedWith == 400) sessionGeneration::reportRefused(since);
         logWarning(QStringLiteral("Token refresh failed for ") + error.request().path() +
                        QStringLiteral("; passing the 401 on."),
                    std::current_exception());

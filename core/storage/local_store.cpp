@@ -1,5 +1,6 @@
 #include "core/storage/local_store.h"
 
+#include "core/async/time_limit.h"
 #include "core/async/timeout_error.h"
 #include "core/logging/logging.h"
 #include "core/offline/clock.h"
@@ -36,85 +37,18 @@ void reportInBackground(std::exception_ptr error) {
     [[maybe_unused]] auto task = reportError(std::move(error));
 }
 
-// The outcome of an operation raced against a time limit.
-struct Race {
-    bool settled = false;
-    std::exception_ptr error;
-    std::coroutine_handle<> waiter;
-
-    void settle() {
-        settled = true;
-        if (waiter) std::exchange(waiter, {}).resume();
-    }
-};
-
-struct RaceAwaiter {
-    explicit RaceAwaiter(std::shared_ptr<Race> settledBy) : race(std::move(settledBy)) {}
-    std::shared_ptr<Race> race;
-    bool await_ready() const noexcept { return race->settled; }
-    void await_suspend(std::coroutine_handle<> waiter) { race->waiter = waiter; }
-    void await_resume() const noexcept {}
-};
-
-QCoro::Task<void> expireRace(std::shared_ptr<Race> race, std::chrono::milliseconds limit) {
-    const std::shared_ptr<Clock> clock = Clock::installed();
-    co_await clock->sleepFor(limit);
-    if (race->settled) co_return;
-    race->error = std::make_exception_ptr(TimeoutError("secure storage did not answer in time"));
-    race->settle();
-}
-
-template <class T>
-QCoro::Task<void> driveRace(QCoro::Task<T> task, std::shared_ptr<Race> race, std::shared_ptr<std::optional<T>> out) {
-    std::exception_ptr error;
-    try {
-        *out = co_await std::move(task);
-    } catch (...) {
-        error = std::current_exception();
-    }
-    if (race->settled) co_return;
-    race->error = error;
-    race->settle();
-}
-
-QCoro::Task<void> driveVoidRace(QCoro::Task<void> task, std::shared_ptr<Race> race) {
-    std::exception_ptr error;
-    try {
-        co_await std::move(task);
-    } catch (...) {
-        error = std::current_exception();
-    }
-    if (race->settled) co_return;
-    race->error = error;
-    race->settle();
-}
-
-// Lets the driver run on its own and, unless it settled at once, starts the clock against it.
-void startRace(QCoro::Task<void> driver, const std::shared_ptr<Race>& race, std::chrono::milliseconds limit) {
-    { auto running = std::move(driver); }
-    if (race->settled) return;
-    auto timer = expireRace(race, limit);
+std::exception_ptr storageNoAnswer() {
+    return std::make_exception_ptr(TimeoutError("secure storage did not answer in time"));
 }
 
 // A keyring that does not answer must not hold up start-up: each operation gets the limit and fails with
 // TimeoutError when it passes. The operation itself may still finish later.
 QCoro::Task<std::optional<QString>> readWithin(SecureStorage& storage, QString key, std::chrono::milliseconds limit) {
-    auto race = std::make_shared<Race>();
-    auto out = std::make_shared<std::optional<std::optional<QString>>>();
-    startRace(driveRace(storage.read(std::move(key)), race, out), race, limit);
-    // A named awaiter: a braced temporary in a co_await expression is miscompiled by GCC 12.
-    RaceAwaiter settled(race);
-    co_await settled;
-    if (race->error) std::rethrow_exception(race->error);
-    co_return out->value_or(std::nullopt);
+    co_return co_await async::withinLimit(storage.read(std::move(key)), limit, storageNoAnswer);
 }
 
 QCoro::Task<void> changeWithin(QCoro::Task<void> change, std::chrono::milliseconds limit) {
-    auto race = std::make_shared<Race>();
-    startRace(driveVoidRace(std::move(change), race), race, limit);
-    RaceAwaiter settled(race);
-    co_await settled;
-    if (race->error) std::rethrow_exception(race->error);
+    co_await async::withinLimit(std::move(change), limit, storageNoAnswer);
 }
 
 void bindKey(StoreDatabase::Statement& stmt, int index, const BoxKey& key) {

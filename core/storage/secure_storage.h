@@ -13,6 +13,13 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A keyring call that did not answer within its time limit (a hung Secret Service, an unlock prompt nobody
+// answers). Its text is the user's: it names the keyring and says what to do.
+class KeyringNoAnswer : public SecureStorageError {
+public:
+    KeyringNoAnswer();
+};
+
 // The operating system's secure key-value storage of text entries. Operations fail with SecureStorageError.
 class SecureStorage {
 public:

@@ -2,6 +2,7 @@
 
 #include "core/logging/crash_reporter.h"
 #include "core/logging/logging.h"
+#include "core/async/time_limit.h"
 #include "core/storage/secure_storage.h"
 
 #include <array>
@@ -33,9 +34,23 @@ std::shared_ptr<SecureStorage> storage() {
     return installed;
 }
 
+std::exception_ptr noAnswer() { return std::make_exception_ptr(KeyringNoAnswer()); }
+
+// Every call on the keyring goes through these three, each within the keyring's time limit.
 QCoro::Task<std::optional<QString>> get(const char* key) {
     const auto s = storage();
-    co_return co_await s->read(QString::fromLatin1(key));
+    co_return co_await async::withinLimit(s->read(QString::fromLatin1(key)), SessionStore::keyringLimit, noAnswer);
+}
+
+QCoro::Task<void> set(const char* key, std::optional<QString> value) {
+    const auto s = storage();
+    co_await async::withinLimit(s->write(QString::fromLatin1(key), std::move(value)), SessionStore::keyringLimit,
+                                noAnswer);
+}
+
+QCoro::Task<void> drop(const char* key) {
+    const auto s = storage();
+    co_await async::withinLimit(s->remove(QString::fromLatin1(key)), SessionStore::keyringLimit, noAnswer);
 }
 
 }  // namespace
@@ -54,10 +69,11 @@ SessionStore& SessionStore::instance() {
     return store;
 }
 
-QCoro::Task<void> SessionStore::put(const char* key, std::optional<QString> value) {
+QCoro::Task<void> SessionStore::put(const char* key, std::optional<QString> value, SessionTicket since) {
+    if (!since.holds()) co_return;
     co_await afterRunningClear();
-    const auto s = storage();
-    co_await s->write(QString::fromLatin1(key), std::move(value));
+    if (!since.holds()) co_return;
+    co_await set(key, std::move(value));
 }
 
 QCoro::Task<std::optional<QString>> SessionStore::readInto(const char* key,
@@ -82,6 +98,7 @@ QCoro::Task<void> SessionStore::warmUp() {
         m_memory.role = co_await get(kRole);
         if (m_memory.accessToken) {
             const std::optional<QString> userId = co_await get(kUserId);
+            m_memory.userId = userId;
             if (const auto reporter = CrashReporter::installed()) {
                 reporter->tagUser(userId.value_or(QStringLiteral("anonymous")));
             }
@@ -92,49 +109,83 @@ QCoro::Task<void> SessionStore::warmUp() {
     if (failure) co_await reportError(failure);
 }
 
-QCoro::Task<void> SessionStore::saveTokens(std::optional<QString> accessToken, std::optional<QString> refreshToken) {
-    m_memory.accessToken = accessToken;
-    co_await put(kAccessToken, std::move(accessToken));
-    co_await put(kRefreshToken, std::move(refreshToken));
+QCoro::Task<void> SessionStore::saveTokens(std::optional<QString> accessToken, std::optional<QString> refreshToken,
+                                           SessionTicket since) {
+    if (since.holds()) m_memory.accessToken = accessToken;
+    const std::optional<QString> access = accessToken;
+    const std::optional<QString> refresh = refreshToken;
+    std::exception_ptr failure;
+    try {
+        co_await put(kAccessToken, std::move(accessToken), since);
+        co_await put(kRefreshToken, std::move(refreshToken), since);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!since.holds()) co_return;
+    if (!failure) {
+        m_held.reset();
+        co_return;
+    }
+    if (access) m_held = HeldTokens{*access, refresh, since};
+    std::rethrow_exception(failure);
+}
+
+const SessionStore::HeldTokens* SessionStore::heldTokens() const {
+    return m_held && m_held->since.holds() ? &*m_held : nullptr;
 }
 
 // Reads return a const copy of what they keep: QCoro's co_return moves from a non-const lvalue.
 QCoro::Task<std::optional<QString>> SessionStore::readAccessToken() {
+    if (const HeldTokens* held = heldTokens()) {
+        const std::optional<QString> access = held->access;
+        m_memory.accessToken = access;
+        co_return access;
+    }
     co_return co_await readInto(kAccessToken, &MemoryCopy::accessToken);
 }
 
 QCoro::Task<std::optional<QString>> SessionStore::readRefreshToken() {
+    if (const HeldTokens* held = heldTokens()) {
+        const std::optional<QString> refresh = held->refresh;
+        co_return refresh;
+    }
     co_await afterRunningClear();
     co_return co_await get(kRefreshToken);
 }
 
-QCoro::Task<void> SessionStore::saveTenantId(std::optional<QString> id) {
-    m_memory.tenantId = id;
-    co_await put(kTenantId, std::move(id));
+QCoro::Task<void> SessionStore::saveTenantId(std::optional<QString> id, SessionTicket since) {
+    if (since.holds()) m_memory.tenantId = id;
+    co_await put(kTenantId, std::move(id), since);
 }
 
 QCoro::Task<std::optional<QString>> SessionStore::readTenantId() {
     co_return co_await readInto(kTenantId, &MemoryCopy::tenantId);
 }
 
-QCoro::Task<void> SessionStore::saveOrganization(std::optional<QString> id, std::optional<QString> name) {
-    m_memory.orgId = id;
-    m_memory.orgName = name;
-    co_await put(kOrgId, id);
-    co_await put(kOrgName, std::move(name));
+QCoro::Task<void> SessionStore::saveOrganization(std::optional<QString> id, std::optional<QString> name,
+                                                 SessionTicket since) {
+    if (since.holds()) {
+        m_memory.orgId = id;
+        m_memory.orgName = name;
+    }
+    co_await put(kOrgId, id, since);
+    co_await put(kOrgName, std::move(name), since);
     // An organisation is always the tenant.
-    co_await saveTenantId(std::move(id));
+    co_await saveTenantId(std::move(id), since);
 }
 
-QCoro::Task<void> SessionStore::saveClinic(std::optional<QString> id, std::optional<QString> name) {
-    m_memory.clinicId = id;
-    m_memory.clinicName = name;
-    co_await put(kClinicId, id);
-    co_await put(kClinicName, std::move(name));
+QCoro::Task<void> SessionStore::saveClinic(std::optional<QString> id, std::optional<QString> name,
+                                           SessionTicket since) {
+    if (since.holds()) {
+        m_memory.clinicId = id;
+        m_memory.clinicName = name;
+    }
+    co_await put(kClinicId, id, since);
+    co_await put(kClinicName, std::move(name), since);
     // The clinic is the tenant only for users without an organisation. The stored organisation decides, not the
     // memory copy: another process (the background entry, a second window) may have changed it since.
     const std::optional<QString> orgId = co_await readOrgId();
-    if (!orgId) co_await saveTenantId(std::move(id));
+    if (!orgId) co_await saveTenantId(std::move(id), since);
 }
 
 QCoro::Task<std::optional<QString>> SessionStore::readOrgId() {
@@ -153,28 +204,36 @@ QCoro::Task<std::optional<QString>> SessionStore::readClinicName() {
     co_return co_await readInto(kClinicName, &MemoryCopy::clinicName);
 }
 
-QCoro::Task<void> SessionStore::saveRole(std::optional<QString> role) {
-    m_memory.role = role;
-    co_await put(kRole, std::move(role));
+QCoro::Task<void> SessionStore::saveRole(std::optional<QString> role, SessionTicket since) {
+    if (since.holds()) m_memory.role = role;
+    co_await put(kRole, std::move(role), since);
 }
 
 QCoro::Task<std::optional<QString>> SessionStore::readRole() {
     co_return co_await readInto(kRole, &MemoryCopy::role);
 }
 
-QCoro::Task<void> SessionStore::saveUserId(std::optional<QString> id) { co_await put(kUserId, std::move(id)); }
-
-QCoro::Task<std::optional<QString>> SessionStore::readUserId() {
-    co_await afterRunningClear();
-    co_return co_await get(kUserId);
+QCoro::Task<void> SessionStore::saveUserId(std::optional<QString> id, SessionTicket since) {
+    if (since.holds()) m_memory.userId = id;
+    co_await put(kUserId, std::move(id), since);
 }
 
-QCoro::Task<void> SessionStore::saveDeviceId(std::optional<QString> id) { co_await put(kDeviceId, std::move(id)); }
+QCoro::Task<std::optional<QString>> SessionStore::readUserId() {
+    co_return co_await readInto(kUserId, &MemoryCopy::userId);
+}
+
+// The device's, not the account's: no session voids it.
+QCoro::Task<void> SessionStore::saveDeviceId(std::optional<QString> id) {
+    co_await afterRunningClear();
+    co_await set(kDeviceId, std::move(id));
+}
 
 QCoro::Task<std::optional<QString>> SessionStore::readDeviceId() { co_return co_await get(kDeviceId); }
 
 QCoro::Task<void> SessionStore::clearSession() {
+    sessionGeneration::advance();
     m_memory = {};
+    m_held.reset();
     ++m_clearsRunning;
     struct EndOfClear {
         SessionStore* store;
@@ -186,11 +245,10 @@ QCoro::Task<void> SessionStore::clearSession() {
         }
     } endOfClear{this};
 
-    const auto s = storage();
     // All deletions start together; the first failure is raised once every one of them has ended.
     std::vector<QCoro::Task<void>> deletions;
     deletions.reserve(kSessionKeys.size());
-    for (const char* key : kSessionKeys) deletions.push_back(s->remove(QString::fromLatin1(key)));
+    for (const char* key : kSessionKeys) deletions.push_back(drop(key));
     std::exception_ptr firstFailure;
     for (auto& deletion : deletions) {
         try {
@@ -202,10 +260,11 @@ QCoro::Task<void> SessionStore::clearSession() {
     if (firstFailure) std::rethrow_exception(firstFailure);
 }
 
-QCoro::Task<void> SessionStore::saveCredentials(QString username, QString password) {
-    const auto s = storage();
-    co_await s->write(QString::fromLatin1(kSavedUsername), std::move(username));
-    co_await s->write(QString::fromLatin1(kSavedPassword), std::move(password));
+QCoro::Task<void> SessionStore::saveCredentials(QString username, QString password, SessionTicket since) {
+    if (!since.holds()) co_return;
+    co_await set(kSavedUsername, std::move(username));
+    if (!since.holds()) co_return;
+    co_await set(kSavedPassword, std::move(password));
 }
 
 QCoro::Task<std::optional<std::map<QString, QString>>> SessionStore::readSavedCredentials() {
@@ -216,16 +275,14 @@ QCoro::Task<std::optional<std::map<QString, QString>>> SessionStore::readSavedCr
                                          {QStringLiteral("password"), *password}};
 }
 
-QCoro::Task<void> SessionStore::clearSavedCredentials() {
-    const auto s = storage();
-    co_await s->remove(QString::fromLatin1(kSavedUsername));
-    co_await s->remove(QString::fromLatin1(kSavedPassword));
+QCoro::Task<void> SessionStore::clearSavedCredentials(SessionTicket since) {
+    if (!since.holds()) co_return;
+    co_await drop(kSavedUsername);
+    if (!since.holds()) co_return;
+    co_await drop(kSavedPassword);
 }
 
-QCoro::Task<void> SessionStore::enableBiometric() {
-    const auto s = storage();
-    co_await s->write(QString::fromLatin1(kBiometricEnabled), QStringLiteral("true"));
-}
+QCoro::Task<void> SessionStore::enableBiometric() { co_await set(kBiometricEnabled, QStringLiteral("true")); }
 
 QCoro::Task<bool> SessionStore::isBiometricEnabled() {
     const std::optional<QString> value = co_await get(kBiometricEnabled);

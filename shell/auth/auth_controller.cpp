@@ -149,13 +149,16 @@ QCoro::Task<void> AuthController::completeLogin(QString accessToken, QString rol
                                                 std::optional<QString> refreshToken) {
     auto self = shared_from_this();
     co_await waitForSignOut();
+    // A new session: whatever the previous one left running writes nothing from here on.
+    sessionGeneration::advance();
+    const SessionTicket since = SessionTicket::now();
     SessionStore& store = SessionStore::instance();
     const QString upperRole = role.toUpper();
     const std::optional<QString> access = accessToken;
     const std::optional<QString> refresh = refreshToken.value_or(accessToken);
-    co_await store.saveTokens(access, refresh);
+    co_await store.saveTokens(access, refresh, since);
     const std::optional<QString> storedRole = upperRole;
-    co_await store.saveRole(storedRole);
+    co_await store.saveRole(storedRole, since);
 
     AppUser user;
     if (!profile) {
@@ -168,25 +171,28 @@ QCoro::Task<void> AuthController::completeLogin(QString accessToken, QString rol
         user = AppUser::fromJson(*profile);
         if (isSet(user.partnerOrganizationId)) {
             const std::optional<QString> name = user.partnerName.value_or(QString());
-            co_await store.saveOrganization(user.partnerOrganizationId, name);
+            co_await store.saveOrganization(user.partnerOrganizationId, name, since);
         }
         if (isSet(user.clinicId)) {
             const std::optional<QString> name = user.clinicName.value_or(QString());
-            co_await store.saveClinic(user.clinicId, name);
+            co_await store.saveClinic(user.clinicId, name, since);
         }
         const std::optional<QString> userId = QString::number(user.id);
-        co_await store.saveUserId(userId);
+        co_await store.saveUserId(userId, since);
     }
+    if (!since.holds()) co_return;
     publish(m_state.copyWith(false, true, std::move(user), upperRole, std::nullopt, true));
 }
 
-void AuthController::updateUser(const AppUser& user) {
+void AuthController::updateUser(const AppUser& user, const SessionTicket& since) {
+    if (!since.holds() || !m_state.isAuthenticated) return;
     publish(m_state.copyWith(std::nullopt, std::nullopt, user, user.role.toUpper()));
 }
 
 QCoro::Task<void> AuthController::logout() {
     auto self = shared_from_this();
     ++m_logoutsRunning;
+    sessionGeneration::advance();
     for (const auto& hook : m_signOutHooks) {
         // One holder failing to reset must not keep the session from being cleared.
         try {

@@ -20,6 +20,7 @@
 // previous account's logout.
 
 #include "core/models/outcome.h"
+#include "core/storage/session_generation.h"
 #include "shell/auth/auth_state.h"
 
 #include <QCoro/QCoroTask>
@@ -50,8 +51,9 @@ public:
                                     std::optional<nlohmann::ordered_json> profile = std::nullopt,
                                     std::optional<QString> refreshToken = std::nullopt);
 
-    // Replaces the user after a profile save; the role follows the user's, upper-cased.
-    void updateUser(const AppUser& user);
+    // Replaces the user after a profile save; the role follows the user's, upper-cased. Nothing changes when
+    // the session of the ticket (taken when the save started) has ended since.
+    void updateUser(const AppUser& user, const SessionTicket& since);
 
     // Runs the sign-out hooks, signs the platform sign-in client out, clears the stored session and publishes
     // the signed-out state. Remembered credentials and the biometric flag stay. Does not navigate.

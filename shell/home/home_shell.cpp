@@ -2,18 +2,24 @@
 
 #include "core/l10n/bilingual.h"
 #include "core/theme/app_theme.h"
+#include "core/storage/session_generation.h"
 #include "shell/auth/auth_controller.h"
+#include "shell/auth/session_end.h"
 #include "shell/home/nav_bars.h"
 #include "shell/home/nav_item.h"
 #include "shell/home/tenant_workspace_badge.h"
 #include "shell/router/app_router.h"
+#include "shell/router/router_entry.h"
 #include "shell/router/shell_frame.h"
 #include "shell/ui/caption_strip.h"
+#include "shell/ui/one_time_dialog.h"
 #include "shell/ui/page.h"
 #include "shell/ui/page_viewport.h"
 #include "shell/ui/snack_bar.h"
 
+#include <QApplication>
 #include <QResizeEvent>
+#include <QTimer>
 #include <QVBoxLayout>
 
 HomeShell::HomeShell(QWidget* page, QString location, QWidget* parent)
@@ -78,12 +84,58 @@ void HomeShell::applyWidth(int width) {
     m_strip->setVisible(!m_wide);
 }
 
-void HomeShell::signOut(AppRouter* router) {
-    // The logout finishes behind the login page; a sign-in there waits for it to clear the stored session.
+namespace {
+
+QString heldSignOutText() {
+    return tr2("An account is being created; its password is shown once. Sign out when it has been shown.",
+               "يجري إنشاء حساب، وتظهر كلمة مروره مرة واحدة فقط. سجّل الخروج بعد أن تظهر.");
+}
+
+// Ends the session from any page: the login page replaces the whole stack, and the logout finishes behind it (a
+// sign-in there waits for it to clear the stored session). False while a page holds one-time credentials or their
+// dialog is open.
+bool mayEndSession(AppRouter& router) {
+    return router.mayEndSession() && !OneTimeDialog::isOpenIn(router.view());
+}
+
+bool endSession(AppRouter& router) {
+    if (!mayEndSession(router)) return false;
     authEntry()->logout();
-    if (router) router->go(QStringLiteral("/login"));
+    router.endSession(QStringLiteral("/login"));
     // The signed-out account's messages go with its pages, also those still waiting for their turn.
     SnackBar::dismissAll();
+    return true;
+}
+
+// The server refused to renew the session: it ends here as a sign-out does, once a page issuing one-time
+// credentials has shown them.
+void endRefusedSession(SessionTicket since) {
+    if (!since.holds() || !hasAuthEntry() || !authEntry()->state().isAuthenticated) return;
+    // The router on screen: the app's, or a test's own.
+    AppRouter* router = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (!top->isVisible()) continue;
+        auto* view = qobject_cast<RouterView*>(top);
+        if (!view) view = top->findChild<RouterView*>();
+        if (view && view->router()) router = view->router();
+        if (router) break;
+    }
+    if (!router) router = &routerEntry();
+    if (!mayEndSession(*router)) {
+        QTimer::singleShot(500, router, [since] { endRefusedSession(since); });
+        return;
+    }
+    sessionEnd::noteEndedByServer();
+    endSession(*router);
+}
+
+}  // namespace
+
+bool HomeShell::signOut(AppRouter* router) {
+    AppRouter& target = router ? *router : routerEntry();
+    if (endSession(target)) return true;
+    if (QWidget* page = target.currentPage()) SnackBar::showError(page, heldSignOutText());
+    return false;
 }
 
 HomeShell* HomeShell::of(const QWidget* widget) {
@@ -95,6 +147,7 @@ HomeShell* HomeShell::of(const QWidget* widget) {
 
 void installHomeShellFrame() {
     installShellFrame([](QWidget* page, const QString& location) -> QWidget* { return new HomeShell(page, location); });
+    sessionGeneration::setRefusedHandler([] { endRefusedSession(SessionTicket::now()); });
 }
 
 namespace {

@@ -30,8 +30,10 @@ public:
     ShellTopBar* topBar() const { return m_topBar; }
     NavItemStrip* bottomBar() const { return m_strip; }
 
-    // The drawer's "Sign Out": starts the logout without waiting and goes to "/login" at once.
-    static void signOut(AppRouter* router);
+    // The drawer's "Sign Out", from any page: starts the logout without waiting and goes to "/login" at once
+    // (the app's router when none is given). While a page holds one-time credentials not yet shown, it says so
+    // and answers false.
+    static bool signOut(AppRouter* router);
     // The shell around widget (a page or anything on it); null outside one.
     static HomeShell* of(const QWidget* widget);
 

@@ -105,6 +105,8 @@ void ProfileController::clearMessages() {
 
 QCoro::Task<bool> ProfileController::saveProfile(ProfileUpdate update) {
     auto self = shared_from_this();
+    // The saved user is the account's that saved it; an answer after its session ended changes nothing.
+    const SessionTicket since = SessionTicket::now();
     publish(ProfileState{true, std::nullopt});
 
     std::exception_ptr failure;
@@ -118,10 +120,11 @@ QCoro::Task<bool> ProfileController::saveProfile(ProfileUpdate update) {
         }
         const Json* data = jsonio::member(body, "data");
         if (!data || !data->is_object()) throw std::runtime_error("The server sent no profile with its reply.");
-        m_auth->updateUser(AppUser::fromJson(*data));
+        m_auth->updateUser(AppUser::fromJson(*data), since);
     } catch (...) {
         failure = std::current_exception();
     }
+    if (!since.holds()) co_return false;
     if (failure) {
         co_await reportError(failure);
         publish(ProfileState{false, saveFailureText(failure)});

@@ -28,9 +28,22 @@ AppRouter::~AppRouter() {
     if (m_view && !m_view->parent()) delete m_view.data();
 }
 
-void AppRouter::go(const QString& location, const QVariant& extra) { navigate(location, extra, true); }
+void AppRouter::go(const QString& location, const QVariant& extra) { navigate(location, extra, Mode::go); }
 
-void AppRouter::push(const QString& location, const QVariant& extra) { navigate(location, extra, false); }
+void AppRouter::push(const QString& location, const QVariant& extra) { navigate(location, extra, Mode::push); }
+
+bool AppRouter::endSession(const QString& location) {
+    if (!mayEndSession()) return false;
+    navigate(location, {}, Mode::endSession);
+    return true;
+}
+
+bool AppRouter::mayEndSession() const {
+    for (const Entry& e : m_entries) {
+        if (!LeaveGuard::pageMayEndSession(e.widget)) return false;
+    }
+    return true;
+}
 
 bool AppRouter::pop() {
     if (m_building) {
@@ -77,6 +90,13 @@ bool AppRouter::topMayLeave() const {
     return m_entries.empty() || LeaveGuard::pageMayLeave(m_entries.back().widget);
 }
 
+bool AppRouter::stackMayLeave() const {
+    for (const Entry& e : m_entries) {
+        if (!LeaveGuard::pageMayLeave(e.widget)) return false;
+    }
+    return true;
+}
+
 QString AppRouter::location() const { return m_entries.empty() ? QString() : m_entries.back().location; }
 
 QStringList AppRouter::locations() const {
@@ -117,13 +137,14 @@ AppRouter::Entry AppRouter::build(const QString& location, const QVariant& extra
     return entry;
 }
 
-void AppRouter::navigate(const QString& location, const QVariant& extra, bool replace) {
+void AppRouter::navigate(const QString& location, const QVariant& extra, Mode mode) {
     if (m_building) {
         // A page asked to leave while it was being built; finish this navigation first.
-        QTimer::singleShot(0, this, [this, location, extra, replace] { navigate(location, extra, replace); });
+        QTimer::singleShot(0, this, [this, location, extra, mode] { navigate(location, extra, mode); });
         return;
     }
-    if (replace && !topMayLeave()) return;
+    const bool replace = mode != Mode::push;
+    if (mode == Mode::go && !stackMayLeave()) return;
     m_building = true;
     Entry entry = build(location, extra);
     m_building = false;

@@ -33,7 +33,8 @@ private:
 //   AppRouter::of(this)->pop();
 //
 // A location that no route matches shows UnknownRoutePage, which maps it with RouteMapper and goes on.
-// A top page holding a LeaveGuard that refuses keeps go and pop from doing anything (push stacks above it).
+// A page holding a LeaveGuard that refuses keeps go (anywhere in the stack) and pop (on top) from doing anything;
+// push stacks above it. Ending the session (endSession) passes every guard but those of one-time credentials.
 // Navigating while a page is being built (from its constructor) runs after the current navigation.
 class AppRouter : public QObject {
     Q_OBJECT
@@ -57,6 +58,14 @@ public:
     bool canPop() const { return m_entries.size() > 1; }
     // Whether the top page lets itself be left now (its LeaveGuard).
     bool topMayLeave() const;
+    // Whether every page on the stack lets itself be left now, as go asks.
+    bool stackMayLeave() const;
+
+    // Signing out: replaces the whole stack with the location whatever the pages' guards of the user's input say
+    // (their requests run on, their pages are gone). False, and nothing changes, while a page holds one-time
+    // credentials that have not been shown and closed yet (mayEndSession).
+    bool endSession(const QString& location);
+    bool mayEndSession() const;
 
     // The location of the top page, as navigated to.
     QString location() const;
@@ -81,7 +90,8 @@ private:
         QPointer<QWidget> page;
     };
 
-    void navigate(const QString& location, const QVariant& extra, bool replace);
+    enum class Mode { push, go, endSession };
+    void navigate(const QString& location, const QVariant& extra, Mode mode);
     Entry build(const QString& location, const QVariant& extra);
     void discard(Entry& entry);
     // The index of the entry whose page holds the widget, or -1.

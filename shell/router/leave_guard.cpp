@@ -2,8 +2,8 @@
 
 #include <QWidget>
 
-LeaveGuard::LeaveGuard(QWidget* page, std::function<bool()> mayLeave)
-    : QObject(page), m_mayLeave(std::move(mayLeave)) {
+LeaveGuard::LeaveGuard(QWidget* page, std::function<bool()> mayLeave, Holds holds)
+    : QObject(page), m_mayLeave(std::move(mayLeave)), m_holds(holds) {
     setObjectName(QStringLiteral("LeaveGuard"));
 }
 
@@ -13,6 +13,15 @@ bool LeaveGuard::pageMayLeave(const QWidget* page) {
     const auto guards = page->findChildren<LeaveGuard*>();
     for (const LeaveGuard* guard : guards) {
         if (!guard->mayLeave()) return false;
+    }
+    return true;
+}
+
+bool LeaveGuard::pageMayEndSession(const QWidget* page) {
+    if (!page) return true;
+    const auto guards = page->findChildren<LeaveGuard*>();
+    for (const LeaveGuard* guard : guards) {
+        if (guard->holds() == oneTimeCredentials && !guard->mayLeave()) return false;
     }
     return true;
 }

@@ -18,3 +18,13 @@ void OneTimeDialog::runClose() {
     if (auto onClose = std::exchange(m_onClose, nullptr)) onClose();
     close();
 }
+
+bool OneTimeDialog::isOpenIn(const QWidget* widget) {
+    const QWidget* window = widget ? widget->window() : nullptr;
+    if (!window) return false;
+    const auto dialogs = window->findChildren<OneTimeDialog*>();
+    for (const OneTimeDialog* dialog : dialogs) {
+        if (!dialog->isClosed()) return true;
+    }
+    return false;
+}

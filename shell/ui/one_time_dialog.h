@@ -16,6 +16,9 @@ public:
     // With a look of its own (width, corners, border); it stays undismissible whatever options say.
     OneTimeDialog(QWidget* anchor, std::function<void()> onClose, Options options);
 
+    // Whether a one-time dialog is open in the window of the widget: what it shows has not been seen and closed.
+    static bool isOpenIn(const QWidget* widget);
+
 public slots:
     // Runs the close action, then closes.
     void runClose();

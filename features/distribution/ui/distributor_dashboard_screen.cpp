@@ -42,6 +42,7 @@ DistributorDashboardScreen::DistributorDashboardScreen(QWidget* parent) : Page(p
     m_distributor = distributorEntry();
     // Reading the franchise entry the first time starts its matrix and tree loads.
     m_franchise = franchiseEntry();
+    holdWhileHiring(this, m_franchise);
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);

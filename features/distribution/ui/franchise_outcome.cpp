@@ -2,6 +2,7 @@
 
 #include "features/distribution/state/franchise_controller.h"
 #include "features/distribution/ui/credentials_dialog.h"
+#include "shell/router/leave_guard.h"
 #include "shell/ui/snack_bar.h"
 
 void showFranchiseOutcome(QWidget* board, FranchiseController& franchise, const FranchiseState& previous,
@@ -12,4 +13,14 @@ void showFranchiseOutcome(QWidget* board, FranchiseController& franchise, const 
         SnackBar::showError(board, *next.error);
         franchise.clearMessages();
     }
+}
+
+void holdWhileHiring(QWidget* board, std::shared_ptr<FranchiseController> franchise) {
+    new LeaveGuard(
+        board,
+        [franchise = std::move(franchise)] {
+            const FranchiseState& state = franchise->state();
+            return !state.isSubmitting && !state.newCredentials;
+        },
+        LeaveGuard::oneTimeCredentials);
 }

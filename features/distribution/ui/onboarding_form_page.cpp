@@ -30,7 +30,7 @@ const QColor OnboardingFormPage::kAccent(0x0A, 0x5C, 0x8E);
 OnboardingFormPage::OnboardingFormPage(QWidget* parent) : Page(parent) {
     m_distributor = distributorEntry();
     // The reply may carry the only copy of the new owner's password: the form stays until it is in.
-    new LeaveGuard(this, [this] { return !m_submitting; });
+    new LeaveGuard(this, [this] { return !m_submitting; }, LeaveGuard::oneTimeCredentials);
 }
 
 OnboardingFormPage::~OnboardingFormPage() = default;

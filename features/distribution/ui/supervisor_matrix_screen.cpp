@@ -41,6 +41,7 @@ SupervisorMatrixScreen::SupervisorMatrixScreen(QWidget* parent) : Page(parent) {
     setObjectName(QStringLiteral("SupervisorMatrixScreen"));
     m_distributor = distributorEntry();
     m_franchise = franchiseEntry();
+    holdWhileHiring(this, m_franchise);
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);

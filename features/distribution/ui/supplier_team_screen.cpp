@@ -29,7 +29,9 @@ SupplierTeamScreen::SupplierTeamScreen(QWidget* parent) : Page(parent) {
     // The first read makes the controller and starts its load.
     m_team = supplierTeamEntry();
     // A hire's reply carries the only copy of the new account's password: the page stays until it is shown.
-    new LeaveGuard(this, [this] { return !m_team->state().isSubmitting; });
+    new LeaveGuard(
+        this, [this] { return !m_team->state().isSubmitting && !m_team->state().newCredentials; },
+        LeaveGuard::oneTimeCredentials);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -1,4 +1,6 @@
 #include "features/marketing/ui/lead_form_screen.h"
+
+#include "core/storage/session_generation.h"
 #include "features/marketing/ui/back_bar_column.h"
 
 #include "core/l10n/bilingual.h"
@@ -315,8 +317,10 @@ QCoro::Task<void> LeadFormScreen::submit() {
     auto workspace = m_workspace;
     m_saving = true;
     updateSaveButton();
+    const SessionTicket since = SessionTicket::now();
     const Outcome created = co_await workspace->createLead(payload());
-    if (!self) co_return;
+    // Signed out meanwhile: the save ran to its end, and its outcome is the account's that left.
+    if (!self || !since.holds()) co_return;
     m_saving = false;
     updateSaveButton();
     if (created) {

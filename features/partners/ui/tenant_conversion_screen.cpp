@@ -106,7 +106,9 @@ TenantConversionScreen::TenantConversionScreen(QString leadId, QWidget* parent)
                 render();
             });
     // The conversion is about to hand back the only copy of the administrator's password.
-    new LeaveGuard(this, [this] { return !m_running; });
+    new LeaveGuard(
+        this, [this] { return !m_running && !m_workspace->state().provisionedCredentials; },
+        LeaveGuard::oneTimeCredentials);
     retranslate();
     render();
 }

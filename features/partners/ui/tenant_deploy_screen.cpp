@@ -132,7 +132,9 @@ TenantDeployScreen::TenantDeployScreen(QString type, QWidget* parent)
     column->addStretch(1);
 
     // While the deployment runs, the only copy of the owner's password is on its way back to this form.
-    new LeaveGuard(this, [this] { return !m_submitting; });
+    new LeaveGuard(
+        this, [this] { return !m_submitting && !m_turnkey->state().newCredentials; },
+        LeaveGuard::oneTimeCredentials);
     connect(m_turnkey.get(), &TurnkeyController::stateChanged, this, [this] { refreshSubmit(); });
     connect(&currentRoleEntry(), &CurrentRoleEntry::changed, this, [this] { retranslate(); });
     retranslate();

@@ -89,7 +89,9 @@ TenantProxyScreen::TenantProxyScreen(QString clinicId, QWidget* parent)
 
     connect(m_turnkey.get(), &TurnkeyController::stateChanged, this, &TenantProxyScreen::onTurnkeyStateChanged);
     // A running hire is about to hand back the only copy of a password.
-    new LeaveGuard(this, [this] { return !m_hires.isBusy(); });
+    new LeaveGuard(
+        this, [this] { return !m_hires.isBusy() && !m_turnkey->state().newCredentials; },
+        LeaveGuard::oneTimeCredentials);
     retranslate();
     render();
 }

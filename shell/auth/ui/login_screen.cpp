@@ -16,6 +16,7 @@
 #include "shell/auth/auth_repository.h"
 #include "shell/auth/auth_services.h"
 #include "shell/auth/biometric_auth.h"
+#include "shell/auth/session_end.h"
 #include "shell/auth/ui/account_recovery_sheet.h"
 #include "shell/auth/ui/auth_icons.h"
 #include "shell/auth/ui/entrance_effect.h"
@@ -46,6 +47,7 @@
 #include <QPushButton>
 #include <QRadialGradient>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
@@ -145,6 +147,12 @@ LoginScreen::LoginScreen(QWidget* parent) : Page(parent), m_pulse(new QVariantAn
 
     retranslate();
     applyLayout();
+    // After the server ended the session: the name to sign in again with, and the reason, said once.
+    if (const std::optional<QString> ended = sessionEnd::takeEndedByServer()) {
+        m_endedIdentifier = *ended;
+        m_identifier->setText(*ended);
+        QTimer::singleShot(0, this, [this] { SnackBar::showError(this, sessionEnd::endedText()); });
+    }
     startDetached(loadSavedCredentials());
 }
 
@@ -419,7 +427,10 @@ QCoro::Task<void> LoginScreen::loadSavedCredentials() {
         // The keyring may answer after the user has begun to type (a slow or busy machine): what they typed stays,
         // and the remembered sign-in is not put over it.
         const bool typedMeanwhile = m_identifier->isModified() || m_password->isModified();
-        if (saved && !typedMeanwhile) {
+        // Another account's remembered sign-in does not replace the name of the session that just ended.
+        const bool otherAccount =
+            saved && !m_endedIdentifier.isEmpty() && saved->at(QStringLiteral("username")) != m_endedIdentifier;
+        if (saved && !typedMeanwhile && !otherAccount) {
             m_rememberedPassword = saved->at(QStringLiteral("password"));
             m_identifier->setText(saved->at(QStringLiteral("username")));
             m_password->setText(m_rememberedPassword);
@@ -484,17 +495,36 @@ QCoro::Task<void> LoginScreen::submitLogin() {
             }
             const std::optional<ordered_json> profile = reply.profile;
             co_await auth->completeLogin(*access, reply.role, profile, refresh);
-            // Credentials are remembered only once the sign-in has fully succeeded.
-            if (rememberMe) {
-                co_await store.saveCredentials(identifier, password);
-                co_await store.enableBiometric();
-            } else {
-                co_await store.clearSavedCredentials();
-            }
             landedRole = reply.role;
+            sessionEnd::noteSignedIn(identifier);
         }
     } catch (...) {
         failure = std::current_exception();
+    }
+    // Credentials are remembered only once the sign-in has fully succeeded, and only for this session: a
+    // sign-out meanwhile ends it. The session is stored, so a keyring that fails here is told and the user goes in.
+    std::exception_ptr unremembered;
+    if (landedRole) {
+        const SessionTicket since = SessionTicket::now();
+        try {
+            SessionStore& store = SessionStore::instance();
+            if (rememberMe) {
+                co_await store.saveCredentials(identifier, password, since);
+                if (since.holds()) co_await store.enableBiometric();
+            } else {
+                co_await store.clearSavedCredentials(since);
+            }
+        } catch (...) {
+            unremembered = std::current_exception();
+        }
+        if (!since.holds()) landedRole.reset();
+    }
+    if (unremembered) {
+        co_await reportError(unremembered);
+        if (self && landedRole)
+            showFailure(tr2("Signed in, but the sign-in could not be remembered: ",
+                            "تم تسجيل الدخول، لكن تعذّر حفظ بيانات الدخول: ") +
+                        isolate(mapApiFailure(unremembered).message()));
     }
 
     if (failure) {

@@ -104,4 +104,6 @@ private:
     double m_pulseScale = 0.8;
     // The password read back from the remembered credentials: it may fill the field but is never revealed.
     QString m_rememberedPassword;
+    // The name of the account whose session the server ended, filled in at the start.
+    QString m_endedIdentifier;
 };

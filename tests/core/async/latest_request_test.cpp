@@ -24,6 +24,12 @@ TEST(LatestRequest, OnlyTheNewestTicketMayPublishAndItEndsTheWait) {
     EXPECT_FALSE(loads.isWaiting());
     EXPECT_FALSE(loads.isNewest(cut));
     EXPECT_FALSE(loads.accept(cut));
+
+    // A sign-in or sign-out between a request and its reply voids its ticket: no holder publishes it.
+    const RequestTicket beforeSignOut = loads.issue();
+    sessionGeneration::advance();
+    EXPECT_FALSE(loads.accept(beforeSignOut));
+    EXPECT_TRUE(loads.accept(loads.issue()));
 }
 
 }  // namespace

@@ -2,7 +2,11 @@
 #include "network_fixture.h"
 
 #include "core/network/auth_interceptor.h"
+#include "core/storage/session_generation.h"
+#include "tests/support/fake_clock.h"
 #include "tests/support/log_capture.h"
+
+#include <QTest>
 
 namespace {
 
@@ -227,6 +231,138 @@ TEST_F(TokenRefreshTest, TimeoutIsPassedOnAndLeavesTheSession) {
     EXPECT_EQ(storage->value("access_token"), "access-0");
     EXPECT_EQ(storage->value("refresh_token"), "refresh-0");
     EXPECT_TRUE(service->requestsTo("POST", "token/refresh/").empty());
+}
+
+// A refresh reply held while the session changes, or naming another user, writes nothing and re-sends nothing;
+// what the keyring holds afterwards is what the next request carries.
+TEST_F(TokenRefreshTest, ARefreshReplyOfAnotherSessionOrUserWritesNothing) {
+    enum class Between { nothing, signOut, otherSignIn };
+    const struct {
+        const char* name;
+        Between between;
+        std::optional<json> replyUser;
+        int status;
+        std::optional<QString> access;
+        std::optional<QString> refresh;
+    } cases[] = {
+        {"same session", Between::nothing, std::nullopt, 200, QString("access-1"), QString("refresh-1")},
+        {"same session, same user", Between::nothing, json(7), 200, QString("access-1"), QString("refresh-1")},
+        {"same session, another user", Between::nothing, json(8), 401, QString("access-0"), QString("refresh-0")},
+        {"another user as a profile", Between::nothing, json{{"id", "8"}}, 401, QString("access-0"),
+         QString("refresh-0")},
+        {"signed out meanwhile", Between::signOut, std::nullopt, 401, std::nullopt, std::nullopt},
+        {"another account signed in meanwhile", Between::otherSignIn, json(7), 401, QString("access-B"),
+         QString("refresh-B")},
+    };
+    SessionStore& store = SessionStore::instance();
+    service->route("GET", "next/", FakeResponse::json(200, {{"ok", true}}));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        signIn("access-0", "refresh-0");
+        storage->set("user_id", "7");
+        store.resetMemoryForTesting();
+        service->clearRequests();
+        currentAccess = "access-1";
+        auto gate = std::make_shared<ReplyGate>();
+        json pair = {{"access", "access-1"}, {"refresh", "refresh-1"}};
+        if (c.replyUser) pair[c.replyUser->is_object() ? "user" : "user_id"] = *c.replyUser;
+        service->route("POST", "token/refresh/", FakeResponse::json(200, pair).heldBy(gate));
+
+        std::optional<int> status;
+        auto request = [&]() -> QCoro::Task<void> {
+            try {
+                status = (co_await client->get("me/")).statusCode;
+            } catch (const TransportError& error) {
+                status = error.statusCode();
+            }
+        }();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !service->requestsTo("POST", "token/refresh/").empty(); }, 5000));
+        if (c.between == Between::signOut) async::waitFor(store.clearSession());
+        if (c.between == Between::otherSignIn) {
+            sessionGeneration::advance();
+            async::waitFor(store.saveTokens(QString("access-B"), QString("refresh-B")));
+            async::waitFor(store.saveUserId(QString("8")));
+        }
+        gate->open();
+        async::waitFor(std::move(request));
+
+        EXPECT_EQ(status, c.status);
+        EXPECT_EQ(service->requestsTo("GET", "me/").size(), c.status == 200 ? 2u : 1u);
+        EXPECT_EQ(storage->value("access_token"), c.access);
+        EXPECT_EQ(storage->value("refresh_token"), c.refresh);
+        run(client->get("next/"));
+        const QByteArray carried = service->requestsTo("GET", "next/").back().header("Authorization");
+        EXPECT_EQ(carried, c.access ? "Bearer " + c.access->toUtf8() : QByteArray());
+    }
+}
+
+// The keyring refuses the refreshed pair, or never answers its write: the request goes on with the pair, the
+// failure is reported, and the rest of the run uses the pair without another refresh.
+TEST_F(TokenRefreshTest, ARefreshedPairTheKeyringWillNotStoreIsKeptForTheRun) {
+    for (const bool hangs : {false, true}) {
+        SCOPED_TRACE(hangs ? "never answers" : "refuses");
+        signIn("access-0", "refresh-0");
+        storage->set("device_id", "device-1");
+        SessionStore::instance().resetMemoryForTesting();
+        service->clearRequests();
+        currentAccess = "access-0";
+        issued = 0;
+        rotateOnRefresh(false);
+        std::shared_ptr<FakeClock> clock;
+        if (hangs) clock = FakeClock::install();
+        LogCapture logs;
+        currentAccess = "access-1";  // the server has moved on; the stored access-0 is refused
+        storage->setFailWrites(!hangs);
+        storage->setHangWrites(hangs);
+
+        EXPECT_EQ(run(client->get("me/")).statusCode, 200);
+        EXPECT_EQ(run(client->get("me/")).statusCode, 200);
+        EXPECT_EQ(service->requestsTo("POST", "token/refresh/").size(), 1u);
+        EXPECT_EQ(service->requestsTo("GET", "me/").back().header("Authorization"), "Bearer access-1");
+        EXPECT_EQ(storage->value("access_token"), "access-0");
+        EXPECT_FALSE(logs.eventsAt(LogLevel::error).empty()) << logs.lines().join("\n").toStdString();
+        if (hangs) {
+            EXPECT_TRUE(logs.contains("The system keyring did not answer. Unlock it and try again."));
+            FakeClock::uninstall();
+        }
+        storage->setFailWrites(false);
+        storage->setHangWrites(false);
+        storage->releaseHung();
+    }
+}
+
+// A keyring that never answers a read fails the request with its name, and nothing is sent.
+TEST_F(TokenRefreshTest, AKeyringThatNeverAnswersFailsTheRequestNamingIt) {
+    const auto clock = FakeClock::install();
+    SessionStore::instance().resetMemoryForTesting();
+    storage->setHangReads(true);
+    const ApiFailure failure = failureOf(client->get("me/"));
+    EXPECT_EQ(failure.message(), QStringLiteral("The system keyring did not answer. Unlock it and try again."));
+    EXPECT_TRUE(service->requests().empty());
+    FakeClock::uninstall();
+    storage->setHangReads(false);
+    storage->releaseHung();
+}
+
+// Only the server's own refusal of the refresh ends the session, and once per session however many requests
+// see it.
+TEST_F(TokenRefreshTest, TheServerRefusingTheRefreshEndsTheSessionOnce) {
+    int ended = 0;
+    sessionGeneration::setRefusedHandler([&ended] { ++ended; });
+    const auto attempt = [this](FakeResponse reply) {
+        service->route("POST", "token/refresh/", std::move(reply));
+        EXPECT_THROW(run(client->get("me/")), TransportError);
+    };
+    attempt(FakeResponse::json(503, {{"detail", "later"}}));
+    attempt(FakeResponse::json(403, {{"detail", "no"}}));
+    EXPECT_EQ(ended, 0);
+    attempt(FakeResponse::json(401, {{"detail", "refresh expired"}}));
+    attempt(FakeResponse::json(400, {{"refresh", "invalid"}}));
+    EXPECT_EQ(ended, 1);
+    sessionGeneration::advance();
+    attempt(FakeResponse::json(400, {{"refresh", "invalid"}}));
+    EXPECT_EQ(ended, 2);
+    sessionGeneration::setRefusedHandler(nullptr);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "shell/auth/ui/account_recovery_sheet.h"
 #include "shell/auth/ui/login_brand_panel.h"
+#include "shell/home/home_shell.h"
 #include "shell/ui/bottom_sheet.h"
 #include "shell/ui/form_field.h"
 #include "shell/ui/snack_bar.h"
@@ -16,6 +17,8 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "core/async/async_helpers.h"
+#include "core/network/api_client.h"
 #include "core/platform/url_launcher.h"
 
 namespace {
@@ -413,3 +416,44 @@ TEST_F(LoginScreenTest, FieldsAndTheEyeAreNamedForScreenReadersInTheLanguageInFo
 }
 
 }  // namespace
+
+// The session is stored when the keyring fails to remember the sign-in: the user is told and goes to the home.
+TEST_F(LoginScreenTest, AKeyringFailingToRememberTheSignInTellsItAndGoesHome) {
+    service.route("POST", "token/", FakeResponse::json(200, envelope({{"access", "A"}, {"refresh", "R"}})));
+    LoginScreen* screen = openLogin();
+    storage->setFailingKeys({QStringLiteral("saved_username")});
+    signIn(screen, QStringLiteral("amal"), QStringLiteral("secret"));
+    EXPECT_EQ(router->location(), QStringLiteral("/marketing/dashboard"));
+    EXPECT_TRUE(authEntry()->state().isAuthenticated);
+    EXPECT_EQ(stored("access_token"), QStringLiteral("A"));
+    EXPECT_TRUE(snackText().startsWith(QStringLiteral("Signed in, but the sign-in could not be remembered"))) << snackText().toStdString();
+}
+
+// The server forgets the session during the run: its refusal of the refresh ends the session as a sign-out does,
+// on the login page with the name filled and the reason said once.
+TEST_F(LoginScreenTest, ARefreshTheServerRefusesEndsTheSessionOnTheLoginPage) {
+    installHomeShellFrame();
+    service.route("POST", "token/", FakeResponse::json(200, envelope({{"access", "A"}, {"refresh", "R"}})));
+    service.route("GET", "me/", FakeResponse::json(401, {{"detail", "Given token not valid"}}));
+    service.route("POST", "token/refresh/", FakeResponse::json(401, {{"detail", "Token is invalid or expired"}}));
+    LoginScreen* screen = openLogin();
+    screen->rememberMeBox()->setChecked(false);
+    signIn(screen, QStringLiteral("amal"), QStringLiteral("secret"));
+    ASSERT_EQ(router->location(), QStringLiteral("/marketing/dashboard"));
+
+    const auto client = ServiceLocator::instance().get<ApiClient>();
+    for (int i = 0; i < 2; ++i) EXPECT_THROW(async::waitFor(client->get("me/")), TransportError);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return current<LoginScreen>() != nullptr; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !snackText().isEmpty(); }, 3000));
+    EXPECT_EQ(router->locations(), QStringList({"/login"}));
+    EXPECT_EQ(current<LoginScreen>()->identifierField()->text(), QStringLiteral("amal"));
+    EXPECT_EQ(snackText(), QStringLiteral("Your session has ended. Please sign in again."));
+    ASSERT_TRUE(QTest::qWaitFor([] { return !authEntry()->state().isAuthenticated; }, 3000));
+    EXPECT_FALSE(stored("access_token").has_value());
+    EXPECT_EQ(service.requestsTo("POST", "token/refresh/").size(), 1u) << "the ended session is not refreshed again";
+
+    // Said once: the next login page is a plain one.
+    router->go(QStringLiteral("/login"));
+    settle();
+    EXPECT_TRUE(current<LoginScreen>()->identifierField()->text().isEmpty());
+}

@@ -79,7 +79,7 @@ TEST_F(HomeShellTest, LanguageAndRoleRebuildTheItemsInPlace) {
     // A profile save that changes the role changes the bar at once.
     AppUser user = *authEntry()->state().user;
     user.role = QStringLiteral("pharmacy");
-    authEntry()->updateUser(user);
+    authEntry()->updateUser(user, SessionTicket::now());
     settle();
     EXPECT_EQ(shell()->topBar()->chips()[0]->text(), QStringLiteral("Pharmacy"));
 }

@@ -11,7 +11,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 
 namespace {
 
@@ -83,6 +85,33 @@ protected:
     }
     QTemporaryDir dir;
 };
+
+// A save whose reply lands after a sign-out, or after another account signed in, leaves the state as the sign-out
+// or the new sign-in made it: no old user and no old role come back.
+TEST_F(ProfileSaveTest, ASaveEndingInAnotherSessionChangesNoUser) {
+    for (const bool otherSignsIn : {false, true}) {
+        SCOPED_TRACE(otherSignsIn ? "another account signed in" : "signed out");
+        signIn("MED_REP");
+        auto gate = std::make_shared<ReplyGate>();
+        service.route("PATCH", "profile/",
+                      FakeResponse::json(200, {{"status", "success"},
+                                               {"data", {{"id", 7}, {"role", "pharmacy"}, {"full_name", "Old"}}}})
+                          .heldBy(gate));
+        auto controller = makeProfileController();
+        auto saving = controller->saveProfile({});
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !service.requestsTo("PATCH", "profile/").empty(); }, 5000));
+        QCoro::waitFor(authEntry()->logout());
+        if (otherSignsIn) signIn("SALES_REP", {{"id", 9}, {"role", "SALES_REP"}, {"full_name", "Next One"}});
+        QSignalSpy changes(authEntry().get(), &AuthController::stateChanged);
+        gate->open();
+        EXPECT_FALSE(QCoro::waitFor(std::move(saving)));
+        EXPECT_EQ(changes.count(), 0);
+        EXPECT_EQ(authEntry()->state().role, otherSignsIn ? QStringLiteral("SALES_REP") : QStringLiteral("Unknown"));
+        EXPECT_EQ(authEntry()->state().user ? authEntry()->state().user->fullName : QString(),
+                  otherSignsIn ? QStringLiteral("Next One") : QString());
+        service.clearRequests();
+    }
+}
 
 TEST_F(ProfileSaveTest, TheFormCarriesOnlyFilledTextsAndTheRolesSections) {
     signIn("HOSPITAL_ADMIN");

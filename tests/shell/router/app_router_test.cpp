@@ -252,6 +252,37 @@ TEST(AppRouter, AGuardedTopPageStaysUntilItsGuardLetsGo) {
     EXPECT_EQ(router.location(), QStringLiteral("/distributor/dashboard"));
 }
 
+// A guard holds for the whole stack: a "go" from a page pushed above a guarded one is held like one from the
+// guarded page itself. Ending the session passes a guard of the user's input, never one of one-time credentials.
+TEST(AppRouter, GuardsHoldBeneathTheTopAndOnlyOneTimeCredentialsHoldASignOut) {
+    const struct {
+        const char* name;
+        LeaveGuard::Holds holds;
+        bool sessionEnds;
+    } cases[] = {{"the user's input", LeaveGuard::userInput, true},
+                 {"one-time credentials", LeaveGuard::oneTimeCredentials, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppRouter router(fullTable(), QStringLiteral("/distributor/dashboard"));
+        router.push(QStringLiteral("/distributor/onboard/clinic"));
+        bool busy = true;
+        new LeaveGuard(new QWidget(router.currentPage()), [&busy] { return !busy; }, c.holds);
+        router.push(QStringLiteral("/notifications"));
+        router.go(QStringLiteral("/distributor/dashboard"));
+        settle();
+        EXPECT_EQ(router.locations(), QStringList({"/distributor/dashboard", "/distributor/onboard/clinic",
+                                                   "/notifications"}));
+
+        EXPECT_EQ(router.mayEndSession(), c.sessionEnds);
+        EXPECT_EQ(router.endSession(QStringLiteral("/login")), c.sessionEnds);
+        settle();
+        EXPECT_EQ(router.location(), c.sessionEnds ? QStringLiteral("/login") : QStringLiteral("/notifications"));
+        busy = false;
+        EXPECT_TRUE(router.endSession(QStringLiteral("/login")));
+        EXPECT_EQ(router.locations(), QStringList({"/login"}));
+    }
+}
+
 TEST(AppRouter, PageFindsItsRouter) {
     AppRouter router(fullTable(), QStringLiteral("/login"));
     EXPECT_EQ(AppRouter::of(router.currentPage()), &router);

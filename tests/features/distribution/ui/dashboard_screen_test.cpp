@@ -6,8 +6,11 @@
 #include "features/distribution/ui/franchise_tree_view.h"
 #include "features/distribution/ui/partner_category_sheet.h"
 #include "features/distribution/ui/recruit_agent_sheet.h"
+#include "features/distribution/ui/supervisor_matrix_screen.h"
 #include "features/distribution/ui/suppliers_tab.h"
 #include "features/distribution/ui/withdrawal_dialog.h"
+#include "shell/auth/auth_controller.h"
+#include "shell/home/home_shell.h"
 #include "shell/router/app_router.h"
 #include "shell/ui/refresh_action.h"
 #include "shell/ui/responsive_grid.h"
@@ -382,6 +385,60 @@ TEST_F(DashboardScreenTest, AnOnboardingReplyWithAPasswordOpensTheDialogWholeAnd
         EXPECT_TRUE(!bar || !bar->text().contains(QString::fromUtf8(c.password))) << "no password in a snack bar";
         QTest::mouseClick(dialogs[0]->findChild<QPushButton*>("CredentialsClose"), Qt::LeftButton);
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// A hire from either board runs with the only copy of the new agent's password on its way: Sign Out and any
+// navigation wait, saying why, until its dialog has been shown and closed; then Sign Out reaches the login page.
+TEST_F(DashboardScreenTest, SignOutDuringAHeldHireWaitsUntilItsPasswordHasBeenShown) {
+    service->route("GET", "partners/distributor/dashboard/", FakeResponse::json(200, dashboardReply(500)));
+    RouteTable table;
+    table.add(QStringLiteral("/login"), RouteFrame::window, [](const RouteArgs&) { return new QLabel("login"); });
+    table.add(QStringLiteral("/notifications"), RouteFrame::window, [](const RouteArgs&) { return new QLabel("bell"); });
+    table.add(QStringLiteral("/distributor/dashboard"), RouteFrame::window,
+              [](const RouteArgs&) { return new DistributorDashboardScreen; });
+    table.add(QStringLiteral("/supervisor/matrix"), RouteFrame::window,
+              [](const RouteArgs&) { return new SupervisorMatrixScreen; });
+    const QString held = QStringLiteral(
+        "An account is being created; its password is shown once. Sign out when it has been shown.");
+    for (const char* board : {"/distributor/dashboard", "/supervisor/matrix"}) {
+        SCOPED_TRACE(board);
+        service->clearRequests();
+        auto gate = std::make_shared<ReplyGate>();
+        service->route("POST", "partners/franchise/endless-hire/",
+                       FakeResponse::json(200, successWith({{"name", "Salem"}, {"username", "777"}, {"password", "pw1"}}))
+                           .heldBy(gate));
+        AppRouter router(table, QString::fromLatin1(board));
+        router.view()->resize(1280, 800);
+        router.view()->show();
+        settle(100);
+        auto hire = franchiseEntry()->hireAgent(Json{{"name", "Salem"}});
+        waitUntil([this] { return !service->requestsTo("POST", "partners/franchise/endless-hire/").empty(); });
+
+        EXPECT_FALSE(HomeShell::signOut(&router));
+        ASSERT_TRUE(SnackBar::current(router.view()));
+        EXPECT_EQ(SnackBar::current(router.view())->text(), held);
+        router.push(QStringLiteral("/notifications"));
+        router.go(QStringLiteral("/login"));
+        settle(20);
+        EXPECT_EQ(router.locations(), QStringList({QString::fromLatin1(board), "/notifications"}));
+        router.pop();
+
+        gate->open();
+        EXPECT_TRUE(run(std::move(hire)));
+        settle(50);
+        const auto dialogs = router.view()->window()->findChildren<CredentialsDialog*>();
+        ASSERT_EQ(dialogs.size(), 1);
+        EXPECT_TRUE(dialogs[0]->findChild<QLabel*>("CredentialsPassword")->text().contains("pw1"));
+        EXPECT_FALSE(HomeShell::signOut(&router)) << "the dialog is still open";
+        QTest::mouseClick(dialogs[0]->findChild<QPushButton*>("CredentialsClose"), Qt::LeftButton);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        EXPECT_TRUE(HomeShell::signOut(&router));
+        settle(20);
+        EXPECT_EQ(router.locations(), QStringList({"/login"}));
+        EXPECT_EQ(service->requestsTo("POST", "partners/franchise/endless-hire/").size(), 1u);
+        settle(50);
     }
 }
 

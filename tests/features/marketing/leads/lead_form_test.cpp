@@ -4,7 +4,9 @@
 #include "features/marketing/ui/field_position.h"
 #include "features/marketing/ui/lead_save_button.h"
 #include "features/marketing/ui/quick_add_lead_sheet.h"
+#include "shell/home/home_shell.h"
 #include "shell/home/shell_drawer.h"
+#include "shell/router/app_router.h"
 #include "shell/home/shell_sheets.h"
 #include "shell/ui/bottom_sheet.h"
 #include "shell/ui/form_field.h"
@@ -335,5 +337,57 @@ TEST_F(LeadFormTest, ACampaignThatAReloadDropsIsNeitherShownNorSent) {
         run(controller->loadCampaigns());
         EXPECT_FALSE(c.body().contains("campaign"));
         form.reset();
+    }
+}
+
+// Sign Out while a save is held, on the form or on a page pushed above it: the login page replaces every page,
+// the lead reaches the server once, and its outcome shows to no one.
+TEST_F(LeadFormTest, SignOutDuringAHeldSaveLandsOnLoginAndTheOutcomeShowsNowhere) {
+    RouteTable table;
+    for (const char* path : {"/login", "/marketing/leads", "/profile/edit"})
+        table.add(QString::fromLatin1(path), RouteFrame::window,
+                  [](const RouteArgs& args) { return new QLabel(args.location); });
+    table.add(QStringLiteral("/marketing/leads/create"), RouteFrame::window,
+              [this](const RouteArgs&) { return new LeadFormScreen(controller); });
+    for (const bool above : {false, true}) {
+        SCOPED_TRACE(above ? "on a page pushed above the form" : "on the form");
+        signInAs(QStringLiteral("MED_REP"));
+        service->clearRequests();
+        auto gate = std::make_shared<ReplyGate>();
+        service->route("POST", "marketing/leads/", FakeResponse::json(201, richLead("900", "new")).heldBy(gate));
+        AppRouter router(table, QStringLiteral("/marketing/leads"));
+        router.view()->resize(1280, 900);
+        router.view()->show();
+        router.push(QStringLiteral("/marketing/leads/create"));
+        auto* form = qobject_cast<LeadFormScreen*>(router.currentPage());
+        ASSERT_NE(form, nullptr);
+        ASSERT_TRUE(waitFor([&] { return form->campaignBox()->count() == 2 && !form->isGpsBusy(); }));
+        form->contactField()->setText(QStringLiteral("Dr. Amal"));
+        form->phoneField()->setText(QStringLiteral("777"));
+        QTest::mouseClick(form->saveButton(), Qt::LeftButton);
+        ASSERT_TRUE(waitFor([&] { return !service->requestsTo("POST", "marketing/leads/").empty(); }));
+        if (above) {
+            router.push(QStringLiteral("/profile/edit"));
+            router.go(QStringLiteral("/marketing/leads"));
+            settle();
+            EXPECT_EQ(router.locations(),
+                      QStringList({"/marketing/leads", "/marketing/leads/create", "/profile/edit"}))
+                << "a go from above the saving form is held";
+        }
+
+        auto* drawer = ShellDrawer::open(router.currentPage());
+        ASSERT_NE(drawer, nullptr);
+        QTest::mouseClick(drawer->signOutButton(), Qt::LeftButton);
+        settle();
+        EXPECT_EQ(router.locations(), QStringList({"/login"}));
+        EXPECT_FALSE(authEntry()->state().isAuthenticated);
+
+        gate->open();
+        ASSERT_TRUE(waitFor([&] { return !controller->state().isLoading; }));
+        settle();
+        EXPECT_EQ(service->requestsTo("POST", "marketing/leads/").size(), 1u);
+        SnackBar* bar = SnackBar::current(router.view());
+        EXPECT_TRUE(!bar || !bar->text().contains(QStringLiteral("Created"))) << bar->text().toStdString();
+        EXPECT_EQ(authEntry()->state().role, QStringLiteral("Unknown"));
     }
 }
