@@ -333,6 +333,10 @@ TEST_F(TurnkeyScreenTest, TheProxyStaysUntilTheLastOfOverlappingHiresHasShownIts
     for (auto* dialog : window->findChildren<TenantStaffCredentialsDialog*>())
         secondShown |= dialog->findChild<QLabel*>("StaffCredentialsPassword")->text().contains("second");
     EXPECT_TRUE(secondShown);
+    EXPECT_FALSE(LeaveGuard::pageMayLeave(screen)) << "a password stays until its dialog has been closed";
+    for (auto* dialog : window->findChildren<TenantStaffCredentialsDialog*>())
+        if (!dialog->isClosed()) QTest::mouseClick(dialog->findChild<QPushButton*>("StaffCredentialsClose"), Qt::LeftButton);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(LeaveGuard::pageMayLeave(screen));
 }
 
