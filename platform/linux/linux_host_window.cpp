@@ -1,9 +1,12 @@
 #include "platform/linux/linux_host_window.h"
 
+#include "platform/engine/window_fit.h"
 #include "platform/plugins/native_plugin_table.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include <cstdio>
@@ -46,7 +49,8 @@ LinuxHostWindow::~LinuxHostWindow() { destroyViewController(); }
 bool LinuxHostWindow::createWindow(const QString& title, const QPoint& origin, const QSize& size) {
     setWindowTitle(title);
     // Qt scales logical pixels by the screen itself.
-    setGeometry(QRect(origin, size));
+    m_wanted = QRect(origin, size);
+    keepInsideScreen();
 
     KestrelEngineRef engine = m_viewController ? kestrelViewControllerGetEngine(m_viewController) : nullptr;
     KestrelViewRef view = m_viewController ? kestrelViewControllerGetView(m_viewController) : nullptr;
@@ -85,6 +89,40 @@ bool LinuxHostWindow::registerNativePlugins(KestrelEngineRef engine) {
         std::fprintf(stderr, "vantora_field_app: the native plug-ins lack %s\n", missing ? missing : "a function");
     }
     return registered;
+}
+
+void LinuxHostWindow::keepInsideScreen() {
+    QScreen* on = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!on) {
+        setGeometry(m_wanted);
+        return;
+    }
+    // The asked-for box is the outer one, as on Windows; the window manager's frame, once known, is part of it.
+    const QRect area = on->availableGeometry();
+    const QMargins frame = frameMargins();
+    m_frameFitted = frame;
+    const WindowBox fitted = fitWindowInto(
+        WindowBox{m_wanted.x(), m_wanted.y(), m_wanted.width(), m_wanted.height()},
+        WindowBox{area.x(), area.y(), area.width(), area.height()});
+    const QRect outer(fitted.x, fitted.y, fitted.width, fitted.height);
+    const QRect inner = outer.marginsRemoved(frame);
+    if (geometry() != inner) setGeometry(inner);
+}
+
+QMargins LinuxHostWindow::frameMargins() const {
+    const QRect outer = frameGeometry();
+    const QRect inner = geometry();
+    return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                    outer.bottom() - inner.bottom());
+}
+
+bool LinuxHostWindow::event(QEvent* event) {
+    // The window manager adds its frame after the window is shown: the window is fitted once more with it, and
+    // only when the frame changes, so a window the user moves stays where they put it.
+    if ((event->type() == QEvent::Move || event->type() == QEvent::Show) && isVisible() &&
+        frameMargins() != m_frameFitted)
+        keepInsideScreen();
+    return QWidget::event(event);
 }
 
 bool LinuxHostWindow::showNormalWindow() {
