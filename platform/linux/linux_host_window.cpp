@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimerEvent>
 #include <QVBoxLayout>
 
 #include <cstdio>
@@ -117,10 +118,19 @@ QMargins LinuxHostWindow::frameMargins() const {
 }
 
 bool LinuxHostWindow::event(QEvent* event) {
-    // The window manager adds its frame after the window is shown: the window is fitted once more with it, and
-    // only when the frame changes, so a window the user moves stays where they put it.
-    if ((event->type() == QEvent::Move || event->type() == QEvent::Show) && isVisible() &&
-        frameMargins() != m_frameFitted)
+    // The window manager adds its frame after the window is shown, and Qt learns of it without telling the
+    // widget: the window is fitted once more when the frame is known, and only when it changes, so a window the
+    // user moves stays where they put it. The frame is looked for a little while after the window shows.
+    const QEvent::Type type = event->type();
+    if (type == QEvent::Show) {
+        m_frameChecks = 0;
+        if (!m_frameWatch.isActive()) m_frameWatch.start(100, this);
+    }
+    if (type == QEvent::Timer && static_cast<QTimerEvent*>(event)->timerId() == m_frameWatch.timerId()) {
+        if (++m_frameChecks >= 30 || (!frameMargins().isNull() && frameMargins() == m_frameFitted)) m_frameWatch.stop();
+    }
+    if ((type == QEvent::Move || type == QEvent::Show || type == QEvent::WindowActivate || type == QEvent::Timer) &&
+        isVisible() && frameMargins() != m_frameFitted)
         keepInsideScreen();
     return QWidget::event(event);
 }

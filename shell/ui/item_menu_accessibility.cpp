@@ -17,7 +17,7 @@ namespace {
 constexpr char kAccessProperty[] = "itemButtonsAccess";
 
 class ItemButtonsHolder : public QObject {
-public:
+  public:
     ItemButtonsHolder(ItemButtonsAccess given, QObject* parent) : QObject(parent), access(std::move(given)) {}
     ItemButtonsAccess access;
 };
@@ -32,7 +32,8 @@ QList<QModelIndex> shownRows(const QAbstractItemView* view) {
     QAbstractItemModel* model = view->model();
     if (!model) return rows;
     if (const auto* tree = qobject_cast<const QTreeView*>(view)) {
-        for (QModelIndex index = model->index(0, 0, tree->rootIndex()); index.isValid(); index = tree->indexBelow(index))
+        for (QModelIndex index = model->index(0, 0, tree->rootIndex()); index.isValid();
+             index = tree->indexBelow(index))
             rows << index;
         return rows;
     }
@@ -57,7 +58,7 @@ std::vector<ButtonPlace> shownButtons(const QAbstractItemView* view) {
 }
 
 class ItemButtonInterface : public QAccessibleInterface, public QAccessibleActionInterface {
-public:
+  public:
     ItemButtonInterface(QAbstractItemView* view, const QModelIndex& index, int button)
         : m_view(view), m_index(index), m_button(button) {}
 
@@ -111,7 +112,7 @@ public:
     }
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
-private:
+  private:
     std::optional<ItemButton> look() const {
         if (!m_view || !m_index.isValid()) return std::nullopt;
         const ItemButtonsHolder* holder = holderOf(m_view);
@@ -128,7 +129,7 @@ private:
 
 // The view as a list or tree whose children are the cards' buttons.
 class ItemButtonsViewInterface : public QAccessibleWidget {
-public:
+  public:
     explicit ItemButtonsViewInterface(QAbstractItemView* view)
         : QAccessibleWidget(view, qobject_cast<QTreeView*>(view) ? QAccessible::Tree : QAccessible::List) {}
     ~ItemButtonsViewInterface() override {
@@ -138,7 +139,8 @@ public:
     int childCount() const override { return static_cast<int>(shownButtons(view()).size()); }
     QAccessibleInterface* child(int at) const override {
         const std::vector<ButtonPlace> places = shownButtons(view());
-        return at >= 0 && at < static_cast<int>(places.size()) ? interfaceFor(places[static_cast<size_t>(at)]) : nullptr;
+        return at >= 0 && at < static_cast<int>(places.size()) ? interfaceFor(places[static_cast<size_t>(at)])
+                                                               : nullptr;
     }
     int indexOfChild(const QAccessibleInterface* child) const override {
         const auto* button = dynamic_cast<const ItemButtonInterface*>(child);
@@ -159,7 +161,7 @@ public:
     }
     QAccessibleInterface* focusChild() const override { return nullptr; }
 
-private:
+  private:
     struct Known {
         QPersistentModelIndex index;
         int button;
@@ -179,9 +181,11 @@ private:
             it = m_known.erase(it);
         }
         for (const Known& known : m_known)
-            if (known.index == place.index && known.button == place.button) return QAccessible::accessibleInterface(known.id);
+            if (known.index == place.index && known.button == place.button)
+                return QAccessible::accessibleInterface(known.id);
         auto* button = new ItemButtonInterface(view(), place.index, place.button);
-        m_known.push_back({QPersistentModelIndex(place.index), place.button, QAccessible::registerAccessibleInterface(button)});
+        m_known.push_back(
+            {QPersistentModelIndex(place.index), place.button, QAccessible::registerAccessibleInterface(button)});
         return button;
     }
 
@@ -207,9 +211,11 @@ void exposeItemButtons(QAbstractItemView* view, ItemButtonsAccess access) {
 }
 
 void exposeItemMenus(QAbstractItemView* view, ItemMenuAccess access) {
-    exposeItemButtons(view, ItemButtonsAccess{
-        .buttons = [name = access.name, rect = access.buttonRect](const QModelIndex& index) {
-            return std::vector<ItemButton>{{.name = name(index), .rect = rect(index), .opensMenu = true}};
-        },
-        .press = [open = access.open](const QModelIndex& index, int, const QPoint& at) { open(index, at); }});
+    exposeItemButtons(
+        view, ItemButtonsAccess{
+                  .buttons =
+                      [name = access.name, rect = access.buttonRect](const QModelIndex& index) {
+                          return std::vector<ItemButton>{{.name = name(index), .rect = rect(index), .opensMenu = true}};
+                      },
+                  .press = [open = access.open](const QModelIndex& index, int, const QPoint& at) { open(index, at); }});
 }

@@ -15,8 +15,8 @@ class QAbstractItemView;
 
 // One painted button of a card.
 struct ItemButton {
-    QString name;            // in the current language
-    QRect rect;              // where it is painted, in the view's viewport
+    QString name;  // in the current language
+    QRect rect;    // where it is painted, in the view's viewport
     bool enabled = true;
     bool opensMenu = false;  // its press opens a menu (it then offers show-menu too)
 };

@@ -14,13 +14,13 @@ constexpr int kGap = 8;
 bool isMessageBar(const QObject* object) { return object && object->inherits("SnackBar"); }
 
 class MessageClearance : public QObject {
-public:
+  public:
     explicit MessageClearance(QWidget* control) : QObject(control), m_control(control) {
         control->installEventFilter(this);
         watchHost();
     }
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         const QEvent::Type type = event->type();
         if (watched == m_control) {
@@ -39,7 +39,7 @@ protected:
         return QObject::eventFilter(watched, event);
     }
 
-private:
+  private:
     void watchHost() {
         QWidget* host = WindowOverlay::hostOf(m_control);
         if (host == m_host) return;

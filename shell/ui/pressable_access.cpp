@@ -4,7 +4,9 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QAction>
 #include <QPointer>
+#include <QToolButton>
 #include <QWidget>
 
 namespace {
@@ -12,7 +14,7 @@ namespace {
 constexpr char kPressProperty[] = "pressableAccess";
 
 class PressHolder : public QObject {
-public:
+  public:
     PressHolder(std::function<void()> given, QObject* parent) : QObject(parent), press(std::move(given)) {}
     std::function<void()> press;
 };
@@ -22,7 +24,7 @@ PressHolder* holderOf(const QObject* widget) {
 }
 
 class PressableInterface : public QAccessibleWidget {
-public:
+  public:
     explicit PressableInterface(QWidget* widget) : QAccessibleWidget(widget, QAccessible::Button) {}
 
     QStringList actionNames() const override { return {pressAction()}; }
@@ -32,21 +34,43 @@ public:
     }
 };
 
+constexpr char kDecorativeProperty[] = "decorativeIcon";
+
+// A field's icon: a picture with no action.
+class DecorativeInterface : public QAccessibleWidget {
+  public:
+    explicit DecorativeInterface(QWidget* widget) : QAccessibleWidget(widget, QAccessible::Graphic) {}
+    QStringList actionNames() const override { return {}; }
+};
+
 QAccessibleInterface* pressableFactory(const QString&, QObject* object) {
     auto* widget = qobject_cast<QWidget*>(object);
-    if (!widget || !holderOf(widget)) return nullptr;
-    return new PressableInterface(widget);
+    if (!widget) return nullptr;
+    if (holderOf(widget)) return new PressableInterface(widget);
+    if (auto* button = qobject_cast<QToolButton*>(widget);
+        button && button->defaultAction() && button->defaultAction()->property(kDecorativeProperty).toBool())
+        return new DecorativeInterface(widget);
+    return nullptr;
 }
 
-}  // namespace
-
-void namePressable(QWidget* widget, const QString& english, const QString& arabic, std::function<void()> press) {
+void installPressableFactory() {
     static const bool installed = [] {
         QAccessible::installFactory(pressableFactory);
         return true;
     }();
     Q_UNUSED(installed);
+}
+
+}  // namespace
+
+void namePressable(QWidget* widget, const QString& english, const QString& arabic, std::function<void()> press) {
+    installPressableFactory();
     auto* holder = new PressHolder(std::move(press), widget);
     widget->setProperty(kPressProperty, QVariant::fromValue(static_cast<QObject*>(holder)));
     nameControl(widget, english, arabic);
+}
+
+void markDecorativeIcon(QAction* icon) {
+    installPressableFactory();
+    icon->setProperty(kDecorativeProperty, true);
 }

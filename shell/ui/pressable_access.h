@@ -10,3 +10,8 @@ class QWidget;
 // accessibility tree whose press action does what the click does; the name follows every language change.
 //   namePressable(m_avatar, "Edit profile", "تعديل الملف الشخصي", [this] { openProfile(); });
 void namePressable(QWidget* widget, const QString& english, const QString& arabic, std::function<void()> press);
+
+class QAction;
+// Marks an icon a field shows only to say what it holds (a person before a name): the button Qt makes to show it
+// is no pressable object for screen readers, only a picture.
+void markDecorativeIcon(QAction* icon);

@@ -17,8 +17,7 @@ QRect VisibleArea::of(const QWidget* host) {
     for (const QWidget* w = host->parentWidget(); w; w = w->parentWidget()) {
         if (const auto* area = qobject_cast<const QAbstractScrollArea*>(w)) {
             const QWidget* viewport = area->viewport();
-            if (viewport->isAncestorOf(host))
-                seen &= QRect(host->mapFrom(viewport, QPoint(0, 0)), viewport->size());
+            if (viewport->isAncestorOf(host)) seen &= QRect(host->mapFrom(viewport, QPoint(0, 0)), viewport->size());
         }
         if (w->isWindow()) break;
     }
@@ -45,18 +44,18 @@ void VisibleArea::watchScrollingAreas() {
 
 bool VisibleArea::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
-    case QEvent::Show:
-    case QEvent::ParentChange:
-        if (watched == m_host) watchScrollingAreas();
-        m_changed();
-        break;
-    case QEvent::Resize:
-    case QEvent::Move:
-    case QEvent::LayoutDirectionChange:
-        m_changed();
-        break;
-    default:
-        break;
+        case QEvent::Show:
+        case QEvent::ParentChange:
+            if (watched == m_host) watchScrollingAreas();
+            m_changed();
+            break;
+        case QEvent::Resize:
+        case QEvent::Move:
+        case QEvent::LayoutDirectionChange:
+            m_changed();
+            break;
+        default:
+            break;
     }
     return QObject::eventFilter(watched, event);
 }
@@ -65,8 +64,10 @@ void placeInVisibleCorner(QWidget* floating, int margin, int lift) {
     QWidget* host = floating->parentWidget();
     if (!host) return;
     const QRect seen = VisibleArea::of(host);
-    const QSize size =
-        floating->sizeHint().expandedTo(floating->minimumSize()).boundedTo(floating->maximumSize()).boundedTo(seen.size());
+    const QSize size = floating->sizeHint()
+                           .expandedTo(floating->minimumSize())
+                           .boundedTo(floating->maximumSize())
+                           .boundedTo(seen.size());
     const bool rtl = host->layoutDirection() == Qt::RightToLeft;
     const int x = rtl ? seen.left() + margin : seen.right() + 1 - margin - size.width();
     const int y = seen.bottom() + 1 - margin - lift - size.height();
@@ -78,20 +79,21 @@ namespace {
 
 // Follows the floating control's own changes of size (a new label, a new font) as well as its host's.
 class CornerKeeper : public QObject {
-public:
+  public:
     CornerKeeper(QWidget* floating, int margin, std::function<int()> lift)
         : QObject(floating), m_floating(floating), m_margin(margin), m_lift(std::move(lift)) {
         floating->installEventFilter(this);
         if (QWidget* host = floating->parentWidget()) {
             host->installEventFilter(this);
-            new VisibleArea(host, [this] { place(); }, this);
+            new VisibleArea(
+                host, [this] { place(); }, this);
         }
         place();
     }
 
     void place() { placeInVisibleCorner(m_floating, m_margin, m_lift ? m_lift() : 0); }
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         const QEvent::Type type = event->type();
         if ((watched == m_floating && (type == QEvent::FontChange || type == QEvent::LanguageChange ||
@@ -102,7 +104,7 @@ protected:
         return QObject::eventFilter(watched, event);
     }
 
-private:
+  private:
     QWidget* m_floating;
     int m_margin;
     std::function<int()> m_lift;

@@ -17,7 +17,7 @@ class QWidget;
 //   const QRect seen = VisibleArea::of(host);
 class VisibleArea : public QObject {
     Q_OBJECT
-public:
+  public:
     // Calls changed whenever what the user sees of host moves or changes its size: host resized or shown, a
     // scrolling area around it scrolled or resized. Lives as long as owner (host when none).
     VisibleArea(QWidget* host, std::function<void()> changed, QObject* owner = nullptr);
@@ -25,10 +25,10 @@ public:
     // What the user sees of host, in host's coordinates; host's whole rectangle while it is hidden.
     static QRect of(const QWidget* host);
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     void watchScrollingAreas();
 
     QPointer<QWidget> m_host;

@@ -374,6 +374,17 @@ protected:
     QString screenSize() const override { return QString::fromLatin1(GetParam()) + QStringLiteral("x24"); }
     bool withWindowManager() const override { return true; }
 
+    // Takes where the window shows its content now: the window manager frames the login page and the signed-in
+    // pages differently.
+    void followWindow() {
+        const std::optional<XClient::Window> window = x().findWindow(QStringLiteral("vantora_field_app"));
+        ASSERT_TRUE(window.has_value());
+        m_window = window->geometry;
+        m_frame = window->frame;
+    }
+
+    QRect m_frame;
+
     // Starts the host and takes where the window manager shows its window.
     void startFramedHost() {
         ASSERT_NO_FATAL_FAILURE(startHost());
@@ -382,21 +393,25 @@ protected:
             window = x().findWindow(QStringLiteral("vantora_field_app"));
             return window && window->frame != window->geometry;
         }, 15000)) << "the window manager never framed the window; " << shot("unframed");
-        m_window = window->geometry;
-        m_frame = window->frame;
+        // The host fits its window again once the frame is known: its place is read once the screen is still.
+        ASSERT_TRUE(waitForStill(x(), QRect(QPoint(0, 0), x().screenSize()), 500, 15000));
+        ASSERT_NO_FATAL_FAILURE(followWindow());
         x().movePointer(park());
     }
-
-    QRect m_frame;
 };
 
 TEST_P(HostOnDesktop, TheFramedWindowStaysWholeAndAClickAfterTheDrawerClosedWithEscReachesThePage) {
     ASSERT_NO_FATAL_FAILURE(startFramedHost());
+    // The window's content, with the app's own caption strip and Close button, is all on the screen; so is the
+    // frame around it, where the window leaves room for one.
     const QRect screen(QPoint(0, 0), x().screenSize());
-    EXPECT_TRUE(screen.contains(m_frame)) << "the framed window at " << m_frame.x() << "," << m_frame.y() << " "
-                                          << m_frame.width() << "x" << m_frame.height() << " leaves the screen; "
-                                          << shot("window");
+    EXPECT_TRUE(screen.contains(m_window)) << "the window leaves the screen; " << shot("window-off-screen");
+    if (m_window.width() < screen.width() && m_window.height() < screen.height()) {
+        EXPECT_TRUE(screen.contains(m_frame)) << "the frame leaves the screen; " << shot("frame-off-screen");
+    }
     ASSERT_NO_FATAL_FAILURE(signIn(QStringLiteral("med_rep")));
+    ASSERT_NO_FATAL_FAILURE(followWindow());
+    EXPECT_TRUE(screen.contains(m_window)) << "the signed-in window leaves the screen; " << shot("home-off-screen");
     shot(QStringLiteral("home"));
     for (int attempt = 0; attempt < 3; ++attempt) {
         SCOPED_TRACE(attempt);
@@ -422,8 +437,8 @@ TEST_P(HostOnDesktop, TheFramedWindowStaysWholeAndAClickAfterTheDrawerClosedWith
 TEST_P(HostOnDesktop, QuickActionsStandInTheWindowOnThePartnerHubsAndTheTeamFeed) {
     ASSERT_NO_FATAL_FAILURE(startFramedHost());
     // The button's blue face fills much of this corner (the end edge: the right in English).
-    const QRect corner(m_window.right() - 300, m_window.bottom() - 100, 300, 100);
     const auto quickActionsInView = [&](const QString& where) {
+        const QRect corner(m_window.right() - 300, m_window.bottom() - 100, 300, 100);
         int seen = 0;
         EXPECT_TRUE(waitForColour(x(), corner, kPrimaryBlue, 4000, 10000, &seen))
             << where.toStdString() << ": no Quick Actions in the window's corner (" << seen << " blue pixels); "
@@ -435,11 +450,15 @@ TEST_P(HostOnDesktop, QuickActionsStandInTheWindowOnThePartnerHubsAndTheTeamFeed
     for (const QString& account : hubs) {
         SCOPED_TRACE(account.toStdString());
         ASSERT_NO_FATAL_FAILURE(signIn(account));
+        ASSERT_NO_FATAL_FAILURE(followWindow());
         quickActionsInView(account);
         m_shots->save(account + QStringLiteral("-hub"));
         ASSERT_NO_FATAL_FAILURE(signOut());
+        ASSERT_TRUE(waitForStill(x(), QRect(QPoint(0, 0), x().screenSize()), 500, 15000));
+        ASSERT_NO_FATAL_FAILURE(followWindow());
     }
     ASSERT_NO_FATAL_FAILURE(signIn(QStringLiteral("distributor")));
+    ASSERT_NO_FATAL_FAILURE(followWindow());
     x().click(m_window.topLeft() + kNavTeamFeed);
     x().movePointer(park());
     ASSERT_TRUE(waitForStill(x(), m_window, 500)) << shot("feed-unsettled");

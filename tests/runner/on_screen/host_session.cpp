@@ -150,7 +150,8 @@ void HostProgram::stop() {
     log();
 }
 
-StepShots::StepShots(XClient& x, QString test) : m_x(x), m_test(std::move(test)) {}
+// A parameterised test's name holds a slash; the pictures stay in one folder.
+StepShots::StepShots(XClient& x, QString test) : m_x(x), m_test(test.replace(QLatin1Char('/'), QLatin1Char('_'))) {}
 
 QString StepShots::save(const QString& step) {
     const QString dir = screenshotDir() + QStringLiteral("/host_on_screen");

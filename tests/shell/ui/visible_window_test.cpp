@@ -42,7 +42,7 @@ TEST(VisibleWindow, FloatingControlsStandAtTheFootOfTheVisiblePartAtEveryHeightA
         double scrolled;  // of the scrolling range
         Qt::LayoutDirection direction;
     } cases[] = {
-        {720, 0.0, Qt::LeftToRight}, {720, 0.5, Qt::LeftToRight}, {720, 1.0, Qt::RightToLeft},
+        {720, 0.0, Qt::LeftToRight}, {720, 0.5, Qt::LeftToRight},  {720, 1.0, Qt::RightToLeft},
         {400, 0.3, Qt::RightToLeft}, {1600, 0.0, Qt::LeftToRight},
     };
     for (const auto& c : cases) {
@@ -70,8 +70,10 @@ TEST(VisibleWindow, FloatingControlsStandAtTheFootOfTheVisiblePartAtEveryHeightA
         const QWidget* seen = viewport->viewport();
         const QRect button = rectIn(fab, seen);
         EXPECT_EQ(seen->height() - 1 - button.bottom(), FloatingActionButton::kMargin) << "not at the visible foot";
-        if (c.direction == Qt::LeftToRight) EXPECT_EQ(seen->width() - 1 - button.right(), FloatingActionButton::kMargin);
-        else EXPECT_EQ(button.left(), FloatingActionButton::kMargin);
+        if (c.direction == Qt::LeftToRight)
+            EXPECT_EQ(seen->width() - 1 - button.right(), FloatingActionButton::kMargin);
+        else
+            EXPECT_EQ(button.left(), FloatingActionButton::kMargin);
         EXPECT_EQ(seen->height() - 1 - rectIn(bar, seen).bottom(), 24 + 80) << "the lift is not kept free";
         EXPECT_TRUE(seen->rect().contains(rectIn(bar, seen)));
     }
@@ -119,8 +121,7 @@ TEST(VisibleWindow, PaintedCardButtonsAreNamedObjectsThatPressAsAClickDoes) {
     const auto buttonsOf = [](int row, const QRect& item) {
         return std::vector<CardButtons::Button>{
             {QRect(item.left() + 4, item.top(), 20, item.height()), QStringLiteral("Log %1").arg(row), true},
-            {QRect(item.left() + 30, item.top(), 20, item.height()), QStringLiteral("WhatsApp %1").arg(row),
-             row == 0}};
+            {QRect(item.left() + 30, item.top(), 20, item.height()), QStringLiteral("WhatsApp %1").arg(row), row == 0}};
     };
     auto* buttons = new CardButtons(&view, buttonsOf);
     QSignalSpy pressed(buttons, &CardButtons::pressed);
