@@ -1,6 +1,7 @@
 #include "runner/win32_window.h"
 
 #include "platform/engine/kestrel_engine.h"
+#include "platform/engine/window_fit.h"
 #include "runner/resources/resource.h"
 
 #include <dwmapi.h>
@@ -79,9 +80,18 @@ bool Win32Window::createWindow(const std::wstring& title, const Point& origin, c
     HMONITOR monitor = MonitorFromPoint(target, MONITOR_DEFAULTTONEAREST);
     const double scale = kestrelGetDpiForMonitor(monitor) / 96.0;
 
-    HWND window = CreateWindowExW(0, kWindowClassName, title.c_str(), WS_OVERLAPPEDWINDOW, scaled(origin.x, scale),
-                                  scaled(origin.y, scale), scaled(size.width, scale), scaled(size.height, scale),
-                                  nullptr, nullptr, GetModuleHandleW(nullptr), this);
+    // Kept inside the monitor's work area (the screen less the task bar): on a screen no larger than the window,
+    // its edges and its Close button stay on the screen.
+    WindowBox box{scaled(origin.x, scale), scaled(origin.y, scale), scaled(size.width, scale),
+                  scaled(size.height, scale)};
+    MONITORINFO info{};
+    info.cbSize = sizeof(info);
+    if (GetMonitorInfoW(monitor, &info)) {
+        const RECT& work = info.rcWork;
+        box = fitWindowInto(box, WindowBox{work.left, work.top, work.right - work.left, work.bottom - work.top});
+    }
+    HWND window = CreateWindowExW(0, kWindowClassName, title.c_str(), WS_OVERLAPPEDWINDOW, box.x, box.y, box.width,
+                                  box.height, nullptr, nullptr, GetModuleHandleW(nullptr), this);
     if (!window) return false;
     applySystemTheme(window);
     return afterCreate();

@@ -49,15 +49,17 @@ bool WheelGuard::eventFilter(QObject* watched, QEvent* event) {
         if (control == widget && control->focusPolicy() == Qt::WheelFocus) control->setFocusPolicy(Qt::StrongFocus);
         return false;
     }
-    if (control->hasFocus() || (widget->hasFocus() && widget != control)) return false;
     auto* wheel = static_cast<QWheelEvent*>(event);
     if (QAbstractScrollArea* area = scrollingAround(control)) {
+        // In a form that scrolls, the wheel is the form's even over a focused control: a drop-down keeps the
+        // focus after its list closes, and a turn meant to scroll on would change the choice just made.
         QWidget* viewport = area->viewport();
         const QPointF at = viewport->mapFromGlobal(wheel->globalPosition());
         QWheelEvent passed(at, wheel->globalPosition(), wheel->pixelDelta(), wheel->angleDelta(), wheel->buttons(),
                            wheel->modifiers(), wheel->phase(), wheel->inverted(), wheel->source());
         QCoreApplication::sendEvent(viewport, &passed);
+        return true;
     }
-    // Handled either way: the control must not see it.
-    return true;
+    // Nothing scrolls around it: the wheel is the control's while it has the focus, and nobody's otherwise.
+    return !(control->hasFocus() || (widget->hasFocus() && widget != control));
 }

@@ -4,9 +4,10 @@
 
 class QWidget;
 
-// A turn of the mouse wheel never changes a choice by itself: drop-downs, spin boxes (dates included) and sliders
-// take the wheel only while they have the keyboard focus. Without it, the wheel goes to the scrolling area around
-// them (a form scrolls on under the pointer) or nowhere; and the wheel no longer gives them the focus.
+// A turn of the mouse wheel never changes a choice by itself: inside a scrolling area, drop-downs, spin boxes
+// (dates included) and sliders never take the wheel, focused or not; it goes to the area (a form scrolls on under
+// the pointer). The keyboard and an open list still change them. Where nothing scrolls around them, they take the
+// wheel only while they have the keyboard focus; and the wheel no longer gives them the focus.
 // Installed on the application with the theme, so every form follows it.
 class WheelGuard : public QObject {
     Q_OBJECT

@@ -1,9 +1,13 @@
 #include "platform/linux/linux_host_window.h"
 
+#include "platform/engine/window_fit.h"
 #include "platform/plugins/native_plugin_table.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTimerEvent>
 #include <QVBoxLayout>
 
 #include <cstdio>
@@ -46,7 +50,8 @@ LinuxHostWindow::~LinuxHostWindow() { destroyViewController(); }
 bool LinuxHostWindow::createWindow(const QString& title, const QPoint& origin, const QSize& size) {
     setWindowTitle(title);
     // Qt scales logical pixels by the screen itself.
-    setGeometry(QRect(origin, size));
+    m_wanted = QRect(origin, size);
+    keepInsideScreen();
 
     KestrelEngineRef engine = m_viewController ? kestrelViewControllerGetEngine(m_viewController) : nullptr;
     KestrelViewRef view = m_viewController ? kestrelViewControllerGetView(m_viewController) : nullptr;
@@ -85,6 +90,49 @@ bool LinuxHostWindow::registerNativePlugins(KestrelEngineRef engine) {
         std::fprintf(stderr, "vantora_field_app: the native plug-ins lack %s\n", missing ? missing : "a function");
     }
     return registered;
+}
+
+void LinuxHostWindow::keepInsideScreen() {
+    QScreen* on = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!on) {
+        setGeometry(m_wanted);
+        return;
+    }
+    // The asked-for box is the outer one, as on Windows; the window manager's frame, once known, is part of it.
+    const QRect area = on->availableGeometry();
+    const QMargins frame = frameMargins();
+    m_frameFitted = frame;
+    const WindowBox fitted = fitWindowInto(
+        WindowBox{m_wanted.x(), m_wanted.y(), m_wanted.width(), m_wanted.height()},
+        WindowBox{area.x(), area.y(), area.width(), area.height()});
+    const QRect outer(fitted.x, fitted.y, fitted.width, fitted.height);
+    const QRect inner = outer.marginsRemoved(frame);
+    if (geometry() != inner) setGeometry(inner);
+}
+
+QMargins LinuxHostWindow::frameMargins() const {
+    const QRect outer = frameGeometry();
+    const QRect inner = geometry();
+    return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                    outer.bottom() - inner.bottom());
+}
+
+bool LinuxHostWindow::event(QEvent* event) {
+    // The window manager adds its frame after the window is shown, and Qt learns of it without telling the
+    // widget: the window is fitted once more when the frame is known, and only when it changes, so a window the
+    // user moves stays where they put it. The frame is looked for a little while after the window shows.
+    const QEvent::Type type = event->type();
+    if (type == QEvent::Show) {
+        m_frameChecks = 0;
+        if (!m_frameWatch.isActive()) m_frameWatch.start(100, this);
+    }
+    if (type == QEvent::Timer && static_cast<QTimerEvent*>(event)->timerId() == m_frameWatch.timerId()) {
+        if (++m_frameChecks >= 30 || (!frameMargins().isNull() && frameMargins() == m_frameFitted)) m_frameWatch.stop();
+    }
+    if ((type == QEvent::Move || type == QEvent::Show || type == QEvent::WindowActivate || type == QEvent::Timer) &&
+        isVisible() && frameMargins() != m_frameFitted)
+        keepInsideScreen();
+    return QWidget::event(event);
 }
 
 bool LinuxHostWindow::showNormalWindow() {

@@ -2,6 +2,7 @@
 
 #include "platform/engine/kestrel_engine.h"
 
+#include <QBasicTimer>
 #include <QLibrary>
 #include <QWidget>
 
@@ -24,8 +25,9 @@ class LinuxHostWindow : public QWidget {
     explicit LinuxHostWindow(KestrelViewControllerRef viewController);
     ~LinuxHostWindow() override;
 
-    // Places the window, hidden, at the origin and size (logical pixels) with the engine's view inside and the
-    // plug-ins registered; false when the controller has no engine or view, or a plug-in cannot be found.
+    // Places the window, hidden, at the origin and size (logical pixels, kept inside the screen's available area)
+    // with the engine's view inside and the plug-ins registered; false when the controller has no engine or view,
+    // or a plug-in cannot be found.
     bool createWindow(const QString& title, const QPoint& origin, const QSize& size);
     // Shows the window; true when it was visible before.
     bool showNormalWindow();
@@ -35,12 +37,20 @@ class LinuxHostWindow : public QWidget {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
 
   private:
     static void firstFrameCallback(void* window);
     bool registerNativePlugins(KestrelEngineRef engine);
     void destroyViewController();
+    // Places the window at the asked-for box, kept inside the screen's available area.
+    void keepInsideScreen();
+    QMargins frameMargins() const;
 
     KestrelViewControllerRef m_viewController = nullptr;
     QLibrary m_plugins;
+    QRect m_wanted;
+    QMargins m_frameFitted;
+    QBasicTimer m_frameWatch;
+    int m_frameChecks = 0;
 };

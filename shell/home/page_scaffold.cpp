@@ -5,6 +5,8 @@
 #include "shell/home/shell_drawer.h"
 #include "shell/notifications/notification_bell.h"
 #include "shell/ui/page.h"
+#include "shell/ui/page_viewport.h"
+#include "shell/ui/visible_area.h"
 
 #include <QEvent>
 #include <QVBoxLayout>
@@ -23,11 +25,14 @@ PageScaffold::PageScaffold(Options options, QWidget* parent) : QWidget(parent) {
         m_bell = new NotificationBell(m_bar);
         m_bar->addAction(m_bell);
     }
-    m_content = new QWidget(this);
-    m_layout->addWidget(m_content, 1);
+    m_content = new QWidget;
+    // The content scrolls below the bar when it needs more height than the window leaves it: the bar, and the
+    // floating button, stay in view.
+    m_viewport = new PageViewport(m_content, this);
+    m_layout->addWidget(m_viewport, 1);
     if (options.quickActions) {
         m_quickActions = new QuickActionsButton(this);
-        m_quickActions->raise();
+        keepInVisibleCorner(m_quickActions, kFloatingMargin);
         // Runs after the button's own retranslation, so a new label's width is known.
         bindRetranslate(this, [this] { placeFloatingButton(); });
     }
@@ -37,23 +42,17 @@ void PageScaffold::setTitle(const QString& title) { m_bar->setTitle(title); }
 
 void PageScaffold::setContent(QWidget* content) {
     if (!content || content == m_content) return;
-    QWidget* old = m_content;
-    m_layout->replaceWidget(old, content);
+    // The viewport lets the content set before go.
+    m_viewport->hold(content);
     m_content = content;
-    content->setParent(this);
     content->show();
-    delete old;
     if (m_quickActions) m_quickActions->raise();
 }
 
 ShellDrawer* PageScaffold::openDrawer() { return ShellDrawer::open(this); }
 
 void PageScaffold::placeFloatingButton() {
-    if (!m_quickActions) return;
-    const QSize size = m_quickActions->sizeHint();
-    const int y = height() - kFloatingMargin - size.height();
-    const int x = layoutDirection() == Qt::RightToLeft ? kFloatingMargin : width() - kFloatingMargin - size.width();
-    m_quickActions->setGeometry(x, y, size.width(), size.height());
+    if (m_quickActions) placeInVisibleCorner(m_quickActions, kFloatingMargin);
 }
 
 void PageScaffold::resizeEvent(QResizeEvent* event) {

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class NotificationBell;
+class PageViewport;
 class PrimaryAppBar;
 class QuickActionsButton;
 class QVBoxLayout;
@@ -10,7 +11,8 @@ class ShellDrawer;
 
 // The frame a signed-in page sets around its own content: the primary app bar whose menu button opens the
 // ShellDrawer, the notifications bell at the bar's end, the content filling the rest, and the floating
-// QuickActionsButton in the bottom corner at the end edge (it follows the layout direction).
+// QuickActionsButton in the bottom corner at the end edge of the window's visible part (it follows the layout
+// direction and the scrolling).
 //
 //   auto* scaffold = new PageScaffold(this);
 //   scaffold->setContent(new CampaignList);
@@ -31,7 +33,8 @@ public:
     PageScaffold(Options options, QWidget* parent = nullptr);
 
     void setTitle(const QString& title);
-    // Puts content below the bar; the scaffold takes it and deletes a content set before.
+    // Puts content below the bar, scrolling there where it needs more height than the window leaves it; the
+    // scaffold takes it and deletes a content set before.
     void setContent(QWidget* content);
     QWidget* content() const { return m_content; }
 
@@ -53,4 +56,5 @@ private:
     NotificationBell* m_bell = nullptr;
     QuickActionsButton* m_quickActions = nullptr;
     QWidget* m_content = nullptr;
+    PageViewport* m_viewport = nullptr;
 };

@@ -20,6 +20,7 @@
 #include "shell/ui/page.h"
 #include "shell/ui/style_color.h"
 #include "shell/ui/literal_text.h"
+#include "shell/ui/pressable_access.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -117,6 +118,7 @@ ShellDrawer::ShellDrawer(QWidget* parent) : QWidget(parent) {
     m_avatar = new DrawerAvatar(header);
     m_avatar->setObjectName(QStringLiteral("DrawerAvatar"));
     m_avatar->installEventFilter(this);
+    namePressable(m_avatar, QStringLiteral("Profile"), QStringLiteral("الملف الشخصي"), [this] { openProfile(); });
     m_personIcon = new QLabel(m_avatar);
     m_personIcon->setPixmap(shellIconPixmap(QStringLiteral("person"), 30, Qt::white));
     m_personIcon->setGeometry(13, 13, 30, 30);
@@ -311,13 +313,17 @@ void ShellDrawer::closeThen(std::function<void()> action) {
     action();
 }
 
+void ShellDrawer::openProfile() {
+    closeThen([router = QPointer<AppRouter>(router())] {
+        if (router) router->push(QStringLiteral("/profile/edit"));
+    });
+}
+
 bool ShellDrawer::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_avatar && event->type() == QEvent::MouseButtonRelease) {
         auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::LeftButton && m_avatar->rect().contains(mouse->position().toPoint())) {
-            closeThen([router = QPointer<AppRouter>(router())] {
-                if (router) router->push(QStringLiteral("/profile/edit"));
-            });
+            openProfile();
             return true;
         }
     }

@@ -47,6 +47,7 @@ private:
     void rebuildMenu();
     // Closes the drawer, then runs the action.
     void closeThen(std::function<void()> action);
+    void openProfile();
 
     QPointer<AppRouter> m_router;
     QWidget* m_avatar = nullptr;

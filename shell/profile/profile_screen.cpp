@@ -460,8 +460,10 @@ void ProfileScreen::retranslate() {
         m_brandHeading->setAlignment(Qt::AlignAbsolute | (isArabic() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
     m_save->setText(m_controller->state().isLoading ? QString() : QStringLiteral("SAVE ALL UPDATES && FILES"));
     m_camera->setToolTip(tr2("Change picture", "تغيير الصورة"));
-    m_eyeCurrent->setToolTip(tr2("Show or hide", "إظهار أو إخفاء"));
-    m_eyeNew->setToolTip(tr2("Show or hide", "إظهار أو إخفاء"));
+    for (QToolButton* eye : {m_eyeCurrent, m_eyeNew}) {
+        eye->setToolTip(tr2("Show or hide", "إظهار أو إخفاء"));
+        eye->setAccessibleName(eye->toolTip());
+    }
     refreshHeader();
 }
 

@@ -25,11 +25,15 @@ void nameClearButton(QLineEdit* field) {
     bindRetranslate(field, [field] {
         // Qt makes the button on demand and names neither it nor its action.
         const QString name = tr2(QStringLiteral("Clear"), QStringLiteral("مسح"));
-        for (QAction* action : field->findChildren<QAction*>(QStringLiteral("_q_qlineeditclearaction"))) {
+        const QList<QAction*> clears = field->findChildren<QAction*>(QStringLiteral("_q_qlineeditclearaction"));
+        for (QAction* action : clears) {
             action->setText(name);
             action->setToolTip(name);
         }
-        for (QToolButton* button : field->findChildren<QToolButton*>()) button->setAccessibleName(name);
+        // Only the clear action's own button: a search icon beside it keeps its name.
+        for (QToolButton* button : field->findChildren<QToolButton*>()) {
+            if (clears.contains(button->defaultAction())) button->setAccessibleName(name);
+        }
     });
 }
 

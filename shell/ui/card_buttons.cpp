@@ -1,5 +1,6 @@
 #include "shell/ui/card_buttons.h"
 
+#include "shell/ui/item_menu_accessibility.h"
 #include "shell/ui/style_color.h"
 
 #include <QAbstractItemView>
@@ -18,6 +19,19 @@ CardButtons::CardButtons(QAbstractItemView* view, ButtonsOf buttonsOf)
     view->setFocusPolicy(Qt::StrongFocus);
     view->installEventFilter(this);
     view->viewport()->installEventFilter(this);
+    // Every painted button is a named object of the view for screen readers, pressed as a click presses it.
+    exposeItemButtons(view, ItemButtonsAccess{
+        .buttons = [this](const QModelIndex& index) {
+            std::vector<ItemButton> out;
+            for (const Button& b : buttonsOfRow(index.row()))
+                out.push_back(ItemButton{.name = b.name, .rect = b.rect, .enabled = b.enabled});
+            return out;
+        },
+        .press = [this](const QModelIndex& index, int button, const QPoint&) {
+            const std::vector<Button> buttons = buttonsOfRow(index.row());
+            if (button >= 0 && button < static_cast<int>(buttons.size()) && buttons[static_cast<size_t>(button)].enabled)
+                emit pressed(index.row(), button);
+        }});
     // Up, Down, Home and End move the current card; the ring keeps its place on it where it can.
     if (m_view->selectionModel()) {
         connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {

@@ -14,7 +14,8 @@ class QPainter;
 // The buttons a delegate paints on the cards of a list, made reachable from the keyboard: Tab and Shift+Tab walk
 // them card after card (and leave the list past the first or last one), Left and Right move between a card's
 // buttons, Up and Down between cards, and Enter or Space presses the ringed one. The ringed button names itself,
-// with its card, in the list's accessible description, so a screen reader says what Enter will do.
+// with its card, in the list's accessible description, so a screen reader says what Enter will do; and every
+// button is a named object of the list's accessibility tree with a press action.
 //   m_buttons = new CardButtons(m_list, [this](int row, const QRect& item) { return buttonsOf(row, item); });
 //   connect(m_buttons, &CardButtons::pressed, this, [this](int row, int button) { ... });
 //   // in the delegate's paint, after the card:

@@ -2,6 +2,7 @@
 
 #include "core/theme/app_theme.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -109,6 +110,17 @@ void DrawerHost::mousePressEvent(QMouseEvent* event) {
         return;
     }
     event->accept();
+}
+
+void DrawerHost::keyPressEvent(QKeyEvent* event) {
+    // The shortcut answers only in the active window; a window manager may leave the window that has the keys
+    // inactive, and Esc then reaches the drawer as a plain key.
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        event->accept();
+        return;
+    }
+    WindowOverlay::keyPressEvent(event);
 }
 
 void DrawerHost::close() {

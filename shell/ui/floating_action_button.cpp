@@ -2,6 +2,7 @@
 
 #include "core/theme/text_styles.h"
 #include "shell/ui/literal_text.h"
+#include "shell/ui/visible_area.h"
 
 #include <QEvent>
 
@@ -15,9 +16,7 @@ FloatingActionButton::FloatingActionButton(QWidget* parent, const QColor& fill) 
                                  "QPushButton#FloatingActionButton:hover { background: %2; }"
                                  "QPushButton#FloatingActionButton:disabled { background: #9E9E9E; }")
                       .arg(fill.name(), fill.darker(112).name()));
-    parent->installEventFilter(this);
-    place();
-    raise();
+    keepInVisibleCorner(this, kMargin);
 }
 
 void FloatingActionButton::setLabel(const QString& text) {
@@ -25,23 +24,7 @@ void FloatingActionButton::setLabel(const QString& text) {
     place();
 }
 
-void FloatingActionButton::place() {
-    QWidget* host = parentWidget();
-    if (!host) return;
-    const QSize size = sizeHint();
-    const int y = host->height() - kMargin - size.height();
-    const int x = host->layoutDirection() == Qt::RightToLeft ? kMargin : host->width() - kMargin - size.width();
-    setGeometry(x, y, size.width(), size.height());
-    raise();
-}
-
-bool FloatingActionButton::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == parentWidget() &&
-        (event->type() == QEvent::Resize || event->type() == QEvent::LayoutDirectionChange)) {
-        place();
-    }
-    return QPushButton::eventFilter(watched, event);
-}
+void FloatingActionButton::place() { placeInVisibleCorner(this, kMargin); }
 
 void FloatingActionButton::changeEvent(QEvent* event) {
     QPushButton::changeEvent(event);

@@ -3,7 +3,7 @@
 #include <QPushButton>
 
 // An extended floating button (icon and label on a filled pill) that keeps itself in the bottom corner at the
-// end edge of its parent, 16 px in, following resizes and the layout direction.
+// end edge of what the user sees of its parent, 16 px in, following resizes, scrolling and the layout direction.
 //   auto* hire = new FloatingActionButton(this, kBrandBlue);
 //   hire->setIcon(...); hire->setLabel(tr2("Hire", "توظيف"));
 class FloatingActionButton : public QPushButton {
@@ -18,6 +18,5 @@ public:
     void place();
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
 };

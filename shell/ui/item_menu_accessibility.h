@@ -5,12 +5,31 @@
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 class QAbstractItemView;
 
-// Cards painted by a delegate carry a menu button that is only pixels. This puts one named button per shown card
-// into the accessibility tree of the view, whose press (or show-menu) action opens that card's menu, so a screen
-// reader and keyboard-only tools reach the same menu as the mouse.
+// The buttons a delegate paints on the cards of a list are only pixels. These put them into the accessibility
+// tree of the view, one named object per button of every shown card, whose press action does what a click on it
+// does, so a screen reader and keyboard-only tools reach the same controls as the mouse.
+
+// One painted button of a card.
+struct ItemButton {
+    QString name;  // in the current language
+    QRect rect;    // where it is painted, in the view's viewport
+    bool enabled = true;
+    bool opensMenu = false;  // its press opens a menu (it then offers show-menu too)
+};
+
+struct ItemButtonsAccess {
+    // A card's buttons in reading order; none for a row that is no card.
+    std::function<std::vector<ItemButton>(const QModelIndex&)> buttons;
+    // Presses a card's button; global is the button's lower corner, where a menu opens.
+    std::function<void(const QModelIndex&, int button, const QPoint& global)> press;
+};
+void exposeItemButtons(QAbstractItemView* view, ItemButtonsAccess access);
+
+// A card's one menu button (the common case of the above).
 struct ItemMenuAccess {
     // The button's name, in the current language.
     std::function<QString(const QModelIndex&)> name;
@@ -19,5 +38,4 @@ struct ItemMenuAccess {
     // Opens the card's menu at the given global point.
     std::function<void(const QModelIndex&, const QPoint&)> open;
 };
-
 void exposeItemMenus(QAbstractItemView* view, ItemMenuAccess access);

@@ -8,6 +8,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 SkeletonBox::SkeletonBox(int height, double radius, QWidget* parent)
     : QWidget(parent), m_radius(radius), m_tick(new QTimer(this)) {
     setObjectName(QStringLiteral("SkeletonBox"));
@@ -47,6 +49,20 @@ SkeletonList::SkeletonList(int rows, QWidget* parent) : QWidget(parent), m_rows(
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
     layout->setSpacing(kSpacing);
+    // The rows are held by the layout but do not set the list's own minimum: it may be shorter than all of them.
+    layout->setSizeConstraint(QLayout::SetNoConstraint);
     for (int i = 0; i < rows; ++i) layout->addWidget(new SkeletonBox(kRowHeight, 12, this));
     layout->addStretch();
+}
+
+QSize SkeletonList::minimumSizeHint() const {
+    return QSize(QWidget::minimumSizeHint().width(), 2 * kPadding + (m_rows > 0 ? kRowHeight : 0));
+}
+
+void SkeletonList::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // The rows that fit whole; the first always.
+    const int fit = std::max(1, (height() - 2 * kPadding + kSpacing) / (kRowHeight + kSpacing));
+    const QList<SkeletonBox*> boxes = findChildren<SkeletonBox*>(Qt::FindDirectChildrenOnly);
+    for (int i = 0; i < boxes.size(); ++i) boxes[i]->setVisible(i < fit);
 }

@@ -26,6 +26,8 @@ private:
 };
 
 // A column of SkeletonBoxes 85 px high with corners of 12, 12 px apart, 16 px around: the placeholder of a list.
+// It asks for the room of one row only and shows the rows that fit, so that a short window keeps its page whole
+// (app bar in place) while the first load runs.
 //   auto* placeholder = new SkeletonList(6);
 class SkeletonList : public QWidget {
     Q_OBJECT
@@ -36,6 +38,11 @@ public:
 
     explicit SkeletonList(int rows, QWidget* parent = nullptr);
     int rowCount() const { return m_rows; }
+
+    QSize minimumSizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     int m_rows;

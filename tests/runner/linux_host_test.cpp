@@ -1,5 +1,7 @@
 // The Linux host program as a whole: started as its own process from a bundle, with the stand-in application
 // library or the real app.so, on the offscreen platform.
+#include "platform/engine/window_fit.h"
+
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
@@ -77,6 +79,24 @@ HostRun runHost(const QString& program, const QStringList& arguments, const QStr
     run.out = QString::fromUtf8(process.readAllStandardOutput());
     run.err = QString::fromUtf8(process.readAllStandardError());
     return run;
+}
+
+// The window asked for at (10, 10), 1280 by 720, stays whole on the screen's usable part, on Windows and here.
+TEST(LinuxHost, TheAskedForWindowIsKeptInsideTheScreensAvailableArea) {
+    const WindowBox wanted{10, 10, 1280, 720};
+    const struct {
+        const char* screen;
+        WindowBox area;
+        WindowBox expected;
+    } cases[] = {
+        {"1280x720", {0, 0, 1280, 720}, {0, 0, 1280, 720}},
+        {"1366x768", {0, 0, 1366, 768}, {10, 10, 1280, 720}},
+        {"1280x720 less a 40 px task bar", {0, 0, 1280, 680}, {0, 0, 1280, 680}},
+        {"1024x768", {0, 0, 1024, 768}, {0, 10, 1024, 720}},
+        {"a panel at the top, 1920x1080", {0, 32, 1920, 1048}, {10, 32, 1280, 720}},
+        {"no area known", {0, 0, 0, 0}, {10, 10, 1280, 720}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(fitWindowInto(wanted, c.area), c.expected) << c.screen;
 }
 
 TEST(LinuxHost, ShowsOnTheFirstFrameTheApplicationReleasesAndExitsWithZero) {

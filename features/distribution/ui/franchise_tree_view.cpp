@@ -16,6 +16,7 @@
 #include "shell/ui/page.h"
 #include "shell/ui/snack_bar.h"
 #include "shell/ui/literal_text.h"
+#include "shell/ui/popup_inside_window.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -350,7 +351,7 @@ void FranchiseTreeView::openMenu(const QModelIndex& index, const QPoint& globalP
         }
         connect(item, &QAction::triggered, this, [this, id, key = agentMenuKey(action)] { runMenuAction(id, key); });
     }
-    menu->popup(globalPos);
+    popupInsideWindow(menu, globalPos);
 }
 
 void FranchiseTreeView::runMenuAction(qint64 id, const QString& key) {

@@ -8,6 +8,7 @@
 #include "features/distribution/ui/downline_agent_filter.h"
 #include "features/distribution/ui/downline_agent_model.h"
 #include "shell/ui/item_menu_accessibility.h"
+#include "shell/ui/popup_inside_window.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -151,7 +152,7 @@ void MatrixDownlineTab::showMenu(const QModelIndex& index, const QPoint& globalP
         action->setObjectName(QStringLiteral("agent_menu_") + key);
         connect(action, &QAction::triggered, this, [this, key, agent] { if (m_actions.menu) m_actions.menu(key, agent); });
     }
-    menu->popup(globalPos);
+    popupInsideWindow(menu, globalPos);
 }
 
 void MatrixDownlineTab::clickAt(const QPoint& viewportPos) {

@@ -10,6 +10,7 @@
 #include "shell/router/app_router.h"
 #include "shell/router/leave_guard.h"
 #include "shell/ui/app_bar.h"
+#include "shell/ui/form_scroller.h"
 #include "shell/ui/geography/geography_selector.h"
 
 #include <QLabel>
@@ -98,7 +99,10 @@ QCoro::Task<void> OnboardingFormPage::submitForm(std::vector<OnboardingField*> r
     if (m_submitting || m_distributor->state().isSubmitting) co_return;
     bool valid = true;
     for (OnboardingField* f : required) valid = f->validate() && valid;
-    if (!valid) co_return;
+    if (!valid) {
+        revealFirstRefused(this);
+        co_return;
+    }
 
     QPointer<OnboardingFormPage> self(this);
     const auto distributor = operationRef(m_distributor);

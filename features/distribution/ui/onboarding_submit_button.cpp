@@ -2,8 +2,9 @@
 
 #include "core/theme/text_styles.h"
 #include "features/distribution/ui/distribution_icons.h"
-#include "shell/ui/progress_ring.h"
 #include "shell/ui/literal_text.h"
+#include "shell/ui/message_clearance.h"
+#include "shell/ui/progress_ring.h"
 
 #include <QHBoxLayout>
 
@@ -27,6 +28,8 @@ OnboardingSubmitButton::OnboardingSubmitButton(QString icon, QColor fill, QWidge
     m_ring->setColor(Qt::white);
     m_ring->hide();
     setBusy(false);
+    // A refusal's red bar stands above the button, not over it.
+    keepMessagesClearOf(this);
 }
 
 void OnboardingSubmitButton::setLabel(const QString& label) {

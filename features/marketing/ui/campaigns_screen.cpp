@@ -17,6 +17,7 @@
 #include "shell/ui/icons.h"
 #include "shell/ui/refresh_action.h"
 #include "shell/ui/skeleton.h"
+#include "shell/ui/visible_area.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -159,6 +160,7 @@ CampaignsScreen::CampaignsScreen(std::shared_ptr<MarketingWorkspaceController> w
 
     auto* quick = new QuickActionsButton(this);
     quick->setObjectName(QStringLiteral("QuickActionsButton"));
+    keepInVisibleCorner(quick, 16);
 
     connect(m_workspace.get(), &MarketingWorkspaceController::stateChanged, this,
             [this](const MarketingWorkspaceState&, const MarketingWorkspaceState& current) { render(current); });
@@ -234,10 +236,7 @@ void CampaignsScreen::relayout() {
     for (int i = 0; i < boxes.size(); ++i) m_placeholderGrid->addWidget(boxes[i], i / m_columns, i % m_columns);
 
     if (auto* quick = findChild<QuickActionsButton*>(QStringLiteral("QuickActionsButton"))) {
-        quick->adjustSize();
-        const int x = layoutDirection() == Qt::RightToLeft ? 16 : width() - quick->width() - 16;
-        quick->move(x, height() - quick->height() - 16);
-        quick->raise();
+        placeInVisibleCorner(quick, 16);
     }
 }
 

@@ -193,6 +193,11 @@ void LeadDetailScreen::retranslate() {
         for (const ContactLook& look : kContacts)
             if (key == QLatin1String(look.key)) label->setText(tr2(look.english, look.arabic));
     }
+    // The round buttons show only their icon; the label under each names it.
+    for (const auto& [key, button] : m_contacts) {
+        for (const ContactLook& look : kContacts)
+            if (key == QLatin1String(look.key)) button->setAccessibleName(tr2(look.english, look.arabic));
+    }
     m_stageHeading->setText(tr2("Current Pipeline Stage", "مرحلة المسار الحالية"));
     m_stageHint->setText(tr2("Tap to update stage", "اضغط لتحديث المرحلة"));
     // The app's font has no italic face for Arabic letters; only the English hint leans.

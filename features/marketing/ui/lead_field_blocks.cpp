@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include "shell/ui/choice_box.h"
+#include "shell/ui/pressable_access.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -50,7 +51,7 @@ class LeadingIconPlacer : public QObject {
 
 QLineEdit* leadIconEdit(const QString& icon) {
     auto* edit = new QLineEdit;
-    edit->addAction(leadIcon(icon, 20, appTheme().colors.primary), QLineEdit::LeadingPosition);
+    markDecorativeIcon(edit->addAction(leadIcon(icon, 20, appTheme().colors.primary), QLineEdit::LeadingPosition));
     edit->setMinimumHeight(leadFieldHeight);
     return edit;
 }

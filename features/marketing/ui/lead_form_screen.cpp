@@ -19,6 +19,7 @@
 #include "shell/router/leave_guard.h"
 #include "shell/ui/card.h"
 #include "shell/ui/form_field.h"
+#include "shell/ui/form_scroller.h"
 #include "shell/ui/geography/geography_selector.h"
 #include "shell/ui/progress_ring.h"
 #include "shell/ui/snack_bar.h"
@@ -310,7 +311,10 @@ Json LeadFormScreen::payload() const {
 
 QCoro::Task<void> LeadFormScreen::submit() {
     if (m_saving || m_workspace->state().isLoading) co_return;
-    if (!validate()) co_return;
+    if (!validate()) {
+        revealFirstRefused(this);
+        co_return;
+    }
     // The text of the language at the moment of saving, whatever happens meanwhile.
     const QString saved = tr2("Target Lead Created Successfully!", "تم إضافة الهدف بنجاح!");
     QPointer<LeadFormScreen> self(this);

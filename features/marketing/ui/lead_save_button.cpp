@@ -1,6 +1,7 @@
 #include "features/marketing/ui/lead_save_button.h"
 
 #include "core/theme/app_theme.h"
+#include "shell/ui/message_clearance.h"
 #include "shell/ui/progress_ring.h"
 
 LeadSaveButton::LeadSaveButton(QIcon icon, QWidget* parent)
@@ -16,6 +17,8 @@ LeadSaveButton::LeadSaveButton(QIcon icon, QWidget* parent)
     m_ring->setColor(Qt::white);
     m_ring->hide();
     setIcon(m_icon);
+    // A failed save's red bar stands above the button, not over it.
+    keepMessagesClearOf(this);
 }
 
 void LeadSaveButton::setLabel(const QString& label) {

@@ -30,6 +30,7 @@
 #include "shell/ui/staggered_list.h"
 #include "shell/ui/state_messages.h"
 #include "shell/ui/style_color.h"
+#include "shell/ui/visible_area.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -48,6 +49,8 @@
 #include <iterator>
 
 namespace {
+
+constexpr int kQuickActionsMargin = 20;
 
 QLabel* sectionHeading(QWidget* parent, const char* name) {
     auto* label = new QLabel(parent);
@@ -170,7 +173,7 @@ void MarketingDashboardScreen::buildLayout() {
     layout->addWidget(m_stack, 1);
 
     m_quick = new QuickActionsButton(this);
-    m_quick->raise();
+    keepInVisibleCorner(m_quick, kQuickActionsMargin);
 }
 
 QWidget* MarketingDashboardScreen::buildSectorSection() {
@@ -279,11 +282,7 @@ void MarketingDashboardScreen::layoutColumns() {
 }
 
 void MarketingDashboardScreen::placeQuickActions() {
-    const QSize size = m_quick->sizeHint();
-    const int margin = 20;
-    const int x = layoutDirection() == Qt::RightToLeft ? margin : width() - size.width() - margin;
-    m_quick->setGeometry(x, height() - size.height() - margin, size.width(), size.height());
-    m_quick->raise();
+    placeInVisibleCorner(m_quick, kQuickActionsMargin);
 }
 
 bool MarketingDashboardScreen::showsSpinner() const { return m_stack->currentIndex() == 0; }

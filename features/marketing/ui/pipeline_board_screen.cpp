@@ -30,6 +30,7 @@
 #include "shell/ui/segmented_switch.h"
 #include "shell/ui/skeleton.h"
 #include "shell/ui/snack_bar.h"
+#include "shell/ui/visible_area.h"
 
 #include <QAction>
 #include <QLabel>
@@ -155,7 +156,7 @@ void PipelineBoardScreen::buildLayout() {
     layout->addWidget(m_stack, 1);
 
     m_quickActions = new QuickActionsButton(this);
-    m_quickActions->raise();
+    keepInVisibleCorner(m_quickActions, 16);
 }
 
 QWidget* PipelineBoardScreen::buildHeaderBand() {
@@ -318,10 +319,7 @@ void PipelineBoardScreen::resizeEvent(QResizeEvent* event) {
 
 void PipelineBoardScreen::placeQuickActions() {
     if (!m_quickActions) return;
-    m_quickActions->adjustSize();
-    const int x = isRightToLeft() ? 16 : width() - m_quickActions->width() - 16;
-    m_quickActions->move(x, height() - m_quickActions->height() - 16);
-    m_quickActions->raise();
+    placeInVisibleCorner(m_quickActions, 16);
 }
 
 TRELLON_ROUTE("/marketing/pipeline", [](const RouteArgs& args) {

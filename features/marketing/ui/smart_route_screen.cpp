@@ -21,6 +21,9 @@
 #include "shell/ui/lottie_view.h"
 #include "shell/ui/snack_bar.h"
 #include "shell/ui/style_color.h"
+#include "shell/home/quick_actions_button.h"
+#include "shell/home/shell_drawer.h"
+#include "shell/ui/visible_area.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -31,6 +34,7 @@
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QToolButton>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -71,6 +75,7 @@ SmartRouteScreen::SmartRouteScreen(std::shared_ptr<MarketingWorkspaceController>
     const BackBarColumn frame = backBarColumn(this);
     QVBoxLayout* outer = frame.outer;
     m_bar = frame.bar;
+    m_bar->addAction(ShellDrawer::menuButton(this, Qt::white));
     auto* body = new QVBoxLayout;
     body->setContentsMargins(16, 12, 16, 0);
     body->setSpacing(12);
@@ -84,6 +89,8 @@ SmartRouteScreen::SmartRouteScreen(std::shared_ptr<MarketingWorkspaceController>
     body->addWidget(m_filterScroll);
     body->addWidget(buildResults(), 1);
     outer->addLayout(body, 1);
+    // The route's page offers the Quick Actions, floating at the foot of the window.
+    keepInVisibleCorner(new QuickActionsButton(this), 16);
 
     connect(m_controller.get(), &MarketingWorkspaceController::stateChanged, this,
             [this](const MarketingWorkspaceState& previous, const MarketingWorkspaceState& current) {

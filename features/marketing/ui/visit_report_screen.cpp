@@ -17,7 +17,9 @@
 #include "shell/router/app_routes.h"
 #include "shell/router/leave_guard.h"
 #include "shell/ui/form_field.h"
+#include "shell/ui/form_scroller.h"
 #include "shell/ui/lottie_view.h"
+#include "shell/ui/message_clearance.h"
 #include "shell/ui/signature_pad.h"
 #include "shell/ui/snack_bar.h"
 
@@ -156,6 +158,8 @@ void VisitReportScreen::buildLayout() {
                            static_cast<QWidget*>(m_submitLabel)})
         child->setAttribute(Qt::WA_TransparentForMouseEvents);
     connect(m_submit, &QPushButton::clicked, this, [this] { submit(); });
+    // The red bar of a refusal stands above the button it speaks of.
+    keepMessagesClearOf(m_submit);
     column->addWidget(m_submit);
     column->addStretch(1);
 
@@ -239,6 +243,7 @@ QCoro::Task<void> VisitReportScreen::submit() {
     const QString notes = m_notes->toPlainText().trimmed();
     if (notes.isEmpty()) {
         m_notesField->setError(tr2("Required", "هذا الحقل مطلوب"));
+        revealFirstRefused(this);
         co_return;
     }
     m_notesField->setError({});

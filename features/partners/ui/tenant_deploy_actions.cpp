@@ -13,6 +13,7 @@
 #include "features/distribution/ui/brand_swatch_picker.h"
 #include "features/distribution/ui/onboarding_gps_row.h"
 #include "features/distribution/ui/onboarding_logo_box.h"
+#include "shell/ui/form_scroller.h"
 #include "shell/ui/snack_bar.h"
 
 #include <QLabel>
@@ -82,7 +83,10 @@ bool TenantDeployScreen::validate() {
 
 QCoro::Task<void> TenantDeployScreen::submit() {
     if (m_submitting || m_turnkey->state().isSubmitting) co_return;
-    if (!validate()) co_return;
+    if (!validate()) {
+        revealFirstRefused(this);
+        co_return;
+    }
     QPointer<TenantDeployScreen> self(this);
     const auto turnkey = operationRef(m_turnkey);
     m_submitting = true;

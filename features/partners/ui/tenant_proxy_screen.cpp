@@ -18,11 +18,13 @@
 #include "shell/router/app_router.h"
 #include "shell/router/app_routes.h"
 #include "shell/router/leave_guard.h"
+#include "shell/ui/accessible_name.h"
 #include "shell/ui/app_bar.h"
 #include "shell/ui/bottom_sheet.h"
 #include "shell/ui/progress_ring.h"
 #include "shell/ui/snack_bar.h"
 #include "shell/ui/literal_text.h"
+#include "shell/ui/visible_area.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -113,6 +115,7 @@ QWidget* TenantProxyScreen::buildTenantView() {
     m_back->setAutoRaise(true);
     m_back->setIconSize(QSize(22, 22));
     m_back->setCursor(Qt::PointingHandCursor);
+    nameIconButton(m_back, QStringLiteral("Back"), QStringLiteral("رجوع"));
     connect(m_back, &QToolButton::clicked, this, [this] {
         if (AppRouter* router = AppRouter::of(this)) router->closePage(this);
     });
@@ -222,13 +225,8 @@ void TenantProxyScreen::resizeEvent(QResizeEvent* event) {
 }
 
 void TenantProxyScreen::placeBuilderButton() {
-    QWidget* host = m_build->parentWidget();
-    m_build->adjustSize();
-    const QSize size(m_build->sizeHint().width() + 16, 52);
-    m_build->resize(size);
-    const int x = isArabic() ? 16 : host->width() - size.width() - 16;
-    m_build->move(x, host->height() - size.height() - 16);
-    m_build->raise();
+    m_build->setMinimumSize(m_build->sizeHint().width() + 16, 52);
+    placeInVisibleCorner(m_build, 16);
 }
 
 TenantProxyScreen::View TenantProxyScreen::view() const { return static_cast<View>(m_views->currentIndex()); }

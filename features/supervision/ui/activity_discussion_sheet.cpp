@@ -12,6 +12,7 @@
 #include "shell/auth/user_role.h"
 #include "shell/home/shell_icon.h"
 #include "shell/home/shell_sheets.h"
+#include "shell/ui/accessible_name.h"
 #include "shell/ui/bottom_sheet.h"
 #include "shell/ui/elided_label.h"
 #include "shell/ui/icons.h"
@@ -79,6 +80,7 @@ ActivityDiscussionSheet::ActivityDiscussionSheet(qint64 activityId, QString titl
     m_close->setIconSize(QSize(22, 22));
     m_close->setAutoRaise(true);
     m_close->setFixedSize(40, 40);
+    nameIconButton(m_close, QStringLiteral("Close"), QStringLiteral("إغلاق"));
     connect(m_close, &QToolButton::clicked, this, [this] {
         if (BottomSheet* frame = BottomSheet::of(this)) frame->close();
     });
@@ -159,6 +161,7 @@ ActivityDiscussionSheet::ActivityDiscussionSheet(qint64 activityId, QString titl
     m_send = new QPushButton(composerBox);
     m_send->setObjectName(QStringLiteral("DiscussionSend"));
     m_send->setFixedSize(46, 46);
+    nameIconButton(m_send, QStringLiteral("Send"), QStringLiteral("إرسال"));
     m_send->setIcon(supervisionIcon(QStringLiteral("send"), 20, Qt::white));
     m_send->setStyleSheet(
         QStringLiteral("QPushButton { background: #0088FE; border: none; border-radius: 12px; }"

@@ -12,6 +12,7 @@
 #include "shell/home/shell_icon.h"
 #include "shell/router/app_routes.h"
 #include "shell/ui/form_field.h"
+#include "shell/ui/form_scroller.h"
 #include "shell/ui/geography/geography_selector.h"
 #include "shell/ui/material_colors.h"
 #include "shell/ui/snack_bar.h"
@@ -303,7 +304,11 @@ nlohmann::ordered_json AmbassadorHubScreen::application() const {
 }
 
 QCoro::Task<void> AmbassadorHubScreen::submitApplication() {
-    if (m_submitting || !validate()) co_return;
+    if (m_submitting) co_return;
+    if (!validate()) {
+        revealFirstRefused(this);
+        co_return;
+    }
     QPointer<AmbassadorHubScreen> self(this);
     const auto workspace = m_workspace;
     m_submitting = true;

@@ -5,6 +5,7 @@
 #include "core/theme/text_styles.h"
 #include "features/supervision/state/supervisor_drilldown_entry.h"
 #include "shell/home/shell_icon.h"
+#include "shell/ui/accessible_name.h"
 #include "shell/ui/bottom_sheet.h"
 #include "shell/ui/icons.h"
 #include "shell/ui/page.h"
@@ -68,6 +69,7 @@ DrilldownSheetFrame::DrilldownSheetFrame(QString title, QString dimension, QStri
     m_close->setAutoRaise(true);
     m_close->setIcon(QIcon(kitPixmap(KitIcon::close, QColor(0x44, 0x47, 0x4E), 22)));
     m_close->setIconSize(QSize(22, 22));
+    nameIconButton(m_close, QStringLiteral("Close"), QStringLiteral("إغلاق"));
     connect(m_close, &QToolButton::clicked, this, [this] { closeThen({}); });
     header->addWidget(m_close, 0, Qt::AlignTop);
     layout->addLayout(header);

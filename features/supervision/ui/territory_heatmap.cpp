@@ -38,7 +38,8 @@ QRect heatmapPlaced(const QRect& row, int fromStart, int top, int width, int hei
     return QRect(x, top, width, height);
 }
 
-// One region card as screen readers see it: a named item that can be pressed.
+// One region card as screen readers see it: a named item of the list that can take the reading ring. A card opens
+// nothing, so it offers no press action (and the pointer does not turn into a hand over it).
 class HeatmapCardAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
   public:
     HeatmapCardAccessible(TerritoryHeatmap* heatmap, int row) : m_heatmap(heatmap), m_row(row) {}
@@ -62,7 +63,7 @@ class HeatmapCardAccessible : public QAccessibleInterface, public QAccessibleAct
         const QRect card = m_heatmap->cardRect(m_row);
         return QRect(m_heatmap->mapToGlobal(card.topLeft()), card.size());
     }
-    QAccessible::Role role() const override { return QAccessible::Button; }
+    QAccessible::Role role() const override { return QAccessible::ListItem; }
     QAccessible::State state() const override {
         QAccessible::State state;
         state.focusable = true;
@@ -73,10 +74,10 @@ class HeatmapCardAccessible : public QAccessibleInterface, public QAccessibleAct
     void* interface_cast(QAccessible::InterfaceType type) override {
         return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
     }
-    QStringList actionNames() const override { return {pressAction(), setFocusAction()}; }
+    QStringList actionNames() const override { return {setFocusAction()}; }
     void doAction(const QString& action) override {
         if (!isValid()) return;
-        if (action == pressAction() || action == setFocusAction()) {
+        if (action == setFocusAction()) {
             m_heatmap->setFocus(Qt::OtherFocusReason);
             m_heatmap->pressRow(m_row);
         }
@@ -144,7 +145,6 @@ TerritoryHeatmap::TerritoryHeatmap(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("TerritoryHeatmap"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFocusPolicy(Qt::StrongFocus);
-    setCursor(Qt::PointingHandCursor);
     bindRetranslate(this, [this] {
         setAccessibleName(tr2("Conversion heatmap", "خريطة معدل التحويل ونسب الاختراق"));
     });

@@ -12,8 +12,9 @@ class QPainter;
 
 // The conversion heatmap: one card per region, all painted by this one widget. It is as tall as its rows and
 // paints only those inside the exposed rectangle, so a territory of thousands of regions scrolls as cheaply as a
-// short one. A card is pressed with the mouse, or reached with Tab and the arrows and pressed with Enter or
-// Space; the pressed card wears a ring. Screen readers see one named item per card, with a press action.
+// short one. A card takes the ring from the mouse, or is reached with Tab and the arrows and ringed with Enter or
+// Space. A card opens nothing: no pointing hand, and screen readers see one named list item per card without a
+// press action.
 class TerritoryHeatmap : public QWidget {
     Q_OBJECT
   public:

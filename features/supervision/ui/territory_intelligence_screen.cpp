@@ -17,6 +17,7 @@
 #include "shell/ui/geography/geography_selector.h"
 #include "shell/ui/lottie_view.h"
 #include "shell/ui/refresh_action.h"
+#include "shell/ui/visible_area.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -153,7 +154,7 @@ TerritoryIntelligenceScreen::TerritoryIntelligenceScreen(QWidget* parent) : Page
     buildContent();
 
     m_quickActions = new QuickActionsButton(this);
-    m_quickActions->raise();
+    keepInVisibleCorner(m_quickActions, 24);
 
     connect(m_controller.get(), &TerritoryIntelligenceController::stateChanged, this, [this] { render(); });
     retranslate();
@@ -393,8 +394,5 @@ void TerritoryIntelligenceScreen::resizeEvent(QResizeEvent* event) {
 
 void TerritoryIntelligenceScreen::placeQuickActions() {
     if (!m_quickActions) return;
-    const QSize size = m_quickActions->sizeHint();
-    const int x = isRightToLeft() ? 24 : width() - size.width() - 24;
-    m_quickActions->setGeometry(x, height() - size.height() - 24, size.width(), size.height());
-    m_quickActions->raise();
+    placeInVisibleCorner(m_quickActions, 24);
 }

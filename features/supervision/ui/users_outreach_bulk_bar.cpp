@@ -3,6 +3,7 @@
 #include "core/l10n/bilingual.h"
 #include "core/theme/text_styles.h"
 #include "shell/home/shell_icon.h"
+#include "shell/ui/accessible_name.h"
 #include "shell/ui/page.h"
 
 #include <QHBoxLayout>
@@ -41,6 +42,7 @@ UsersOutreachBulkBar::UsersOutreachBulkBar(QWidget* parent) : QWidget(parent) {
     m_close->setIcon(shellIcon(QStringLiteral("close"), 20, Qt::white));
     m_close->setAutoRaise(true);
     m_close->setCursor(Qt::PointingHandCursor);
+    nameIconButton(m_close, QStringLiteral("Clear selection"), QStringLiteral("إلغاء التحديد"));
     connect(m_close, &QToolButton::clicked, this, &UsersOutreachBulkBar::clearRequested);
     layout->addWidget(m_close);
     bindRetranslate(this, [this] { retranslate(); });

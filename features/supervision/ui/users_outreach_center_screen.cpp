@@ -33,6 +33,7 @@
 #include "shell/ui/skeleton.h"
 #include "shell/ui/snack_bar.h"
 #include "shell/ui/style_color.h"
+#include "shell/ui/visible_area.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -196,6 +197,7 @@ UsersOutreachCenterScreen::UsersOutreachCenterScreen(QWidget* parent) : Page(par
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] { QTimer::singleShot(0, this, [this] { checkFill(); }); });
 
     m_bulkBar = new UsersOutreachBulkBar(m_listArea);
+    new VisibleArea(m_listArea, [this] { placeBulkBar(); }, m_bulkBar);
     m_bulkBar->hide();
     connect(m_bulkBar, &UsersOutreachBulkBar::convertRequested, this, [this] { openBulkLeadConversionSheet(); });
     connect(m_bulkBar, &UsersOutreachBulkBar::clearRequested, this, [this] { m_controller->clearSelection(); });
@@ -445,17 +447,20 @@ void UsersOutreachCenterScreen::placeBulkBar() {
     const int inset = UsersOutreachBulkBar::kInset;
     // The floating Quick Actions button keeps the end corner: the bar stops short of it, or on a narrow window
     // rises above it.
+    // It stands at the foot of what the user sees of the list, also while the page scrolls in a short window.
+    const QRect seen = VisibleArea::of(m_listArea);
     int endInset = inset;
     int bottom = inset;
     if (QWidget* quick = m_scaffold->quickActions()) {
         const QSize button = quick->sizeHint();
-        if (m_listArea->width() - button.width() - 2 * inset >= 420) endInset = PageScaffold::kFloatingMargin + button.width() + 12;
+        if (seen.width() - button.width() - 2 * inset >= 420) endInset = PageScaffold::kFloatingMargin + button.width() + 12;
         else bottom = PageScaffold::kFloatingMargin + button.height() + 12;
     }
-    const int width = std::max(0, m_listArea->width() - inset - endInset);
-    const int x = layoutDirection() == Qt::RightToLeft ? endInset : inset;
-    m_bulkBar->setGeometry(x, m_listArea->height() - bottom - UsersOutreachBulkBar::kHeight, width,
+    const int width = std::max(0, seen.width() - inset - endInset);
+    const int x = seen.left() + (layoutDirection() == Qt::RightToLeft ? endInset : inset);
+    m_bulkBar->setGeometry(x, seen.bottom() + 1 - bottom - UsersOutreachBulkBar::kHeight, width,
                            UsersOutreachBulkBar::kHeight);
+    m_bulkBar->raise();
 }
 
 bool UsersOutreachCenterScreen::eventFilter(QObject* watched, QEvent* event) {

@@ -20,6 +20,7 @@
 #include "shell/ui/country_picker_list.h"
 #include "shell/ui/flow_layout.h"
 #include "shell/ui/form_field.h"
+#include "shell/ui/form_scroller.h"
 #include "shell/ui/progress_ring.h"
 #include "shell/ui/snack_bar.h"
 
@@ -331,10 +332,14 @@ void RegisterScreen::setObscured(bool obscured) {
     m_password->setEchoMode(mode);
     m_confirm->setEchoMode(mode);
     m_reveal->setIcon(authIcon(obscured ? AuthIcon::eyeOff : AuthIcon::eye, appTheme().colors.onSurfaceVariant, 20));
+    m_reveal->setText(obscured ? tr2("Show password", "إظهار كلمة المرور") : tr2("Hide password", "إخفاء كلمة المرور"));
+    m_reveal->setToolTip(m_reveal->text());
 }
 
 void RegisterScreen::retranslate() {
     const QString required = tr2("Required", "هذا الحقل مطلوب");
+    // The eye's name, in the new language.
+    setObscured(m_obscurePassword);
     // The back arrow points to the start side: right in Arabic.
     const QPixmap arrow = authPixmap(AuthIcon::back, appTheme().colors.onSurface, 22);
     m_back->setIcon(QIcon(isArabic() ? arrow.transformed(QTransform().scale(-1, 1)) : arrow));
@@ -423,6 +428,7 @@ QCoro::Task<void> RegisterScreen::submitRegistration() {
     auto auth = authEntry();
     if (auth->state().isLoading) co_return;
     if (!validate()) {
+        revealFirstRefused(this);
         emit submitFinished();
         co_return;
     }

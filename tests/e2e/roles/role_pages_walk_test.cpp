@@ -1,7 +1,10 @@
 // Every role's pages, signed in through the login page against the development backend: each location the
 // role's navigation bar, drawer and quick actions reach opens its own page (never the notice or the unknown-route
-// page, never an empty one) without growing the window past its 1280x720, and every control a user can press
-// there has an accessible name, in English and in Arabic.
+// page, never an empty one) without growing the window past its 1280x720 or asking for more height than the window
+// leaves it (only its content scrolls, never its bar), with its floating Quick Actions inside the visible window;
+// and every control a user can press there, on the page, in the drawer, the Quick Actions sheet and the sheets its
+// tiles open, has an accessible name, in English and in Arabic.
+#include "core/l10n/bilingual.h"
 #include "core/l10n/locale_controller.h"
 #include "core/theme/root_app.h"
 #include "shell/auth/auth_controller.h"
@@ -10,10 +13,15 @@
 #include "shell/home/home_shell.h"
 #include "shell/home/nav_item.h"
 #include "shell/home/quick_action_tiles.h"
+#include "shell/home/quick_actions_button.h"
 #include "shell/router/app_router.h"
 #include "shell/router/router_entry.h"
 #include "shell/router/unavailable_page.h"
 #include "shell/router/unknown_route_page.h"
+#include "shell/ui/bottom_sheet.h"
+#include "shell/ui/drawer_host.h"
+#include "shell/ui/modal_dialog.h"
+#include "shell/ui/page_viewport.h"
 #include "tests/support/in_memory_secure_storage.h"
 #include "tests/support/ui/e2e_app.h"
 #include "tools/dev-backend/dev_backend.h"
@@ -31,6 +39,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
+#include <map>
 #include <set>
 
 namespace {
@@ -75,11 +85,63 @@ QString describe(QAccessibleInterface* iface) {
     return out;
 }
 
-// The pressable objects on screen that have no accessible name.
-void collectUnnamed(QAccessibleInterface* iface, std::set<QString>& unnamed, int depth = 0) {
+// The pressable objects met on a role's screens, counted once per screen they are on.
+struct Tally {
+    int objects = 0;
+    int named = 0;
+    std::set<QString> unnamed;
+};
+
+// Counts the pressable objects on screen and notes those that have no accessible name.
+void collectPressable(QAccessibleInterface* iface, Tally& tally, int depth = 0) {
     if (!iface || depth > 60 || iface->state().invisible) return;
-    if (isPressable(iface) && iface->text(QAccessible::Name).trimmed().isEmpty()) unnamed.insert(describe(iface));
-    for (int i = 0; i < iface->childCount(); ++i) collectUnnamed(iface->child(i), unnamed, depth + 1);
+    if (isPressable(iface)) {
+        ++tally.objects;
+        if (iface->text(QAccessible::Name).trimmed().isEmpty()) tally.unnamed.insert(describe(iface));
+        else ++tally.named;
+    }
+    for (int i = 0; i < iface->childCount(); ++i) collectPressable(iface->child(i), tally, depth + 1);
+}
+
+template <typename T>
+T* shown(QWidget* root, const char* name = nullptr) {
+    for (T* w : root->findChildren<T*>(name ? QString::fromLatin1(name) : QString()))
+        if (w->isVisible()) return w;
+    return nullptr;
+}
+
+// Closes every drawer, sheet and dialog left open over the page and lets them go.
+void closeOverlays(QWidget* root) {
+    for (DrawerHost* host : root->findChildren<DrawerHost*>()) host->close();
+    for (BottomSheet* sheet : root->findChildren<BottomSheet*>())
+        if (!sheet->isFinished()) sheet->close();
+    for (ModalDialog* dialog : root->findChildren<ModalDialog*>()) dialog->close();
+    e2e::waitFor([&] {
+        return !shown<DrawerHost>(root) && !shown<BottomSheet>(root) && !shown<ModalDialog>(root);
+    });
+    settle();
+}
+
+// What is wrong with the page's room: it asks for more height than its viewport has, or its floating Quick
+// Actions stand outside what the window shows. Empty when all is well.
+QString roomFault(QWidget* root, QWidget* page) {
+    PageViewport* viewport = nullptr;
+    for (QWidget* w = page; w && !viewport; w = w->parentWidget()) viewport = qobject_cast<PageViewport*>(w);
+    if (viewport && viewport->page()) {
+        const int needs = viewport->page()->minimumSizeHint().height();
+        if (needs > viewport->viewport()->height())
+            return QStringLiteral("needs %1 px in a view of %2").arg(needs).arg(viewport->viewport()->height());
+    }
+    if (QWidget* quick = shown<QuickActionsButton>(page)) {
+        const QRect window(root->mapToGlobal(QPoint(0, 0)), root->size());
+        const QRect button(quick->mapToGlobal(QPoint(0, 0)), quick->size());
+        if (!window.contains(button))
+            return QStringLiteral("Quick Actions at y %1-%2 of a window ending at %3")
+                .arg(button.top() - window.top())
+                .arg(button.bottom() - window.top())
+                .arg(window.height());
+    }
+    return {};
 }
 
 // What a page shows a user: visible texts, buttons or lists.
@@ -158,8 +220,10 @@ TEST_F(RolePagesWalk, EveryLocationOfEveryRoleOpensItsOwnPageAndNamesEveryContro
     ASSERT_GE(users.size(), 17u);
 
     std::set<QString> unnamed;
+    std::map<QString, Tally> byRole;
     std::vector<std::string> wrongPages;
     int pagesSeen = 0;
+    int overlaysSeen = 0;
     for (const QString& user : users) {
         SCOPED_TRACE(user.toStdString());
         for (const char* language : {"en", "ar"}) {
@@ -195,9 +259,54 @@ TEST_F(RolePagesWalk, EveryLocationOfEveryRoleOpensItsOwnPageAndNamesEveryContro
                                                       .arg(app->root()->minimumSizeHint().height()))
                                              .toStdString());
                 }
-                std::set<QString> here;
-                collectUnnamed(QAccessible::queryAccessibleInterface(app->root()), here);
-                for (const QString& control : here) unnamed.insert(control + QStringLiteral(" (") + where + ')');
+                if (const QString fault = roomFault(app->root(), page); !fault.isEmpty())
+                    wrongPages.push_back((where + QStringLiteral(": ") + fault).toStdString());
+                const auto walk = [&](const QString& what) {
+                    Tally here;
+                    collectPressable(QAccessible::queryAccessibleInterface(app->root()), here);
+                    Tally& tally = byRole[role];
+                    tally.objects += here.objects;
+                    tally.named += here.named;
+                    for (const QString& control : here.unnamed) {
+                        tally.unnamed.insert(control);
+                        unnamed.insert(control + QStringLiteral(" (") + where + what + ')');
+                    }
+                };
+                walk({});
+                if (reached.location != home) continue;
+                // On the home: the drawer, the Quick Actions sheet, and each sheet or dialog its tiles open.
+                if (QAbstractButton* menu = shown<QAbstractButton>(page, "AppBarMenu")
+                                                ? shown<QAbstractButton>(page, "AppBarMenu")
+                                                : shown<QAbstractButton>(page, "DrawerButton")) {
+                    menu->click();
+                    if (waitFor([&] { return shown<DrawerHost>(app->root()) != nullptr; })) {
+                        settle(20);
+                        walk(QStringLiteral(" drawer"));
+                        ++overlaysSeen;
+                    }
+                    closeOverlays(app->root());
+                }
+                auto* quick = shown<QuickActionsButton>(page);
+                if (!quick) continue;
+                const std::vector<QuickActionTile> tiles = quickActionTilesForRole(role, isArabic());
+                for (int t = -1; t < static_cast<int>(tiles.size()); ++t) {
+                    if (t >= 0 && tiles[static_cast<size_t>(t)].action == QuickActionTile::Action::PushRoute) continue;
+                    quick->click();
+                    if (!waitFor([&] { return quick->openPanel() != nullptr; })) break;
+                    settle(20);
+                    if (t < 0) {
+                        walk(QStringLiteral(" quick actions"));
+                        ++overlaysSeen;
+                    } else if (t < static_cast<int>(quick->openPanel()->tiles().size())) {
+                        quick->openPanel()->tiles()[static_cast<size_t>(t)]->click();
+                        settle(30);
+                        if (shown<BottomSheet>(app->root()) || shown<ModalDialog>(app->root())) {
+                            walk(QStringLiteral(" tile ") + tiles[static_cast<size_t>(t)].label);
+                            ++overlaysSeen;
+                        }
+                    }
+                    closeOverlays(app->root());
+                }
             }
             router.go(home);
             settle();
@@ -207,7 +316,11 @@ TEST_F(RolePagesWalk, EveryLocationOfEveryRoleOpensItsOwnPageAndNamesEveryContro
         }
     }
     QCoro::waitFor(LocaleController::instance().setLanguage(QStringLiteral("en")));
+    for (const auto& [role, tally] : byRole)
+        std::cout << "accessibility walk " << role.toStdString() << ": objects " << tally.objects << ", named "
+                  << tally.named << ", unnamed " << tally.unnamed.size() << "\n";
     EXPECT_GT(pagesSeen, 100);
+    EXPECT_GT(overlaysSeen, 2 * 17) << "the drawer and the Quick Actions of every role";
     for (const std::string& wrong : wrongPages) ADD_FAILURE() << wrong;
     std::string list;
     for (const QString& control : unnamed) list += "\n  " + control.toStdString();

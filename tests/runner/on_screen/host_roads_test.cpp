@@ -47,7 +47,8 @@ class HostRoads : public ::testing::Test {
 protected:
     void SetUp() override {
         if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) GTEST_SKIP() << "no keyring for the session";
-        if (!m_screen.start(QStringLiteral("1280x900x24"))) GTEST_SKIP() << "no Xvfb here";
+        if (!m_screen.start(screenSize())) GTEST_SKIP() << "no Xvfb here";
+        if (withWindowManager() && !m_screen.startWindowManager()) GTEST_SKIP() << "no window manager (openbox) here";
         m_x = XClient::open(m_screen.display());
         if (!m_x) GTEST_SKIP() << "no X client libraries with XTEST here";
         m_backend = std::make_unique<e2e::Backend>(e2e::Backend::Options{
@@ -79,16 +80,16 @@ protected:
             .extra = extra});
         ASSERT_TRUE(m_host->waitForFirstFrame()) << m_host->output().toStdString() << m_host->log().toStdString();
         // Away from every control, so that no hover changes what the screen shows.
-        m_x->movePointer(QPoint(1279, 899));
+        m_x->movePointer(park());
     }
 
     // Signs in through the login page as a user does: the page settles, the typed name and password replace
     // what the form holds (it remembers the last account), Enter sends. Waits until the home has settled.
     void signIn(const QString& username) {
-        ASSERT_TRUE(waitForLoginPage(x())) << "the login page never settled; " << shot("login-unsettled");
-        const QImage login = x().grab(kHostWindow);
+        ASSERT_TRUE(waitForLoginPage(x(), 500, 30000, m_window)) << "the login page never settled; " << shot("login-unsettled");
+        const QImage login = x().grab(m_window);
         // The field takes the keys: after a refusal or a sign-out the focus may be anywhere on the form.
-        x().click(kHostWindow.topLeft() + kLoginIdentifier);
+        x().click(m_window.topLeft() + kLoginIdentifier);
         const int sent = server().countServed("POST", QStringLiteral("/api/token/"));
         x().pressControlKey('a');
         x().type(username.toLatin1());
@@ -98,20 +99,20 @@ protected:
         x().pressKey(kReturn);
         ASSERT_TRUE(waitUntil([&] { return server().countServed("POST", QStringLiteral("/api/token/")) > sent; }, 20000))
             << "no sign-in sent for " << username.toStdString() << "; " << shot("sign-in-not-sent");
-        ASSERT_TRUE(waitForChange(x(), kHostWindow, login, kHostWindow.width() * kHostWindow.height() / 3, 30000))
+        ASSERT_TRUE(waitForChange(x(), m_window, login, m_window.width() * m_window.height() / 3, 30000))
             << username.toStdString() << " stays on the login page; " << shot("still-login");
         m_signedIn = true;
-        ASSERT_TRUE(waitForStill(x(), kHostWindow, 500, 30000)) << "the home never settled; " << shot("home-unsettled");
+        ASSERT_TRUE(waitForStill(x(), m_window, 500, 30000)) << "the home never settled; " << shot("home-unsettled");
     }
 
     // Opens the drawer from the page's menu button and waits until it has come in with its red Sign Out row;
     // the row's centre on the screen.
     std::optional<QPoint> openDrawer() {
-        const QRect foot = kDrawerFoot.translated(kHostWindow.topLeft());
-        x().click(kHostWindow.topLeft() + kMenuButton);
-        x().movePointer(QPoint(1279, 899));
+        const QRect foot = kDrawerFoot.translated(m_window.topLeft());
+        x().click(m_window.topLeft() + kMenuButton);
+        x().movePointer(park());
         if (!waitForColour(x(), foot, kErrorRed, 30, 10000)) return std::nullopt;
-        if (!waitForStill(x(), kHostWindow, 300, 10000)) return std::nullopt;
+        if (!waitForStill(x(), m_window, 300, 10000)) return std::nullopt;
         return centreOfColour(x(), foot, kErrorRed);
     }
 
@@ -119,10 +120,10 @@ protected:
         const std::optional<QPoint> signOutRow = openDrawer();
         ASSERT_TRUE(signOutRow.has_value()) << "no drawer with Sign Out; " << shot("no-drawer");
         m_shots->save(QStringLiteral("drawer"));
-        const QImage before = x().grab(kHostWindow);
+        const QImage before = x().grab(m_window);
         x().click(*signOutRow);
-        x().movePointer(QPoint(1279, 899));
-        ASSERT_TRUE(waitForChange(x(), kHostWindow, before, kHostWindow.width() * kHostWindow.height() / 3, 20000))
+        x().movePointer(park());
+        ASSERT_TRUE(waitForChange(x(), m_window, before, m_window.width() * m_window.height() / 3, 20000))
             << "Sign Out left the page as it was; " << shot("not-signed-out");
         m_signedIn = false;
     }
@@ -131,19 +132,19 @@ protected:
     // campaigns first and its Save is busy meanwhile, so the form is filled once the sheet has settled.
     void quickAddLead(const QString& name) {
         ASSERT_TRUE(openDrawer().has_value()) << "no drawer; " << shot("no-drawer");
-        const QImage before = x().grab(kHostWindow);
-        x().click(kHostWindow.topLeft() + kDrawerQuickAdd);
-        x().movePointer(QPoint(1279, 899));
-        ASSERT_TRUE(waitForChange(x(), kHostWindow, before, 20000, 10000)) << "no Quick Add sheet; " << shot("no-sheet");
-        ASSERT_TRUE(waitForStill(x(), kHostWindow, 500)) << shot("sheet-unsettled");
+        const QImage before = x().grab(m_window);
+        x().click(m_window.topLeft() + kDrawerQuickAdd);
+        x().movePointer(park());
+        ASSERT_TRUE(waitForChange(x(), m_window, before, 20000, 10000)) << "no Quick Add sheet; " << shot("no-sheet");
+        ASSERT_TRUE(waitForStill(x(), m_window, 500)) << shot("sheet-unsettled");
         m_shots->save(QStringLiteral("quick-add"));
-        x().click(kHostWindow.topLeft() + kQuickAddName);
+        x().click(m_window.topLeft() + kQuickAddName);
         x().type(name.toLatin1());
-        x().click(kHostWindow.topLeft() + kQuickAddPhone);
+        x().click(m_window.topLeft() + kQuickAddPhone);
         x().type("733456789");
         m_shots->save(QStringLiteral("quick-add-filled"));
-        x().click(kHostWindow.topLeft() + kQuickAddSave);
-        x().movePointer(QPoint(1279, 899));
+        x().click(m_window.topLeft() + kQuickAddSave);
+        x().movePointer(park());
     }
 
     // Saves the screen as the next step's picture; returns a note naming the file, for failure messages.
@@ -160,7 +161,18 @@ protected:
     NotingBackendServer& server() { return *m_server; }
     XClient& x() { return *m_x; }
 
+    // Where the pointer waits between steps: off the window, or on its title bar where a window manager frames it.
+    QPoint park() const {
+        return withWindowManager() ? QPoint(m_window.center().x(), std::max(0, m_window.top() - 8)) : QPoint(1279, 899);
+    }
+
+    // The screen the test runs on, and whether a window manager frames the host's window there.
+    virtual QString screenSize() const { return QStringLiteral("1280x900x24"); }
+    virtual bool withWindowManager() const { return false; }
+
     VirtualScreen m_screen;
+    // Where the host's window shows its content on the screen.
+    QRect m_window = kHostWindow;
     std::unique_ptr<XClient> m_x;
     std::unique_ptr<e2e::Backend> m_backend;
     NotingBackendServer* m_server = nullptr;
@@ -177,33 +189,33 @@ TEST_F(HostRoads, ALeadSavedShowsItsGreenBarAndACardDraggedAcrossTheBoardChanges
     m_shots->save(QStringLiteral("home"));
 
     const QString name = QStringLiteral("Dr. Hisham Al-Maqtari");
-    EXPECT_LT(countPixels(x().grab(kHostWindow), kSuccessGreen, 2), 200) << "green before any save";
+    EXPECT_LT(countPixels(x().grab(m_window), kSuccessGreen, 2), 200) << "green before any save";
     ASSERT_NO_FATAL_FAILURE(quickAddLead(name));
     int green = 0;
-    EXPECT_TRUE(waitForColour(x(), kHostWindow, kSuccessGreen, 3000, 15000, &green))
+    EXPECT_TRUE(waitForColour(x(), m_window, kSuccessGreen, 3000, 15000, &green))
         << "no green bar (" << green << " px); " << shot("no-green-bar");
     m_shots->save(QStringLiteral("saved"));
     EXPECT_EQ(server().countServed("POST", QStringLiteral("/api/marketing/leads/")), 1) << server().servedList().toStdString();
     EXPECT_EQ(e2e::backendLeads(backend(), name).size(), 1u);
 
     // The board, as kanban, once the sheet has gone and the leads have been reloaded.
-    ASSERT_TRUE(waitForStill(x(), kHostWindow, 500)) << shot("saved-unsettled");
+    ASSERT_TRUE(waitForStill(x(), m_window, 500)) << shot("saved-unsettled");
     const int leadLoads = server().countServed("GET", QStringLiteral("/api/marketing/leads/"));
-    x().click(kHostWindow.topLeft() + kNavPipeline);
+    x().click(m_window.topLeft() + kNavPipeline);
     ASSERT_TRUE(waitUntil([&] { return server().countServed("GET", QStringLiteral("/api/marketing/leads/")) > leadLoads; },
                           15000))
         << shot("no-pipeline");
-    ASSERT_TRUE(waitForStill(x(), kHostWindow, 500)) << shot("pipeline-unsettled");
-    x().click(kHostWindow.topLeft() + kKanbanSwitch);
-    x().movePointer(QPoint(1279, 899));
-    ASSERT_TRUE(waitForStill(x(), kHostWindow, 500)) << shot("board-unsettled");
+    ASSERT_TRUE(waitForStill(x(), m_window, 500)) << shot("pipeline-unsettled");
+    x().click(m_window.topLeft() + kKanbanSwitch);
+    x().movePointer(park());
+    ASSERT_TRUE(waitForStill(x(), m_window, 500)) << shot("board-unsettled");
     m_shots->save(QStringLiteral("board"));
 
     // The first card of the first column, dropped on the third.
-    const QPoint card = kHostWindow.topLeft() + kFirstCard;
-    const QPoint target = kHostWindow.topLeft() + kThirdColumn;
-    const QPoint higher = kHostWindow.topLeft() + kThirdColumnHigher;
-    const QRect column = kThirdColumnArea.translated(kHostWindow.topLeft());
+    const QPoint card = m_window.topLeft() + kFirstCard;
+    const QPoint target = m_window.topLeft() + kThirdColumn;
+    const QPoint higher = m_window.topLeft() + kThirdColumnHigher;
+    const QRect column = kThirdColumnArea.translated(m_window.topLeft());
     const QRect cardArea(card - QPoint(120, 40), QSize(240, 80));
     const QImage cardBefore = x().grab(cardArea);
     const int stageChanges = server().countServed("POST", QStringLiteral("/update-stage/"));
@@ -230,7 +242,7 @@ TEST_F(HostRoads, ALeadSavedShowsItsGreenBarAndACardDraggedAcrossTheBoardChanges
     EXPECT_TRUE(follows) << "no card follows the pointer over the board (" << moved << " pixels changed); "
                          << duringDrag;
     x().release();
-    x().movePointer(QPoint(1279, 899));
+    x().movePointer(park());
     ASSERT_TRUE(waitUntil([&] { return server().countServed("POST", QStringLiteral("/update-stage/")) > stageChanges; },
                           15000))
         << "no stage change sent; " << shot("not-dropped") << server().servedList().toStdString();
@@ -241,7 +253,7 @@ TEST_F(HostRoads, ALeadSavedShowsItsGreenBarAndACardDraggedAcrossTheBoardChanges
     }();
     const auto body = Json::parse(sent.body.toStdString(), nullptr, false);
     EXPECT_EQ(body.value("new_stage", std::string()), kThirdStage) << sent.body.toStdString();
-    ASSERT_TRUE(waitForStill(x(), kHostWindow, 500)) << shot("after-drop-unsettled");
+    ASSERT_TRUE(waitForStill(x(), m_window, 500)) << shot("after-drop-unsettled");
     m_shots->save(QStringLiteral("dropped"));
 }
 
@@ -262,7 +274,7 @@ TEST_F(HostRoads, QuickAddQueuesWhileTheServerIsGoneAndTheLeadArrivesOnceWhenItI
     ASSERT_NO_FATAL_FAILURE(quickAddLead(name));
     const QByteArray queuedLine = "Offline JSON queued";
     int green = 0;
-    EXPECT_TRUE(waitForColour(x(), kHostWindow, kSuccessGreen, 3000, 15000, &green))
+    EXPECT_TRUE(waitForColour(x(), m_window, kSuccessGreen, 3000, 15000, &green))
         << "no bar for the lead saved offline; " << shot("not-queued") << m_host->log().toStdString();
     m_shots->save(QStringLiteral("queued"));
     // The application's log reaches the console in a debug build only.
@@ -293,8 +305,8 @@ TEST_F(HostRoads, QuickAddQueuesWhileTheServerIsGoneAndTheLeadArrivesOnceWhenItI
 // or after the sign-in.
 TEST_F(HostRoads, ASignedInPageThatNeedsMoreRoomLeavesTheWindowItsSize) {
     ASSERT_NO_FATAL_FAILURE(startHost());
-    const QRect below(0, kHostWindow.bottom() + 2, 1280, 900 - kHostWindow.bottom() - 2);
-    ASSERT_TRUE(waitForStill(x(), kHostWindow, 500));
+    const QRect below(0, m_window.bottom() + 2, 1280, 900 - m_window.bottom() - 2);
+    ASSERT_TRUE(waitForStill(x(), m_window, 500));
     const QImage before = x().grab(below);
     ASSERT_FALSE(before.isNull());
     ASSERT_NO_FATAL_FAILURE(signIn(QStringLiteral("pharmacy")));
@@ -324,7 +336,7 @@ TEST_F(HostRoads, EachRoleSignsOutAndTheNextSignsInInAWindowThatKeepsItsSizeAndP
                     .arg(minimum.width())
                     .arg(minimum.height())
                     .toStdString();
-        EXPECT_EQ(window->geometry, kHostWindow) << when.toStdString() << "; " << shot(when + "-window");
+        EXPECT_EQ(window->geometry, m_window) << when.toStdString() << "; " << shot(when + "-window");
         EXPECT_LE(minimum.width(), screenSize.width()) << when.toStdString();
         EXPECT_LE(minimum.height(), screenSize.height()) << when.toStdString();
     };
@@ -345,14 +357,118 @@ TEST_F(HostRoads, EachRoleSignsOutAndTheNextSignsInInAWindowThatKeepsItsSizeAndP
         ASSERT_NO_FATAL_FAILURE(checkWindow(account));
         // The distributors' consoles have no menu button; their team feed has.
         if (account.contains(QLatin1String("distributor"))) {
-            x().click(kHostWindow.topLeft() + kNavTeamFeed);
-            x().movePointer(QPoint(1279, 899));
-            ASSERT_TRUE(waitForStill(x(), kHostWindow, 500)) << shot(account + "-feed-unsettled");
+            x().click(m_window.topLeft() + kNavTeamFeed);
+            x().movePointer(park());
+            ASSERT_TRUE(waitForStill(x(), m_window, 500)) << shot(account + "-feed-unsettled");
         }
         ASSERT_NO_FATAL_FAILURE(signOut());
         ASSERT_NO_FATAL_FAILURE(checkWindow(account + QStringLiteral("-signed-out")));
     }
     std::cout << "Host window seen:" << seen << std::endl;
 }
+
+// The host on a laptop's screen, its window framed by a window manager: the window, asked for at (10, 10) and
+// 1280 by 720, stays whole on the screen, frame and Close button included.
+class HostOnDesktop : public HostRoads, public ::testing::WithParamInterface<const char*> {
+protected:
+    QString screenSize() const override { return QString::fromLatin1(GetParam()) + QStringLiteral("x24"); }
+    bool withWindowManager() const override { return true; }
+
+    // Takes where the window shows its content now: the window manager frames the login page and the signed-in
+    // pages differently.
+    void followWindow() {
+        const std::optional<XClient::Window> window = x().findWindow(QStringLiteral("vantora_field_app"));
+        ASSERT_TRUE(window.has_value());
+        m_window = window->geometry;
+        m_frame = window->frame;
+    }
+
+    QRect m_frame;
+
+    // Starts the host and takes where the window manager shows its window.
+    void startFramedHost() {
+        ASSERT_NO_FATAL_FAILURE(startHost());
+        std::optional<XClient::Window> window;
+        ASSERT_TRUE(waitUntil([&] {
+            window = x().findWindow(QStringLiteral("vantora_field_app"));
+            return window && window->frame != window->geometry;
+        }, 15000)) << "the window manager never framed the window; " << shot("unframed");
+        // The host fits its window again once the frame is known: its place is read once the screen is still.
+        ASSERT_TRUE(waitForStill(x(), QRect(QPoint(0, 0), x().screenSize()), 500, 15000));
+        ASSERT_NO_FATAL_FAILURE(followWindow());
+        x().movePointer(park());
+    }
+};
+
+TEST_P(HostOnDesktop, TheFramedWindowStaysWholeAndAClickAfterTheDrawerClosedWithEscReachesThePage) {
+    ASSERT_NO_FATAL_FAILURE(startFramedHost());
+    // The window's content, with the app's own caption strip and Close button, is all on the screen; so is the
+    // frame around it, where the window leaves room for one.
+    const QRect screen(QPoint(0, 0), x().screenSize());
+    EXPECT_TRUE(screen.contains(m_window)) << "the window leaves the screen; " << shot("window-off-screen");
+    if (m_window.width() < screen.width() && m_window.height() < screen.height()) {
+        EXPECT_TRUE(screen.contains(m_frame)) << "the frame leaves the screen; " << shot("frame-off-screen");
+    }
+    ASSERT_NO_FATAL_FAILURE(signIn(QStringLiteral("med_rep")));
+    ASSERT_NO_FATAL_FAILURE(followWindow());
+    EXPECT_TRUE(screen.contains(m_window)) << "the signed-in window leaves the screen; " << shot("home-off-screen");
+    shot(QStringLiteral("home"));
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        SCOPED_TRACE(attempt);
+        ASSERT_TRUE(openDrawer().has_value()) << "no drawer; " << shot("no-drawer");
+        x().pressKey(kEscape);
+        const QRect foot = kDrawerFoot.translated(m_window.topLeft());
+        ASSERT_TRUE(waitUntil([&] { return countPixels(x().grab(foot), kErrorRed) < 30; }, 10000))
+            << "the drawer stays after Esc; " << shot("drawer-after-escape");
+        // One click on the menu button again: it must open the drawer at once, not be swallowed.
+        x().click(m_window.topLeft() + kMenuButton);
+        x().movePointer(park());
+        EXPECT_TRUE(waitForColour(x(), foot, kErrorRed, 30, 10000))
+            << "the first click after Esc was lost; " << shot("click-after-escape");
+        ASSERT_TRUE(waitForStill(x(), m_window, 300, 10000));
+        x().pressKey(kEscape);
+        ASSERT_TRUE(waitUntil([&] { return countPixels(x().grab(foot), kErrorRed) < 30; }, 10000));
+    }
+    shot(QStringLiteral("after-escapes"));
+}
+
+// The floating Quick Actions stand in the bottom end corner of the window on every partner hub and on the team
+// feed, pages that need a little more height than the window leaves them: a user reaches the partner tiles.
+TEST_P(HostOnDesktop, QuickActionsStandInTheWindowOnThePartnerHubsAndTheTeamFeed) {
+    ASSERT_NO_FATAL_FAILURE(startFramedHost());
+    // The button's blue face fills much of this corner (the end edge: the right in English).
+    const auto quickActionsInView = [&](const QString& where) {
+        const QRect corner(m_window.right() - 300, m_window.bottom() - 100, 300, 100);
+        int seen = 0;
+        EXPECT_TRUE(waitForColour(x(), corner, kPrimaryBlue, 4000, 10000, &seen))
+            << where.toStdString() << ": no Quick Actions in the window's corner (" << seen << " blue pixels); "
+            << shot(where + QStringLiteral("-no-quick-actions"));
+    };
+    const QStringList hubs = {QStringLiteral("pharmacy"), QStringLiteral("laboratory"), QStringLiteral("lab_tech"),
+                              QStringLiteral("radiology"), QStringLiteral("rad_tech"),
+                              QStringLiteral("hospital_admin"), QStringLiteral("doctor"), QStringLiteral("aggregator")};
+    for (const QString& account : hubs) {
+        SCOPED_TRACE(account.toStdString());
+        ASSERT_NO_FATAL_FAILURE(signIn(account));
+        ASSERT_NO_FATAL_FAILURE(followWindow());
+        quickActionsInView(account);
+        m_shots->save(account + QStringLiteral("-hub"));
+        ASSERT_NO_FATAL_FAILURE(signOut());
+        ASSERT_TRUE(waitForStill(x(), QRect(QPoint(0, 0), x().screenSize()), 500, 15000));
+        ASSERT_NO_FATAL_FAILURE(followWindow());
+    }
+    ASSERT_NO_FATAL_FAILURE(signIn(QStringLiteral("distributor")));
+    ASSERT_NO_FATAL_FAILURE(followWindow());
+    x().click(m_window.topLeft() + kNavTeamFeed);
+    x().movePointer(park());
+    ASSERT_TRUE(waitForStill(x(), m_window, 500)) << shot("feed-unsettled");
+    quickActionsInView(QStringLiteral("team-feed"));
+    m_shots->save(QStringLiteral("team-feed"));
+}
+
+INSTANTIATE_TEST_SUITE_P(LaptopScreens, HostOnDesktop, ::testing::Values("1280x720", "1366x768"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string("screen_") + info.param;
+                         });
 
 }  // namespace

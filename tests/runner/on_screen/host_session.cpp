@@ -28,7 +28,31 @@ bool VirtualScreen::start(const QString& size) {
     return true;
 }
 
+bool VirtualScreen::startWindowManager() {
+    const QString program = QStandardPaths::findExecutable(QStringLiteral("openbox"));
+    if (program.isEmpty() || m_display.isEmpty()) return false;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(m_display));
+    m_windowManager.setProcessEnvironment(environment);
+    // The start-up command runs once openbox manages the screen; its word on the shared output says so.
+    m_windowManager.start(program, {QStringLiteral("--startup"), QStringLiteral("echo window-manager-ready")});
+    if (!m_windowManager.waitForStarted(5000)) return false;
+    QElapsedTimer clock;
+    clock.start();
+    QByteArray said;
+    while (!said.contains("window-manager-ready") && clock.elapsed() < 15000 &&
+           m_windowManager.state() == QProcess::Running) {
+        m_windowManager.waitForReadyRead(200);
+        said += m_windowManager.readAllStandardOutput();
+    }
+    return said.contains("window-manager-ready");
+}
+
 VirtualScreen::~VirtualScreen() {
+    if (m_windowManager.state() != QProcess::NotRunning) {
+        m_windowManager.terminate();
+        if (!m_windowManager.waitForFinished(5000)) m_windowManager.kill(), m_windowManager.waitForFinished();
+    }
     if (m_server.state() == QProcess::NotRunning) return;
     m_server.terminate();
     if (!m_server.waitForFinished(5000)) m_server.kill(), m_server.waitForFinished();
@@ -126,7 +150,8 @@ void HostProgram::stop() {
     log();
 }
 
-StepShots::StepShots(XClient& x, QString test) : m_x(x), m_test(std::move(test)) {}
+// A parameterised test's name holds a slash; the pictures stay in one folder.
+StepShots::StepShots(XClient& x, QString test) : m_x(x), m_test(test.replace(QLatin1Char('/'), QLatin1Char('_'))) {}
 
 QString StepShots::save(const QString& step) {
     const QString dir = screenshotDir() + QStringLiteral("/host_on_screen");
@@ -137,14 +162,14 @@ QString StepShots::save(const QString& step) {
     return path;
 }
 
-bool waitForLoginPage(XClient& x, int quietMs, int milliseconds) {
+bool waitForLoginPage(XClient& x, int quietMs, int milliseconds, const QRect& window) {
     QElapsedTimer clock;
     clock.start();
-    const QRect button = kLoginSignInButton.translated(kHostWindow.topLeft());
+    const QRect button = kLoginSignInButton.translated(window.topLeft());
     // Most of the button's face: its label covers the rest.
     if (!waitForColour(x, button, kPrimaryBlue, button.width() * button.height() / 2, milliseconds)) return false;
     const int left = std::max(1, milliseconds - static_cast<int>(clock.elapsed()));
-    return waitForStill(x, kHostWindow, quietMs, left);
+    return waitForStill(x, window, quietMs, left);
 }
 
 bool waitForStill(XClient& x, const QRect& rect, int quietMs, int milliseconds, int noise) {

@@ -20,10 +20,14 @@ namespace onscreen {
 class VirtualScreen {
 public:
     bool start(const QString& size = QStringLiteral("1400x900x24"));
+    // Starts a window manager (openbox) on the screen and waits until it manages windows; false when none is
+    // installed or it did not come up.
+    bool startWindowManager();
     ~VirtualScreen();
     const QByteArray& display() const { return m_display; }
 
 private:
+    QProcess m_windowManager;
     QProcess m_server;
     QByteArray m_display;
 };
@@ -107,13 +111,14 @@ bool waitForColour(XClient& x, const QRect& rect, QRgb colour, int pixels, int m
 // The centre of the pixels of `colour` in rect (screen coordinates), when there are at least `pixels` of them.
 std::optional<QPoint> centreOfColour(XClient& x, const QRect& rect, QRgb colour, int pixels = 20);
 
+// Where the host puts its window (logical pixels, no window manager to move it).
+inline const QRect kHostWindow(10, 10, 1280, 720);
 // Waits until the login page is on screen and has settled: its blue SIGN IN button where the wide layout puts it,
 // then no change for quietMs. Stillness alone is not enough: a splash starved of the processor under load stops
 // moving too.
-bool waitForLoginPage(XClient& x, int quietMs = 500, int milliseconds = 30000);
+// `window` is where the host's window shows its content (kHostWindow without a window manager).
+bool waitForLoginPage(XClient& x, int quietMs = 500, int milliseconds = 30000, const QRect& window = kHostWindow);
 
-// Where the host puts its window (logical pixels, no window manager to move it).
-inline const QRect kHostWindow(10, 10, 1280, 720);
 // The login page's identifier field, from the window's top left (wide layout).
 inline const QPoint kLoginIdentifier(960, 344);
 // The login page's SIGN IN button, from the window's top left (wide layout), and its colour.

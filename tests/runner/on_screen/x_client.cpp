@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -164,38 +165,49 @@ QImage XClient::grab(const QRect& rect) {
 
 std::optional<XClient::Window> XClient::findWindow(const QString& title) {
     const unsigned long root = m_defaultRoot(m_display);
-    unsigned long rootOut = 0, parent = 0;
-    unsigned long* children = nullptr;
-    unsigned count = 0;
-    if (!m_queryTree(m_display, root, &rootOut, &parent, &children, &count)) return std::nullopt;
+    // A window manager puts the window into a frame of its own: the search goes down a few levels.
     std::optional<Window> found;
-    for (unsigned i = 0; i < count && !found; ++i) {
-        char* name = nullptr;
-        if (!m_fetchName(m_display, children[i], &name) || !name) continue;
-        const bool named = QString::fromUtf8(name) == title;
-        m_free(name);
-        if (!named) continue;
-        alignas(8) unsigned char attributes[256] = {};
-        if (!m_getWindowAttributes(m_display, children[i], attributes)) continue;
-        int mapState = 0;
-        std::memcpy(&mapState, attributes + kMapStateOffset, sizeof mapState);
-        if (mapState != kIsViewable) continue;
-
+    const auto geometryOf = [&](unsigned long id) {
         unsigned long geometryRoot = 0, child = 0;
         int x = 0, y = 0, onScreenX = 0, onScreenY = 0;
         unsigned width = 0, height = 0, border = 0, depth = 0;
-        if (!m_getGeometry(m_display, children[i], &geometryRoot, &x, &y, &width, &height, &border, &depth)) continue;
-        m_translateCoordinates(m_display, children[i], root, 0, 0, &onScreenX, &onScreenY, &child);
-        Window window;
-        window.id = children[i];
-        window.geometry = QRect(onScreenX, onScreenY, static_cast<int>(width), static_cast<int>(height));
-        XSizeHints hints{};
-        long supplied = 0;
-        if (m_getNormalHints(m_display, children[i], &hints, &supplied) && (hints.flags & kMinSizeFlag))
-            window.minimum = QSize(hints.minWidth, hints.minHeight);
-        found = window;
-    }
-    if (children) m_free(children);
+        if (!m_getGeometry(m_display, id, &geometryRoot, &x, &y, &width, &height, &border, &depth)) return QRect();
+        m_translateCoordinates(m_display, id, root, 0, 0, &onScreenX, &onScreenY, &child);
+        return QRect(onScreenX, onScreenY, static_cast<int>(width), static_cast<int>(height));
+    };
+    const std::function<void(unsigned long, unsigned long, int)> search = [&](unsigned long under, unsigned long top,
+                                                                               int level) {
+        unsigned long rootOut = 0, parent = 0;
+        unsigned long* children = nullptr;
+        unsigned count = 0;
+        if (!m_queryTree(m_display, under, &rootOut, &parent, &children, &count)) return;
+        for (unsigned i = 0; i < count && !found; ++i) {
+            const unsigned long outer = level == 0 ? children[i] : top;
+            alignas(8) unsigned char attributes[256] = {};
+            if (!m_getWindowAttributes(m_display, children[i], attributes)) continue;
+            int mapState = 0;
+            std::memcpy(&mapState, attributes + kMapStateOffset, sizeof mapState);
+            if (mapState != kIsViewable) continue;
+            char* name = nullptr;
+            const bool named = m_fetchName(m_display, children[i], &name) && name && QString::fromUtf8(name) == title;
+            if (name) m_free(name);
+            if (!named) {
+                if (level < 3) search(children[i], outer, level + 1);
+                continue;
+            }
+            Window window;
+            window.id = children[i];
+            window.geometry = geometryOf(children[i]);
+            window.frame = geometryOf(outer);
+            XSizeHints hints{};
+            long supplied = 0;
+            if (m_getNormalHints(m_display, children[i], &hints, &supplied) && (hints.flags & kMinSizeFlag))
+                window.minimum = QSize(hints.minWidth, hints.minHeight);
+            found = window;
+        }
+        if (children) m_free(children);
+    };
+    search(root, root, 0);
     return found;
 }
 

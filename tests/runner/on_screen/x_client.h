@@ -20,6 +20,7 @@ public:
     struct Window {
         unsigned long id = 0;
         QRect geometry;                // on the screen
+        QRect frame;                   // with the window manager's frame around it (the window itself without one)
         std::optional<QSize> minimum;  // the size hints' minimum, when the window sets one
     };
 

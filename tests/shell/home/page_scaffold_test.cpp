@@ -8,9 +8,11 @@
 #include "shell/notifications/notification_bell.h"
 #include "shell/router/unavailable_page.h"
 #include "shell/ui/bottom_sheet.h"
+#include "shell/ui/drawer_host.h"
 #include "tests/shell/home/shell_fixture.h"
 
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -88,6 +90,52 @@ TEST_F(PageScaffoldTest, TheQuickActionsFloatAtTheEndEdgeInBothLanguages) {
     window->resize(700, 760);
     settle();
     EXPECT_EQ(gaps().second, margin);
+}
+
+// A page that leads with a back arrow: reached by "go" (from the navigation bar or the drawer) it is alone on the
+// stack, and its bar offers the drawer instead of an arrow that leads nowhere; pushed over a page, it goes back.
+TEST_F(PageScaffoldTest, ABackBarAloneOnTheStackOpensTheDrawerAndPushedGoesBack) {
+    signIn("MED_REP");
+    RouteTable table;
+    table.add("/login", RouteFrame::window, namedPage);
+    table.add("/marketing/dashboard", RouteFrame::shell, namedPage);
+    table.add("/marketing/inventory", RouteFrame::shell, [](const RouteArgs&) {
+        auto* page = new QWidget;
+        page->setObjectName(QStringLiteral("BackBarPage"));
+        auto* column = new QVBoxLayout(page);
+        auto* bar = new PrimaryAppBar(PrimaryAppBar::Leading::back, page);
+        QObject::connect(bar, &PrimaryAppBar::leadingClicked, page, [page] { AppRouter::of(page)->closePage(page); });
+        column->addWidget(bar);
+        column->addStretch();
+        return page;
+    });
+    noticeRouter = std::make_unique<AppRouter>(table, QStringLiteral("/marketing/inventory"));
+    window->layout()->addWidget(noticeRouter->view());
+    router->view()->hide();
+    settle();
+    const auto bar = [this] { return noticeRouter->currentPage()->findChild<PrimaryAppBar*>(); };
+    ASSERT_NE(bar(), nullptr);
+    EXPECT_TRUE(bar()->leadsToDrawer());
+    EXPECT_EQ(bar()->leadingButton()->accessibleName(), QStringLiteral("Menu"));
+    QTest::mouseClick(bar()->leadingButton(), Qt::LeftButton);
+    settle();
+    auto* drawer = window->findChild<ShellDrawer*>();
+    ASSERT_NE(drawer, nullptr) << "the alone page's bar opens no drawer";
+    EXPECT_TRUE(drawer->isVisible());
+    DrawerHost::of(drawer)->close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->findChild<ShellDrawer*>() == nullptr; }, 2000));
+
+    noticeRouter->go(QStringLiteral("/marketing/dashboard"));
+    noticeRouter->push(QStringLiteral("/marketing/inventory"));
+    settle();
+    ASSERT_NE(bar(), nullptr);
+    EXPECT_FALSE(bar()->leadsToDrawer());
+    switchLanguageForTests("ar");
+    settle();
+    EXPECT_EQ(bar()->leadingButton()->accessibleName(), QStringLiteral("رجوع"));
+    QTest::mouseClick(bar()->leadingButton(), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(noticeRouter->location(), QStringLiteral("/marketing/dashboard"));
 }
 
 }  // namespace

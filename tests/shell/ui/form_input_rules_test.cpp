@@ -1,6 +1,6 @@
-// Rules every form follows through the kit: a wheel turn over a choice without the focus scrolls the form and
-// leaves the choice, a page larger than the window scrolls inside it instead of growing the window, and a field
-// held low never cuts its text.
+// Rules every form follows through the kit: a wheel turn over a choice in a scrolling form scrolls the form and
+// leaves the choice, focused or not; a page larger than the window scrolls inside it instead of growing the
+// window; and a field held low never cuts its text.
 #include "core/theme/field_fit.h"
 #include "shell/ui/page_viewport.h"
 #include "tests/support/ui/ui_test_env.h"
@@ -33,7 +33,7 @@ void turnWheelOver(QWidget* target) {
     QApplication::sendEvent(target, &down);
 }
 
-TEST(FormInputRules, AWheelOverAnUnfocusedChoiceScrollsTheFormAndChangesNothing) {
+TEST(FormInputRules, AWheelOverAChoiceInAScrollingFormScrollsTheFormFocusedOrNot) {
     useAppLookForTests();
     const struct {
         const char* kind;
@@ -92,12 +92,29 @@ TEST(FormInputRules, AWheelOverAnUnfocusedChoiceScrollsTheFormAndChangesNothing)
         EXPECT_EQ(c.value(choice), before) << "changed without the focus";
         EXPECT_GT(area.verticalScrollBar()->value(), 300) << "the form did not scroll on";
 
-        // With the focus, the wheel is the control's.
+        // A choice just made keeps the focus: the next turn still scrolls the form and keeps the choice.
         choice->setFocus();
         const int scrolled = area.verticalScrollBar()->value();
         turnWheelOver(choice);
-        EXPECT_NE(c.value(choice), before) << "the focused control ignores the wheel";
-        EXPECT_EQ(area.verticalScrollBar()->value(), scrolled);
+        EXPECT_EQ(c.value(choice), before) << "the focused control took the wheel in a scrolling form";
+        EXPECT_GT(area.verticalScrollBar()->value(), scrolled) << "the form did not scroll on over the focused control";
+        // The keyboard still changes it.
+        QTest::keyClick(choice, Qt::Key_Up);
+        QTest::keyClick(choice, Qt::Key_Down);
+        QTest::keyClick(choice, Qt::Key_Down);
+        EXPECT_NE(c.value(choice), before) << "the keys no longer change the focused control";
+
+        // Where nothing scrolls around it, the focused control keeps the wheel.
+        QWidget lone;
+        auto* loneLayout = new QVBoxLayout(&lone);
+        QWidget* alone = c.make();
+        loneLayout->addWidget(alone);
+        lone.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&lone));
+        alone->setFocus();
+        const int loneBefore = c.value(alone);
+        turnWheelOver(alone);
+        EXPECT_NE(c.value(alone), loneBefore) << "the focused control outside a scrolling form ignores the wheel";
     }
 }
 

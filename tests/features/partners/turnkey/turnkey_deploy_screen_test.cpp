@@ -3,11 +3,14 @@
 #include "features/distribution/ui/onboarding_field.h"
 #include "tests/features/partners/turnkey/turnkey_fixture.h"
 #include "tests/support/multipart_parts.h"
+#include "tests/support/ui/screenshot.h"
 #include "tests/support/ui/ui_test_env.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 namespace {
@@ -61,6 +64,42 @@ TEST_F(TenantDeployScreenTest, TheKindDecidesThePeopleAndANewSpecialtyEmptiesIts
     EXPECT_EQ(chips, (QStringList{"Interventional", "Electrophysiology", "Heart Failure"}));
     clinic->chooseSpecialty("family_medicine", "Family Medicine / طب الأسرة");
     EXPECT_TRUE(clinic->subSpecialtyChips().isEmpty());
+}
+
+// In a 720 px window the refused form's first refused field is far above the button: the refusal brings it into
+// view and gives it the keys, in both languages.
+TEST_F(TenantDeployScreenTest, ARefusalBringsTheFirstRefusedFieldIntoViewWithTheFocus) {
+    for (const char* language : {"en", "ar"}) {
+        SCOPED_TRACE(language);
+        switchLanguageForTests(QString::fromLatin1(language));
+        TenantDeployScreen* form = openForm(QStringLiteral("clinic"));
+        deployWindow->resize(1280, 720);
+        form->setGeometry(deployWindow->rect());
+        deployWindow->activateWindow();
+        QApplication::processEvents();
+        auto* brandField = form->findChild<OnboardingField*>("BrandNameField");
+        ASSERT_TRUE(brandField);
+        QScrollArea* area = nullptr;
+        for (QWidget* w = brandField->parentWidget(); w && !area; w = w->parentWidget())
+            area = qobject_cast<QScrollArea*>(w);
+        ASSERT_TRUE(area);
+        area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+        QApplication::processEvents();
+        const auto inView = [&] {
+            const QRect field(brandField->mapTo(area->viewport(), QPoint(0, 0)), brandField->size());
+            return area->viewport()->rect().contains(field);
+        };
+        ASSERT_FALSE(inView()) << "the form is short enough to show the field anyway";
+        QTest::mouseClick(form->submitButton(), Qt::LeftButton);
+        turnkeySettle(10);
+        EXPECT_EQ(brandField->error(), "Required field");
+        EXPECT_TRUE(inView()) << "the first refused field stays out of view";
+        EXPECT_TRUE(form->line("BrandName")->hasFocus());
+        saveScreenshot(deployWindow, QStringLiteral("tenant-deploy-refused-") + QLatin1String(language));
+        delete deployWindow;
+        deployWindow = nullptr;
+    }
+    switchLanguageForTests(QStringLiteral("en"));
 }
 
 TEST_F(TenantDeployScreenTest, RequiredFieldsStopTheSubmitAndADoubleClickDeploysOnce) {

@@ -161,9 +161,10 @@ TEST_F(TerritoryScreenTest, TheHeatmapPaintsOnlyTheRowsInView) {
     EXPECT_LT(heatmap->paintedRows(), 10);
 }
 
-// A region card reacts to a press (the mouse, Enter or Space after Tab, or a screen reader's press action): it
-// becomes the ringed card. Screen readers see one named item per card, in the language in force.
-TEST_F(TerritoryScreenTest, RegionCardsArePressableAndNamedForScreenReaders) {
+// A region card takes the ring from the mouse, Enter or Space after Tab, or a screen reader's focus action. It
+// opens nothing, so it does not look pressable: no pointing hand, no press action. Screen readers see one named
+// list item per card, in the language in force.
+TEST_F(TerritoryScreenTest, RegionCardsTakeTheRingAndAreNamedForScreenReadersWithoutLookingPressable) {
     intelligence(territoryReply({{"territories", Json::array({territoryRow("Aden North", "عدن الشمالية", 3, 1, 1),
                                                               territoryRow("Sana'a", "صنعاء", 10, 7, 0)})}}));
     auto screen = openScreen();
@@ -181,9 +182,11 @@ TEST_F(TerritoryScreenTest, RegionCardsArePressableAndNamedForScreenReaders) {
     QAccessibleInterface* second = list->child(1);
     ASSERT_TRUE(second);
     EXPECT_EQ(second->text(QAccessible::Name), "Sana'a, Targets: 10 | Converted: 0, 0.0% Win Rate, HOT 7");
+    EXPECT_EQ(second->role(), QAccessible::ListItem);
+    EXPECT_NE(heatmap->cursor().shape(), Qt::PointingHandCursor);
     ASSERT_TRUE(second->actionInterface());
-    EXPECT_TRUE(second->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
-    second->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_FALSE(second->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    second->actionInterface()->doAction(QAccessibleActionInterface::setFocusAction());
     EXPECT_EQ(heatmap->currentRow(), 1);
     EXPECT_EQ(pressed, std::vector<int>({1}));
 

@@ -1,0 +1,216 @@
+// What the user sees of a page in a short window: floating controls stand at the foot of the visible part at every
+// height and scroll position, a refused form shows its first refused field, painted card buttons are named
+// objects that can be pressed, and a menu opens inside the window.
+#include "shell/ui/card_buttons.h"
+#include "shell/ui/floating_action_button.h"
+#include "shell/ui/form_field.h"
+#include "shell/ui/form_scroller.h"
+#include "shell/ui/message_clearance.h"
+#include "shell/ui/page_viewport.h"
+#include "shell/ui/popup_inside_window.h"
+#include "shell/ui/snack_bar.h"
+#include "shell/ui/visible_area.h"
+#include "tests/support/ui/ui_test_env.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QStringListModel>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void settle() {
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+}
+
+// The rectangle of w in the coordinates of `in`.
+QRect rectIn(const QWidget* w, const QWidget* in) { return QRect(w->mapTo(in, QPoint(0, 0)), w->size()); }
+
+TEST(VisibleWindow, FloatingControlsStandAtTheFootOfTheVisiblePartAtEveryHeightAndScroll) {
+    useAppLookForTests();
+    const struct {
+        int height;
+        double scrolled;  // of the scrolling range
+        Qt::LayoutDirection direction;
+    } cases[] = {
+        {720, 0.0, Qt::LeftToRight}, {720, 0.5, Qt::LeftToRight},  {720, 1.0, Qt::RightToLeft},
+        {400, 0.3, Qt::RightToLeft}, {1600, 0.0, Qt::LeftToRight},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.height << " px, scrolled " << c.scrolled);
+        QWidget window;
+        window.setLayoutDirection(c.direction);
+        auto* layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* page = new QWidget;
+        page->setMinimumHeight(1200);
+        auto* viewport = new PageViewport(page);
+        layout->addWidget(viewport);
+        auto* fab = new FloatingActionButton(page, Qt::blue);
+        fab->setLabel(QStringLiteral("Hire"));
+        auto* bar = new QWidget(page);
+        bar->setMinimumSize(200, 56);
+        keepInVisibleCorner(bar, 24, [] { return 80; });
+        window.resize(900, c.height);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QScrollBar* scroll = viewport->verticalScrollBar();
+        scroll->setValue(static_cast<int>(scroll->maximum() * c.scrolled));
+        settle();
+
+        const QWidget* seen = viewport->viewport();
+        const QRect button = rectIn(fab, seen);
+        EXPECT_EQ(seen->height() - 1 - button.bottom(), FloatingActionButton::kMargin) << "not at the visible foot";
+        if (c.direction == Qt::LeftToRight)
+            EXPECT_EQ(seen->width() - 1 - button.right(), FloatingActionButton::kMargin);
+        else
+            EXPECT_EQ(button.left(), FloatingActionButton::kMargin);
+        EXPECT_EQ(seen->height() - 1 - rectIn(bar, seen).bottom(), 24 + 80) << "the lift is not kept free";
+        EXPECT_TRUE(seen->rect().contains(rectIn(bar, seen)));
+    }
+}
+
+TEST(VisibleWindow, ARefusedFormShowsAndFocusesItsFirstRefusedField) {
+    useAppLookForTests();
+    QScrollArea area;
+    auto* form = new QWidget;
+    auto* column = new QVBoxLayout(form);
+    std::vector<FormField*> fields;
+    for (int i = 0; i < 4; ++i) {
+        fields.push_back(new FormField(new QLineEdit));
+        column->addWidget(fields.back());
+        column->addSpacing(500);
+    }
+    area.setWidget(form);
+    area.setWidgetResizable(true);
+    area.resize(400, 300);
+    area.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&area));
+    area.activateWindow();
+
+    EXPECT_EQ(revealFirstRefused(form), nullptr) << "nothing refused, nothing to show";
+    // Refused: the second and the last; the view is at the end, the second far above it.
+    fields[1]->setError(QStringLiteral("Required field"));
+    fields[3]->setError(QStringLiteral("Required field"));
+    area.verticalScrollBar()->setValue(area.verticalScrollBar()->maximum());
+    settle();
+    ASSERT_FALSE(area.viewport()->rect().intersects(rectIn(fields[1], area.viewport())));
+
+    EXPECT_EQ(revealFirstRefused(form), fields[1]);
+    settle();
+    EXPECT_TRUE(area.viewport()->rect().contains(rectIn(fields[1], area.viewport())))
+        << "the first refused field is still out of view";
+    EXPECT_TRUE(fields[1]->editor()->hasFocus());
+}
+
+TEST(VisibleWindow, PaintedCardButtonsAreNamedObjectsThatPressAsAClickDoes) {
+    useAppLookForTests();
+    QStringListModel model({QStringLiteral("Amal"), QStringLiteral("Saeed")});
+    QListView view;
+    view.setModel(&model);
+    view.resize(400, 300);
+    const auto buttonsOf = [](int row, const QRect& item) {
+        return std::vector<CardButtons::Button>{
+            {QRect(item.left() + 4, item.top(), 20, item.height()), QStringLiteral("Log %1").arg(row), true},
+            {QRect(item.left() + 30, item.top(), 20, item.height()), QStringLiteral("WhatsApp %1").arg(row), row == 0}};
+    };
+    auto* buttons = new CardButtons(&view, buttonsOf);
+    QSignalSpy pressed(buttons, &CardButtons::pressed);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(&view);
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->childCount(), 4) << "two buttons on each of two cards";
+    QStringList names;
+    for (int i = 0; i < list->childCount(); ++i) {
+        QAccessibleInterface* child = list->child(i);
+        ASSERT_NE(child, nullptr);
+        names << child->text(QAccessible::Name);
+        ASSERT_NE(child->actionInterface(), nullptr);
+        EXPECT_TRUE(child->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    }
+    EXPECT_EQ(names, QStringList({"Log 0", "WhatsApp 0", "Log 1", "WhatsApp 1"}));
+    list->child(2)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    ASSERT_EQ(pressed.count(), 1);
+    EXPECT_EQ(pressed.at(0), QVariantList({1, 0}));
+    EXPECT_TRUE(list->child(3)->state().disabled);
+    list->child(3)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(pressed.count(), 1) << "a disabled button pressed";
+}
+
+// The red bar of a refusal never covers the button it speaks of; elsewhere it keeps its place at the foot.
+TEST(VisibleWindow, AMessageBarStandsAboveTheButtonItSpeaksOf) {
+    useAppLookForTests();
+    QWidget window;
+    window.resize(800, 600);
+    auto* column = new QVBoxLayout(&window);
+    column->addStretch(1);
+    auto* submit = new QPushButton(QStringLiteral("SUBMIT"));
+    submit->setFixedHeight(56);
+    column->addWidget(submit);
+    keepMessagesClearOf(submit);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const auto barCovers = [&] {
+        SnackBar* bar = SnackBar::current(&window);
+        return bar && bar->geometry().intersects(QRect(submit->mapTo(&window, QPoint(0, 0)), submit->size()));
+    };
+    SnackBar::showError(&window, QStringLiteral("Failed to submit the visit report."));
+    settle();
+    ASSERT_NE(SnackBar::current(&window), nullptr);
+    EXPECT_FALSE(barCovers()) << "the bar covers Submit";
+    window.resize(900, 500);
+    settle();
+    EXPECT_FALSE(barCovers()) << "the bar covers Submit after a resize";
+    SnackBar::dismissAll();
+    settle();
+
+    // Submit high up: the bar stays at the foot of the window.
+    column->setDirection(QBoxLayout::BottomToTop);
+    settle();
+    SnackBar* low = SnackBar::showError(&window, QStringLiteral("Network error"));
+    settle();
+    EXPECT_GT(low->geometry().top(), window.height() / 2);
+    SnackBar::dismissAll();
+}
+
+TEST(VisibleWindow, APopUpOpensInsideTheWindow) {
+    QWidget window;
+    window.setGeometry(100, 100, 800, 600);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QPoint origin = window.mapToGlobal(QPoint(0, 0));
+    const QRect inside(origin, window.size());
+    const QSize menu(220, 180);
+    const struct {
+        const char* where;
+        QPoint at;  // in the window
+        Qt::LayoutDirection direction;
+        QPoint expected;  // the pop-up's top left in the window
+    } cases[] = {
+        {"middle", {300, 200}, Qt::LeftToRight, {300, 200}},
+        {"right edge", {760, 200}, Qt::LeftToRight, {580, 200}},
+        {"bottom right", {790, 590}, Qt::LeftToRight, {580, 420}},
+        {"left edge, Arabic", {40, 100}, Qt::RightToLeft, {0, 100}},
+        {"middle, Arabic", {400, 100}, Qt::RightToLeft, {180, 100}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        const QRect placed = insideWindow(&window, origin + c.at, menu, c.direction);
+        EXPECT_TRUE(inside.contains(placed));
+        EXPECT_EQ(placed.topLeft() - origin, c.expected);
+        EXPECT_EQ(placed.size(), menu);
+    }
+}
+
+}  // namespace
