@@ -9,7 +9,6 @@
 #include "shell/ui/snack_bar.h"
 #include "shell/ui/style_color.h"
 
-#include <QClipboard>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -42,11 +41,18 @@ ProvisionedAccountDialog* ProvisionedAccountDialog::show(QWidget* anchor, QStrin
 }
 
 QString ProvisionedAccountDialog::copyText(const QString& name, const QString& login, const QString& password) {
+    if (!isArabic()) return QStringLiteral("Hello ") + name + QStringLiteral("! 🚀\nUsername: ") + login +
+                            QStringLiteral("\nPassword: ") + password;
     return QStringLiteral("مرحباً ") + name + QStringLiteral("! 🚀\nاسم المستخدم: ") + login +
            QStringLiteral("\nكلمة المرور: ") + password;
 }
 
 QString ProvisionedAccountDialog::shareText(const QString& name, const QString& login, const QString& password) {
+    if (!isArabic()) {
+        return QStringLiteral("Hello ") + name +
+               QStringLiteral(", your field account has been set up successfully.\n\nUsername: ") + login +
+               QStringLiteral("\nPassword: ") + password;
+    }
     return QStringLiteral("مرحباً ") + name + QStringLiteral("، تم إعداد حسابك الميداني في المنظومة بنجاح.\n\nالمستخدم: ") +
            login + QStringLiteral("\nالمرور: ") + password;
 }
@@ -145,7 +151,7 @@ void ProvisionedAccountDialog::retranslate() {
 }
 
 void ProvisionedAccountDialog::copy() {
-    QGuiApplication::clipboard()->setText(copyText(m_name, m_loginText, m_passwordText));
+    copySecretToClipboard(copyText(m_name, m_loginText, m_passwordText));
     SnackBar::showSuccess(this, tr2("Copied!", "تم النسخ!"));
 }
 
