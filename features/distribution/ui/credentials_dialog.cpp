@@ -36,12 +36,6 @@ CredentialsDialog* CredentialsDialog::show(QWidget* anchor, const IssuedCredenti
 }
 
 QString CredentialsDialog::shareMessage(const IssuedCredentials& c) {
-    if (!isArabic()) {
-        return QStringLiteral("Hello ") + c.name +
-               QStringLiteral(", your account on the Vantora platform has been set up successfully.\n\nUsername: ") +
-               c.username + QStringLiteral("\nPassword: ") + c.password +
-               QStringLiteral("\n\nPlease sign in and start operations.");
-    }
     return QStringLiteral("مرحباً ") + c.name + QStringLiteral("، تم إعداد حسابك في منصة فانتورا بنجاح.\n\nالمستخدم: ") +
            c.username + QStringLiteral("\nالمرور: ") + c.password +
            QStringLiteral("\n\nيرجى تسجيل الدخول والبدء بالعمليات.");

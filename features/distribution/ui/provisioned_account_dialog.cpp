@@ -41,18 +41,11 @@ ProvisionedAccountDialog* ProvisionedAccountDialog::show(QWidget* anchor, QStrin
 }
 
 QString ProvisionedAccountDialog::copyText(const QString& name, const QString& login, const QString& password) {
-    if (!isArabic()) return QStringLiteral("Hello ") + name + QStringLiteral("! 🚀\nUsername: ") + login +
-                            QStringLiteral("\nPassword: ") + password;
     return QStringLiteral("مرحباً ") + name + QStringLiteral("! 🚀\nاسم المستخدم: ") + login +
            QStringLiteral("\nكلمة المرور: ") + password;
 }
 
 QString ProvisionedAccountDialog::shareText(const QString& name, const QString& login, const QString& password) {
-    if (!isArabic()) {
-        return QStringLiteral("Hello ") + name +
-               QStringLiteral(", your field account has been set up successfully.\n\nUsername: ") + login +
-               QStringLiteral("\nPassword: ") + password;
-    }
     return QStringLiteral("مرحباً ") + name + QStringLiteral("، تم إعداد حسابك الميداني في المنظومة بنجاح.\n\nالمستخدم: ") +
            login + QStringLiteral("\nالمرور: ") + password;
 }

@@ -1,6 +1,5 @@
 #include "features/partners/state/tenant_deploy_form.h"
 
-#include "core/l10n/bilingual.h"
 #include "core/l10n/number_text.h"
 
 #include <map>
@@ -107,14 +106,6 @@ QString tenantSystemLink(const QString& subdomain, const QString& facilityLinkDo
 
 QString deploymentShareMessage(const QString& ownerName, const QString& brandName, const QString& link,
                                const QString& username, const QString& password) {
-    if (!isArabic()) {
-        return QStringLiteral("Hello *") + ownerName +
-               QStringLiteral("* 🏥\nYour medical platform and its cloud workspace have been set up successfully on "
-                              "the (Vantora) system.\n\n🏥 Facility: ") +
-               brandName.trimmed() + QStringLiteral("\n🔗 System link: ") + link + QStringLiteral("\n📱 Username: ") +
-               username + QStringLiteral("\n🔑 Password: ") + password +
-               QStringLiteral("\n\nYou can now sign in directly to start seeing patients and managing the facility.");
-    }
     return QStringLiteral("مرحباً *") + ownerName +
            QStringLiteral("* 🏥\nتم إنشاء منصتك الطبية وإعداد بيئة العمل السحابية بنجاح على نظام (Vantora).\n\n🏥 المنشأة: ") +
            brandName.trimmed() + QStringLiteral("\n🔗 رابط المنظومة: ") + link + QStringLiteral("\n📱 اسم المستخدم: ") +

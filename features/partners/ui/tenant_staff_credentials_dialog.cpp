@@ -29,11 +29,6 @@ TenantStaffCredentialsDialog* TenantStaffCredentialsDialog::show(QWidget* anchor
 }
 
 QString TenantStaffCredentialsDialog::shareMessage(const IssuedCredentials& c) {
-    if (!isArabic()) {
-        return QStringLiteral("Hello ") + c.name +
-               QStringLiteral(", your staff account has been set up successfully.\n\nUsername: ") + c.username +
-               QStringLiteral("\nPassword: ") + c.password;
-    }
     return QStringLiteral("مرحباً ") + c.name + QStringLiteral("، تم إعداد حسابك الوظيفي بنجاح.\n\nالمستخدم: ") + c.username +
            QStringLiteral("\nالمرور: ") + c.password;
 }

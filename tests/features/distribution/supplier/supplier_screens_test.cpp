@@ -339,7 +339,8 @@ TEST_F(SupplierScreenTest, HireShowsTheAccountOnceThenCopyShareAndEsc) {
     saveScreenshot(window, "provisioned_account_en_1280");
 
     QTest::mouseClick(account->copyButton(), Qt::LeftButton);
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), "Hello Sara Ali! 🚀\nUsername: 771234567\nPassword: " + password);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+              QStringLiteral("مرحباً Sara Ali! 🚀\nاسم المستخدم: 771234567\nكلمة المرور: ") + password);
     // The hire's own success is still on screen; the copy's confirmation takes its turn after it.
     EXPECT_EQ(snackText(), "Representative provisioned successfully!");
     const QList<SnackBar*> queued = SnackBar::waiting(window);
@@ -357,18 +358,13 @@ TEST_F(SupplierScreenTest, HireShowsTheAccountOnceThenCopyShareAndEsc) {
     EXPECT_TRUE(again->isClosed());
 }
 
-// In the language of the app, as the rest of the dialog.
+// Fixed texts for the recipient, the same in both languages of the app.
 TEST(ProvisionedAccountTexts, ShareHasAnEmptyLineAfterItsFirstSentenceAndThePasswordLast) {
-    const struct {
-        const char* language;
-        QStringList lines;
-    } cases[] = {
-        {"en", {"Hello Sara, your field account has been set up successfully.", "", "Username: 771", "Password: Xy7!"}},
-        {"ar", {"مرحباً Sara، تم إعداد حسابك الميداني في المنظومة بنجاح.", "", "المستخدم: 771", "المرور: Xy7!"}},
-    };
-    for (const auto& c : cases) {
-        switchLanguageForTests(QString::fromLatin1(c.language));
-        EXPECT_EQ(ProvisionedAccountDialog::shareText("Sara", "771", "Xy7!").split(QLatin1Char('\n')), c.lines);
+    for (const char* language : {"en", "ar"}) {
+        switchLanguageForTests(QString::fromLatin1(language));
+        EXPECT_EQ(ProvisionedAccountDialog::shareText("Sara", "771", "Xy7!").split(QLatin1Char('\n')),
+                  (QStringList{"مرحباً Sara، تم إعداد حسابك الميداني في المنظومة بنجاح.", "", "المستخدم: 771",
+                               "المرور: Xy7!"}));
         EXPECT_EQ(ProvisionedAccountDialog::copyText("Sara", "771", "Xy7!").split(QLatin1Char('\n')).size(), 3);
     }
     switchLanguageForTests(QStringLiteral("en"));

@@ -146,13 +146,8 @@ TEST(DistributionForms, AmountsCutsAndCredentialTexts) {
     EXPECT_EQ(RecruitAgentSheet::initialCutText(5), "5.0");
 
     EXPECT_EQ(CredentialsDialog::shareMessage({"", "r", "u1", "p1"}),
-              "Hello , your account on the Vantora platform has been set up successfully.\n\nUsername: u1\nPassword: "
-              "p1\n\nPlease sign in and start operations.");
-    switchLanguageForTests(QStringLiteral("ar"));
-    EXPECT_EQ(CredentialsDialog::shareMessage({"", "r", "u1", "p1"}),
               QStringLiteral("مرحباً ، تم إعداد حسابك في منصة فانتورا بنجاح.\n\nالمستخدم: u1\nالمرور: p1\n\n"
                              "يرجى تسجيل الدخول والبدء بالعمليات."));
-    switchLanguageForTests(QStringLiteral("en"));
     EXPECT_EQ(ClinicsTab::progressText(45.6), "46%");
     EXPECT_EQ(ClinicsTab::progressText(std::numeric_limits<double>::quiet_NaN()), "0%");
     EXPECT_EQ(ClinicsTab::progressText(1e21), "1,000,000,000,000,000,000,000%") << "whole, never a wrapped integer";

@@ -1,7 +1,6 @@
 #include "features/partners/state/tenant_deploy_form.h"
 #include "features/partners/state/tenant_proxy_bodies.h"
 #include "tests/support/qstring_printer.h"
-#include "tests/support/ui/ui_test_env.h"
 
 #include <gtest/gtest.h>
 
@@ -75,15 +74,9 @@ TEST(TenantDeployFormTest, GpsLinkAndShareMessage) {
     EXPECT_EQ(gpsTextOf(-0.5, 12.5), "-0.5,12.5");
     EXPECT_EQ(tenantSystemLink("  alamal ", ".vantora.health", "https://api.x"), "https://alamal.vantora.health");
     EXPECT_EQ(tenantSystemLink("  ", ".vantora.health", "https://api.x"), "https://api.x/accounts/login/");
-    // In the language of the app.
     const QString message = deploymentShareMessage("Dr. Amal", " Al-Amal ", "https://a.b", "777", "pw");
-    EXPECT_TRUE(message.startsWith(QStringLiteral("Hello *Dr. Amal* 🏥\n")));
-    EXPECT_TRUE(message.contains(QStringLiteral("🏥 Facility: Al-Amal\n🔗 System link: https://a.b\n📱 Username: 777\n🔑 Password: pw\n\n")));
-    switchLanguageForTests(QStringLiteral("ar"));
-    const QString arabic = deploymentShareMessage("Dr. Amal", " Al-Amal ", "https://a.b", "777", "pw");
-    switchLanguageForTests(QStringLiteral("en"));
-    EXPECT_TRUE(arabic.startsWith(QStringLiteral("مرحباً *Dr. Amal* 🏥\n")));
-    EXPECT_TRUE(arabic.contains(QStringLiteral("🏥 المنشأة: Al-Amal\n🔗 رابط المنظومة: https://a.b\n📱 اسم المستخدم: 777\n🔑 كلمة المرور: pw\n\n")));
+    EXPECT_TRUE(message.startsWith(QStringLiteral("مرحباً *Dr. Amal* 🏥\n")));
+    EXPECT_TRUE(message.contains(QStringLiteral("🏥 المنشأة: Al-Amal\n🔗 رابط المنظومة: https://a.b\n📱 اسم المستخدم: 777\n🔑 كلمة المرور: pw\n\n")));
 }
 
 TEST(TenantDeployFormTest, ProxyBodiesFollowTheTextAsTyped) {

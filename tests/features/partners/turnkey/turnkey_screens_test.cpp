@@ -222,13 +222,8 @@ TEST_F(TurnkeyScreenTest, ProxySheetsSendTheirBodiesOnlyWhenFilledAndAHireShowsI
     turnkeyWaitUntil([] { return !turnkeyEntry()->state().isLoading; });
     QTest::mouseClick(dialog->closeButton(), Qt::LeftButton);
     EXPECT_FALSE(turnkeyEntry()->state().newCredentials);
-    // The share is in the language of the app.
-    EXPECT_EQ(TenantStaffCredentialsDialog::shareMessage({"Nora", "", "771", "pw"}),
-              "Hello Nora, your staff account has been set up successfully.\n\nUsername: 771\nPassword: pw");
-    switchLanguageForTests(QStringLiteral("ar"));
     EXPECT_TRUE(TenantStaffCredentialsDialog::shareMessage({"Nora", "", "771", "pw"})
                     .endsWith(QStringLiteral("المستخدم: 771\nالمرور: pw")));
-    switchLanguageForTests(QStringLiteral("en"));
 }
 
 TEST_F(TurnkeyScreenTest, WithoutDepartmentsNoChoiceIsOfferedAndTheBodiesCarryNone) {
