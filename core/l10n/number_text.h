@@ -6,7 +6,8 @@
 // read the same inside Arabic text (wrap them in ltr() there).
 
 // Rounded to a whole number (halves away from zero) and grouped by threes with commas: 1234567.5 gives
-// "1,234,568", -0.4 gives "0".
+// "1,234,568", -0.4 gives "0". Past 2^53 the digits are those of the shortest text that reads back to the
+// value, written out in full (1e70 gives a one and seventy zeros in groups); NaN and infinities give "0".
 QString groupedAmountText(double value);
 
 // The shortest decimal text that reads back to the same value, with at least one digit after the point:
@@ -18,5 +19,6 @@ QString shortestRealText(double value);
 // "15.0,44.2075", (0.00005, -0.5) gives "0.00005,-0.5".
 QString coordinatesText(double latitude, double longitude);
 
-// Exactly one digit after the point: 12.46 gives "12.5", 7 gives "7.0".
+// Exactly one digit after the point: 12.46 gives "12.5", 7 gives "7.0", -0.04 gives "0.0"; every digit of a
+// huge value is written out.
 QString oneDecimalText(double value);

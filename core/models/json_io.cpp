@@ -36,9 +36,19 @@ std::optional<QString> textOf(const Json* value) {
     }
 }
 
+namespace {
+
+// A "+" may stand before the digits; a sign after it makes no number ("+-1").
+bool dropPlus(std::string_view& text) {
+    if (text.empty() || text.front() != '+') return true;
+    text.remove_prefix(1);
+    return text.empty() || (text.front() != '-' && text.front() != '+');
+}
+
+}  // namespace
+
 std::optional<qint64> parseInteger(std::string_view text) {
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    if (text.empty()) return std::nullopt;
+    if (!dropPlus(text) || text.empty()) return std::nullopt;
     qint64 result = 0;
     const char* end = text.data() + text.size();
     const auto [ptr, ec] = std::from_chars(text.data(), end, result, 10);
@@ -47,7 +57,7 @@ std::optional<qint64> parseInteger(std::string_view text) {
 }
 
 std::optional<double> parseReal(std::string_view text) {
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    if (!dropPlus(text)) return std::nullopt;
     // from_chars would also take "inf" and "nan", which are no numbers of a record.
     if (text.empty() || (text.front() != '-' && text.front() != '.' && (text.front() < '0' || text.front() > '9'))) {
         return std::nullopt;

@@ -4,12 +4,17 @@
 #include "core/l10n/bilingual.h"
 #include "core/storage/secure_storage.h"
 
+#include <QRegularExpression>
+
 #include <nlohmann/json.hpp>
 
 namespace {
 
 // The name of the HTTP client in the first line of an unknown transport failure.
 const QString clientName = QStringLiteral("ApiClient");
+// The fixed beginnings of the failure texts that go on with words of the server or of an error.
+const QString kRuntimeErrorPrefix = QStringLiteral("Unexpected Runtime Error: ");
+const QRegularExpression kStatusPrefix(QStringLiteral("^\\[HTTP \\d+\\] "));
 
 QString urlText(const SentRequest& request) { return request.url.toString(QUrl::RemoveUserInfo); }
 
@@ -17,8 +22,6 @@ QString jsonText(const nlohmann::ordered_json& value) {
     if (value.is_string()) return QString::fromStdString(value.get<std::string>());
     return QString::fromStdString(value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
 }
-
-QString cutDetail(QString detail) { return cutServerText(std::move(detail)); }
 
 QString textOf(const std::exception& error) {
     if (const auto* failure = dynamic_cast<const ApiFailure*>(&error)) return failure->message();
@@ -48,11 +51,25 @@ QString errorTypeText(ErrorType type) {
 }
 
 ApiFailure::ApiFailure(ErrorType kind, QString message, std::optional<int> statusCode, std::exception_ptr cause)
-    : m_kind(kind), m_message(std::move(message)), m_statusCode(statusCode), m_cause(std::move(cause)) {
+    : m_kind(kind), m_message(cutServerText(std::move(message))), m_statusCode(statusCode), m_cause(std::move(cause)) {
     m_what = (errorTypeText(m_kind) + QStringLiteral(": ") + m_message).toStdString();
 }
 
-QString errorText(std::exception_ptr error) {
+QString shownFailureText(const QString& message) {
+    qsizetype own = 0;
+    if (message.startsWith(kRuntimeErrorPrefix)) {
+        own = kRuntimeErrorPrefix.size();
+    } else if (const auto status = kStatusPrefix.match(message); status.hasMatch()) {
+        own = status.capturedEnd();
+    } else {
+        return message;
+    }
+    return message.left(own) + isolate(message.mid(own));
+}
+
+namespace {
+
+QString wholeErrorText(std::exception_ptr error) {
     if (!error) return QStringLiteral("null");
     try {
         std::rethrow_exception(error);
@@ -68,6 +85,10 @@ QString errorText(std::exception_ptr error) {
         return QStringLiteral("Unknown error");
     }
 }
+
+}  // namespace
+
+QString errorText(std::exception_ptr error) { return cutServerText(wholeErrorText(error)); }
 
 ApiFailure mapBadResponse(const TransportError& error) {
     const int status = error.response() ? error.response()->statusCode : 0;
@@ -88,8 +109,6 @@ ApiFailure mapBadResponse(const TransportError& error) {
         detail = QStringLiteral("Raw Server Response:\n") +
                  (noBody ? QStringLiteral("Empty Response Body") : jsonText(body));
     }
-    // The server's text keeps its own reading order after the status prefix.
-    detail = isolate(cutDetail(std::move(detail)));
     const QString prefix = QStringLiteral("[HTTP ") + QString::number(status) + QStringLiteral("] ");
 
     switch (status) {
@@ -145,7 +164,7 @@ ApiFailure mapApiFailure(const std::exception& error) {
     // Its text is written for the user already.
     if (dynamic_cast<const KeyringNoAnswer*>(&error))
         return ApiFailure(ErrorType::unknown, QString::fromUtf8(error.what()));
-    return ApiFailure(ErrorType::unknown, QStringLiteral("Unexpected Runtime Error: ") + isolate(textOf(error)),
+    return ApiFailure(ErrorType::unknown, kRuntimeErrorPrefix + textOf(error),
                       std::nullopt, std::make_exception_ptr(std::runtime_error(error.what())));
 }
 
@@ -161,7 +180,7 @@ ApiFailure mapApiFailure(std::exception_ptr error) {
                 return mapApiFailure(e);
         } catch (...) {
         }
-        return ApiFailure(ErrorType::unknown, QStringLiteral("Unexpected Runtime Error: ") + isolate(errorText(error)),
+        return ApiFailure(ErrorType::unknown, kRuntimeErrorPrefix + errorText(error),
                           std::nullopt, error);
     } catch (...) {
         // Mapping never fails: even a failure to build the message gives a plain unknown failure.

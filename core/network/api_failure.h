@@ -26,7 +26,9 @@ enum class ErrorType {
 // "ErrorType.server", "ErrorType.notFound", ...
 QString errorTypeText(ErrorType type);
 
-// The failure value of the data layer: repositories throw it, controllers show its message.
+// The failure value of the data layer: repositories throw it, controllers show its message. Its message is cut
+// as every server text is (cutServerText), so no failure can carry more to a screen, whoever built it, and it
+// holds no direction marks: shownFailureText adds them when and in the language it is shown.
 class ApiFailure : public std::exception {
   public:
     ApiFailure(ErrorType kind, QString message, std::optional<int> statusCode = std::nullopt,
@@ -65,7 +67,13 @@ ApiFailure mapBadResponse(const TransportError& error);
 // a reply of megabytes must not become a message of megabytes, wherever its text is read.
 QString cutServerText(QString text);
 
+// A failure's message as a screen shows it in the language in force. In Arabic the words of the server or of
+// the error after the mapping's fixed beginning ("[HTTP 400] ", "Unexpected Runtime Error: ") keep their own
+// reading order (isolate()); any other text, and every text in English, comes back as it is.
+QString shownFailureText(const QString& message);
+
 // The text form of an error: for a refusal thrown as std::runtime_error or std::logic_error (or a class of
 // this project derived from std::exception) "Exception: " and its text ("Exception" for an empty one); for a
 // thrown QString, std::string or C string the text itself; for a JSON type or parse error its description.
+// Cut as a server text is, since an error's text may be one.
 QString errorText(std::exception_ptr error);

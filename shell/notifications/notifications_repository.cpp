@@ -3,6 +3,7 @@
 #include "core/models/json_io.h"
 #include "core/network/api_client.h"
 #include "core/network/api_failure.h"
+#include "core/network/path_segment.h"
 #include "core/network/api_response.h"
 
 #include <QUrlQuery>
@@ -62,7 +63,7 @@ QCoro::Task<NotificationsPage> NotificationsRepository::fetchPage(QString catego
 QCoro::Task<void> NotificationsRepository::markRead(qint64 id) {
     auto client = m_client;
     try {
-        co_await client->post(QStringLiteral("marketing/notifications/%1/mark-read/").arg(id));
+        co_await client->post(QStringLiteral("marketing/notifications/") + requestPathSegment(id) + QStringLiteral("/mark-read/"));
     } catch (...) {
         throw mapApiFailure(std::current_exception());
     }

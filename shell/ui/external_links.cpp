@@ -2,7 +2,9 @@
 
 #include "core/logging/logging.h"
 #include "core/l10n/bilingual.h"
+#include "core/offline/clock.h"
 #include "core/platform/url_launcher.h"
+#include "core/startup/detached_task.h"
 #include "shell/ui/snack_bar.h"
 
 #include <QClipboard>
@@ -70,6 +72,10 @@ QString phoneDigits(const QString& text) {
 
 QString internationalPhone(const QString& countryCode, const QString& phone) {
     const QString trimmed = phone.trimmed();
+    for (const QChar ch : trimmed) {
+        const bool phoneSign = ch.digitValue() >= 0 || ch.isSpace() || QStringView(u"+-().").contains(ch);
+        if (!phoneSign) return {};
+    }
     QString digits = phoneDigits(trimmed);
     if (digits.isEmpty()) return {};
     if (trimmed.startsWith(QLatin1Char('+'))) return digits;
@@ -78,14 +84,36 @@ QString internationalPhone(const QString& countryCode, const QString& phone) {
     return phoneDigits(countryCode) + digits;
 }
 
-QCoro::Task<bool> shareCredentialsOnWhatsApp(QWidget* anchor, QString countryCode, QString phone, QString message) {
+QCoro::Task<bool> shareCredentialsOnWhatsApp(QWidget* anchor, QString countryCode, QString login, QString message) {
     QPointer<QWidget> shownOn(anchor);
-    if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setText(message);
-    const QString number = internationalPhone(countryCode, phone);
-    const bool opened = !number.isEmpty() && co_await openWhatsApp(number, message);
+    // An empty number opens the chat without a recipient.
+    const bool opened = co_await openWhatsApp(internationalPhone(countryCode, login), message);
     if (!opened && shownOn) {
-        SnackBar::showError(shownOn, tr2("WhatsApp could not be opened. The message is copied; paste it in a chat.",
-                                         "تعذر فتح واتساب. تم نسخ الرسالة؛ الصقها في محادثة."));
+        const QClipboard* clipboard = QGuiApplication::clipboard();
+        if (clipboard && clipboard->text() == message) {
+            SnackBar::showError(shownOn, tr2("WhatsApp could not be opened. The message is copied; paste it in a chat.",
+                                             "تعذر فتح واتساب. تم نسخ الرسالة؛ الصقها في محادثة."));
+        } else {
+            SnackBar::showError(shownOn, tr2("WhatsApp could not be opened.", "تعذر فتح واتساب."));
+        }
     }
     co_return opened;
+}
+
+namespace {
+
+QCoro::Task<void> clearSecretLater(QString text) {
+    co_await Clock::installed()->sleepFor(kSecretClipboardTime);
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    // Whatever the user copied since stays.
+    if (clipboard && clipboard->text() == text) clipboard->clear();
+}
+
+}  // namespace
+
+void copySecretToClipboard(const QString& text) {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!clipboard) return;
+    clipboard->setText(text);
+    startDetached(clearSecretLater(text));
 }

@@ -6,6 +6,10 @@
 #include <QTabBar>
 #include <QTabWidget>
 
+QString verbatimHtml(const QString& value) {
+    return QStringLiteral("<span style='white-space:pre-wrap'>") + value.toHtmlEscaped() + QStringLiteral("</span>");
+}
+
 QString literalMnemonic(const QString& text) {
     QString escaped = text;
     return escaped.replace(QLatin1Char('&'), QStringLiteral("&&"));

@@ -21,6 +21,12 @@ QString literalMnemonic(const QString& text);
 // is not shown.
 QString shownMnemonicText(const QString& text);
 
+// A value from a reply or the user inside html a label composes, every character shown as it is: markup escaped,
+// and runs of blanks, tabs and line breaks kept, which html would fold into one blank ("ab  cd" would show as
+// "ab cd", a wrong one-time password).
+//   label->setText("Password: <b>" + verbatimHtml(password) + "</b>");
+QString verbatimHtml(const QString& value);
+
 void setLiteralText(QAbstractButton* button, const QString& text);
 void setLiteralText(QAction* action, const QString& text);
 void setLiteralTitle(QGroupBox* box, const QString& title);

@@ -1,5 +1,6 @@
 #include "shell/ui/snack_bar.h"
 
+#include "core/network/api_failure.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/text_styles.h"
 #include "shell/ui/window_overlay.h"
@@ -123,6 +124,9 @@ SnackBar::SnackBar(QWidget* host, const QString& text, Kind kind)
 
 void SnackBar::start() {
     m_waiting = false;
+    // A failure's direction marks are those of the language it is shown in, which may differ from the one it was
+    // made in.
+    if (m_kind == Kind::error) m_label->setText(shownFailureText(m_text));
     place();
     QWidget::show();
     raise();

@@ -5,8 +5,7 @@
 #include "core/network/path_segment.h"
 
 QString toggleSupplierPath(qint64 partnerId) {
-    return QStringLiteral("partners/distributor/ajax/toggle-supplier/") + requestPathSegment(QString::number(partnerId)) +
-           QLatin1Char('/');
+    return QStringLiteral("partners/distributor/ajax/toggle-supplier/") + requestPathSegment(partnerId) + QLatin1Char('/');
 }
 
 QString toggleClinicPath(const QString& facilityId) {
@@ -14,8 +13,7 @@ QString toggleClinicPath(const QString& facilityId) {
 }
 
 QString manageAgentPath(qint64 agentId) {
-    return QStringLiteral("partners/franchise/endless-manage/") + requestPathSegment(QString::number(agentId)) +
-           QLatin1Char('/');
+    return QStringLiteral("partners/franchise/endless-manage/") + requestPathSegment(agentId) + QLatin1Char('/');
 }
 
 void ensureSuccessResponse(const ApiReply& reply) {

@@ -92,7 +92,7 @@ QCoro::Task<bool> SupplierTeamController::provisionRep(QString name, QString pho
 QCoro::Task<void> SupplierTeamController::toggleRep(qint64 id) {
     const auto keep = shared_from_this();
     try {
-        const QString path = kSupplierTeamPath + requestPathSegment(QString::number(id)) + QStringLiteral("/toggle/");
+        const QString path = kSupplierTeamPath + requestPathSegment(id) + QStringLiteral("/toggle/");
         const ApiReply reply = co_await m_client->post(path);
         if (!isSuccessEnvelope(reply.body)) refuse(reply.body, "Failed to update representative.");
     } catch (...) {

@@ -1,6 +1,7 @@
 #include "features/distribution/ui/clinics_tab.h"
 
 #include "core/l10n/bilingual.h"
+#include "core/l10n/number_text.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/text_styles.h"
 #include "features/distribution/ui/dashboard_look.h"
@@ -49,7 +50,7 @@ private:
 
 }  // namespace
 
-QString ClinicsTab::progressText(double progress) { return QString::number(std::llround(progress)) + QStringLiteral("%"); }
+QString ClinicsTab::progressText(double progress) { return groupedAmountText(progress) + QStringLiteral("%"); }
 
 double ClinicsTab::progressFill(double progress) { return std::clamp(progress / 100.0, 0.0, 1.0); }
 

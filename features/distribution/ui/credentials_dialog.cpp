@@ -9,7 +9,6 @@
 #include "shell/ui/page.h"
 #include "shell/ui/literal_text.h"
 
-#include <QClipboard>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
@@ -73,7 +72,7 @@ CredentialsDialog::CredentialsDialog(QWidget* anchor, IssuedCredentials credenti
     login->setLayoutDirection(Qt::LeftToRight);
     login->setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
     login->setText(QStringLiteral("<span style='color:#CBD5E1'>Login / Phone: </span><b style='color:%1'>%2</b>")
-                       .arg(kAccent.name(), m_credentials.username.toHtmlEscaped()));
+                       .arg(kAccent.name(), verbatimHtml(m_credentials.username)));
     login->setFont(appFont(14));
     auto* password = new QLabel(box);
     password->setObjectName(QStringLiteral("CredentialsPassword"));
@@ -82,7 +81,7 @@ CredentialsDialog::CredentialsDialog(QWidget* anchor, IssuedCredentials credenti
     password->setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
     password->setText(QStringLiteral("<span style='color:#CBD5E1; font-size:14px'>Password: </span>"
                                      "<b style='color:%1; font-size:18px; letter-spacing:3px'>%2</b>")
-                          .arg(kRed.name(), m_credentials.password.toHtmlEscaped()));
+                          .arg(kRed.name(), verbatimHtml(m_credentials.password)));
     boxLayout->addWidget(login);
     boxLayout->addWidget(password);
     body()->addWidget(box);
@@ -109,6 +108,8 @@ void CredentialsDialog::retranslate() {
 }
 
 void CredentialsDialog::shareOnWhatsApp() {
-    // A chat that cannot open leaves the message on the clipboard; the dialog stays either way.
-    shareCredentialsOnWhatsApp(this, shownPhoneCode(), m_credentials.username, shareMessage(m_credentials));
+    // The button says it copies; a chat that cannot open leaves the message there. The dialog stays either way.
+    const QString message = shareMessage(m_credentials);
+    copySecretToClipboard(message);
+    shareCredentialsOnWhatsApp(this, shownPhoneCode(), m_credentials.username, message);
 }

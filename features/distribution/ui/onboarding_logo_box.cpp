@@ -33,7 +33,24 @@ void OnboardingLogoBox::setPlaceholder(const QString& text) {
     update();
 }
 
+namespace {
+
+void removeLogoCopy(const QString& copy) {
+    QFile::remove(copy);
+    QDir().rmdir(QFileInfo(copy).absolutePath());
+}
+
+}  // namespace
+
+OnboardingLogoBox::~OnboardingLogoBox() {
+    if (!m_ownCopy.isEmpty()) removeLogoCopy(m_ownCopy);
+}
+
 void OnboardingLogoBox::setLogoPath(const QString& path) {
+    if (!m_ownCopy.isEmpty() && path != m_ownCopy) {
+        removeLogoCopy(m_ownCopy);
+        m_ownCopy.clear();
+    }
     m_path = path;
     m_image = QImage(path);
     update();
@@ -52,7 +69,7 @@ QCoro::Task<void> OnboardingLogoBox::pick() {
     }
     const std::optional<QString> copy = co_await sendableCopy(*path);
     if (!self) {
-        if (copy) QFile::remove(*copy);
+        if (copy) removeLogoCopy(*copy);
         co_return;
     }
     if (!copy) {
@@ -60,6 +77,7 @@ QCoro::Task<void> OnboardingLogoBox::pick() {
         co_return;
     }
     setLogoPath(*copy);
+    m_ownCopy = *copy;
 }
 
 QString OnboardingLogoBox::tooLargeText() {

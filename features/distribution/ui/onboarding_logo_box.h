@@ -17,6 +17,8 @@ public:
     static constexpr int kLogoLongestSide = 1024;
 
     explicit OnboardingLogoBox(QWidget* parent = nullptr);
+    // Removes the box's own smaller copy, if it made one.
+    ~OnboardingLogoBox() override;
 
     void setPlaceholder(const QString& text);
     // Empty until a file was picked.
@@ -26,7 +28,9 @@ public:
     // One image through the platform's file dialog; a cancelled dialog keeps the previous logo, and a box that
     // closed meanwhile takes nothing. A file over kMaxLogoBytes becomes a JPEG copy (quality 80, longest side
     // kLogoLongestSide, same base name) in a folder of the box's own; one that cannot be made small enough is
-    // refused with a red message and the previous logo stays.
+    // refused with a red message and the previous logo stays. The copy, with its folder, lasts as long as the box
+    // shows it: a failed request can be sent again with it, and it goes when another logo takes its place or the
+    // form closes.
     QCoro::Task<void> pick();
     // The refusal text of a logo that cannot be made small enough.
     static QString tooLargeText();
@@ -46,5 +50,7 @@ private:
 
     QString m_placeholder;
     QString m_path;
+    // The smaller copy this box made, while it shows it.
+    QString m_ownCopy;
     QImage m_image;
 };

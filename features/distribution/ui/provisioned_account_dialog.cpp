@@ -9,7 +9,6 @@
 #include "shell/ui/snack_bar.h"
 #include "shell/ui/style_color.h"
 
-#include <QClipboard>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -145,7 +144,7 @@ void ProvisionedAccountDialog::retranslate() {
 }
 
 void ProvisionedAccountDialog::copy() {
-    QGuiApplication::clipboard()->setText(copyText(m_name, m_loginText, m_passwordText));
+    copySecretToClipboard(copyText(m_name, m_loginText, m_passwordText));
     SnackBar::showSuccess(this, tr2("Copied!", "تم النسخ!"));
 }
 

@@ -3,7 +3,7 @@
 #include "core/network/path_segment.h"
 
 namespace {
-QString idSegment(qint64 id) { return requestPathSegment(QString::number(id)); }
+QString idSegment(qint64 id) { return requestPathSegment(id); }
 }  // namespace
 
 QString campaignPath(qint64 campaignId) {

@@ -1,20 +1,9 @@
 #include "features/marketing/ui/audience_figures.h"
 
 #include "core/l10n/bilingual.h"
+#include "core/l10n/number_text.h"
 
-#include <QLocale>
-
-#include <cmath>
-#include <limits>
-
-QString audienceMoneyFormat(double amount) {
-    if (!std::isfinite(amount)) return QStringLiteral("0");
-    static const QLocale us(QLocale::English, QLocale::UnitedStates);
-    const double rounded = std::round(amount);
-    // Beyond the range of a whole number the figure is shown without grouping rather than wrapped.
-    if (std::abs(rounded) >= 9.2e18) return QString::number(rounded, 'f', 0);
-    return us.toString(static_cast<qint64>(rounded));
-}
+QString audienceMoneyFormat(double amount) { return groupedAmountText(amount); }
 
 QString audienceSubtitle(const FacilitySummary& row) {
     return row.governorate + QStringLiteral(" - ") + row.region + QStringLiteral(" • ") + row.contactPerson;

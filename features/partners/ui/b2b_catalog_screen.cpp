@@ -193,7 +193,7 @@ QWidget* B2bCatalogScreen::buildProductCard(const B2bCatalogProduct& product) {
     row->addWidget(minus);
     row->addWidget(quantity);
     row->addWidget(plus);
-    m_quantityLabels.insert(id, quantity);
+    m_quantityLabels.append({id, quantity});
     return card;
 }
 
@@ -219,8 +219,8 @@ void B2bCatalogScreen::renderCatalog() {
 }
 
 void B2bCatalogScreen::renderCart() {
-    for (auto it = m_quantityLabels.begin(); it != m_quantityLabels.end(); ++it) {
-        it.value()->setText(QString::number(m_cart.quantity(it.key())));
+    for (const auto& [id, label] : m_quantityLabels) {
+        label->setText(QString::number(m_cart.quantity(id)));
     }
     m_send->setLabel(catalogText("Send Order", "إرسال الطلب") + QStringLiteral(" (") + QString::number(m_cart.size()) +
                      QLatin1Char(')'));

@@ -51,7 +51,9 @@ private:
     QVBoxLayout* m_cards;
     FloatingActionButton* m_send;
     B2bCatalogCart m_cart;
-    QHash<qint64, QLabel*> m_quantityLabels;
+    // Each card's figure, in the cards' order: entries that repeat an id each keep their own label, and all of
+    // them show that product's count.
+    QList<std::pair<qint64, QLabel*>> m_quantityLabels;
     QList<qint64> m_shown;
     std::shared_ptr<const nlohmann::ordered_json> m_shownCatalog;
     bool m_shownEnglish = true;

@@ -12,13 +12,13 @@
 #include "shell/router/app_routes.h"
 #include "shell/router/leave_guard.h"
 #include "shell/ui/app_bar.h"
+#include "shell/ui/external_links.h"
 #include "shell/ui/form_field.h"
 #include "shell/ui/lottie_view.h"
 #include "shell/ui/one_time_dialog.h"
 #include "shell/ui/snack_bar.h"
 #include "shell/ui/literal_text.h"
 
-#include <QClipboard>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -316,8 +316,8 @@ OneTimeDialog* TenantConversionScreen::showCredentialsDialog(const Json& credent
     box->setFont(appFont(15, 600));
     box->setStyleSheet(QStringLiteral("QLabel#ProvisionedLogin { background: #F1F5F9; border-radius: 12px; padding: 14px; }"));
     box->setText(QStringLiteral("Login: <span style='color:%1'>%2</span><br>Password: <span style='color:%3'>%4</span>")
-                     .arg(turnkey_look::kHospitalBlue.name(), tenantConversionText(credentials, "username").toHtmlEscaped(),
-                          AppColors::errorRed.name(), tenantConversionText(credentials, "password").toHtmlEscaped()));
+                     .arg(turnkey_look::kHospitalBlue.name(), verbatimHtml(tenantConversionText(credentials, "username")),
+                          AppColors::errorRed.name(), verbatimHtml(tenantConversionText(credentials, "password"))));
     m_dialog->body()->addWidget(box);
     if (tenantConversionText(credentials, "password").isEmpty()) {
         auto* none = new QLabel(
@@ -337,7 +337,7 @@ OneTimeDialog* TenantConversionScreen::showCredentialsDialog(const Json& credent
 }
 
 QCoro::Task<void> TenantConversionScreen::copyCredentials(Json credentials) {
-    QGuiApplication::clipboard()->setText(credentialsText(credentials));
+    copySecretToClipboard(credentialsText(credentials));
     SnackBar::showSuccess(this, QStringLiteral("Copied!"));
     if (m_dialog) {
         m_dialog->runClose();

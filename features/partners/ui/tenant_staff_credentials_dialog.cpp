@@ -6,6 +6,7 @@
 #include "features/partners/state/turnkey_entry.h"
 #include "features/partners/ui/turnkey_icons.h"
 #include "shell/ui/external_links.h"
+#include "shell/ui/literal_text.h"
 #include "shell/ui/page.h"
 
 #include <QFrame>
@@ -61,7 +62,7 @@ TenantStaffCredentialsDialog::TenantStaffCredentialsDialog(QWidget* anchor, Issu
     password->setTextInteractionFlags(Qt::TextSelectableByMouse);
     password->setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
     password->setText(QStringLiteral("Password: <b style='color:%1; font-size:20px; letter-spacing:3px'>%2</b>")
-                          .arg(AppColors::errorRed.name(), m_credentials.password.toHtmlEscaped()));
+                          .arg(AppColors::errorRed.name(), verbatimHtml(m_credentials.password)));
     password->setFont(appFont(15, 600));
     boxLayout->addWidget(login);
     boxLayout->addWidget(password);

@@ -3,6 +3,7 @@
 #include "core/models/json_io.h"
 #include "core/network/api_client.h"
 #include "core/network/api_refusal.h"
+#include "core/network/path_segment.h"
 #include "core/network/api_response.h"
 #include "features/marketing/data/marketing_paths.h"
 
@@ -23,7 +24,8 @@ DossierRepository::DossierRepository(std::shared_ptr<ApiClient> client) : m_clie
 
 QCoro::Task<UserOutreachDossier> DossierRepository::fetchUserDossier(qint64 userId) {
     try {
-        const ApiReply reply = co_await m_client->get(QStringLiteral("marketing/outreach/%1/detail-api/").arg(userId));
+        const ApiReply reply = co_await m_client->get(QStringLiteral("marketing/outreach/") + requestPathSegment(userId) +
+                                                      QStringLiteral("/detail-api/"));
         if (!isSuccessEnvelope(reply.body)) refuse(reply.body, "Failed to load user outreach dossier.");
         co_return UserOutreachDossier::fromJson(dossierObjectAt(reply.body, "data"));
     } catch (...) {
@@ -33,7 +35,8 @@ QCoro::Task<UserOutreachDossier> DossierRepository::fetchUserDossier(qint64 user
 
 QCoro::Task<FieldVisitDossier> DossierRepository::fetchVisitDossier(qint64 visitId) {
     try {
-        const ApiReply reply = co_await m_client->get(QStringLiteral("marketing/visits/%1/dossier-api/").arg(visitId));
+        const ApiReply reply = co_await m_client->get(QStringLiteral("marketing/visits/") + requestPathSegment(visitId) +
+                                                      QStringLiteral("/dossier-api/"));
         if (!isSuccessEnvelope(reply.body)) refuse(reply.body, "Failed to load visit activity dossier.");
         co_return FieldVisitDossier::fromJson(dossierObjectAt(reply.body, "data"));
     } catch (...) {

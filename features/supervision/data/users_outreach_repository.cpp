@@ -3,6 +3,7 @@
 #include "core/models/json_io.h"
 #include "core/network/api_client.h"
 #include "core/network/api_refusal.h"
+#include "core/network/path_segment.h"
 #include "core/network/api_response.h"
 
 namespace {
@@ -23,10 +24,14 @@ OutreachJson outreachConversionBody(std::optional<qint64> campaignId, const QStr
 
 }  // namespace
 
-QString userCreateLeadPath(qint64 userId) { return QStringLiteral("marketing/users/%1/create-lead/").arg(userId); }
-QString userLogOutreachPath(qint64 userId) { return QStringLiteral("marketing/users/%1/log-outreach/").arg(userId); }
+QString userCreateLeadPath(qint64 userId) {
+    return QStringLiteral("marketing/users/") + requestPathSegment(userId) + QStringLiteral("/create-lead/");
+}
+QString userLogOutreachPath(qint64 userId) {
+    return QStringLiteral("marketing/users/") + requestPathSegment(userId) + QStringLiteral("/log-outreach/");
+}
 QString userWhatsAppMessagePath(qint64 userId) {
-    return QStringLiteral("marketing/users/%1/whatsapp-msg/").arg(userId);
+    return QStringLiteral("marketing/users/") + requestPathSegment(userId) + QStringLiteral("/whatsapp-msg/");
 }
 
 UsersOutreachRepository::UsersOutreachRepository(std::shared_ptr<ApiClient> client) : m_client(std::move(client)) {}

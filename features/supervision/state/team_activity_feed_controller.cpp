@@ -2,6 +2,8 @@
 
 #include "core/l10n/bilingual.h"
 #include "core/network/api_refusal.h"
+#include "core/network/api_response.h"
+#include "core/network/path_segment.h"
 
 #include "core/logging/logging.h"
 #include "core/network/api_client.h"
@@ -101,7 +103,7 @@ QCoro::Task<bool> TeamActivityFeedController::sendCoachingFeedback(qint64 activi
     body["manager_feedback"] = feedback.toStdString();
     try {
         const ApiReply reply = co_await m_client->post(
-            QStringLiteral("marketing/team/activities/") + QString::number(activityId) + QStringLiteral("/feedback/"),
+            QStringLiteral("marketing/team/activities/") + requestPathSegment(activityId) + QStringLiteral("/feedback/"),
             body);
         if (isRetired()) co_return isSuccessEnvelope(reply.body);
         if (!isSuccessEnvelope(reply.body)) {

@@ -186,8 +186,8 @@ TEST_F(Bilingual, TextsFollowTheAppWideLanguage) {
     EXPECT_EQ(AppLocalizations::of().identifierRequired(), "هذا الحقل مطلوب");
 }
 
-// A text of unknown direction after a fixed prefix is one isolate in Arabic, once; English stays as it is. The
-// failure mapper composes its texts with it.
+// A text of unknown direction after a fixed prefix is one isolate in Arabic, once; English stays as it is. A
+// failure is shown with it.
 TEST_F(Bilingual, AForeignTextAfterAPrefixIsIsolatedOnceInArabic) {
     const QString server = QStringLiteral("[HTTP 401] No active account found.");
     EXPECT_EQ(isolate(server), server);
@@ -207,8 +207,27 @@ TEST_F(Bilingual, AForeignTextAfterAPrefixIsIsolatedOnceInArabic) {
         {QString(), QString()},
     };
     for (const auto& c : cases) EXPECT_EQ(isolate(c.text), c.isolated) << c.text.toStdString();
-    EXPECT_EQ(mapApiFailure(std::runtime_error("boom")).message(),
-              "Unexpected Runtime Error: " + fsi + "Exception: boom" + pdi);
+}
+
+// A failure keeps no direction marks; they are chosen when it is shown, in the language then in force, and only
+// around the server's or the error's own words.
+TEST_F(Bilingual, AFailureTakesTheDirectionMarksOfTheLanguageItIsShownIn) {
+    const QString fsi(QChar(0x2068)), pdi(QChar(0x2069));
+    QCoro::waitFor(LocaleController::instance().setLanguage("ar"));
+    const QString made = mapApiFailure(std::runtime_error("رفض الخادم")).message();
+    EXPECT_EQ(made, "Unexpected Runtime Error: Exception: رفض الخادم");
+    const struct {
+        QString message;
+        QString arabic;
+    } cases[] = {
+        {made, "Unexpected Runtime Error: " + fsi + "Exception: رفض الخادم" + pdi},
+        {"[HTTP 400] Phone taken", "[HTTP 400] " + fsi + "Phone taken" + pdi},
+        {"[HTTP 4x] odd", "[HTTP 4x] odd"},
+        {"No internet connection.", "No internet connection."},
+    };
+    for (const auto& c : cases) EXPECT_EQ(shownFailureText(c.message), c.arabic) << c.message.toStdString();
+    QCoro::waitFor(LocaleController::instance().setLanguage("en"));
+    for (const auto& c : cases) EXPECT_EQ(shownFailureText(c.message), c.message) << c.message.toStdString();
 }
 
 }  // namespace

@@ -35,6 +35,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ScalarCase{R"("12")", "12", 12, 12.0},                //
                       ScalarCase{"-7", "-7", -7, -7.0},                     //
                       ScalarCase{R"("+7")", "+7", 7, 7.0},                  //
+                      ScalarCase{R"("+-1")", "+-1", std::nullopt, std::nullopt},  // a sign after a sign
+                      ScalarCase{R"("++1.5")", "++1.5", std::nullopt, std::nullopt},  //
+                      ScalarCase{R"("+")", "+", std::nullopt, std::nullopt},      //
                       ScalarCase{"12.0", "12.0", std::nullopt, 12.0},       // a real is no integer
                       ScalarCase{R"("12.5")", "12.5", std::nullopt, 12.5},  //
                       ScalarCase{R"("1500.00")", "1500.00", std::nullopt, 1500.0},

@@ -56,9 +56,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "Raw Server Response:\nEmpty Response Body"},
         ReplyCase{"HugeMessageIsCut",
                   FakeResponse::json(500, {{"message", std::string(300000, 'x')}}), ErrorType::server,
-                  QString(2000, 'x')},
+                  QString(2000 - 11, 'x')},  // the whole message is 2,000 characters, "[HTTP 500] " included
         ReplyCase{"HugeRawBodyIsCut", FakeResponse::text(502, QByteArray(300000, 'y')), ErrorType::server,
-                  ("Raw Server Response:\n" + QString(300000, 'y')).left(2000)}),
+                  ("Raw Server Response:\n" + QString(300000, 'y')).left(2000 - 11)}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(NetworkTest, SuccessReplyComesBackWhateverItsBodySays) {
@@ -124,6 +124,28 @@ TEST(MapApiFailure, NonTransportErrors) {
         EXPECT_FALSE(failure.statusCode().has_value());
     }
     EXPECT_TRUE(mapApiFailure(cases[1].error).cause());
+}
+
+// Whoever builds a failure and from whatever error, its text is at most 2,000 characters, and a surrogate pair
+// at the cut goes whole.
+TEST(MapApiFailure, EveryFailureTextIsCutOnce) {
+    const std::string huge(300000, 'z');
+    const QString pairs = QString(1999, 'a') + QString::fromUtf8("😀😀");
+    const struct {
+        const char* name;
+        std::function<QString()> text;
+        QString expected;
+    } cases[] = {
+        {"runtime error", [&] { return mapApiFailure(std::make_exception_ptr(std::runtime_error(huge))).message(); },
+         ("Unexpected Runtime Error: Exception: " + QString::fromStdString(huge)).left(2000)},
+        {"thrown text", [&] { return mapApiFailure(std::make_exception_ptr(QString(pairs))).message(); },
+         ("Unexpected Runtime Error: " + pairs).left(2000)},
+        {"failure built by a repository", [&] { return ApiFailure(ErrorType::server, pairs).message(); },
+         QString(1999, 'a')},
+        {"error text", [&] { return errorText(std::make_exception_ptr(std::string(huge))); },
+         QString::fromStdString(huge).left(2000)},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.text(), c.expected) << c.name;
 }
 
 TEST(MapApiFailure, EnvelopeTypeErrorIsUnknown) {

@@ -153,10 +153,52 @@ TEST_F(RequestHeadersTest, PathSegmentsAndQueryValuesArriveIntact) {
     EXPECT_EQ(sent.path, "/api/leads/a%2Fb%3Fc%20d/");
     EXPECT_EQ(sent.query.queryItemValue("phone", QUrl::FullyDecoded), "+967 1");
     EXPECT_EQ(sent.query.queryItemValue("page"), "1");
+}
 
-    EXPECT_EQ(encodePathSegment(".."), "%2E%2E");
-    EXPECT_EQ(encodePathSegment("42"), "42");
-    EXPECT_EQ(encodePathSegment("مرحبا"), "%D9%85%D8%B1%D8%AD%D8%A8%D8%A7");
+// Each id goes through the helper and the real client; the path that reaches the service is the one id's, or
+// nothing leaves at all. The network stack removes dot segments even when percent-encoded, and a two-character
+// segment beginning with "." too, so no id begins with "."; nor is an empty one, or a record number 0 (what a
+// record without an id reads).
+TEST_F(RequestHeadersTest, AnIdStaysInItsSegmentOrNothingIsSent) {
+    service->routePrefix("POST", "marketing/", [](const RecordedRequest&) { return FakeResponse::json(200, {}); });
+    const struct {
+        std::function<QString()> segment;
+        const char* arrives;  // nullptr: refused before sending
+    } cases[] = {
+        {[] { return requestPathSegment("a/b?c d"); }, "/api/marketing/leads/a%2Fb%3Fc%20d/convert_to_node/"},
+        {[] { return requestPathSegment("مرحبا"); }, "/api/marketing/leads/%D9%85%D8%B1%D8%AD%D8%A8%D8%A7/convert_to_node/"},
+        {[] { return requestPathSegment("a.."); }, "/api/marketing/leads/a../convert_to_node/"},
+        {[] { return requestPathSegment("%2E%2E"); }, "/api/marketing/leads/%252E%252E/convert_to_node/"},
+        {[] { return requestPathSegment("42", PathIdForm::number); }, "/api/marketing/leads/42/convert_to_node/"},
+        {[] { return requestPathSegment(qint64{7}); }, "/api/marketing/leads/7/convert_to_node/"},
+        {[] { return requestPathSegment(".."); }, nullptr},
+        {[] { return requestPathSegment("."); }, nullptr},
+        {[] { return requestPathSegment(".a"); }, nullptr},  // the stack drops ".a" as it drops "."
+        {[] { return requestPathSegment(". "); }, nullptr},
+        {[] { return requestPathSegment("..."); }, nullptr},
+        {[] { return requestPathSegment(""); }, nullptr},
+        {[] { return requestPathSegment(" "); }, nullptr},
+        {[] { return requestPathSegment("..", PathIdForm::number); }, nullptr},
+        {[] { return requestPathSegment("0", PathIdForm::number); }, nullptr},
+        {[] { return requestPathSegment("-3", PathIdForm::number); }, nullptr},
+        {[] { return requestPathSegment("1e3", PathIdForm::number); }, nullptr},
+        {[] { return requestPathSegment(qint64{0}); }, nullptr},
+        {[] { return requestPathSegment(qint64{-1}); }, nullptr},
+    };
+    for (const auto& c : cases) {
+        const std::size_t before = service->requests().size();
+        try {
+            run(client->post("marketing/leads/" + c.segment() + "/convert_to_node/", json::object()));
+            ASSERT_NE(c.arrives, nullptr) << "sent " << service->lastRequest().path.toStdString();
+            ASSERT_EQ(service->requests().size(), before + 1);
+            EXPECT_EQ(service->lastRequest().path, c.arrives);
+        } catch (const ApiFailure& refused) {
+            EXPECT_EQ(c.arrives, nullptr) << refused.message().toStdString();
+            EXPECT_EQ(refused.kind(), ErrorType::validation);
+            EXPECT_EQ(refused.message(), "This record has no id, so nothing was sent.");
+            EXPECT_EQ(service->requests().size(), before);
+        }
+    }
 }
 
 TEST(RequestSigner, MatchesAnIndependentHmac) {

@@ -2,11 +2,13 @@
 
 #include "core/platform/url_launcher.h"
 #include "shell/ui/snack_bar.h"
+#include "tests/support/fake_clock.h"
 
 #include <QCoro/QCoroTask>
 #include <QCoro/QCoroTimer>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -101,6 +103,7 @@ TEST_F(ExternalLinks, SharedCredentialsGoToTheFullInternationalNumber) {
         {"+967", "771112233", "967771112233"},      {"+967", " 0771 112-233 ", "967771112233"},
         {"+967", "+20 100 123 4567", "201001234567"}, {"+967", "00966 55 123 4567", "966551234567"},
         {"+967", "٧٧١١١٢٢٣٣", "967771112233"},      {"+967", "none", ""},
+        {"+967", "dr.sara7", ""},                    {"+967", "ali_99", ""},  // a user name is nobody's number
     };
     for (const Case& c : cases) {
         EXPECT_EQ(internationalPhone(QString::fromLatin1(c.code), QString::fromUtf8(c.phone)), QString::fromLatin1(c.full))
@@ -110,18 +113,58 @@ TEST_F(ExternalLinks, SharedCredentialsGoToTheFullInternationalNumber) {
     QWidget page;
     page.resize(600, 400);
     page.show();
+    QGuiApplication::clipboard()->setText(QStringLiteral("the user's own copy"));
     const QString message = QStringLiteral("المستخدم: 771112233\nالمرور: Kx7#");
     EXPECT_TRUE(QCoro::waitFor(shareCredentialsOnWhatsApp(&page, shownPhoneCode(), QStringLiteral("771112233"), message)));
     ASSERT_EQ(launcher->opened.size(), 1u);
     EXPECT_TRUE(launcher->opened.back().toString(QUrl::FullyEncoded).startsWith(QStringLiteral("https://wa.me/967771112233?text=")));
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), message);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "the user's own copy") << "nothing is copied unasked";
     EXPECT_EQ(SnackBar::current(&page), nullptr);
 
-    // No chat opens (no browser on this desktop): the user is told, and the message is still on the clipboard.
+    // A login that is a user name opens the chat without a recipient: no code goes before it.
+    EXPECT_TRUE(QCoro::waitFor(shareCredentialsOnWhatsApp(&page, shownPhoneCode(), QStringLiteral("dr.sara7"), message)));
+    EXPECT_TRUE(launcher->opened.back().toString(QUrl::FullyEncoded).startsWith(QStringLiteral("https://wa.me/?text=")));
+
+    // No chat opens (no browser on this desktop): the user is told, and told the message is on the clipboard only
+    // when they had copied it.
     launcher->answer = false;
     EXPECT_FALSE(QCoro::waitFor(shareCredentialsOnWhatsApp(&page, shownPhoneCode(), QStringLiteral("771112233"), message)));
     ASSERT_NE(SnackBar::current(&page), nullptr);
     EXPECT_EQ(SnackBar::current(&page)->kind(), SnackBar::Kind::error);
+    EXPECT_EQ(SnackBar::current(&page)->text(), "WhatsApp could not be opened.");
+    SnackBar::current(&page)->dismiss();
+    copySecretToClipboard(message);
+    EXPECT_FALSE(QCoro::waitFor(shareCredentialsOnWhatsApp(&page, shownPhoneCode(), QStringLiteral("771112233"), message)));
+    ASSERT_NE(SnackBar::current(&page), nullptr);
+    EXPECT_EQ(SnackBar::current(&page)->text(),
+              "WhatsApp could not be opened. The message is copied; paste it in a chat.");
+    SnackBar::current(&page)->dismiss();
+}
+
+// A copied one-time password leaves the clipboard after its time, unless the user has copied something else by
+// then.
+TEST_F(ExternalLinks, ACopiedSecretIsTakenOffTheClipboardAfterItsTime) {
+    const auto clock = FakeClock::install();
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    const struct {
+        const char* name;
+        std::function<void()> meanwhile;
+        QString left;
+    } cases[] = {
+        {"still there", [] {}, QString()},
+        {"replaced", [clipboard] { clipboard->setText(QStringLiteral("an address")); }, QStringLiteral("an address")},
+    };
+    for (const auto& c : cases) {
+        copySecretToClipboard(QStringLiteral("Password: ab  cd"));
+        EXPECT_EQ(clipboard->text(), "Password: ab  cd") << c.name;
+        c.meanwhile();
+        ASSERT_FALSE(clock->waits().empty()) << c.name;
+        EXPECT_EQ(clock->waits().back(), kSecretClipboardTime) << c.name;
+        EXPECT_EQ(kSecretClipboardTime, std::chrono::seconds(60));
+        // The wait resumes on the event loop; with the time gone by, the clipboard is as it should be.
+        QTRY_COMPARE_WITH_TIMEOUT(clipboard->text(), c.left, 5000);
+    }
+    FakeClock::uninstall();
 }
 
 }  // namespace

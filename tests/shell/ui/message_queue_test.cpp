@@ -1,3 +1,4 @@
+#include "core/network/api_failure.h"
 #include "shell/ui/bottom_sheet.h"
 #include "shell/ui/drawer_host.h"
 #include "shell/ui/modal_dialog.h"
@@ -71,6 +72,26 @@ TEST_F(MessageQueue, BarsWaitForTheOneOnScreenInTheOrderAskedFor) {
     SnackBar::current(&window)->dismiss();
     EXPECT_EQ(SnackBar::current(&window), nullptr);
     EXPECT_TRUE(SnackBar::waiting(&window).isEmpty());
+}
+
+// A failure made in one language and shown after a switch takes the marks of the language on screen: in Arabic
+// the server's words keep their own order inside the bar, in English the bar shows the text as it is. A bar that
+// waited for its turn is marked when its turn comes.
+TEST_F(MessageQueue, AFailureIsMarkedInTheLanguageItIsShownIn) {
+    const QString failure = mapApiFailure(std::runtime_error("Phone taken")).message();
+    const auto shown = [](SnackBar* bar) { return bar->findChild<QLabel*>()->text(); };
+    SnackBar* first = SnackBar::showSuccess(&window, QStringLiteral("saved"));
+    SnackBar* waiting = SnackBar::showError(&window, failure);
+    switchLanguageForTests(QStringLiteral("ar"));
+    first->dismiss();
+    ASSERT_EQ(SnackBar::current(&window), waiting);
+    EXPECT_EQ(shown(waiting), "Unexpected Runtime Error: " + QString(QChar(0x2068)) + "Exception: Phone taken" +
+                                  QChar(0x2069));
+    waiting->dismiss();
+    switchLanguageForTests(QStringLiteral("en"));
+    SnackBar* english = SnackBar::showError(&window, failure);
+    EXPECT_EQ(shown(english), failure);
+    english->dismiss();
 }
 
 // A host program may embed the content as a native child window: every overlay goes on that child, whatever

@@ -16,3 +16,13 @@ MarkupProbe probeMarkup(QWidget* root, const QString& value) {
     }
     return probe;
 }
+
+QString shownLabelText(const QLabel* label) {
+    const bool html = label->textFormat() == Qt::RichText ||
+                      (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
+    if (!html) return label->text();
+    // The document a label lays its html out in.
+    QTextDocument document;
+    document.setHtml(label->text());
+    return document.toPlainText();
+}

@@ -16,3 +16,8 @@ struct MarkupProbe {
     QStringList asMarkup;
 };
 MarkupProbe probeMarkup(QWidget* root, const QString& value = kMarkupValue);
+
+class QLabel;
+// The characters a label puts on screen, as its own text engine holds them: html read (tags gone, entities and
+// blanks folded as html folds them), plain text as it is.
+QString shownLabelText(const QLabel* label);

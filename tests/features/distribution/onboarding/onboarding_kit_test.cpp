@@ -24,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 // A location service whose answers the case sets; a fix can be held back until the case lets it go.
@@ -190,26 +192,37 @@ TEST_F(OnboardingKitTest, ALogoOverTheLimitIsSentSmallerOrRefused) {
 
     auto dialog = std::make_shared<PickedFile>();
     FileOpenDialog::install(dialog);
-    OnboardingLogoBox box;
-    box.show();
+    auto box = std::make_unique<OnboardingLogoBox>();
+    box->show();
     dialog->answer = big;
-    QCoro::waitFor(box.pick());
-    const QFileInfo sent(box.logoPath());
-    EXPECT_NE(box.logoPath(), big);
+    QCoro::waitFor(box->pick());
+    const QFileInfo sent(box->logoPath());
+    EXPECT_NE(box->logoPath(), big);
     EXPECT_EQ(sent.fileName(), QStringLiteral("big logo.jpg"));
     EXPECT_LE(sent.size(), OnboardingLogoBox::kMaxLogoBytes);
-    const QSize size = QImageReader(box.logoPath()).size();
+    const QSize size = QImageReader(box->logoPath()).size();
     EXPECT_EQ(std::max(size.width(), size.height()), OnboardingLogoBox::kLogoLongestSide);
 
     dialog->answer = fake;
-    QCoro::waitFor(box.pick());
-    EXPECT_EQ(box.logoPath(), sent.filePath());
-    ASSERT_NE(SnackBar::current(&box), nullptr);
-    EXPECT_EQ(SnackBar::current(&box)->text(), OnboardingLogoBox::tooLargeText());
-    EXPECT_EQ(SnackBar::current(&box)->kind(), SnackBar::Kind::error);
+    QCoro::waitFor(box->pick());
+    EXPECT_EQ(box->logoPath(), sent.filePath());
+    ASSERT_NE(SnackBar::current(box.get()), nullptr);
+    EXPECT_EQ(SnackBar::current(box.get())->text(), OnboardingLogoBox::tooLargeText());
+    EXPECT_EQ(SnackBar::current(box.get())->kind(), SnackBar::Kind::error);
+
+    // A copy lasts while the box shows it: another pick takes its place and it goes with its folder; the last one
+    // goes with the box.
+    dialog->answer = big;
+    QCoro::waitFor(box->pick());
+    const QString second = box->logoPath();
+    EXPECT_NE(second, sent.filePath());
+    EXPECT_TRUE(QFileInfo::exists(second));
+    EXPECT_FALSE(QFileInfo::exists(sent.filePath()));
+    EXPECT_FALSE(QFileInfo::exists(sent.path()));
+    box.reset();
+    EXPECT_FALSE(QFileInfo::exists(second));
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(second).path()));
     FileOpenDialog::install(nullptr);
-    QFile::remove(sent.filePath());
-    QDir().rmdir(sent.path());
 }
 
 TEST_F(OnboardingKitTest, SwatchesChooseOneColourAtATime) {

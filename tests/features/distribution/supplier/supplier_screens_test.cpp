@@ -358,12 +358,16 @@ TEST_F(SupplierScreenTest, HireShowsTheAccountOnceThenCopyShareAndEsc) {
     EXPECT_TRUE(again->isClosed());
 }
 
+// Fixed texts for the recipient, the same in both languages of the app.
 TEST(ProvisionedAccountTexts, ShareHasAnEmptyLineAfterItsFirstSentenceAndThePasswordLast) {
-    const QString share = ProvisionedAccountDialog::shareText("Sara", "771", "Xy7!");
-    const QStringList lines = share.split(QLatin1Char('\n'));
-    EXPECT_EQ(lines, (QStringList{"مرحباً Sara، تم إعداد حسابك الميداني في المنظومة بنجاح.", "", "المستخدم: 771",
-                                  "المرور: Xy7!"}));
-    EXPECT_EQ(ProvisionedAccountDialog::copyText("Sara", "771", "Xy7!").split(QLatin1Char('\n')).size(), 3);
+    for (const char* language : {"en", "ar"}) {
+        switchLanguageForTests(QString::fromLatin1(language));
+        EXPECT_EQ(ProvisionedAccountDialog::shareText("Sara", "771", "Xy7!").split(QLatin1Char('\n')),
+                  (QStringList{"مرحباً Sara، تم إعداد حسابك الميداني في المنظومة بنجاح.", "", "المستخدم: 771",
+                               "المرور: Xy7!"}));
+        EXPECT_EQ(ProvisionedAccountDialog::copyText("Sara", "771", "Xy7!").split(QLatin1Char('\n')).size(), 3);
+    }
+    switchLanguageForTests(QStringLiteral("en"));
 }
 
 }  // namespace

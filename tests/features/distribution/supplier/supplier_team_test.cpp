@@ -93,6 +93,9 @@ TEST_F(SupplierTest, ARefusedHireIsAnErrorAndReloadsNothing) {
         {{{"status", "error"}, {"error", "Phone taken"}}, QStringLiteral("Unexpected Runtime Error: Exception: Phone taken")},
         {{{"status", "error"}, {"message", "ignored"}},
          QStringLiteral("Unexpected Runtime Error: Exception: Failed to recruit representative.")},
+        // A server text of any length reaches the screen as 2,000 characters at most.
+        {{{"status", "error"}, {"error", std::string(300000, 'w')}},
+         (QStringLiteral("Unexpected Runtime Error: Exception: ") + QString(300000, 'w')).left(2000)},
     };
     for (const Case& c : cases) {
         service->route("POST", "marketing/supplier/team/", FakeResponse::json(200, c.reply));
@@ -118,6 +121,12 @@ TEST_F(SupplierTest, ToggleReloadsOnSuccessAndShowsARefusal) {
     run(team->toggleRep(2));
     EXPECT_EQ(team->state().error, QStringLiteral("Unexpected Runtime Error: Exception: Failed to update representative."));
     EXPECT_EQ(service->requestsTo("GET", "marketing/supplier/team/").size(), 1u);
+
+    // A representative without an id (it reads 0) is nobody's: nothing is sent, and the user is told.
+    service->clearRequests();
+    run(team->toggleRep(0));
+    EXPECT_TRUE(service->requests().empty());
+    EXPECT_EQ(team->state().error, QStringLiteral("This record has no id, so nothing was sent."));
 }
 
 // A source that hands out the given bytes in turn.

@@ -16,6 +16,7 @@
 #include "shell/ui/responsive_grid.h"
 #include "shell/ui/snack_bar.h"
 #include "tests/features/distribution/distribution_fixture.h"
+#include "tests/support/ui/data_text_probe.h"
 #include "tests/support/ui/screenshot.h"
 #include "tests/support/ui/ui_test_env.h"
 
@@ -151,6 +152,8 @@ TEST(DistributionForms, AmountsCutsAndCredentialTexts) {
               QStringLiteral("مرحباً ، تم إعداد حسابك في منصة فانتورا بنجاح.\n\nالمستخدم: u1\nالمرور: p1\n\n"
                              "يرجى تسجيل الدخول والبدء بالعمليات."));
     EXPECT_EQ(ClinicsTab::progressText(45.6), "46%");
+    EXPECT_EQ(ClinicsTab::progressText(std::numeric_limits<double>::quiet_NaN()), "0%");
+    EXPECT_EQ(ClinicsTab::progressText(1e21), "1,000,000,000,000,000,000,000%") << "whole, never a wrapped integer";
     EXPECT_DOUBLE_EQ(ClinicsTab::progressFill(130), 1.0);
 }
 
@@ -371,6 +374,7 @@ TEST_F(DashboardScreenTest, AnOnboardingReplyWithAPasswordOpensTheDialogWholeAnd
     } cases[] = {
         {"Hospital onboarded.\nUser: 771000111\nPass: my pass", "my pass"},
         {"Clinic ready. Username: 772\nPassword: Zx 9,1", "Zx 9,1"},
+        {"Lab ready.\nUser: 773\nPass: ab  cd\t<b>e</b>", "ab  cd\t<b>e</b>"},  // every character as it is
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
@@ -380,7 +384,8 @@ TEST_F(DashboardScreenTest, AnOnboardingReplyWithAPasswordOpensTheDialogWholeAnd
         settle(50);
         const auto dialogs = window->findChildren<CredentialsDialog*>();
         ASSERT_EQ(dialogs.size(), 1);
-        EXPECT_TRUE(dialogs[0]->findChild<QLabel*>("CredentialsPassword")->text().contains(c.password));
+        EXPECT_EQ(shownLabelText(dialogs[0]->findChild<QLabel*>("CredentialsPassword")),
+                  QStringLiteral("Password: ") + QString::fromUtf8(c.password));
         SnackBar* bar = SnackBar::current(window);
         EXPECT_TRUE(!bar || !bar->text().contains(QString::fromUtf8(c.password))) << "no password in a snack bar";
         QTest::mouseClick(dialogs[0]->findChild<QPushButton*>("CredentialsClose"), Qt::LeftButton);

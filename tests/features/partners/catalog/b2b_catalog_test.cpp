@@ -127,6 +127,20 @@ TEST_F(B2bCatalogScreenTest, StepsCountProductsAndAFailedOrderKeepsTheCart) {
               Json::parse(R"({"items": [{"medication_id": 11, "quantity": 5}, {"medication_id": 12, "quantity": 5}]})"));
 }
 
+// Two entries with one id are two cards, each with its own figure: a step on either card shows on both, as they
+// are one product of the order.
+TEST_F(B2bCatalogScreenTest, EntriesThatRepeatAnIdEachShowTheirCount) {
+    const Json catalog = Json::array({{{"id", 11}, {"name", "Amoxicillin"}}, {{"id", 11}, {"name", "Amoxicillin 2"}}});
+    service->route("GET", "marketing/supplier/b2b-catalog/", FakeResponse::json(200, {{"data", catalog}}));
+    open();
+    const auto cards = screen->findChildren<QWidget*>("CatalogProductCard");
+    ASSERT_EQ(cards.size(), 2);
+    QTest::mouseClick(cards[1]->findChild<QToolButton*>("CatalogPlus"), Qt::LeftButton);
+    QTest::mouseClick(cards[0]->findChild<QToolButton*>("CatalogPlus"), Qt::LeftButton);
+    for (QWidget* card : cards) EXPECT_EQ(card->findChild<QLabel*>("CatalogQuantity")->text(), "2");
+    EXPECT_EQ(screen->cart().items(), Json::parse(R"([{"medication_id": 11, "quantity": 2}])"));
+}
+
 TEST_F(B2bCatalogScreenTest, ASuccessfulOrderEmptiesTheCartInArabicToo) {
     switchLanguageForTests(QStringLiteral("ar"));
     open();
