@@ -769,7 +769,9 @@ QCoro::Task<void> LocalStore::carryBackStrayRows() {
                 insert.run();
             }
             {
-                auto remove = db.prepare("DELETE FROM entries WHERE box = ?1 AND +key = ?2 AND CAST(value AS BLOB) = ?3");
+                // Found by a scan, never by the tree: the row sits where its damaged name does not belong.
+                auto remove =
+                    db.prepare("DELETE FROM entries WHERE +box = ?1 AND +key = ?2 AND CAST(value AS BLOB) = ?3");
                 remove.bind(1, box);
                 bindKey(remove, 2, key);
                 remove.bindBlob(3, stored);
