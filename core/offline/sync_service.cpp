@@ -183,12 +183,12 @@ QCoro::Task<QString> SyncService::queueJson(QString endpoint, nlohmann::ordered_
     SyncAction action;
     std::exception_ptr failure;
     try {
-        const QueueAccount account = co_await queueingAccount();
+        const std::optional<QueueAccount> account = co_await queueingAccount();
         action.id = QString::number(uniqueMicroseconds()) + QLatin1Char('_') + QString::number(endpointHash(endpoint));
         action.endpoint = endpoint;
         action.payload = QString::fromStdString(json{{"_is_multipart", false}, {"data", std::move(body)}}.dump());
         action.createdAt = Clock::installed()->now();
-        action.account = account.text();
+        if (account) action.account = account->text();
     } catch (...) {
         failure = std::current_exception();
     }
@@ -206,7 +206,7 @@ QCoro::Task<QString> SyncService::queueMultipart(QString endpoint, nlohmann::ord
     QStringList copies;
     std::exception_ptr failure;
     try {
-        const QueueAccount account = co_await queueingAccount();
+        const std::optional<QueueAccount> account = co_await queueingAccount();
         // Sent without its file, the server would take a check-in with no photo for complete: nothing is queued.
         for (const auto& [field, path] : files) {
             if (!QFileInfo(path).isFile())
@@ -214,7 +214,7 @@ QCoro::Task<QString> SyncService::queueMultipart(QString endpoint, nlohmann::ord
                     QStringLiteral("The file to send was not found (%1); nothing was queued.").arg(path).toStdString());
         }
         // Each account's copies have a folder of their own.
-        const QString folder = QDir(bufferFolder()).filePath(account.folderName());
+        const QString folder = account ? QDir(bufferFolder()).filePath(account->folderName()) : bufferFolder();
         if (!QDir().mkpath(folder)) throw std::runtime_error("cannot make the folder of queued files");
         json copied = json::object();
         for (const auto& [field, path] : files) {
@@ -230,7 +230,7 @@ QCoro::Task<QString> SyncService::queueMultipart(QString endpoint, nlohmann::ord
         action.payload = QString::fromStdString(
             json{{"_is_multipart", true}, {"data", std::move(fields)}, {"files", std::move(copied)}}.dump());
         action.createdAt = Clock::installed()->now();
-        action.account = account.text();
+        if (account) action.account = account->text();
     } catch (...) {
         failure = std::current_exception();
     }
@@ -392,25 +392,30 @@ void SyncService::confirmAndRemove(LocalBox& queue, const std::vector<QueuedEntr
     }
 }
 
-QCoro::Task<QueueAccount> SyncService::queueingAccount() {
+QCoro::Task<std::optional<QueueAccount>> SyncService::queueingAccount() {
     const std::optional<QueueAccount> account = co_await signedInAccount();
-    if (!account) throw std::runtime_error("Nobody is signed in: offline work is kept only for a signed-in account.");
-    co_return *account;
+    // Work queued while nobody is signed in has no account to record: like work of an earlier build, it belongs
+    // to the first account that signs in.
+    if (!account) logWarning(QStringLiteral("Offline work is queued while nobody is signed in"));
+    co_return account;
 }
 
-QCoro::Task<bool> SyncService::sameAccount(const QueueAccount& account) {
-    std::optional<QueueAccount> now;
+QCoro::Task<std::optional<QueueAccount>> SyncService::flushingAccount() {
+    std::optional<QueueAccount> account;
     std::exception_ptr unread;
     try {
-        now = co_await signedInAccount();
+        account = co_await signedInAccount();
     } catch (...) {
         unread = std::current_exception();
     }
-    if (unread) {
+    // The flush ends with every action kept; the next trigger tries again.
+    if (unread)
         logWarning(QStringLiteral("The session could not be read; the offline queue waits for the next flush"), unread);
-        co_return false;
-    }
-    if (now == account) co_return true;
+    co_return account;
+}
+
+QCoro::Task<bool> SyncService::sameAccount(const QueueAccount& account) {
+    if (co_await flushingAccount() == account) co_return true;
     logInfo(QStringLiteral("The signed-in account changed during the flush; its actions wait for their account"));
     co_return false;
 }
@@ -700,18 +705,7 @@ bool SyncService::holdFlushLock() {
 
 QCoro::Task<void> SyncService::flushOnce() {
     if (!co_await isOnline()) co_return;
-    std::optional<QueueAccount> account;
-    std::exception_ptr unread;
-    try {
-        account = co_await signedInAccount();
-    } catch (...) {
-        unread = std::current_exception();
-    }
-    if (unread) {
-        // The flush ends here with every action kept; the next trigger tries again.
-        logWarning(QStringLiteral("The session could not be read; the offline queue waits for the next flush"), unread);
-        co_return;
-    }
+    const std::optional<QueueAccount> account = co_await flushingAccount();
     if (!account) co_return;
     if (!holdFlushLock()) {
         logInfo(QStringLiteral("Another process of the app is sending this offline queue; it is sent at the next turn"));

@@ -73,7 +73,7 @@ public:
     // failed write are removed again.
     //
     // Every action and every copy belongs to the account signed in when it is queued (its user, tenant and
-    // organisation); queueing while nobody is signed in fails.
+    // organisation); one queued while nobody is signed in belongs to the first account that signs in.
     QCoro::Task<QString> queueMultipart(QString endpoint, nlohmann::ordered_json fields,
                                         std::map<QString, QString> files);
 
@@ -129,9 +129,11 @@ private:
     // The queue's actions of the account that are to be sent, in sending order; sets aside what cannot be sent,
     // gives actions of no account to this one, and collects confirmed actions still queued.
     std::vector<Waiting> scanQueue(LocalBox& queue, const QueueAccount& account, std::vector<QueuedEntry>& owed);
+    // The account signed in now; none while nobody is, or when the session cannot be read (logged).
+    static QCoro::Task<std::optional<QueueAccount>> flushingAccount();
     QCoro::Task<bool> sameAccount(const QueueAccount& account);
-    // The account signed in now; throws when nobody is.
-    static QCoro::Task<QueueAccount> queueingAccount();
+    // The account signed in now, for the work being queued.
+    static QCoro::Task<std::optional<QueueAccount>> queueingAccount();
     bool holdFlushLock();
     QCoro::Task<int> sendBatches(LocalBox& queue, const QueueAccount& account, const std::vector<Waiting>& json);
     QCoro::Task<int> sendMultipart(LocalBox& queue, const QueueAccount& account, const std::vector<Waiting>& parts);

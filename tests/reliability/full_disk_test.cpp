@@ -101,7 +101,7 @@ TEST(FullDisk, EachConfirmedActionArrivesOnceAcrossARestartAndLeavesTheQueueLate
             std::printf("[ SKIPPED  ] %s: this process may not mount a tmpfs\n", c.name);
             continue;
         }
-        SecureStorage::install(std::make_shared<InMemorySecureStorage>());
+        SecureStorage::install(InMemorySecureStorage::signedIn());
         SessionStore::instance().resetMemoryForTesting();
         const auto clock = FakeClock::install();
         {

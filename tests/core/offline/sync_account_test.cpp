@@ -92,7 +92,7 @@ TEST_F(SyncAccountTest, ActionsQueuedWithoutAnAccountBelongToTheFirstAccountSign
     EXPECT_TRUE(server->requests().empty());
 }
 
-TEST_F(SyncAccountTest, QueuedWorkAndItsFilesRecordTheAccountAndNothingIsQueuedForNobody) {
+TEST_F(SyncAccountTest, QueuedWorkAndItsFilesRecordTheAccountThatQueuedThem) {
     connectivity->setOnline(false);
     const QString photo = QDir(m_dir.path()).filePath("photo.jpg");
     {
@@ -112,10 +112,11 @@ TEST_F(SyncAccountTest, QueuedWorkAndItsFilesRecordTheAccountAndNothingIsQueuedF
     const json files = json::parse(actions[1].payload.toStdString())["files"];
     EXPECT_TRUE(QString::fromStdString(files["photo_proof"]).contains("/" + accountA.folderName() + "/"));
 
+    // Nobody signed in: no account to record, so it is the next account's, as work of an earlier build is.
     signOut();
-    const Outcome outcome = QCoro::waitFor(catching(sync().queueJson("leads/", json::object())));
-    EXPECT_TRUE(outcome.failure);
-    EXPECT_EQ(queued().size(), 3u);
+    QCoro::waitFor(sync().queueJson("leads/", json::object()));
+    ASSERT_EQ(queued().size(), 4u);
+    EXPECT_FALSE(queued()[3].account);
 }
 
 TEST_F(SyncAccountTest, CachedRecordsOfOneAccountAreNotKeptForAnother) {
@@ -145,6 +146,26 @@ TEST_F(SyncAccountTest, CachedRecordsOfOneAccountAreNotKeptForAnother) {
     EXPECT_FALSE(cache.contains(QString("patients")));
     EXPECT_FALSE(cache.contains(QString("appointments")));
     EXPECT_FALSE(profiles.contains(QString("me")));
+}
+
+}  // namespace
+
+namespace {
+
+// The session cannot be read: the flush ends at once, sends nothing, keeps every action and is free again.
+TEST_F(SyncAccountTest, ASessionThatCannotBeReadEndsTheFlushWithItsActionsKept) {
+    confirmEveryAction();
+    addAction("kept", 2, 0);
+    keyring->setFailReads(true);
+    LogCapture log;
+    flush();
+    EXPECT_FALSE(sync().isSyncing());
+    EXPECT_TRUE(server->requests().empty());
+    EXPECT_TRUE(log.contains("The session could not be read; the offline queue waits for the next flush"));
+    keyring->setFailReads(false);
+    EXPECT_EQ(queuedIds(), std::vector<QString>{"kept"});
+    flush();
+    EXPECT_TRUE(queue().isEmpty());
 }
 
 }  // namespace
