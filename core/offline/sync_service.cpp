@@ -7,6 +7,7 @@
 #include "core/network/transport_error.h"
 #include "core/l10n/bilingual.h"
 #include "core/offline/clock.h"
+#include "core/offline/flush_lock.h"
 #include "core/offline/sync_record_adapters.h"
 #include "core/startup/detached_task.h"
 #include "core/storage/secure_storage.h"
@@ -14,7 +15,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QSaveFile>
 
 #include <algorithm>
@@ -258,6 +258,7 @@ QCoro::Task<QString> SyncService::queueAction(SyncAction action, QString logLine
     logWarning(logLine);
     // The room for confirmations is made while the disk still takes writes; a full disk later cannot refuse them.
     ledger().prepare();
+    FlushLock::prepare(QDir(m_store.directory()).filePath(flushLockFileName()));
     // Queued actions go out without waiting for the connection to change.
     startDetached(flushIfOnline(shared_from_this()));
     co_return action.id;
@@ -381,8 +382,9 @@ void SyncService::confirmAndRemove(LocalBox& queue, const std::vector<QueuedEntr
     }
     if (!ledger().keepOnly(m_confirmed))
         logWarning(QStringLiteral("The confirmations of actions sent could not be cleared"));
-    if (!owed.empty()) {
-        // Without a durable confirmation nothing more is sent: a kill now would send these again.
+    // With their confirmations on disk the flush goes on; their deletion is owed and fails the run at its end.
+    // Without them nothing more is sent: a kill now would send these again.
+    if (!owed.empty() && !durable) {
         throw std::runtime_error(
             QStringLiteral("%1 confirmed actions could not be deleted and stay queued%2%3")
                 .arg(owed.size())
@@ -695,10 +697,8 @@ QCoro::Task<int> SyncService::sendMultipart(LocalBox& queue, const QueueAccount&
 }
 
 bool SyncService::holdFlushLock() {
-    auto lock = std::make_unique<QLockFile>(QDir(m_store.directory()).filePath(flushLockFileName()));
-    // Held for as long as the flush takes; a lock left by a process that ended is taken over.
-    lock->setStaleLockTime(0);
-    if (!lock->tryLock(0)) return false;
+    auto lock = std::make_unique<FlushLock>(QDir(m_store.directory()).filePath(flushLockFileName()));
+    if (!lock->tryLock()) return false;
     m_flushLock = std::move(lock);
     return true;
 }
@@ -712,7 +712,7 @@ QCoro::Task<void> SyncService::flushOnce() {
         co_return;
     }
     struct Release {
-        std::unique_ptr<QLockFile>& lock;
+        std::unique_ptr<FlushLock>& lock;
         ~Release() { lock.reset(); }
     } release{m_flushLock};
 
@@ -741,6 +741,10 @@ QCoro::Task<void> SyncService::flushOnce() {
     for (const Waiting& item : waiting) (item.multipart ? multipart : batched).push_back(item);
     int confirmedNow = co_await sendBatches(*box, *account, batched);
     confirmedNow += co_await sendMultipart(*box, *account, multipart);
+    if (!m_confirmed.empty())
+        throw std::runtime_error(QStringLiteral("%1 confirmed actions could not be deleted and stay queued")
+                                     .arg(m_confirmed.size())
+                                     .toStdString());
     logInfo(QStringLiteral("✅ Sync complete: %1 items flushed.").arg(confirmedNow));
 }
 

@@ -20,7 +20,7 @@
 #include <vector>
 
 class ApiClient;
-class QLockFile;
+class FlushLock;
 
 // The offline queue and its sync: tells whether the device is online, writes actions to the box "sync_queue",
 // sends them when the connection is there (JSON actions in one batch to "mobile/sync/", multipart actions one by
@@ -170,5 +170,5 @@ private:
     std::set<QString> m_confirmed;
     int m_batchLimit = batchActions;
     // Held while this process flushes.
-    std::unique_ptr<QLockFile> m_flushLock;
+    std::unique_ptr<FlushLock> m_flushLock;
 };
