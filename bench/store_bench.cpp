@@ -34,7 +34,10 @@ json patient(int i) {
 // A fresh store in a temporary folder with the encrypted boxes open and one plain box.
 struct BenchStore {
     BenchStore() : store(dir.path()) {
-        SecureStorage::install(std::make_shared<InMemorySecureStorage>());
+        auto keyring = std::make_shared<InMemorySecureStorage>();
+        // Queued work belongs to a signed-in account.
+        keyring->set("user_id", "bench-user");
+        SecureStorage::install(keyring);
         QCoro::waitFor(store.init());
         registerSyncRecordAdapters(store);
         store.openBox("sync_queue");

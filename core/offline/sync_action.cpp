@@ -7,7 +7,7 @@ QString SyncAction::toString() const {
            syncStatusText(status) + QStringLiteral("\n)\n");
 }
 
-bool compareSyncActions(const SyncAction& a, const SyncAction& b) {
+bool compareSyncActions(const SyncAction& a, qint64 sequenceOfA, const SyncAction& b, qint64 sequenceOfB) {
     if (a.priority != b.priority) return a.priority > b.priority;
-    return a.createdAt < b.createdAt;
+    return sequenceOfA < sequenceOfB;
 }

@@ -31,9 +31,15 @@ struct SyncAction {
     std::optional<QString> reserved13;
     std::optional<QString> reserved14;
 
+    // The account that queued it (queueAccountText); none for an action queued before accounts were recorded.
+    std::optional<QString> account;
+    // Why the server refused it for good: set with the status failed, and kept for whoever looks at it.
+    std::optional<QString> failure;
+
     // "SyncAction(\n id: ..., ...\n)\n"
     QString toString() const;
 };
 
-// The queue order: higher priority first, then earlier creation first.
-bool compareSyncActions(const SyncAction& a, const SyncAction& b);
+// The queue order: higher priority first, then the order of queueing, which is the sequence (the key) the store
+// gave each action as it was added; never the clock, which may be set back between two actions.
+bool compareSyncActions(const SyncAction& a, qint64 sequenceOfA, const SyncAction& b, qint64 sequenceOfB);

@@ -47,7 +47,9 @@ SyncStatus SyncStatusAdapter::readRecord(ValueReader& reader) const {
 }
 
 void SyncActionAdapter::writeRecord(ValueWriter& writer, const SyncAction& action) const {
-    writer.writeByte(fieldCount);
+    // The fields after 14 are written only when they hold something: an action without them keeps the layout
+    // of fifteen fields.
+    writer.writeByte(static_cast<quint8>(15 + (action.account ? 1 : 0) + (action.failure ? 1 : 0)));
     const auto put = [&](quint8 index, const StoreValue& value) {
         writer.writeByte(index);
         writer.writeValue(value);
@@ -71,6 +73,8 @@ void SyncActionAdapter::writeRecord(ValueWriter& writer, const SyncAction& actio
     put(12, optionalText(action.reserved12));
     put(13, optionalText(action.reserved13));
     put(14, optionalText(action.reserved14));
+    if (action.account) put(15, textValue(*action.account));
+    if (action.failure) put(16, textValue(*action.failure));
 }
 
 SyncAction SyncActionAdapter::readRecord(ValueReader& reader) const {
@@ -130,6 +134,12 @@ SyncAction SyncActionAdapter::readRecord(ValueReader& reader) const {
                 break;
             case 14:
                 action.reserved14 = optionalTextOf(value, index);
+                break;
+            case 15:
+                action.account = optionalTextOf(value, index);
+                break;
+            case 16:
+                action.failure = optionalTextOf(value, index);
                 break;
             default:
                 break;

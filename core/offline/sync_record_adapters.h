@@ -15,12 +15,13 @@ protected:
     SyncStatus readRecord(ValueReader& reader) const override;
 };
 
-// SyncAction under type id 2: the number of fields (15) as one byte, then each field's index as one byte and its
-// value. Fields may come in any order; 0 to 8 must be there, 9 to 14 may be null, later indices are skipped.
+// SyncAction under type id 2: the number of fields (15, and one more for each of 15 and 16 that is written) as
+// one byte, then each field's index as one byte and its value. Fields may come in any order; 0 to 8 must be
+// there, 9 to 14 may be null; 15 (the account that queued it) and 16 (why the server refused it for good) are
+// there only when set; later indices are skipped, so an older build reads the action as it was.
 class SyncActionAdapter : public RecordAdapterFor<SyncAction> {
 public:
     static constexpr int id = 2;
-    static constexpr int fieldCount = 15;
     int typeId() const override { return id; }
 
 protected:

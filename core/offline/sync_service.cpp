@@ -4,7 +4,10 @@
 #include "core/network/api_client.h"
 #include "core/network/api_failure.h"
 #include "core/network/api_response.h"
+#include "core/network/transport_error.h"
+#include "core/l10n/bilingual.h"
 #include "core/offline/clock.h"
+#include "core/offline/flush_lock.h"
 #include "core/offline/sync_record_adapters.h"
 #include "core/startup/detached_task.h"
 #include "core/storage/secure_storage.h"
@@ -104,7 +107,53 @@ QString kindOf(const SyncAction& action) {
     return action.id.endsWith(QLatin1String("_MULTIPART")) ? QStringLiteral("multipart") : QStringLiteral("JSON");
 }
 
+QString describe(const SyncAction& action) {
+    return QStringLiteral("Queued %1 action %2 for %3").arg(kindOf(action), action.id, action.endpoint);
+}
+
+// Rows read from the queue at a time: a queue of any length is scanned in bounded memory.
+constexpr int scanPage = 500;
+
+// A reply whose envelope says "error", whatever its status.
+bool saysError(const json& body) {
+    if (!body.is_object()) return false;
+    const auto status = body.find("status");
+    return status != body.end() && status->is_string() && status->get_ref<const std::string&>() == "error";
+}
+
+// The server's reason in an entry of a batch reply or in a reply envelope: its "error", else its "message".
+QString serverReason(const json& body) {
+    for (const char* name : {"error", "message"}) {
+        const auto it = body.find(name);
+        if (it != body.end() && it->is_string() && !it->get_ref<const std::string&>().empty())
+            return cutServerText(fromUtf8(*it));
+    }
+    return QStringLiteral("no reason was given");
+}
+
+// What a queued action is, in the words of the screens that queue it.
+QString actionInWords(const QString& endpoint) {
+    if (endpoint == QLatin1String("leads/")) return tr2("new lead", "العميل المحتمل الجديد");
+    if (endpoint.startsWith(QLatin1String("leads/")) && endpoint.endsWith(QLatin1String("/check_in/")))
+        return tr2("visit check-in", "تسجيل الزيارة");
+    if (endpoint == QLatin1String("marketing/sample-requests/")) return tr2("sample request", "طلب العينة");
+    return ltr(endpoint);
+}
+
+QString refusalText(const QString& endpoint, const QString& reason) {
+    return tr2("The server refused your %1 saved offline, and it will not be sent again: %2",
+               "رفض الخادم %1 المحفوظ دون اتصال، ولن يُرسل مجددًا: %2")
+        .arg(actionInWords(endpoint), isolate(cutServerText(reason)));
+}
+
+SyncService::RefusalNotice& refusalNotice() {
+    static SyncService::RefusalNotice notice;
+    return notice;
+}
+
 }  // namespace
+
+void SyncService::setRefusalNotice(RefusalNotice notice) { refusalNotice() = std::move(notice); }
 
 std::shared_ptr<SyncService> SyncService::create(std::shared_ptr<ApiClient> client,
                                                  std::shared_ptr<ConnectivityMonitor> connectivity, LocalStore* store) {
@@ -134,10 +183,12 @@ QCoro::Task<QString> SyncService::queueJson(QString endpoint, nlohmann::ordered_
     SyncAction action;
     std::exception_ptr failure;
     try {
+        const std::optional<QueueAccount> account = co_await queueingAccount();
         action.id = QString::number(uniqueMicroseconds()) + QLatin1Char('_') + QString::number(endpointHash(endpoint));
         action.endpoint = endpoint;
         action.payload = QString::fromStdString(json{{"_is_multipart", false}, {"data", std::move(body)}}.dump());
         action.createdAt = Clock::installed()->now();
+        if (account) action.account = account->text();
     } catch (...) {
         failure = std::current_exception();
     }
@@ -155,12 +206,19 @@ QCoro::Task<QString> SyncService::queueMultipart(QString endpoint, nlohmann::ord
     QStringList copies;
     std::exception_ptr failure;
     try {
-        const QString folder = bufferFolder();
+        const std::optional<QueueAccount> account = co_await queueingAccount();
+        // Sent without its file, the server would take a check-in with no photo for complete: nothing is queued.
+        for (const auto& [field, path] : files) {
+            if (!QFileInfo(path).isFile())
+                throw std::runtime_error(
+                    QStringLiteral("The file to send was not found (%1); nothing was queued.").arg(path).toStdString());
+        }
+        // Each account's copies have a folder of their own.
+        const QString folder = account ? QDir(bufferFolder()).filePath(account->folderName()) : bufferFolder();
         if (!QDir().mkpath(folder)) throw std::runtime_error("cannot make the folder of queued files");
         json copied = json::object();
         for (const auto& [field, path] : files) {
             const QFileInfo source(path);
-            if (!source.isFile()) continue;
             const QString target =
                 QDir(folder).filePath(QString::number(uniqueMicroseconds()) + QLatin1Char('_') + source.fileName());
             copyDurably(path, target);
@@ -172,6 +230,7 @@ QCoro::Task<QString> SyncService::queueMultipart(QString endpoint, nlohmann::ord
         action.payload = QString::fromStdString(
             json{{"_is_multipart", true}, {"data", std::move(fields)}, {"files", std::move(copied)}}.dump());
         action.createdAt = Clock::installed()->now();
+        if (account) action.account = account->text();
     } catch (...) {
         failure = std::current_exception();
     }
@@ -199,6 +258,7 @@ QCoro::Task<QString> SyncService::queueAction(SyncAction action, QString logLine
     logWarning(logLine);
     // The room for confirmations is made while the disk still takes writes; a full disk later cannot refuse them.
     ledger().prepare();
+    FlushLock::prepare(QDir(m_store.directory()).filePath(flushLockFileName()));
     // Queued actions go out without waiting for the connection to change.
     startDetached(flushIfOnline(shared_from_this()));
     co_return action.id;
@@ -272,190 +332,419 @@ void SyncService::setAside(LocalBox& queue, const BoxKey& key, const QString& wh
 }
 
 void SyncService::setAside(LocalBox& queue, const BoxKey& key, const SyncAction& action, const QString& why) {
-    setAside(queue, key, QStringLiteral("Queued %1 action %2 for %3").arg(kindOf(action), action.id, action.endpoint),
-             why);
+    setAside(queue, key, describe(action), why);
 }
 
-std::vector<SyncService::QueuedEntry> SyncService::queuedActions(LocalBox& queue) {
-    std::vector<QueuedEntry> out;
-    for (auto& [key, value] : queue.entries()) {
-        if (const SyncAction* action = value.as<SyncAction>()) {
-            out.push_back({key, *action});
-            continue;
-        }
-        // A readable value that is no action cannot be sent, and must not hide the actions behind it.
-        setAside(queue, key, QStringLiteral("The queue's value under key %1").arg(boxKeyText(key)),
-                 value.isRecord() ? QStringLiteral("it is a record of another type than a queued action")
-                                  : QStringLiteral("it is no record"));
-    }
-    return out;
-}
-
-void SyncService::confirm(const std::vector<QString>& ids) {
-    if (ids.empty()) return;
+bool SyncService::confirm(const std::vector<QString>& ids) {
+    if (ids.empty()) return true;
     m_confirmed.insert(ids.begin(), ids.end());
     // Written before the delete is tried: should that fail and the process end, the next start still knows.
-    if (!ledger().record(ids)) {
-        logWarning(QStringLiteral("%1 confirmations could not be written to disk; until their actions leave the "
-                                  "queue, only this process knows them")
-                       .arg(ids.size()));
+    if (ledger().record(ids)) return true;
+    logWarning(QStringLiteral("%1 confirmations could not be written to disk; until their actions leave the "
+                              "queue, only this process knows them")
+                   .arg(ids.size()));
+    return false;
+}
+
+void SyncService::confirmAndRemove(LocalBox& queue, const std::vector<QueuedEntry>& confirmed) {
+    if (confirmed.empty()) return;
+    std::vector<QString> fresh;
+    std::vector<BoxKey> keys;
+    for (const QueuedEntry& entry : confirmed) {
+        if (!m_confirmed.count(entry.action.id)) fresh.push_back(entry.action.id);
+        keys.push_back(entry.key);
+    }
+    const bool durable = confirm(fresh);
+    std::exception_ptr deleteFailure;
+    try {
+        queue.removeAll(keys);
+    } catch (...) {
+        deleteFailure = std::current_exception();
+    }
+    std::set<QString> owed;
+    for (const QueuedEntry& entry : confirmed) {
+        bool stays = true;
+        try {
+            stays = queue.contains(entry.key);
+        } catch (...) {
+            // Unknown: it stays owed.
+        }
+        if (stays) {
+            owed.insert(entry.action.id);
+            continue;
+        }
+        // The files go only after their actions have left the queue: a crash in between leaves a stray file
+        // rather than an action that would be sent again without its files.
+        for (const QString& file : bufferedFilesOf(entry.action)) {
+            if (QFileInfo::exists(file)) QFile::remove(file);
+        }
+        m_confirmed.erase(entry.action.id);
+    }
+    if (!ledger().keepOnly(m_confirmed))
+        logWarning(QStringLiteral("The confirmations of actions sent could not be cleared"));
+    // With their confirmations on disk the flush goes on; their deletion is owed and fails the run at its end.
+    // Without them nothing more is sent: a kill now would send these again.
+    if (!owed.empty() && !durable) {
+        throw std::runtime_error(
+            QStringLiteral("%1 confirmed actions could not be deleted and stay queued%2%3")
+                .arg(owed.size())
+                .arg(durable ? QString() : QStringLiteral(", known as sent to this process only"))
+                .arg(deleteFailure ? QStringLiteral(" (") + errorText(deleteFailure) + QLatin1Char(')') : QString())
+                .toStdString());
     }
 }
 
-// Deletes every confirmed action still queued. Throws when the deletion fails or leaves some behind; every
-// confirmation whose action is still queued is kept, in memory and on disk.
-void SyncService::removeConfirmed(LocalBox& queue) {
-    std::vector<BoxKey> keys;
-    std::map<QString, QStringList> files;
-    for (const QueuedEntry& entry : queuedActions(queue)) {
-        if (!m_confirmed.count(entry.action.id)) continue;
-        keys.push_back(entry.key);
-        files[entry.action.id] = bufferedFilesOf(entry.action);
+QCoro::Task<std::optional<QueueAccount>> SyncService::queueingAccount() {
+    const std::optional<QueueAccount> account = co_await signedInAccount();
+    // Work queued while nobody is signed in has no account to record: like work of an earlier build, it belongs
+    // to the first account that signs in.
+    if (!account) logWarning(QStringLiteral("Offline work is queued while nobody is signed in"));
+    co_return account;
+}
+
+QCoro::Task<std::optional<QueueAccount>> SyncService::flushingAccount() {
+    std::optional<QueueAccount> account;
+    std::exception_ptr unread;
+    try {
+        account = co_await signedInAccount();
+    } catch (...) {
+        unread = std::current_exception();
     }
-    const int removed = queue.removeAll(keys);
-    std::set<QString> owed;
-    if (removed < static_cast<int>(keys.size())) {
-        for (const QueuedEntry& entry : queuedActions(queue)) {
-            if (m_confirmed.count(entry.action.id)) owed.insert(entry.action.id);
+    // The flush ends with every action kept; the next trigger tries again.
+    if (unread)
+        logWarning(QStringLiteral("The session could not be read; the offline queue waits for the next flush"), unread);
+    co_return account;
+}
+
+QCoro::Task<bool> SyncService::sameAccount(const QueueAccount& account) {
+    if (co_await flushingAccount() == account) co_return true;
+    logInfo(QStringLiteral("The signed-in account changed during the flush; its actions wait for their account"));
+    co_return false;
+}
+
+std::vector<SyncService::Waiting> SyncService::scanQueue(LocalBox& queue, const QueueAccount& account,
+                                                         std::vector<QueuedEntry>& owed) {
+    std::vector<Waiting> waiting;
+    int adopted = 0;
+    int others = 0;
+    const QString mine = account.text();
+    std::optional<BoxKey> after;
+    for (;;) {
+        std::vector<std::pair<BoxKey, StoreValue>> page = queue.entriesAfter(after, scanPage);
+        if (page.empty()) break;
+        after = page.back().first;
+        for (auto& [key, value] : page) {
+            const SyncAction* stored = value.as<SyncAction>();
+            if (!stored) {
+                // A readable value that is no action cannot be sent, and must not hide the actions behind it.
+                setAside(queue, key, QStringLiteral("The queue's value under key %1").arg(boxKeyText(key)),
+                         value.isRecord() ? QStringLiteral("it is a record of another type than a queued action")
+                                          : QStringLiteral("it is no record"));
+                continue;
+            }
+            if (m_confirmed.count(stored->id)) {
+                owed.push_back({key, *stored});
+                continue;
+            }
+            if (stored->status == SyncStatus::failed) continue;
+            if (!stored->account) {
+                // Queued before actions recorded their account: it belongs to the first account signed in.
+                SyncAction claimed = *stored;
+                claimed.account = mine;
+                try {
+                    queue.put(key, StoreValue::record(claimed));
+                    ++adopted;
+                } catch (...) {
+                    logWarning(QStringLiteral("%1 could not be given to the signed-in account").arg(describe(claimed)),
+                               std::current_exception());
+                    continue;
+                }
+            } else if (*stored->account != mine &&
+                       QueueAccount::fromText(*stored->account) != std::optional<QueueAccount>(account)) {
+                ++others;
+                continue;
+            }
+            json payload;
+            std::exception_ptr undecodable;
+            try {
+                payload = decodePayload(*stored);
+            } catch (...) {
+                undecodable = std::current_exception();
+            }
+            if (undecodable) {
+                setAside(queue, key, *stored, QStringLiteral("it cannot be decoded: ") + errorText(undecodable));
+                continue;
+            }
+            const bool multipart = isMultipart(payload);
+            if (multipart) {
+                // Sent without its file, the server would take a check-in with no photo or signature for complete.
+                QString gone;
+                for (const auto& [field, path] : bufferedFiles(payload)) {
+                    if (!QFileInfo(path).isFile()) gone = path;
+                }
+                if (!gone.isEmpty()) {
+                    setAside(queue, key, *stored, QStringLiteral("its buffered file %1 has gone").arg(gone));
+                    continue;
+                }
+            }
+            waiting.push_back({key, stored->priority, multipart});
         }
     }
-    // The files go only after their actions have left the queue: a crash in between leaves a stray file rather
-    // than an action that would be sent again without its files.
-    for (const auto& [id, paths] : files) {
-        if (owed.count(id)) continue;
-        for (const QString& file : paths) {
-            if (QFileInfo::exists(file)) QFile::remove(file);
+    if (adopted > 0) {
+        startDetached(reportError(std::make_exception_ptr(std::runtime_error(
+            QStringLiteral("%1 offline actions queued before actions recorded their account were given to the account "
+                           "signed in now (user %2) and go out under its session")
+                .arg(adopted)
+                .arg(account.userId)
+                .toStdString()))));
+    }
+    if (others > 0)
+        logInfo(QStringLiteral("%1 offline actions of other accounts wait for their own account to sign in").arg(others));
+    // Pages come in key order, which is the order of queueing: a stable sort by priority keeps it.
+    std::stable_sort(waiting.begin(), waiting.end(),
+                     [](const Waiting& a, const Waiting& b) { return a.priority > b.priority; });
+    return waiting;
+}
+
+void SyncService::refused(LocalBox& queue, const BoxKey& key, SyncAction action, const QString& why) {
+    const QString reason = cutServerText(why);
+    ++action.retryCount;
+    const bool givenUp = action.retryCount >= action.maxRetries;
+    if (givenUp) {
+        action.status = SyncStatus::failed;
+        action.failure = reason;
+    }
+    try {
+        queue.put(key, StoreValue::record(action));
+    } catch (...) {
+        logWarning(QStringLiteral("The refusal of %1 could not be recorded").arg(describe(action)),
+                   std::current_exception());
+        return;
+    }
+    if (!givenUp) {
+        logWarning(QStringLiteral("The server refused %1 (try %2 of %3): %4")
+                       .arg(describe(action))
+                       .arg(action.retryCount)
+                       .arg(action.maxRetries)
+                       .arg(reason));
+        return;
+    }
+    startDetached(reportError(std::make_exception_ptr(std::runtime_error(
+        QStringLiteral("%1 was refused by the server %2 times and is no longer sent; it is kept with its files: %3")
+            .arg(describe(action))
+            .arg(action.retryCount)
+            .arg(reason)
+            .toStdString()))));
+    if (const RefusalNotice& notice = refusalNotice()) notice(refusalText(action.endpoint, reason));
+}
+
+QCoro::Task<int> SyncService::sendBatches(LocalBox& queue, const QueueAccount& account,
+                                          const std::vector<Waiting>& waiting) {
+    int confirmedNow = 0;
+    std::size_t next = 0;
+    while (next < waiting.size()) {
+        if (!co_await sameAccount(account)) co_return confirmedNow;
+        // The batch: its actions read again, at most m_batchLimit of them and about batchBytes.
+        std::vector<QueuedEntry> batch;
+        json actions = json::array();
+        qint64 bytes = 0;
+        std::size_t end = next;
+        for (; end < waiting.size() && static_cast<int>(batch.size()) < m_batchLimit; ++end) {
+            const std::optional<StoreValue> value = queue.get(waiting[end].key);
+            const SyncAction* action = value ? value->as<SyncAction>() : nullptr;
+            if (!action || m_confirmed.count(action->id)) continue;
+            json payload;
+            try {
+                payload = decodePayload(*action);
+            } catch (...) {
+                continue;
+            }
+            const auto data = payload.find("data");
+            json entry{{"id", utf8(action->id)},
+                       {"endpoint", utf8(action->endpoint)},
+                       {"method", utf8(action->method)},
+                       {"payload", data == payload.end() ? json() : *data}};
+            const qint64 size = static_cast<qint64>(entry.dump().size());
+            if (!batch.empty() && bytes + size > batchBytes) break;
+            bytes += size;
+            actions.push_back(std::move(entry));
+            batch.push_back({waiting[end].key, *action});
+        }
+        if (batch.empty()) {
+            next = end;
+            continue;
+        }
+        json body = json::object();
+        body["actions"] = std::move(actions);
+        std::optional<ApiReply> reply;
+        bool tooLarge = false;
+        try {
+            reply = co_await m_client->post(QStringLiteral("mobile/sync/"), std::move(body));
+        } catch (const TransportError& error) {
+            if (error.statusCode() != 413) throw;
+            tooLarge = true;
+        }
+        if (tooLarge) {
+            if (batch.size() > 1) {
+                m_batchLimit = std::max(1, static_cast<int>(batch.size()) / 2);
+                logWarning(QStringLiteral("The server refused a batch of %1 offline actions as too large (413); "
+                                          "batches of %2 follow")
+                               .arg(batch.size())
+                               .arg(m_batchLimit));
+                continue;
+            }
+            refused(queue, batch.front().key, batch.front().action,
+                    QStringLiteral("the server refuses it as too large (HTTP 413)"));
+            next = end;
+            continue;
+        }
+        next = end;
+        if (reply->statusCode != 200) {
+            logWarning(QStringLiteral("The sync reply came with status %1 and confirms nothing").arg(reply->statusCode));
+            continue;
+        }
+        const json* results = nullptr;
+        if (reply->body.is_object()) {
+            const auto it = reply->body.find("data");
+            if (it != reply->body.end() && !it->is_null()) results = &*it;
+        }
+        if (results && !results->is_array()) throw std::runtime_error("the sync reply's data is not a list");
+        // Each entry on its own: one that cannot be read confirms nothing, and the others still stand.
+        std::map<QString, std::size_t> sent;
+        for (std::size_t i = 0; i < batch.size(); ++i) sent.emplace(batch[i].action.id, i);
+        std::vector<QueuedEntry> confirmed;
+        std::vector<std::pair<std::size_t, QString>> refusals;
+        std::set<std::size_t> answered;
+        int unreadable = 0;
+        QString firstUnreadable;
+        if (results) {
+            for (const json& result : *results) {
+                const auto id = result.is_object() ? result.find("id") : json::const_iterator();
+                const auto success = result.is_object() ? result.find("success") : json::const_iterator();
+                if (!result.is_object() || id == result.end() || !id->is_string() || success == result.end() ||
+                    !success->is_boolean()) {
+                    if (unreadable++ == 0) firstUnreadable = cutServerText(QString::fromStdString(result.dump()));
+                    continue;
+                }
+                const auto at = sent.find(fromUtf8(*id));
+                if (at == sent.end() || !answered.insert(at->second).second) continue;
+                if (success->get<bool>()) {
+                    confirmed.push_back(batch[at->second]);
+                } else {
+                    refusals.emplace_back(at->second, serverReason(result));
+                }
+            }
+        }
+        if (unreadable > 0) {
+            startDetached(reportError(std::make_exception_ptr(std::runtime_error(
+                QStringLiteral("%1 entries of a sync reply could not be read and confirm nothing; the first: %2")
+                    .arg(unreadable)
+                    .arg(firstUnreadable)
+                    .toStdString()))));
+        }
+        if (answered.empty()) {
+            startDetached(reportError(std::make_exception_ptr(std::runtime_error(
+                QStringLiteral("a sync reply confirmed none of the %1 offline actions sent; they stay queued")
+                    .arg(batch.size())
+                    .toStdString()))));
+        }
+        confirmAndRemove(queue, confirmed);
+        confirmedNow += static_cast<int>(confirmed.size());
+        for (const auto& [index, why] : refusals) refused(queue, batch[index].key, batch[index].action, why);
+    }
+    co_return confirmedNow;
+}
+
+QCoro::Task<int> SyncService::sendMultipart(LocalBox& queue, const QueueAccount& account,
+                                            const std::vector<Waiting>& waiting) {
+    int confirmedNow = 0;
+    for (const Waiting& item : waiting) {
+        if (!co_await sameAccount(account)) co_return confirmedNow;
+        const std::optional<StoreValue> value = queue.get(item.key);
+        const SyncAction* stored = value ? value->as<SyncAction>() : nullptr;
+        if (!stored || m_confirmed.count(stored->id)) continue;
+        const SyncAction action = *stored;
+        std::exception_ptr failure;
+        std::optional<QString> refusal;
+        try {
+            const json payload = decodePayload(action);
+            MultipartBody form;
+            if (const auto data = payload.find("data"); data != payload.end() && data->is_object()) {
+                for (const auto& [name, field] : data->items()) form.addValue(QString::fromStdString(name), field);
+            }
+            for (const auto& [field, path] : bufferedFiles(payload)) form.addFileFromPath(field, path);
+            const ApiReply reply =
+                co_await m_client->request(action.endpoint, ApiBody(std::move(form)), action.method.toLatin1());
+            if (reply.statusCode == 200 || reply.statusCode == 201) {
+                // Read like every other reply: an envelope that says "error" is the server's refusal.
+                if (saysError(reply.body)) {
+                    refusal = serverReason(reply.body);
+                } else {
+                    confirmAndRemove(queue, {{item.key, action}});
+                    ++confirmedNow;
+                }
+            }
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (refusal) refused(queue, item.key, action, *refusal);
+        if (failure) {
+            logWarning(QStringLiteral("Multipart Sync Failed for %1: %2").arg(action.endpoint, errorText(failure)),
+                       failure);
         }
     }
-    m_confirmed = owed;
-    if (!ledger().keepOnly(owed)) logWarning(QStringLiteral("The confirmations of actions sent could not be cleared"));
-    if (!owed.empty()) {
-        throw std::runtime_error(QStringLiteral("%1 confirmed actions were not found under their keys and stay queued")
-                                     .arg(owed.size())
-                                     .toStdString());
-    }
+    co_return confirmedNow;
+}
+
+bool SyncService::holdFlushLock() {
+    auto lock = std::make_unique<FlushLock>(QDir(m_store.directory()).filePath(flushLockFileName()));
+    if (!lock->tryLock()) return false;
+    m_flushLock = std::move(lock);
+    return true;
 }
 
 QCoro::Task<void> SyncService::flushOnce() {
     if (!co_await isOnline()) co_return;
+    const std::optional<QueueAccount> account = co_await flushingAccount();
+    if (!account) co_return;
+    if (!holdFlushLock()) {
+        logInfo(QStringLiteral("Another process of the app is sending this offline queue; it is sent at the next turn"));
+        co_return;
+    }
+    struct Release {
+        std::unique_ptr<FlushLock>& lock;
+        ~Release() { lock.reset(); }
+    } release{m_flushLock};
+
     const std::shared_ptr<LocalBox> box = queueBox();
     // Confirmations an earlier run (of this process or of one that ended) could not delete yet.
     ConfirmationLedger confirmations = ledger();
     for (const QString& id : confirmations.ids()) m_confirmed.insert(id);
     // A queue left by a build without the ledger gets its room now, before anything is confirmed.
     confirmations.prepare();
-    std::vector<QueuedEntry> queued = queuedActions(*box);
-    if (queued.empty()) {
-        removeConfirmed(*box);
-        co_return;
-    }
-
-    // Confirmed earlier but still queued: only the deletion is owed.
-    std::vector<QueuedEntry> toSend;
-    for (QueuedEntry& entry : queued) {
-        if (!m_confirmed.count(entry.action.id)) toSend.push_back(std::move(entry));
-    }
-    if (toSend.size() < queued.size()) {
+    std::vector<QueuedEntry> owed;
+    const std::vector<Waiting> waiting = scanQueue(*box, *account, owed);
+    if (!owed.empty()) {
         logWarning(QStringLiteral("%1 offline actions the server confirmed are still queued; deleting them again")
-                       .arg(queued.size() - toSend.size()));
+                       .arg(owed.size()));
+        confirmAndRemove(*box, owed);
+    } else if (!m_confirmed.empty()) {
+        // Confirmations whose actions are gone: nothing is owed any more.
+        m_confirmed.clear();
+        confirmations.keepOnly({});
     }
+    if (waiting.empty()) co_return;
 
-    // Entries come in key order, which is queue order, so equal actions keep it.
-    std::stable_sort(toSend.begin(), toSend.end(),
-                     [](const QueuedEntry& a, const QueuedEntry& b) { return compareSyncActions(a.action, b.action); });
-    if (!toSend.empty()) logInfo(QStringLiteral("🔄 Flushing %1 offline actions...").arg(toSend.size()));
-
-    json batch = json::array();
-    std::vector<std::pair<const SyncAction*, json>> multipart;
-    for (const QueuedEntry& entry : toSend) {
-        json payload;
-        std::exception_ptr undecodable;
-        try {
-            payload = decodePayload(entry.action);
-        } catch (...) {
-            undecodable = std::current_exception();
-        }
-        if (undecodable) {
-            setAside(*box, entry.key, entry.action, QStringLiteral("it cannot be decoded: ") + errorText(undecodable));
-            continue;
-        }
-        if (isMultipart(payload)) {
-            // Sent without its file, the server would take a check-in with no photo or signature for complete.
-            QString gone;
-            for (const auto& [field, path] : bufferedFiles(payload)) {
-                if (!QFileInfo(path).isFile()) gone = path;
-            }
-            if (!gone.isEmpty()) {
-                setAside(*box, entry.key, entry.action, QStringLiteral("its buffered file %1 has gone").arg(gone));
-                continue;
-            }
-            multipart.emplace_back(&entry.action, std::move(payload));
-            continue;
-        }
-        const auto data = payload.find("data");
-        batch.push_back(json{{"id", utf8(entry.action.id)},
-                             {"endpoint", utf8(entry.action.endpoint)},
-                             {"method", utf8(entry.action.method)},
-                             {"payload", data == payload.end() ? json() : *data}});
-    }
-
-    int confirmedNow = 0;
-    if (!batch.empty()) {
-        json body = json::object();
-        body["actions"] = std::move(batch);
-        const ApiReply reply = co_await m_client->post(QStringLiteral("mobile/sync/"), std::move(body));
-        if (reply.statusCode == 200) {
-            const json* results = nullptr;
-            if (reply.body.is_object()) {
-                const auto it = reply.body.find("data");
-                if (it != reply.body.end() && !it->is_null()) results = &*it;
-            }
-            if (results && !results->is_array()) throw std::runtime_error("the sync reply's data is not a list");
-            std::set<QString> ids;
-            if (results) {
-                for (const json& result : *results) {
-                    if (!result.is_object()) continue;
-                    const auto success = result.find("success");
-                    if (success == result.end() || !success->is_boolean() || !success->get<bool>()) continue;
-                    const auto id = result.find("id");
-                    if (id == result.end() || !id->is_string())
-                        throw std::runtime_error("the sync reply confirms an id that is not a text");
-                    ids.insert(fromUtf8(*id));
-                }
-            }
-            std::vector<QString> confirmed;
-            for (const QueuedEntry& entry : toSend) {
-                if (ids.count(entry.action.id) && !m_confirmed.count(entry.action.id)) confirmed.push_back(entry.action.id);
-            }
-            confirm(confirmed);
-            confirmedNow += static_cast<int>(confirmed.size());
-        }
-    }
-
-    for (const auto& [action, payload] : multipart) {
-        std::exception_ptr failure;
-        try {
-            MultipartBody form;
-            if (const auto data = payload.find("data"); data != payload.end() && data->is_object()) {
-                for (const auto& [name, value] : data->items()) form.addValue(QString::fromStdString(name), value);
-            }
-            for (const auto& [field, path] : bufferedFiles(payload)) form.addFileFromPath(field, path);
-            const ApiReply reply =
-                co_await m_client->request(action->endpoint, ApiBody(std::move(form)), action->method.toLatin1());
-            if (reply.statusCode == 200 || reply.statusCode == 201) {
-                confirm({action->id});
-                ++confirmedNow;
-            }
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        if (failure) {
-            logWarning(QStringLiteral("Multipart Sync Failed for %1: %2").arg(action->endpoint, errorText(failure)),
-                       failure);
-        }
-    }
-
-    removeConfirmed(*box);
+    logInfo(QStringLiteral("🔄 Flushing %1 offline actions...").arg(waiting.size()));
+    std::vector<Waiting> batched;
+    std::vector<Waiting> multipart;
+    for (const Waiting& item : waiting) (item.multipart ? multipart : batched).push_back(item);
+    int confirmedNow = co_await sendBatches(*box, *account, batched);
+    confirmedNow += co_await sendMultipart(*box, *account, multipart);
+    if (!m_confirmed.empty())
+        throw std::runtime_error(QStringLiteral("%1 confirmed actions could not be deleted and stay queued")
+                                     .arg(m_confirmed.size())
+                                     .toStdString());
     logInfo(QStringLiteral("✅ Sync complete: %1 items flushed.").arg(confirmedNow));
 }
 
@@ -463,7 +752,12 @@ QCoro::Task<void> SyncService::pull() {
     try {
         const std::shared_ptr<SecureStorage> storage = SecureStorage::installed();
         if (!storage) co_return;
+        // The records pulled are the signed-in account's: nobody's while nobody is signed in.
+        const std::optional<QueueAccount> account = co_await signedInAccount();
+        if (!account) co_return;
         std::optional<QString> since = co_await storage->read(lastSyncEntry());
+        // The time of another account's last pull says nothing of this one's records.
+        if (!cacheHeldFor(*account)) since.reset();
         if (!since) {
             since =
                 Clock::installed()->now().toLocalTime().addDays(-7).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
@@ -471,6 +765,8 @@ QCoro::Task<void> SyncService::pull() {
         QUrlQuery query;
         query.addQueryItem(QStringLiteral("last_sync"), *since);
         const ApiReply reply = co_await m_client->get(QStringLiteral("mobile/sync/pull/"), query);
+        // Signed out or another account signed in meanwhile: the records are not the one signed in now.
+        if (co_await signedInAccount() != account) co_return;
         if (reply.statusCode != 200 || !isSuccessEnvelope(reply.body)) co_return;
         const auto data = reply.body.find("data");
         if (data == reply.body.end() || !data->is_object()) co_return;
@@ -478,6 +774,7 @@ QCoro::Task<void> SyncService::pull() {
         // The cache opens only with the store key: without it nothing is kept, and the timestamp stays so that
         // the next pull asks again.
         const std::shared_ptr<LocalBox> cache = m_store.box(cacheBoxName());
+        claimCachedRecords(*account);
         static const std::string kinds[] = {"patients", "appointments"};
         for (const std::string& name : kinds) {
             const auto value = data->find(name);
@@ -489,6 +786,26 @@ QCoro::Task<void> SyncService::pull() {
         co_await storage->write(lastSyncEntry(), stamp);
     } catch (...) {
         // A failed pull leaves the cache and the timestamp as they were.
+    }
+}
+
+bool SyncService::cacheHeldFor(const QueueAccount& account) {
+    if (!m_store.isBoxOpen(cacheBoxName())) return false;
+    const std::optional<StoreValue> held = m_store.box(cacheBoxName())->get(cacheOwnerKey());
+    return held && held->plain().is_string() && fromUtf8(held->plain()) == account.text();
+}
+
+void SyncService::claimCachedRecords(const QueueAccount& account) {
+    const QString owner = account.text();
+    for (const QString& name : {QStringLiteral("user_profiles"), cacheBoxName()}) {
+        // A box that is not open is read by nobody now.
+        if (!m_store.isBoxOpen(name)) continue;
+        const std::shared_ptr<LocalBox> cache = m_store.box(name);
+        const std::optional<StoreValue> held = cache->get(cacheOwnerKey());
+        if (held && held->plain().is_string() && fromUtf8(held->plain()) == owner) continue;
+        // Records of another account (or of an account not recorded) are never read for this one.
+        cache->clear();
+        cache->put(cacheOwnerKey(), StoreValue(json(utf8(owner))));
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/offline/confirmation_ledger.h"
 #include "core/offline/connectivity_monitor.h"
+#include "core/offline/queue_account.h"
 #include "core/offline/sync_action.h"
 #include "core/storage/local_store.h"
 
@@ -11,6 +12,7 @@
 #include <QTimer>
 
 #include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -18,6 +20,7 @@
 #include <vector>
 
 class ApiClient;
+class FlushLock;
 
 // The offline queue and its sync: tells whether the device is online, writes actions to the box "sync_queue",
 // sends them when the connection is there (JSON actions in one batch to "mobile/sync/", multipart actions one by
@@ -30,10 +33,25 @@ public:
     // Queued actions that cannot be sent as stored: kept here, never sent and never deleted.
     static QString setAsideBoxName() { return LocalStore::setAsideBoxName(); }
     static QString cacheBoxName() { return QStringLiteral("emr_offline_cache"); }
+    // In "emr_offline_cache" and "user_profiles": the account whose records they hold. A pull for another
+    // account empties them first.
+    static QString cacheOwnerKey() { return QStringLiteral("account"); }
     static QString bufferFolderName() { return QStringLiteral("offline_sync_buffers"); }
     static QString lastSyncEntry() { return QStringLiteral("last_sync_timestamp"); }
     // Beside the store: the confirmations whose actions are still queued (see ConfirmationLedger).
     static QString confirmationsFileName() { return QStringLiteral("offline_sync_confirmed"); }
+    // Beside the store: held by the process that flushes its queue, so that no two processes send it at once.
+    static QString flushLockFileName() { return QStringLiteral("offline_sync_flush.lock"); }
+
+    // A batch holds at most this many actions and, past its first action, about this many bytes; a 413 halves
+    // the count until one passes, and the count that passed last holds for the rest of this service's life.
+    static constexpr int batchActions = 250;
+    static constexpr qint64 batchBytes = qint64(1) << 20;
+
+    // How the signed-in user is told, once, that the server refused a queued action for good: the text is in
+    // the language in force. The shell shows it as a failure; without a listener only the report has it.
+    using RefusalNotice = std::function<void(const QString& text)>;
+    static void setRefusalNotice(RefusalNotice notice);
 
     // Not syncing, retry count 0. The store's "sync_queue" box must be open before anything is queued or sent.
     static std::shared_ptr<SyncService> create(std::shared_ptr<ApiClient> client,
@@ -50,13 +68,22 @@ public:
     // reported and then thrown: nothing was queued, and the caller must not say it was. While online, a
     // successful write starts a flush without waiting for it; when one is running, another follows it.
     QCoro::Task<QString> queueJson(QString endpoint, nlohmann::ordered_json body);
-    // Copies each existing file into the buffer folder and queues a multipart action with the copies; gives its
-    // id. Failures as for queueJson; the copies made for a failed write are removed again.
+    // Copies each file into the buffer folder and queues a multipart action with the copies; gives its id. A file
+    // that does not exist fails the queueing (nothing is queued). Failures as for queueJson; the copies made for a
+    // failed write are removed again.
+    //
+    // Every action and every copy belongs to the account signed in when it is queued (its user, tenant and
+    // organisation); one queued while nobody is signed in belongs to the first account that signs in.
     QCoro::Task<QString> queueMultipart(QString endpoint, nlohmann::ordered_json fields,
                                         std::map<QString, QString> files);
 
-    // Sends the queue. Returns at once while another flush runs (its retry waits included); once that one has
-    // sent, another run follows it for what was queued meanwhile. A failed run
+    // Sends the signed-in account's queued actions under its session; the actions of other accounts wait for
+    // their own account, and actions of no recorded account become the signed-in one's (reported). Returns at
+    // once while another flush runs (its retry waits included), also in another process of the app on the same
+    // store; once this process's one has sent, another run follows it for what was queued meanwhile. JSON actions
+    // go in bounded batches, in priority and then queueing order; every entry of a reply is read on its own. An
+    // action the server refuses counts a try; at its maxRetries it is marked failed, kept with its files, no
+    // longer sent, reported, and the user is told. A session that cannot be read ends the flush, actions kept. A failed run
     // outside the multipart actions is tried again 2 s and then 4 s later; three runs in all. A row that cannot
     // be sent as stored (unreadable, no action, a payload that cannot be decoded, a multipart action whose
     // buffered file has gone) is moved to the set-aside box and reported; the rest still goes. An action the
@@ -91,16 +118,39 @@ private:
         BoxKey key;
         SyncAction action;
     };
+    // An action to send, as the scan of the queue found it; its record is read again when its turn comes.
+    struct Waiting {
+        BoxKey key;
+        int priority = 0;
+        bool multipart = false;
+    };
 
     QCoro::Task<void> flushOnce();
+    // The queue's actions of the account that are to be sent, in sending order; sets aside what cannot be sent,
+    // gives actions of no account to this one, and collects confirmed actions still queued.
+    std::vector<Waiting> scanQueue(LocalBox& queue, const QueueAccount& account, std::vector<QueuedEntry>& owed);
+    // The account signed in now; none while nobody is, or when the session cannot be read (logged).
+    static QCoro::Task<std::optional<QueueAccount>> flushingAccount();
+    QCoro::Task<bool> sameAccount(const QueueAccount& account);
+    // The account signed in now, for the work being queued.
+    static QCoro::Task<std::optional<QueueAccount>> queueingAccount();
+    bool holdFlushLock();
+    QCoro::Task<int> sendBatches(LocalBox& queue, const QueueAccount& account, const std::vector<Waiting>& json);
+    QCoro::Task<int> sendMultipart(LocalBox& queue, const QueueAccount& account, const std::vector<Waiting>& parts);
+    // The server refused the action: one try more; at its maxRetries it is marked failed and the user told.
+    void refused(LocalBox& queue, const BoxKey& key, SyncAction action, const QString& why);
+    // Confirms the ids durably, then deletes their actions with their files.
+    void confirmAndRemove(LocalBox& queue, const std::vector<QueuedEntry>& confirmed);
     std::shared_ptr<LocalBox> queueBox();
     ConfirmationLedger ledger() const;
     // The queue's actions in key order; a readable value that is no action is set aside on the way.
     std::vector<QueuedEntry> queuedActions(LocalBox& queue);
     void setAside(LocalBox& queue, const BoxKey& key, const QString& what, const QString& why);
     void setAside(LocalBox& queue, const BoxKey& key, const SyncAction& action, const QString& why);
-    void confirm(const std::vector<QString>& ids);
-    void removeConfirmed(LocalBox& queue);
+    bool confirm(const std::vector<QString>& ids);
+    // Whether the cached records are the account's; empties them for it when they are not.
+    bool cacheHeldFor(const QueueAccount& account);
+    void claimCachedRecords(const QueueAccount& account);
     QCoro::Task<QString> queueAction(SyncAction action, QString logLine, QStringList copies);
     static QCoro::Task<void> flushIfOnline(std::shared_ptr<SyncService> self);
     static QCoro::Task<void> connectionReturned(std::shared_ptr<SyncService> self);
@@ -118,4 +168,7 @@ private:
     bool m_flushAgain = false;
     // Ids the server confirmed whose actions may still be queued (their deletion failed or is to come).
     std::set<QString> m_confirmed;
+    int m_batchLimit = batchActions;
+    // Held while this process flushes.
+    std::unique_ptr<FlushLock> m_flushLock;
 };

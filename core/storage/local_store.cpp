@@ -77,6 +77,25 @@ void bindChecksum(StoreDatabase::Statement& stmt, int index, std::optional<qint6
     }
 }
 
+// Where a row is: its box name and its key, as its checksum and a cipher's associated data cover them.
+QByteArray rowPlace(const QString& box, const BoxKey& key) {
+    QByteArray data = box.toUtf8();
+    data.append('\0');
+    if (const auto* number = std::get_if<qint64>(&key)) {
+        data.append('i').append(QByteArray::number(*number));
+    } else {
+        data.append('s').append(std::get<QString>(key).toUtf8());
+    }
+    return data;
+}
+
+qint64 rowChecksum(const QString& box, const BoxKey& key, const QByteArray& stored) {
+    // The box name and the key decide what is sent and what a confirmation deletes, so they are covered too.
+    // Bit 32 marks such a checksum; rows written before it carry the value's alone, always below 2^32.
+    const QByteArray place = rowPlace(box, key);
+    return kRowChecksumMark | static_cast<qint64>(valueChecksum({place, QByteArrayView("\0", 1), stored}));
+}
+
 }  // namespace
 
 QString boxKeyText(const BoxKey& key) {
@@ -92,16 +111,7 @@ StoreDatabase& LocalBox::db() {
     return m_store.database();
 }
 
-QByteArray LocalBox::associatedData(const BoxKey& key) const {
-    QByteArray data = m_name.toUtf8();
-    data.append('\0');
-    if (const auto* number = std::get_if<qint64>(&key)) {
-        data.append('i').append(QByteArray::number(*number));
-    } else {
-        data.append('s').append(std::get<QString>(key).toUtf8());
-    }
-    return data;
-}
+QByteArray LocalBox::associatedData(const BoxKey& key) const { return rowPlace(m_name, key); }
 
 QByteArray LocalBox::seal(const BoxKey& key, const StoreValue& value) {
     QByteArray bytes = m_store.adapters().encode(value);
@@ -111,10 +121,7 @@ QByteArray LocalBox::seal(const BoxKey& key, const StoreValue& value) {
 
 std::optional<qint64> LocalBox::checksumOf(const BoxKey& key, const QByteArray& stored) const {
     if (m_cipher) return std::nullopt;
-    // The box name and the key decide what is sent and what a confirmation deletes, so they are covered too.
-    // Bit 32 marks such a checksum; rows written before it carry the value's alone, always below 2^32.
-    const QByteArray place = associatedData(key);
-    return kRowChecksumMark | static_cast<qint64>(valueChecksum({place, QByteArrayView("\0", 1), stored}));
+    return rowChecksum(m_name, key, stored);
 }
 
 bool LocalBox::checksumMatches(const BoxKey& key, const QByteArray& stored, qint64 checksum) const {
@@ -379,12 +386,32 @@ void LocalBox::clear() {
 }
 
 std::vector<std::pair<BoxKey, StoreValue>> LocalBox::entries() {
-    std::vector<std::tuple<BoxKey, QByteArray, std::optional<qint64>>> rows;
+    std::vector<StoredRow> rows;
     {
         auto stmt = db().prepare("SELECT key, value, crc FROM entries WHERE box = ?1 ORDER BY key");
         stmt.bind(1, m_name);
         while (stmt.step()) rows.emplace_back(keyAt(stmt, 0), stmt.blob(1), checksumAt(stmt, 2));
     }
+    return readRows(std::move(rows));
+}
+
+std::vector<std::pair<BoxKey, StoreValue>> LocalBox::entriesAfter(const std::optional<BoxKey>& after, int limit) {
+    std::vector<StoredRow> rows;
+    {
+        auto stmt = after ? db().prepare("SELECT key, value, crc FROM entries WHERE box = ?1 AND key > ?2 "
+                                         "ORDER BY key LIMIT ?3")
+                          : db().prepare("SELECT key, value, crc FROM entries WHERE box = ?1 ORDER BY key LIMIT ?3");
+        stmt.bind(1, m_name);
+        if (after) bindKey(stmt, 2, *after);
+        stmt.bind(3, static_cast<qint64>(limit));
+        while (stmt.step()) rows.emplace_back(keyAt(stmt, 0), stmt.blob(1), checksumAt(stmt, 2));
+    }
+    return readRows(std::move(rows));
+}
+
+// Unseals rows read beforehand: an unreadable one is handled (dropped, kept or moved) only once no statement
+// over the box is running.
+std::vector<std::pair<BoxKey, StoreValue>> LocalBox::readRows(std::vector<StoredRow> rows) {
     std::vector<std::pair<BoxKey, StoreValue>> out;
     out.reserve(rows.size());
     for (auto& [key, stored, checksum] : rows) {
@@ -571,4 +598,133 @@ void LocalStore::close() {
     m_db.reset();
     m_secureBoxesOpened = false;
     m_heldBack = nullptr;
+}
+
+QCoro::Task<void> LocalStore::checkEntriesAfterUncleanEnd() {
+    StoreDatabase& db = database();
+    QStringList findings;
+    {
+        auto stmt = db.prepare("PRAGMA integrity_check(entries)");
+        while (stmt.step()) findings << stmt.text(0);
+    }
+    if (findings == QStringList{QStringLiteral("ok")}) co_return;
+    qint64 before = 0;
+    qint64 after = 0;
+    QString outcome;
+    try {
+        StoreDatabase::Transaction tx(db);
+        db.exec("DROP TABLE IF EXISTS entries_rebuilt");
+        db.exec(
+            "CREATE TABLE entries_rebuilt("
+            " box TEXT NOT NULL,"
+            " key NOT NULL,"
+            " value BLOB NOT NULL,"
+            " crc INTEGER,"
+            " PRIMARY KEY (box, key)) WITHOUT ROWID");
+        {
+            // A full scan visits every cell of the tree, also those that are out of its order.
+            auto count = db.prepare("SELECT count(*) FROM entries NOT INDEXED");
+            if (count.step()) before = count.integer(0);
+        }
+        db.exec("INSERT OR IGNORE INTO entries_rebuilt (box, key, value, crc) SELECT box, key, value, crc FROM entries");
+        {
+            auto count = db.prepare("SELECT count(*) FROM entries_rebuilt");
+            if (count.step()) after = count.integer(0);
+        }
+        db.exec("DROP TABLE entries");
+        db.exec("ALTER TABLE entries_rebuilt RENAME TO entries");
+        tx.commit();
+        outcome = QStringLiteral("it was rebuilt from its %1 rows").arg(before);
+        if (after < before) outcome += QStringLiteral(", %1 of them under a key already taken").arg(before - after);
+    } catch (const std::exception& error) {
+        outcome = QStringLiteral("it could not be rebuilt (%1) and is read as it is").arg(QString::fromUtf8(error.what()));
+    }
+    co_await reportError(std::make_exception_ptr(LocalStoreError(
+        QStringLiteral("after an unclean end the local store's entries failed their check (%1); %2")
+            .arg(findings.mid(0, 5).join(u"; "), outcome))));
+}
+
+QCoro::Task<void> LocalStore::carryBackStrayRows() {
+    StoreDatabase& db = database();
+    std::vector<std::tuple<QString, BoxKey, QByteArray, std::optional<qint64>>> stray;
+    {
+        auto stmt = db.prepare("SELECT box, key, value, crc FROM entries WHERE box NOT IN (SELECT name FROM boxes)");
+        while (stmt.step()) stray.emplace_back(stmt.text(0), keyAt(stmt, 1), stmt.blob(2), checksumAt(stmt, 3));
+    }
+    if (stray.empty()) co_return;
+    int back = 0;
+    int aside = 0;
+    QStringList failures;
+    for (const auto& [box, key, stored, checksum] : stray) {
+        // The box it was written in is the one whose name the row's checksum covers.
+        QString home;
+        for (const QString& name : carriedBoxNames()) {
+            if (checksum && *checksum == rowChecksum(name, key, stored)) home = name;
+        }
+        try {
+            StoreDatabase::Transaction tx(db);
+            QString target = home.isEmpty() ? setAsideBoxName() : home;
+            {
+                auto made = db.prepare("INSERT OR IGNORE INTO boxes (name, encrypted, key_check, next_key) "
+                                       "VALUES (?1, 0, NULL, 0)");
+                made.bind(1, target);
+                made.run();
+            }
+            BoxKey placed = key;
+            bool free = !home.isEmpty();
+            if (free) {
+                auto taken = db.prepare("SELECT 1 FROM entries WHERE box = ?1 AND key = ?2");
+                taken.bind(1, target);
+                bindKey(taken, 2, key);
+                free = !taken.step();
+            }
+            std::optional<qint64> sum = checksum;
+            if (!free) {
+                // Under the set-aside box's next key, its bytes unchanged; a sound row is checked under its place.
+                target = setAsideBoxName();
+                qint64 next = 0;
+                {
+                    auto read = db.prepare("SELECT next_key FROM boxes WHERE name = ?1");
+                    read.bind(1, target);
+                    if (read.step()) next = read.integer(0);
+                }
+                auto bump = db.prepare("UPDATE boxes SET next_key = ?1 WHERE name = ?2");
+                bump.bind(1, next + 1).bind(2, target);
+                bump.run();
+                placed = next;
+                if (!home.isEmpty()) sum = rowChecksum(target, placed, stored);
+            }
+            {
+                auto insert = db.prepare("INSERT INTO entries (box, key, value, crc) VALUES (?1, ?2, ?3, ?4)");
+                insert.bind(1, target);
+                bindKey(insert, 2, placed);
+                insert.bindBlob(3, stored);
+                bindChecksum(insert, 4, sum);
+                insert.run();
+            }
+            {
+                // Found by a scan, never by the tree: the row sits where its damaged name does not belong.
+                auto remove =
+                    db.prepare("DELETE FROM entries WHERE +box = ?1 AND +key = ?2 AND CAST(value AS BLOB) = ?3");
+                remove.bind(1, box);
+                bindKey(remove, 2, key);
+                remove.bindBlob(3, stored);
+                remove.run();
+            }
+            tx.commit();
+            (target == home ? back : aside) += 1;
+        } catch (const std::exception& error) {
+            failures << QString::fromUtf8(error.what());
+        }
+    }
+    QString message = QStringLiteral("%1 rows of the local store were found under a box name it does not have (a "
+                                     "damaged byte): %2 were carried back into their box and %3 set aside")
+                          .arg(stray.size())
+                          .arg(back)
+                          .arg(aside);
+    if (!failures.isEmpty())
+        message += QStringLiteral("; %1 could not be moved and stay where they are (%2)")
+                       .arg(failures.size())
+                       .arg(failures.first());
+    co_await reportError(std::make_exception_ptr(LocalStoreError(message)));
 }

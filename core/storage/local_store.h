@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <tuple>
 #include <variant>
 #include <vector>
 
@@ -59,6 +60,9 @@ public:
 
     // In key order: integer keys ascending, then text keys.
     std::vector<std::pair<BoxKey, StoreValue>> entries();
+    // At most `limit` entries in key order, from the first key after `after` (from the start without one): a box
+    // of any size read a page at a time.
+    std::vector<std::pair<BoxKey, StoreValue>> entriesAfter(const std::optional<BoxKey>& after, int limit);
     std::vector<BoxKey> keys();
     int count();
     bool isEmpty() { return count() == 0; }
@@ -81,6 +85,8 @@ private:
     void handleUnreadable(const BoxKey& key, const QByteArray& stored, std::optional<qint64> checksum,
                           const QString& why);
     qint64 nextKey(StoreDatabase& database);
+    using StoredRow = std::tuple<BoxKey, QByteArray, std::optional<qint64>>;
+    std::vector<std::pair<BoxKey, StoreValue>> readRows(std::vector<StoredRow> rows);
 
     enum class Unreadable { drop, keep, moveAside };
 
@@ -196,6 +202,12 @@ private:
     QCoro::Task<void> replaceUnreadable(const QString& path, const QString& failure);
     void inspectJournal(const QString& path);
     QCoro::Task<void> reportJournalDamage();
+    // After an unclean end: a table whose tree lost its order (which quick_check does not see) is rebuilt from
+    // every cell it holds. Reported when found.
+    QCoro::Task<void> checkEntriesAfterUncleanEnd();
+    // Rows under a box name the store does not have (a damaged byte in the name): carried back into the box of
+    // unsent work whose checksum they match, else set aside; reported.
+    QCoro::Task<void> carryBackStrayRows();
 
     QString m_directory;
     std::unique_ptr<StoreDatabase> m_db;

@@ -181,6 +181,8 @@ QCoro::Task<void> LocalStore::init() {
     if (folder.isEmpty() || !QDir().mkpath(folder))
         throw LocalStoreError(QStringLiteral("the folder of the local store cannot be made"));
     const QString path = databasePath();
+    // A WAL left beside the file: the last process did not end cleanly (or another one runs).
+    const bool uncleanEnd = StoreFiles::exists(walOf(path));
     std::exception_ptr failure;
     try {
         co_await openOrReplace(path);
@@ -195,6 +197,8 @@ QCoro::Task<void> LocalStore::init() {
         std::rethrow_exception(failure);
     }
     co_await reportJournalDamage();
+    if (uncleanEnd) co_await checkEntriesAfterUncleanEnd();
+    co_await carryBackStrayRows();
 }
 
 QCoro::Task<void> LocalStore::openOrReplace(const QString& path) {

@@ -1,6 +1,7 @@
 #include "shell/home/home_shell.h"
 
 #include "core/l10n/bilingual.h"
+#include "core/offline/sync_service.h"
 #include "core/theme/app_theme.h"
 #include "core/storage/session_generation.h"
 #include "shell/auth/auth_controller.h"
@@ -148,6 +149,17 @@ HomeShell* HomeShell::of(const QWidget* widget) {
 void installHomeShellFrame() {
     installShellFrame([](QWidget* page, const QString& location) -> QWidget* { return new HomeShell(page, location); });
     sessionGeneration::setRefusedHandler([] { endRefusedSession(SessionTicket::now()); });
+    // A queued action the server refused for good is told to the signed-in user in the window's queue.
+    SyncService::setRefusalNotice([](const QString& text) {
+        QWidget* window = QApplication::activeWindow();
+        if (!window) {
+            const QWidgetList windows = QApplication::topLevelWidgets();
+            for (QWidget* candidate : windows) {
+                if (candidate->isVisible()) window = candidate;
+            }
+        }
+        if (window) SnackBar::showError(window, text);
+    });
 }
 
 namespace {

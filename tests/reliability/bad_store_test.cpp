@@ -81,7 +81,7 @@ TEST(BadStoreFile, StartUpGoesOnWithTheReadableQueueAndReportsIt) {
         SessionStore::instance().resetMemoryForTesting();
         LocalStore::instance().close();
         LocalStore::instance().setDirectory(dir.path());
-        SecureStorage::install(std::make_shared<InMemorySecureStorage>());
+        SecureStorage::install(InMemorySecureStorage::signedIn());
         FakeConnectivity::install(false);
         AppSettings::instance().setForTesting(AppSettings::Key::serverOrigin, "http://127.0.0.1:9");
         std::unique_ptr<QWidget> shown;

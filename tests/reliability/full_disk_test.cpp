@@ -101,7 +101,7 @@ TEST(FullDisk, EachConfirmedActionArrivesOnceAcrossARestartAndLeavesTheQueueLate
             std::printf("[ SKIPPED  ] %s: this process may not mount a tmpfs\n", c.name);
             continue;
         }
-        SecureStorage::install(std::make_shared<InMemorySecureStorage>());
+        SecureStorage::install(InMemorySecureStorage::signedIn());
         SessionStore::instance().resetMemoryForTesting();
         const auto clock = FakeClock::install();
         {
@@ -152,7 +152,9 @@ TEST(FullDisk, EachConfirmedActionArrivesOnceAcrossARestartAndLeavesTheQueueLate
             }
             QCoro::waitFor(first.sync->queueMultipart("leads/7/check_in/", {{"notes", "Met the pharmacist"}},
                                                       {{"photo_proof", photo}}));
-            const QString buffers = first.sync->bufferFolder();
+            // The copies of the signed-in account's work are in its own folder.
+            const QString buffers =
+                QDir(first.sync->bufferFolder()).filePath(QueueAccount{"user-1", std::nullopt, std::nullopt}.folderName());
             const QStringList buffered = QDir(buffers).entryList(QDir::Files);
             ASSERT_EQ(buffered.size(), 1);
 

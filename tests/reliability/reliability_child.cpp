@@ -30,7 +30,7 @@ QCoro::Task<void> writeUntilKilled(SyncService& sync) {
 TEST(ReliabilityChild, DISABLED_Run) {
     const QString mode = qEnvironmentVariable("TRELLON_RELIABILITY_CHILD");
     if (mode.isEmpty()) GTEST_SKIP();
-    SecureStorage::install(std::make_shared<InMemorySecureStorage>());
+    SecureStorage::install(InMemorySecureStorage::signedIn());
     if (mode == "carry") {
         // Opens a damaged store, which carries its queue into a new file; killed at the given step of the
         // carry's file steps, or, without one, counts them.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "core/storage/secure_storage.h"
 
 #include <QSet>
@@ -27,6 +29,14 @@ public:
     QCoro::Task<std::optional<QString>> read(QString key) override;
     QCoro::Task<void> write(QString key, std::optional<QString> value) override;
     QCoro::Task<void> remove(QString key) override;
+
+    // A keyring holding the session a sign-in of the user leaves: the user's id and an access token.
+    static std::shared_ptr<InMemorySecureStorage> signedIn(const QString& userId = QStringLiteral("user-1")) {
+        auto storage = std::make_shared<InMemorySecureStorage>();
+        storage->set(QStringLiteral("user_id"), userId);
+        storage->set(QStringLiteral("access_token"), QStringLiteral("access-") + userId);
+        return storage;
+    }
 
     // Direct access to the entries, bypassing switches and the record.
     void set(const QString& key, const QString& value) { m_entries[key] = value; }

@@ -20,31 +20,24 @@ protected:
         return path;
     }
 
-    std::vector<QString> batchIds(std::size_t request = 0) {
-        std::vector<QString> ids;
-        const auto posts = server->requestsTo("POST", "mobile/sync/");
-        if (posts.size() <= request) return ids;
-        const json body = posts[request].json();
-        for (const json& action : body["actions"]) ids.push_back(QString::fromStdString(action["id"]));
-        return ids;
-    }
 };
 
 TEST_F(SyncFlushTest, SendsJsonActionsInOneBatchInQueueOrderAndDeletesTheConfirmed) {
-    addAction("low-late", 2, 30, {{"facility_name", "Late"}});
+    // The clock was set back between the first and the last action: the order is still the order of queueing.
+    addAction("low-first", 2, 30, {{"facility_name", "Late"}});
     addAction("high", 5, 20);
-    addAction("low-early", 2, 10);
+    addAction("low-second", 2, 10);
     confirmEveryAction();
     LogCapture log;
 
     flush();
 
-    EXPECT_EQ(batchIds(), (std::vector<QString>{"high", "low-early", "low-late"}));
-    const json sent = server->requestsTo("POST", "mobile/sync/")[0].json()["actions"][2];
+    EXPECT_EQ(batchIds(), (std::vector<QString>{"high", "low-first", "low-second"}));
+    const json sent = server->requestsTo("POST", "mobile/sync/")[0].json()["actions"][1];
     EXPECT_EQ(
         sent,
         (json{
-            {"id", "low-late"}, {"endpoint", "leads/"}, {"method", "POST"}, {"payload", {{"facility_name", "Late"}}}}));
+            {"id", "low-first"}, {"endpoint", "leads/"}, {"method", "POST"}, {"payload", {{"facility_name", "Late"}}}}));
     EXPECT_TRUE(queue().isEmpty());
     EXPECT_TRUE(log.contains("🔄 Flushing 3 offline actions..."));
     EXPECT_TRUE(log.contains("✅ Sync complete: 3 items flushed."));
@@ -90,7 +83,6 @@ TEST_F(SyncFlushTest, AFailingBatchRunsThreeTimesWithWaitsOfTwoAndFourSeconds) {
     } cases[] = {
         {"server error", FakeResponse::json(500, {{"message", "boom"}})},
         {"data that is no list", FakeResponse::json(200, {{"data", {{"id", "a"}}}})},
-        {"a confirmed id that is no text", FakeResponse::json(200, {{"data", {{{"id", 7}, {"success", true}}}}})},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -138,7 +130,7 @@ TEST_F(SyncFlushTest, MultipartActionsGoOneByOneAndOnlyA200Or201ConfirmsOne) {
     const QString signature = makeFile("signature.png", "png-bytes");
     const QString visit = QCoro::waitFor(sync().queueMultipart(
         "leads/7/check_in/", {{"notes", "Met the head nurse"}, {"visit_id", 12}},
-        {{"photo_proof", photo}, {"doctor_signature", signature}, {"missing", m_dir.path() + "/nope.jpg"}}));
+        {{"photo_proof", photo}, {"doctor_signature", signature}}));
     const QString sample = QCoro::waitFor(sync().queueMultipart("samples/", {{"qty", 3}}, {}));
     const QString rejected = QCoro::waitFor(sync().queueMultipart("returns/", {{"qty", 1}}, {}));
     addAction("json-1", 2, 0);
@@ -149,7 +141,8 @@ TEST_F(SyncFlushTest, MultipartActionsGoOneByOneAndOnlyA200Or201ConfirmsOne) {
     ASSERT_EQ(payload["files"].size(), 2u);
     const QString photoCopy = QString::fromStdString(payload["files"]["photo_proof"]);
     const QString signatureCopy = QString::fromStdString(payload["files"]["doctor_signature"]);
-    EXPECT_EQ(QFileInfo(photoCopy).path(), sync().bufferFolder());
+    // In the folder of the account that queued them.
+    EXPECT_EQ(QFileInfo(photoCopy).path(), QDir(sync().bufferFolder()).filePath(accountA.folderName()));
     EXPECT_TRUE(photoCopy.endsWith("_photo.jpg"));
 
     server->route("POST", "leads/7/check_in/", FakeResponse::json(201, {{"status", "success"}}));
@@ -287,6 +280,7 @@ TEST_F(SyncFlushTest, AnUndecodableActionIsSetAsideAndTheRestGoOut) {
         bad.endpoint = "leads/";
         bad.payload = c.payload;
         bad.createdAt = QDateTime::fromSecsSinceEpoch(1714550400 + 1);
+        bad.account = accountA.text();
         queue().add(StoreValue::record(bad));
         addAction("third", 2, 2);
         confirmEveryAction();
@@ -505,6 +499,7 @@ TEST_F(SyncFlushTest, ARowThatCannotBeSentIsSetAsideAndReportedAndTheRestGoOut) 
                       {"files", {{"photo_proof", (m_dir.path() + "/offline_sync_buffers/1_gone.jpg").toStdString()}}}}
                      .dump());
              visit.createdAt = QDateTime::fromSecsSinceEpoch(1714550401);
+             visit.account = accountA.text();
              queue().add(StoreValue::record(visit));
          },
          "its buffered file"},

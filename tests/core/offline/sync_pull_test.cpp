@@ -47,6 +47,8 @@ TEST_F(SyncPullTest, TheTimestampDecidesWhatIsAskedForAndTheReplyDecidesWhatIsKe
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         cache().clear();
+        // Records the signed-in account pulled before.
+        cache().put(SyncService::cacheOwnerKey(), json(accountA.text().toStdString()));
         cache().put(QString("appointments"), json::array({"kept"}));
         if (c.stored) {
             keyring->set("last_sync_timestamp", *c.stored);

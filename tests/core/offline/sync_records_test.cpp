@@ -47,6 +47,8 @@ protected:
 TEST_F(SyncRecordsTest, AnActionReadsBackAsItWasWritten) {
     SyncAction written = sample();
     written.reserved10 = "kept";
+    written.account = R"({"user":"u-7","tenant":"t-1","organisation":null})";
+    written.failure = "validation failed";
     const StoreValue read = registry.decode(registry.encode(StoreValue::record(written)));
     const SyncAction* action = read.as<SyncAction>();
     ASSERT_TRUE(action);
@@ -61,14 +63,17 @@ TEST_F(SyncRecordsTest, AnActionReadsBackAsItWasWritten) {
     EXPECT_EQ(action->status, SyncStatus::failed);
     EXPECT_FALSE(action->reserved9);
     EXPECT_EQ(action->reserved10, QString("kept"));
+    EXPECT_EQ(action->account, written.account);
+    EXPECT_EQ(action->failure, written.failure);
     EXPECT_EQ(action->toString(),
               "SyncAction(\n id: 1714550400000000_123,\n endpoint: leads/,\n method: POST,\n "
               "priority: 5,\n retryCount: 0,\n status: SyncStatus.failed\n)\n");
 
-    // The count byte, then index 0 with the id.
+    // The count byte, then index 0 with the id; without an account or a refusal the layout has fifteen fields.
     const QByteArray bytes = registry.encode(StoreValue::record(written));
-    EXPECT_EQ(quint8(bytes[5]), 15);
+    EXPECT_EQ(quint8(bytes[5]), 17);
     EXPECT_EQ(quint8(bytes[6]), 0);
+    EXPECT_EQ(quint8(registry.encode(StoreValue::record(sample()))[5]), 15);
 }
 
 TEST_F(SyncRecordsTest, FieldsReadInAnyOrderAndTheFirstNineMustBeThere) {

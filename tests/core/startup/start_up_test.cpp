@@ -108,6 +108,8 @@ TEST_F(StartUpTest, TheQueueIsFlushedFromTheFirstRequestForTheSyncServiceOn) {
     }
     server.route("POST", "mobile/sync/",
                  FakeResponse::json(200, {{"data", {{{"id", "left-over"}, {"success", true}}}}}));
+    // The session of the account the action goes out for.
+    keyring->set("user_id", "user-1");
 
     QCoro::waitFor(appMain());
     QTest::qWait(0);
