@@ -1,7 +1,5 @@
 #include "core/storage/session_generation.h"
 
-#include "core/storage/session_store.h"
-
 namespace {
 
 quint64& generationSlot() {
@@ -20,8 +18,6 @@ quint64& refusedGeneration() {
     return generation;
 }
 
-bool isSet(const std::optional<QString>& value) { return value && !value->trimmed().isEmpty(); }
-
 }  // namespace
 
 quint64 sessionGeneration::current() { return generationSlot(); }
@@ -39,13 +35,3 @@ void sessionGeneration::setRefusedHandler(std::function<void()> handler) { refus
 SessionTicket SessionTicket::now() { return SessionTicket(sessionGeneration::current()); }
 
 bool SessionTicket::holds() const { return m_generation == sessionGeneration::current(); }
-
-QCoro::Task<std::optional<SessionAccount>> readSignedInAccount() {
-    SessionStore& store = SessionStore::instance();
-    const std::optional<QString> access = co_await store.readAccessToken();
-    const std::optional<QString> userId = co_await store.readUserId();
-    if (!isSet(access) || !isSet(userId)) co_return std::nullopt;
-    const std::optional<QString> tenantId = co_await store.readTenantId();
-    const std::optional<QString> orgId = co_await store.readOrgId();
-    co_return SessionAccount{*userId, tenantId.value_or(QString()), orgId.value_or(QString())};
-}

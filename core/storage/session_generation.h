@@ -44,16 +44,3 @@ quint64 advance();
 void reportRefused(const SessionTicket& ticket);
 void setRefusedHandler(std::function<void()> handler);
 }  // namespace sessionGeneration
-
-// The account a session belongs to, as the session store holds it. Two sessions of one account compare equal.
-struct SessionAccount {
-    QString userId;
-    QString tenantId;
-    QString orgId;
-
-    bool operator==(const SessionAccount&) const = default;
-};
-
-// The signed-in account read from the session store; none when no user is signed in (no access token or no
-// user id stored). Throws SecureStorageError when the keyring fails or does not answer.
-QCoro::Task<std::optional<SessionAccount>> readSignedInAccount();
