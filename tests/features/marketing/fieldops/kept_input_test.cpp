@@ -137,4 +137,33 @@ TEST_F(SampleDialogTest, TheDialogWaitsOnlyForTheQueueWriteAndItsRequestOutlives
     EXPECT_EQ(payloadOf(queued()[0])["data"]["requested_qty"], 5);
 }
 
+class SampleQueueRefusedTest : public SampleDialogTest {
+  protected:
+    SampleQueueRefusedTest() { openQueue = false; }
+};
+
+// A queue that refuses the write keeps the dialog open with its choice and quantity, and Submit on for another
+// try, which goes through once the queue takes it.
+TEST_F(SampleQueueRefusedTest, ARefusedQueueWriteKeepsTheDialogItsChoiceAndSubmit) {
+    QWidget page;
+    page.resize(600, 600);
+    page.show();
+    auto* dialog = new SampleRequestDialog(&page, stock(), controller);
+    dialog->open();
+    QPointer<SampleRequestDialog> held(dialog);
+    dialog->quantityEdit()->setText(QStringLiteral("3"));
+    QTest::mouseClick(dialog->submitButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return held && held->submitButton()->isEnabled(); }));
+    EXPECT_FALSE(held->isClosed());
+    EXPECT_EQ(held->quantityEdit()->text(), QStringLiteral("3"));
+    EXPECT_EQ(held->itemBox()->currentData().toLongLong(), 11);
+    EXPECT_TRUE(controller->state().errorMessage.has_value()) << "the refusal is told through the workspace";
+
+    store->openBox(SyncService::queueBoxName());
+    QTest::mouseClick(held->submitButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return !held || held->isClosed(); }));
+    ASSERT_EQ(queued().size(), 1u);
+    EXPECT_EQ(payloadOf(queued()[0])["data"]["requested_qty"], 3);
+}
+
 }  // namespace

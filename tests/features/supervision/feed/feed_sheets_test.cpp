@@ -107,6 +107,26 @@ TEST_F(FeedSheetsTest, DirectiveSheetValidatesTrimsAndClosesOnlyWhenBroadcast) {
     EXPECT_TRUE(settle([&] { return !service->requestsTo("GET", sheetsDirectivePath).empty(); })) << "the list reloads";
 }
 
+// A refused broadcast without a reason reads the Arabic fallback in Arabic.
+TEST_F(FeedSheetsTest, ABroadcastRefusedWithoutAReasonSaysSoInArabic) {
+    service->route("GET", sheetsDirectivePath,
+                   FakeResponse::json(200, {{"status", "success"}, {"directives", FeedJson::array()}}));
+    service->route("POST", sheetsDirectivePath, FakeResponse::json(200, {{"status", "error"}}));
+    switchLanguageForTests(QStringLiteral("ar"));
+    QWidget* page = host();
+    ASSERT_TRUE(openDispatchDirectiveSheet(page));
+    QPointer<BottomSheet> frame = BottomSheet::of(page->window()->findChild<DispatchDirectiveSheet*>());
+    auto* sheet = contentOf<DispatchDirectiveSheet>(frame);
+    ASSERT_NE(sheet, nullptr);
+    sheet->titleField()->setText(QStringLiteral("North sweep"));
+    sheet->instructionsField()->setPlainText(QStringLiteral("Visit every clinic"));
+    QTest::mouseClick(sheet->broadcastButton(), Qt::LeftButton);
+    ASSERT_TRUE(settle([&] { return !service->requestsTo("POST", sheetsDirectivePath).empty() && !sheet->isSending(); }));
+    EXPECT_TRUE(sheet->failureLabel()->text().contains(QStringLiteral("لم يتم بث التوجيه.")))
+        << sheet->failureLabel()->text().toStdString();
+    switchLanguageForTests(QStringLiteral("en"));
+}
+
 TEST_F(FeedSheetsTest, DirectiveButtonWaitsForTheWorkspace) {
     service->route("GET", QStringLiteral("marketing/campaigns/"),
                    FakeResponse::json(200, FeedJson::array()).after(200));
@@ -185,12 +205,19 @@ TEST_F(FeedSheetsTest, SendingKeepsTextAndSwitchOnFailureAndClearsThemOnSuccess)
     EXPECT_TRUE(sheet->failureLabel()->isVisible());
     EXPECT_EQ(sheet->failureLabel()->text(),
               QStringLiteral("Unexpected Runtime Error: Exception: Failed to post comment"));
+    // The same refusal in Arabic reads the Arabic fallback.
+    switchLanguageForTests(QStringLiteral("ar"));
+    QTest::mouseClick(sheet->sendButton(), Qt::LeftButton);
+    ASSERT_TRUE(settle([&] { return posts == 2 && !sheet->isSending(); }));
+    EXPECT_TRUE(sheet->failureLabel()->text().contains(QStringLiteral("تعذر نشر التعليق")))
+        << sheet->failureLabel()->text().toStdString();
+    switchLanguageForTests(QStringLiteral("en"));
 
     reply = {{"status", "success"},
              {"comment", sheetsComment(2, "Confirm the demo",
                                        {{"is_me", true}, {"is_manager", true}, {"is_manager_directive", true}})}};
     QTest::mouseClick(sheet->sendButton(), Qt::LeftButton);
-    ASSERT_TRUE(settle([&] { return posts == 2 && !sheet->isSending(); }));
+    ASSERT_TRUE(settle([&] { return posts == 3 && !sheet->isSending(); }));
     EXPECT_TRUE(sheet->composer()->text().isEmpty());
     EXPECT_FALSE(sheet->directiveSwitch()->isChecked());
     EXPECT_FALSE(sheet->failureLabel()->isVisible());
