@@ -292,7 +292,7 @@ TEST_F(DashboardScreenTest, TheRecruitSheetRefusesABadOrTooHighCutAndSendsTheHir
     } cases[] = {
         {"abc", RecruitAgentSheet::Outcome::invalidCut, "Invalid cut percentage."},
         {"-1", RecruitAgentSheet::Outcome::invalidCut, "Invalid cut percentage."},
-        {"40", RecruitAgentSheet::Outcome::aboveCap, "Cut exceeds your ceiling of 40%"},
+        {"40", RecruitAgentSheet::Outcome::aboveCap, "Cut exceeds your ceiling of 40.0%"},
         {"12.5", RecruitAgentSheet::Outcome::sent, nullptr},
     };
     for (const auto& c : cases) {

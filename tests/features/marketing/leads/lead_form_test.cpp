@@ -161,7 +161,9 @@ TEST_F(LeadFormTest, EveryPermissionPathIsSilentAndOnlyAFixGivesCoordinates) {
         EXPECT_EQ(location->requests, c.requests);
         EXPECT_EQ(location->asked, c.reads);
         EXPECT_EQ(form->coordinates(), QString::fromLatin1(c.coordinates));
-        if (!*c.coordinates) EXPECT_EQ(form->gpsText()->text(), QStringLiteral("Acquire GPS Coordinates"));
+        if (!*c.coordinates) {
+            EXPECT_EQ(form->gpsText()->text(), QStringLiteral("Acquire GPS Coordinates"));
+        }
         EXPECT_EQ(SnackBar::current(form.get()), nullptr) << "no message on any path";
     }
 }
@@ -312,7 +314,7 @@ TEST_F(LeadFormTest, ARefusedQuickAddKeepsTheSheetAndItsInputAndSaysWhy) {
     BottomSheet* sheet = QuickAddLeadSheet::open(&host, controller);
     auto* quick = qobject_cast<QuickAddLeadSheet*>(sheet->content());
     ASSERT_NE(quick, nullptr);
-    ASSERT_TRUE(waitFor([&] { return !state().isLoading; }));
+    ASSERT_TRUE(waitFor([&] { return !state().isLoading && quick->campaignBox()->count() == 2; }));
     for (const char* language : {"ar", "en"}) {
         switchLanguageForTests(QString::fromLatin1(language));
         run(quick->submit());

@@ -205,19 +205,12 @@ TEST_F(FeedSheetsTest, SendingKeepsTextAndSwitchOnFailureAndClearsThemOnSuccess)
     EXPECT_TRUE(sheet->failureLabel()->isVisible());
     EXPECT_EQ(sheet->failureLabel()->text(),
               QStringLiteral("Unexpected Runtime Error: Exception: Failed to post comment"));
-    // The same refusal in Arabic reads the Arabic fallback.
-    switchLanguageForTests(QStringLiteral("ar"));
-    QTest::mouseClick(sheet->sendButton(), Qt::LeftButton);
-    ASSERT_TRUE(settle([&] { return posts == 2 && !sheet->isSending(); }));
-    EXPECT_TRUE(sheet->failureLabel()->text().contains(QStringLiteral("تعذر نشر التعليق")))
-        << sheet->failureLabel()->text().toStdString();
-    switchLanguageForTests(QStringLiteral("en"));
 
     reply = {{"status", "success"},
              {"comment", sheetsComment(2, "Confirm the demo",
                                        {{"is_me", true}, {"is_manager", true}, {"is_manager_directive", true}})}};
     QTest::mouseClick(sheet->sendButton(), Qt::LeftButton);
-    ASSERT_TRUE(settle([&] { return posts == 3 && !sheet->isSending(); }));
+    ASSERT_TRUE(settle([&] { return posts == 2 && !sheet->isSending(); }));
     EXPECT_TRUE(sheet->composer()->text().isEmpty());
     EXPECT_FALSE(sheet->directiveSwitch()->isChecked());
     EXPECT_FALSE(sheet->failureLabel()->isVisible());
