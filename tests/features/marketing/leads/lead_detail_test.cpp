@@ -37,6 +37,19 @@ class LeadDetailTest : public LeadsTest {
         settle();
         return screen;
     }
+
+    // A router over a start page, the lead's page and a page to push above it.
+    std::unique_ptr<AppRouter> leadRouter() {
+        RouteTable table;
+        table.add(QStringLiteral("/start"), RouteFrame::window, [](const RouteArgs&) { return new QLabel("start"); });
+        table.add(QStringLiteral("/lead/:id"), RouteFrame::window,
+                  [this](const RouteArgs& args) { return new LeadDetailScreen(args.params.value("id"), controller); });
+        table.add(QStringLiteral("/above"), RouteFrame::window, [](const RouteArgs&) { return new QLabel("above"); });
+        auto router = std::make_unique<AppRouter>(table, QStringLiteral("/start"));
+        router->view()->resize(1280, 900);
+        router->view()->show();
+        return router;
+    }
 };
 
 Json visit(qint64 id, const char* status, const char* date) {
@@ -285,14 +298,8 @@ TEST_F(LeadDetailTest, GoalsAndTimelineShowTheirMonthsDatesAndDeletions) {
 // A page opened above the lead while its delete runs stays open; the deleted lead's page is what goes.
 TEST_F(LeadDetailTest, ADeletedLeadClosesItsOwnPageAndLeavesThePageOpenedAboveIt) {
     holdLeads({richLead("42", "demo")});
-    RouteTable table;
-    table.add(QStringLiteral("/start"), RouteFrame::window, [](const RouteArgs&) { return new QLabel("start"); });
-    table.add(QStringLiteral("/lead/:id"), RouteFrame::window,
-              [this](const RouteArgs& args) { return new LeadDetailScreen(args.params.value("id"), controller); });
-    table.add(QStringLiteral("/above"), RouteFrame::window, [](const RouteArgs&) { return new QLabel("above"); });
-    AppRouter router(table, QStringLiteral("/start"));
-    router.view()->resize(1280, 900);
-    router.view()->show();
+    const std::unique_ptr<AppRouter> held = leadRouter();
+    AppRouter& router = *held;
     router.push(QStringLiteral("/lead/42"));
     settle();
     auto* detail = qobject_cast<LeadDetailScreen*>(router.currentPage());
@@ -323,13 +330,8 @@ TEST_F(LeadDetailTest, ADeletedLeadClosesItsOwnPageAndLeavesThePageOpenedAboveIt
 // A refused deletion leaves the page where it was, with its lead and its delete button, and says why.
 TEST_F(LeadDetailTest, ARefusedDeletionKeepsThePageAndSaysWhy) {
     holdLeads({richLead("42", "demo")});
-    RouteTable table;
-    table.add(QStringLiteral("/start"), RouteFrame::window, [](const RouteArgs&) { return new QLabel("start"); });
-    table.add(QStringLiteral("/lead/:id"), RouteFrame::window,
-              [this](const RouteArgs& args) { return new LeadDetailScreen(args.params.value("id"), controller); });
-    AppRouter router(table, QStringLiteral("/start"));
-    router.view()->resize(1280, 900);
-    router.view()->show();
+    const std::unique_ptr<AppRouter> held = leadRouter();
+    AppRouter& router = *held;
     router.push(QStringLiteral("/lead/42"));
     settle();
     auto* detail = qobject_cast<LeadDetailScreen*>(router.currentPage());

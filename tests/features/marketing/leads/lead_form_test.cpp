@@ -77,6 +77,16 @@ class LeadFormTest : public LeadsTest {
         return form;
     }
 
+    // The Quick Add sheet over host, once its campaigns are in.
+    void openQuickAdd(QWidget& host, BottomSheet*& sheet, QuickAddLeadSheet*& quick) {
+        host.resize(900, 800);
+        host.show();
+        sheet = QuickAddLeadSheet::open(&host, controller);
+        quick = qobject_cast<QuickAddLeadSheet*>(sheet->content());
+        ASSERT_NE(quick, nullptr);
+        ASSERT_TRUE(waitFor([&] { return !state().isLoading && quick->campaignBox()->count() == 2; }));
+    }
+
     std::shared_ptr<FixedGeolocation> location = std::make_shared<FixedGeolocation>();
 };
 
@@ -272,12 +282,9 @@ TEST_F(LeadFormWithoutQueue, AnUnwritableQueueOfflineKeepsTheFormWithTheMessage)
 
 TEST_F(LeadFormTest, QuickAddSendsItsTrimmedPayloadAndClosesOnlyWhenSaved) {
     QWidget host;
-    host.resize(900, 800);
-    host.show();
-    BottomSheet* sheet = QuickAddLeadSheet::open(&host, controller);
-    auto* quick = qobject_cast<QuickAddLeadSheet*>(sheet->content());
-    ASSERT_NE(quick, nullptr);
-    ASSERT_TRUE(waitFor([&] { return !state().isLoading && quick->campaignBox()->count() == 2; }));
+    BottomSheet* sheet = nullptr;
+    QuickAddLeadSheet* quick = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openQuickAdd(host, sheet, quick));
     saveScreenshot(&host, QStringLiteral("quick_add_lead_en"));
 
     run(quick->submit());
@@ -309,12 +316,9 @@ TEST_F(LeadFormTest, QuickAddSendsItsTrimmedPayloadAndClosesOnlyWhenSaved) {
 TEST_F(LeadFormTest, ARefusedQuickAddKeepsTheSheetAndItsInputAndSaysWhy) {
     service->route("POST", "marketing/leads/", FakeResponse::json(400, {{"message", "Phone already registered."}}));
     QWidget host;
-    host.resize(900, 800);
-    host.show();
-    BottomSheet* sheet = QuickAddLeadSheet::open(&host, controller);
-    auto* quick = qobject_cast<QuickAddLeadSheet*>(sheet->content());
-    ASSERT_NE(quick, nullptr);
-    ASSERT_TRUE(waitFor([&] { return !state().isLoading && quick->campaignBox()->count() == 2; }));
+    BottomSheet* sheet = nullptr;
+    QuickAddLeadSheet* quick = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openQuickAdd(host, sheet, quick));
     for (const char* language : {"ar", "en"}) {
         switchLanguageForTests(QString::fromLatin1(language));
         run(quick->submit());
