@@ -8,7 +8,7 @@
 
 namespace {
 FeatureServiceRegistrar& featureRegistrar() {
-    static FeatureServiceRegistrar registrar = nullptr;
+    static FeatureServiceRegistrar registrar;
     return registrar;
 }
 }  // namespace
@@ -24,6 +24,9 @@ QCoro::Task<void> registerServices() {
     // 2. The one client of the REST service.
     locator.registerLazy<ApiClient>([] { return createApiClient(); });
 
+    // 3. The sign-in repository: the application's registrar.
+    if (featureRegistrar().signIn) featureRegistrar().signIn(locator);
+
     // 4. The sync service; it watches connectivity from its first request on, not from start-up.
     locator.registerLazy<SyncService>([&locator] {
         auto service = SyncService::create(locator.get<ApiClient>(), locator.get<ConnectivityMonitor>());
@@ -34,8 +37,7 @@ QCoro::Task<void> registerServices() {
     // 5. Push messaging: no push platform is set up, so this factory fails; nothing asks for it.
     locator.registerLazy<PushMessagingService>([] { return PushMessagingService::forDefaultApp(); });
 
-    // The features' repositories (AuthRepository, ProfileRepository, MarketingRepository, UsersOutreachRepository,
-    // TurnkeyRepository, DistributorRepository and the six partner dashboards): the application's registrar.
-    if (featureRegistrar()) featureRegistrar()(locator);
+    // 6 on: the other features' repositories, through the application's registrar.
+    if (featureRegistrar().features) featureRegistrar().features(locator);
     co_return;
 }

@@ -2,6 +2,7 @@
 
 #include "core/theme/field_widgets.h"
 
+#include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -26,17 +27,22 @@ bool FocusBorder::applies(const QWidget* widget) {
 bool FocusBorder::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::Paint || watched == m_painting) return false;
     auto* widget = qobject_cast<QWidget*>(watched);
-    if (!applies(widget)) return false;
+    // A text edit's viewport covers the inner part of the stroke: the stroke is drawn again over the viewport.
+    auto* area = widget ? qobject_cast<QAbstractScrollArea*>(widget->parentWidget()) : nullptr;
+    const bool viewport = area && area->viewport() == widget;
+    QWidget* field = viewport ? area : widget;
+    if (!applies(field)) return false;
     // The field paints itself first, through its own event filters too; the wider stroke goes over its 1 px border.
     m_painting = watched;
     QCoreApplication::sendEvent(watched, event);
     m_painting = nullptr;
     QPainter p(widget);
     p.setRenderHint(QPainter::Antialiasing);
-    const bool failed = widget->property("error").toBool();
+    if (viewport) p.translate(-widget->pos());
+    const bool failed = field->property("error").toBool();
     p.setPen(QPen(failed ? m_colors.error : m_colors.primary, kWidth));
     p.setBrush(Qt::NoBrush);
     const double inset = kWidth / 2;
-    p.drawRoundedRect(QRectF(widget->rect()).adjusted(inset, inset, -inset, -inset), kRadius - inset, kRadius - inset);
+    p.drawRoundedRect(QRectF(field->rect()).adjusted(inset, inset, -inset, -inset), kRadius - inset, kRadius - inset);
     return true;
 }

@@ -5,13 +5,21 @@
 #include "shell/auth/auth_repository.h"
 #include "shell/auth/profile_repository.h"
 
-void registerAuthServices(ServiceLocator& locator) {
+void registerAuthRepository(ServiceLocator& locator) {
     if (!locator.isRegistered<AuthRepository>())
         locator.registerLazy<AuthRepository>(
             [&locator] { return std::make_shared<AuthRepository>(locator.get<ApiClient>()); });
+}
+
+void registerProfileRepository(ServiceLocator& locator) {
     if (!locator.isRegistered<ProfileRepository>())
         locator.registerLazy<ProfileRepository>(
             [&locator] { return std::make_shared<ProfileRepository>(locator.get<ApiClient>()); });
+}
+
+void registerAuthServices(ServiceLocator& locator) {
+    registerAuthRepository(locator);
+    registerProfileRepository(locator);
 }
 
 std::shared_ptr<AuthRepository> authRepository() {

@@ -11,6 +11,7 @@
 #include <QPainterPath>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QVariantAnimation>
 
 namespace {
 
@@ -44,6 +45,19 @@ NavItemButton::NavItemButton(const NavItem& item, bool selected, const ColorSche
     setCursor(Qt::PointingHandCursor);
     setFont(appFont(fontSize, fontWeight));
     setAccessibleName(item.label);
+    if (selected) {
+        m_progress = 0.0;
+        m_animation = new QVariantAnimation(this);
+        m_animation->setDuration(kSelectMs);
+        m_animation->setStartValue(0.0);
+        m_animation->setEndValue(1.0);
+        m_animation->setEasingCurve(QEasingCurve::OutCubic);
+        connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+            m_progress = value.toReal();
+            update();
+        });
+        m_animation->start();
+    }
 }
 
 NavChip::NavChip(const NavItem& item, bool selected, const ColorScheme& colors, QWidget* parent)
@@ -61,7 +75,7 @@ void NavChip::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     if (m_selected) {
         p.setPen(Qt::NoPen);
-        p.setBrush(m_colors.primaryContainer);
+        p.setBrush(withOpacity(m_colors.primaryContainer, selectionProgress()));
         p.drawRoundedRect(QRectF(rect()), 12, 12);
     } else if (underMouse()) {
         p.setPen(Qt::NoPen);
@@ -138,11 +152,11 @@ NavStripButton::NavStripButton(const NavItem& item, bool selected, const ColorSc
 void NavStripButton::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const int pillWidth = m_selected ? 52 : 36;
+    const qreal pillWidth = 36 + 16 * selectionProgress();
     const QRectF pill((width() - pillWidth) / 2.0, 6, pillWidth, 30);
     if (m_selected) {
         p.setPen(Qt::NoPen);
-        p.setBrush(m_colors.primaryContainer);
+        p.setBrush(withOpacity(m_colors.primaryContainer, selectionProgress()));
         p.drawRoundedRect(pill, 15, 15);
     }
     paintShellIcon(p, QRectF(pill.center().x() - 9, pill.center().y() - 9, 18, 18), m_item.icon,

@@ -10,6 +10,7 @@
 
 class QHBoxLayout;
 class QLabel;
+class QVariantAnimation;
 
 // A navigation item as a button: its item, whether it is the current page's, and the colours it paints in.
 class NavItemButton : public QAbstractButton {
@@ -19,11 +20,17 @@ public:
     NavItemButton(const NavItem& item, bool selected, const ColorScheme& colors, int fontSize, int fontWeight,
                   QWidget* parent);
     bool isSelectedItem() const { return m_selected; }
+    // The selected look comes in over 200 ms (the chip's fill, the pill's width): 0 to 1, 1 once in place.
+    static constexpr int kSelectMs = 200;
+    qreal selectionProgress() const { return m_selected ? m_progress : 0.0; }
+    QVariantAnimation* selectionAnimation() const { return m_animation; }
 
 protected:
     NavItem m_item;
     bool m_selected;
     ColorScheme m_colors;
+    qreal m_progress = 1.0;
+    QVariantAnimation* m_animation = nullptr;
 };
 
 // One chip of the wide header bar: icon and label, filled when selected.

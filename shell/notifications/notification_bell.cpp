@@ -12,7 +12,9 @@
 
 NotificationBell::NotificationBell(QWidget* parent) : QToolButton(parent) {
     setObjectName(QStringLiteral("NotificationBell"));
-    nameIconButton(this, QStringLiteral("Notifications"), QStringLiteral("الإشعارات"));
+    // The tooltip reads the same in both languages; screen readers get the name in the language in force.
+    setToolTip(QStringLiteral("Notifications"));
+    nameControl(this, QStringLiteral("Notifications"), QStringLiteral("الإشعارات"));
     setCursor(Qt::PointingHandCursor);
     setAutoRaise(true);
     setFixedSize(40, 40);

@@ -133,7 +133,9 @@ void BottomSheet::paintEvent(QPaintEvent*) {
     p.setBrush(theme.colors.surface);
     p.drawPath(shape);
     p.setBrush(theme.colors.outlineVariant);
-    p.drawRoundedRect(QRectF(panel.center().x() - 16, panel.top() + 9, 32, 4), 2, 2);
+    const QSizeF handle = m_options.handle;
+    p.drawRoundedRect(QRectF(panel.center().x() - handle.width() / 2, panel.top() + 9, handle.width(), handle.height()),
+                      handle.height() / 2, handle.height() / 2);
 }
 
 void BottomSheet::mousePressEvent(QMouseEvent* event) {

@@ -3,6 +3,7 @@
 #include "shell/ui/window_overlay.h"
 
 #include <QCoro/QCoroTask>
+#include <QSize>
 #include <QVariant>
 
 class PageViewport;
@@ -26,6 +27,8 @@ public:
         bool transparent = false;
         // Esc and a click outside close it.
         bool dismissible = true;
+        // The drag handle at the top of the panel.
+        QSize handle{32, 4};
     };
 
     static BottomSheet* open(QWidget* anchor, QWidget* content, Options options);

@@ -32,6 +32,8 @@ const char* bodyOfIcons(KitIcon icon) {
         case KitIcon::person: return R"(<circle cx="12" cy="8" r="4"/><path d="M4 20.5c1.5-4 4.5-6 8-6s6.5 2 8 6"/>)";
         case KitIcon::image:
             return R"(<rect x="3" y="4.5" width="18" height="15" rx="2"/><circle cx="8.5" cy="9.5" r="1.8"/><path d="M21 15.5l-5-5-9 9"/>)";
+        case KitIcon::brokenImage:
+            return R"(<path d="M3 13.5V6.5a2 2 0 0 1 2-2h14a2 2 0 0 1 2 2v5l-3 2.5-3-2.5-3 2.5-3-2.5z"/><path d="M21 16v1.5a2 2 0 0 1-2 2H5a2 2 0 0 1-2-2V17l3-2.5 3 2.5 3-2.5 3 2.5 3-2.5z"/>)";
     }
     return "";
 }

@@ -29,6 +29,7 @@ enum class KitIcon {
     error,
     person,
     image,
+    brokenImage,
 };
 
 QPixmap kitPixmap(KitIcon icon, const QColor& color, int size = 24, qreal devicePixelRatio = 2.0);

@@ -4,6 +4,7 @@
 #include "core/settings/app_settings.h"
 #include "core/theme/app_theme.h"
 #include "shell/ui/icons.h"
+#include "shell/ui/progress_ring.h"
 
 #include <QCoro/QCoroNetworkReply>
 #include <QDir>
@@ -53,14 +54,53 @@ void NetworkImage::setSource(const QString& urlOrPath) {
     if (url == m_url && (hasImage() || url.isEmpty())) return;
     m_url = url;
     m_image = QImage();
+    m_failed = false;
     update();
     const RequestTicket ticket = m_fetches.issue();
     const QString scheme = url.scheme();
     if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
-        emit loaded(false);
+        fail();
         return;
     }
+    updateProgress();
     fetch(url, ticket);
+}
+
+void NetworkImage::fail() {
+    m_failed = true;
+    updateProgress();
+    update();
+    emit loaded(false);
+}
+
+void NetworkImage::setPlaceholder(Placeholder placeholder) {
+    m_placeholder = placeholder;
+    if (placeholder == Placeholder::progress && !m_progress) {
+        auto* ring = new ProgressRing(22, this);
+        ring->setObjectName(QStringLiteral("NetworkImageProgress"));
+        ring->setStrokeWidth(2.5);
+        ring->setGeometry((width() - 22) / 2, (height() - 22) / 2, 22, 22);
+        m_progress = ring;
+    }
+    updateProgress();
+    update();
+}
+
+void NetworkImage::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    updateProgress();
+}
+
+void NetworkImage::setBorder(const QColor& color) {
+    m_border = color;
+    update();
+}
+
+void NetworkImage::updateProgress() {
+    if (!m_progress) return;
+    m_progress->move((width() - m_progress->width()) / 2, (height() - m_progress->height()) / 2);
+    m_progress->setVisible(m_placeholder == Placeholder::progress && m_image.isNull() && !m_failed &&
+                           !m_url.isEmpty());
 }
 
 QCoro::Task<void> NetworkImage::fetch(QUrl url, RequestTicket ticket) {
@@ -80,10 +120,11 @@ QCoro::Task<void> NetworkImage::fetch(QUrl url, RequestTicket ticket) {
     }
     if (image.isNull()) {
         logWarning(QStringLiteral("Image could not be loaded: ") + url.toDisplayString(QUrl::RemoveQuery));
-        emit loaded(false);
+        fail();
         co_return;
     }
     m_image = std::move(image);
+    updateProgress();
     update();
     emit loaded(true);
 }
@@ -118,13 +159,25 @@ void NetworkImage::paintEvent(QPaintEvent*) {
     if (m_circle) clip.addEllipse(QRectF(rect()));
     else clip.addRoundedRect(QRectF(rect()), m_radius, m_radius);
     p.setClipPath(clip);
+    const ColorScheme& c = appTheme().colors;
     if (m_image.isNull()) {
-        const ColorScheme& c = appTheme().colors;
         p.fillRect(rect(), c.surfaceContainerHigh);
-        const int glyph = std::max(12, std::min(width(), height()) / 2);
-        const QPixmap icon = kitPixmap(KitIcon::image, c.onSurfaceVariant, glyph);
-        p.drawPixmap(QPoint((width() - glyph) / 2, (height() - glyph) / 2), icon);
-        return;
+        if (m_placeholder == Placeholder::tile || m_failed) {
+            const int glyph = m_placeholder == Placeholder::tile ? std::max(12, std::min(width(), height()) / 2) : 40;
+            const QPixmap icon = kitPixmap(m_failed && m_placeholder == Placeholder::progress ? KitIcon::brokenImage
+                                                                                              : KitIcon::image,
+                                           c.onSurfaceVariant, glyph);
+            p.drawPixmap(QPoint((width() - glyph) / 2, (height() - glyph) / 2), icon);
+        }
+    } else {
+        p.drawImage(imageRect(), m_image);
     }
-    p.drawImage(imageRect(), m_image);
+    if (m_border.isValid()) {
+        p.setClipping(false);
+        p.setPen(QPen(m_border, 1));
+        p.setBrush(Qt::NoBrush);
+        const QRectF edge = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        if (m_circle) p.drawEllipse(edge);
+        else p.drawRoundedRect(edge, m_radius, m_radius);
+    }
 }

@@ -27,6 +27,13 @@ public:
     enum class Fit { cover, contain };
     void setFit(Fit fit);
     Fit fit() const { return m_fit; }
+    // What shows without the picture: the grey tile with a picture glyph, or (progress) a small spinner while it
+    // loads and a grey broken-picture glyph once it could not be loaded.
+    enum class Placeholder { tile, progress };
+    void setPlaceholder(Placeholder placeholder);
+    // A 1 px frame along the rounded edge, drawn over the picture.
+    void setBorder(const QColor& color);
+    bool hasFailed() const { return m_failed; }
     // Where the picture is drawn, in the widget's coordinates; empty without a picture.
     QRectF imageRect() const;
     bool hasImage() const { return !m_image.isNull(); }
@@ -42,9 +49,12 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QCoro::Task<void> fetch(QUrl url, RequestTicket ticket);
+    void fail();
+    void updateProgress();
 
     QUrl m_url;
     QImage m_image;
@@ -52,4 +62,8 @@ private:
     bool m_circle = false;
     LatestRequest m_fetches;
     Fit m_fit = Fit::cover;
+    Placeholder m_placeholder = Placeholder::tile;
+    QColor m_border;
+    bool m_failed = false;
+    QWidget* m_progress = nullptr;
 };

@@ -92,12 +92,30 @@ SnackBar* SnackBar::replace(QWidget* anchor, const QString& text, Kind kind) {
 
 SnackBar* SnackBar::show(QWidget* anchor, const QString& text, const QColor& background) {
     SnackBar* bar = show(anchor, text, Kind::info);
-    if (bar) {
-        bar->m_background = background;
-        bar->update();
-    }
+    if (bar) bar->setBackground(background);
     return bar;
 }
+
+void SnackBar::setBackground(const QColor& background) {
+    m_background = background;
+    update();
+}
+
+void SnackBar::setLeadingIcon(const QPixmap& icon) {
+    if (!m_icon) {
+        m_icon = new QLabel(this);
+        m_icon->setObjectName(QStringLiteral("SnackBarIcon"));
+        static_cast<QHBoxLayout*>(layout())->insertWidget(0, m_icon, 0, Qt::AlignVCenter);
+        static_cast<QHBoxLayout*>(layout())->insertSpacing(1, 12);
+    }
+    m_icon->setPixmap(icon);
+    QFont bold = m_label->font();
+    bold.setBold(true);
+    m_label->setFont(bold);
+    if (!m_waiting) place();
+}
+
+bool SnackBar::isBold() const { return m_label->font().bold(); }
 
 SnackBar::SnackBar(QWidget* host, const QString& text, Kind kind)
     : QWidget(host), m_kind(kind), m_text(text), m_label(new QLabel(this)), m_timer(new QTimer(this)) {

@@ -42,6 +42,12 @@ public:
     // How long it stays once on screen; the timer is a child named "snackBarTimer".
     int lifetimeMs() const;
     bool isWaiting() const { return m_waiting; }
+    // Dressing for the few bars whose look is their own: a colour other than their kind's (the kind stays), and a
+    // white leading icon with the text in bold (a confirmation).
+    void setBackground(const QColor& background);
+    void setLeadingIcon(const QPixmap& icon);
+    bool isBold() const;
+    QLabel* leadingIcon() const { return m_icon; }
     // Takes it away (on screen or waiting); the next waiting message then shows.
     void dismiss();
 
@@ -60,6 +66,7 @@ private:
     QString m_text;
     QColor m_background;
     QLabel* m_label;
+    QLabel* m_icon = nullptr;
     QTimer* m_timer;
     quint64 m_sequence;
     bool m_waiting = true;

@@ -6,7 +6,6 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/color_scheme.h"
 #include "core/theme/text_styles.h"
-#include "features/marketing/data/marketing_vocabulary.h"
 #include "features/marketing/ui/campaign_figures.h"
 #include "features/marketing/ui/campaign_icons.h"
 #include "features/marketing/ui/campaign_list_model.h"
@@ -83,7 +82,7 @@ CampaignCard CampaignCardDelegate::buildCampaignCard(const Campaign& campaign) {
     const AppLocalizations& texts = AppLocalizations::of();
     CampaignCard card;
     card.name = campaign.name;
-    card.status = campaignStatusLabel(campaign.status);
+    card.status = campaign.status.toUpper();
     card.active = campaign.status == QStringLiteral("active");
     card.description =
         campaign.description.isEmpty() ? QStringLiteral("No strategy description configured.") : campaign.description;

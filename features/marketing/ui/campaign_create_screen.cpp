@@ -37,6 +37,8 @@ namespace {
 // The launch confirmation's own green, brighter than the app's usual success colour. Refusals stay failures
 // of the app's own kind and red, so that every screen's failures read and queue alike.
 const QColor kCreateFormGreen(0x4C, 0xAF, 0x50);
+// The form's own red for the supplier warning and the refusal.
+const QColor kCreateFormRed(0xF4, 0x43, 0x36);
 
 
 using Json = nlohmann::ordered_json;
@@ -339,8 +341,10 @@ QCoro::Task<bool> CampaignCreateScreen::submit() {
     m_nameField->setError(nameError.value_or(QString()));
     if (nameError) co_return false;
     if (ownership() == CampaignOwnership::b2bSupplier && !m_supplierId) {
-        SnackBar::showError(this, QStringLiteral("❌ ") + tr2("Please select a Supplier for this B2B Campaign.",
-                                                              "يرجى اختيار مورد لهذه الحملة."));
+        if (SnackBar* bar = SnackBar::showError(this, QStringLiteral("❌ ") +
+                                                          tr2("Please select a Supplier for this B2B Campaign.",
+                                                              "يرجى اختيار مورد لهذه الحملة.")))
+            bar->setBackground(kCreateFormRed);
         co_return false;
     }
     QPointer<CampaignCreateScreen> self(this);
@@ -359,7 +363,9 @@ QCoro::Task<bool> CampaignCreateScreen::submit() {
     } else {
         const QString reason =
             launched.message.isEmpty() ? tr2("The campaign was not launched.", "لم يتم إطلاق الحملة.") : launched.message;
-        SnackBar::showError(this, QStringLiteral("❌ ") + tr2("Error", "خطأ") + QStringLiteral(": ") + isolate(reason));
+        if (SnackBar* bar = SnackBar::showError(this, QStringLiteral("❌ ") + tr2("Error", "خطأ") + QStringLiteral(": ") +
+                                                          isolate(reason)))
+            bar->setBackground(kCreateFormRed);
     }
     co_return launched.ok;
 }

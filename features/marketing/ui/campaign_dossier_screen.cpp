@@ -251,9 +251,7 @@ QCoro::Task<void> CampaignDossierScreen::reload() {
     const MarketingWorkspaceState& state = workspace->state();
     const auto heldId = jsonio::optInteger(state.campaignAnalytics, "id");
     if (!heldId || *heldId != *m_id) {
-        m_failed = loaded.message.isEmpty()
-                       ? tr2("Failed to load campaign analytics", "تعذر تحميل تحليلات الحملة")
-                       : loaded.message;
+        m_failed = loaded.message.isEmpty() ? QStringLiteral("Failed to load campaign analytics") : loaded.message;
     }
     render(state);
 }

@@ -2,7 +2,6 @@
 
 #include "core/l10n/bilingual.h"
 #include "core/theme/text_styles.h"
-#include "features/marketing/data/marketing_vocabulary.h"
 #include "features/marketing/ui/field_icons.h"
 #include "shell/ui/style_color.h"
 
@@ -60,7 +59,7 @@ InventoryCard requestCard(const SampleRequest& request) {
     card.firstLine = tr2("Requested:", "المطلوب:") + QLatin1Char(' ') + QString::number(request.requestedQty) +
                      QLatin1Char(' ') + tr2("Units", "وحدات");
     card.secondLine = tr2("Date:", "التاريخ:") + QLatin1Char(' ') + ltr(inventoryDateText(request.createdAt));
-    card.trailing = sampleStatusLabel(request.status);
+    card.trailing = request.status.toUpper();
     card.accent = requestStatusColor(request.status);
     return card;
 }

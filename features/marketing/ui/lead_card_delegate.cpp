@@ -64,11 +64,11 @@ QString LeadCardDelegate::classChipText(const Lead& lead) {
 
 QString LeadCardDelegate::subtitleText(const Lead& lead) {
     return QStringLiteral("\U0001F468\u200D\u2695\uFE0F ") + lead.phyName + QStringLiteral(" • ") +
-           leadSpecialtyText(lead);
+           leadSpecialtyLabel(lead);
 }
 
 QString LeadCardDelegate::stageLineText(const Lead& lead) {
-    return tr2("Visit Status", "حالة الزيارة") + QLatin1Char(' ') + stageCodeText(lead.pipelineStage);
+    return tr2("Visit Status", "حالة الزيارة") + QLatin1Char(' ') + lead.pipelineStage.toUpper();
 }
 
 QString LeadCardDelegate::scoreText(const Lead& lead) {

@@ -45,7 +45,7 @@ void LeadDetailHeader::setLead(const Lead& lead, QColor color) {
     const int width = qMax(200, this->width() - 48);
     m_title->setText(metrics.elidedText(title.left(1000), Qt::ElideRight, width * 2 - metrics.averageCharWidth() * 4));
     m_title->setToolTip(title.left(1000));
-    m_subtitle->setText(lead.phyName + QStringLiteral(" • ") + leadSpecialtyText(lead));
+    m_subtitle->setText(lead.phyName + QStringLiteral(" • ") + leadSpecialtyLabel(lead));
     update();
 }
 

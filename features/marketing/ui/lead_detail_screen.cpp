@@ -130,6 +130,7 @@ void LeadDetailScreen::buildLeadPage() {
     });
     m_delete = topBarButton(m_topBar, leadIcon(QStringLiteral("delete"), 22, Qt::white));
     m_delete->setObjectName(QStringLiteral("DeleteLead"));
+    m_delete->setToolTip(QStringLiteral("Delete Lead"));
     connect(m_delete, &QToolButton::clicked, this, &LeadDetailScreen::openDeleteLead);
     m_deleting.attach(m_delete);
     m_drawerButton = ShellDrawer::menuButton(this, Qt::white);
@@ -221,7 +222,7 @@ void LeadDetailScreen::showLead(const Lead& lead) {
                                     .arg(stage.red())
                                     .arg(stage.green())
                                     .arg(stage.blue()));
-    m_stageText->setText(stageCodeText(lead.pipelineStage));
+    m_stageText->setText(lead.pipelineStage.toUpper());
     m_stageText->setStyleSheet(QStringLiteral("color: %1;").arg(stage.name()));
     const bool classA = lead.classification == QLatin1String("A");
     m_classChip->setStyleSheet(classA ? QStringLiteral("QLabel { color: #F44336; background: rgba(244,67,54,0.1);"

@@ -113,8 +113,11 @@ QWidget* LeadDetailScreen::buildStageCard() {
     m_stageText->setFont(appFont(24, 900));
     m_classChip = new QLabel;
     m_classChip->setObjectName(QStringLiteral("ClassChip"));
-    m_stageHint = new QLabel;
-    m_stageHint->setFont(appFont(12));
+    // The hint is English in both languages, so it always leans.
+    m_stageHint = new QLabel(QStringLiteral("Tap to update stage"));
+    QFont hint = appFont(12);
+    hint.setItalic(true);
+    m_stageHint->setFont(hint);
     m_stageHint->setStyleSheet(QStringLiteral("color: #9E9E9E;"));
     column->addWidget(m_stageHeading);
     column->addWidget(m_stageText);
@@ -199,13 +202,6 @@ void LeadDetailScreen::retranslate() {
             if (key == QLatin1String(look.key)) button->setAccessibleName(tr2(look.english, look.arabic));
     }
     m_stageHeading->setText(tr2("Current Pipeline Stage", "مرحلة المسار الحالية"));
-    m_stageHint->setText(tr2("Tap to update stage", "اضغط لتحديث المرحلة"));
-    // The app's font has no italic face for Arabic letters; only the English hint leans.
-    QFont hint = m_stageHint->font();
-    hint.setItalic(!isArabic());
-    m_stageHint->setFont(hint);
-    if (m_lead) m_stageText->setText(stageCodeText(m_lead->pipelineStage));
-    m_delete->setToolTip(tr2("Delete Lead", "حذف العميل"));
     m_classChip->setText(tr2("Priority Class", "فئة الأولوية") + QLatin1Char(' ') +
                          (m_lead ? m_lead->classification : QString()));
     m_logVisit->setText(tr2("Log Field Visit", "تسجيل زيارة ميدانية"));

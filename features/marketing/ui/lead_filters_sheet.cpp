@@ -60,7 +60,7 @@ const std::vector<Option> kStages = {
     {"lost", "Closed Lost", "مغلق (مرفوض)"},
 };
 
-// The route's specialty list: every specialty but general surgery, "other" last.
+// The route's specialty list, English in both languages.
 const std::vector<Option> kSpecialties = [] {
     std::vector<Option> made;
     for (const RouteFilterOption& option : routeSpecialtyOptions())
@@ -278,9 +278,9 @@ void LeadFiltersSheet::retranslate() {
     m_leadTypeField->setLabel(tr2("Audience Type", "نوع الجمهور"));
     m_classField->setLabel(tr2("Priority Class", "فئة الأولوية"));
     m_stageField->setLabel(tr2("Visit Status", "حالة الزيارة"));
-    m_specialtyField->setLabel(tr2("Specialty", "التخصص"));
-    m_mapsField->setLabel(tr2("Google Maps Link", "رابط خرائط جوجل"));
-    m_convertedField->setLabel(tr2("Platform Integration", "التكامل مع المنصة"));
+    m_specialtyField->setLabel(QStringLiteral("Specialty"));
+    m_mapsField->setLabel(QStringLiteral("Google Maps Link"));
+    m_convertedField->setLabel(QStringLiteral("Platform Integration"));
     relabel(m_leadType, kLeadTypes);
     relabel(m_class, kClasses);
     relabel(m_stage, kStages);

@@ -282,7 +282,7 @@ QCoro::Task<void> LeadFormScreen::captureGpsCoordinates() {
 }
 
 bool LeadFormScreen::validate() {
-    const QString required = tr2("Required", "هذا الحقل مطلوب");
+    const QString required = QStringLiteral("Required");
     const bool contact = !m_contact->text().trimmed().isEmpty();
     const bool phone = !m_phone->text().trimmed().isEmpty();
     m_contactField->setError(contact ? QString() : required);

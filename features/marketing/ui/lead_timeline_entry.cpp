@@ -108,7 +108,7 @@ LeadTimelineEntry::LeadTimelineEntry(const FieldVisitRecord& visit, bool last, s
         auto* gps = new QLabel;
         gps->setStyleSheet(QStringLiteral("color: #16C60C; font-weight: 600;"));
         footer->addWidget(gps);
-        bindRetranslate(gps, [gps] { gps->setText(tr2("GPS Verified", "موقع GPS موثق")); });
+        bindRetranslate(gps, [gps] { gps->setText(QStringLiteral("GPS Verified")); });
     }
     body->addLayout(footer);
     row->addWidget(card, 1);
@@ -121,9 +121,9 @@ LeadTimelineEntry::LeadTimelineEntry(const FieldVisitRecord& visit, bool last, s
     QLabel* feedbackLabel = feedback.isEmpty() ? nullptr : findChild<QLabel*>(QStringLiteral("ManagerFeedbackText"));
     bindRetranslate(this, [this, notes, feedback, feedbackLabel, rep, repName, hasRep] {
         if (notes.isEmpty())
-            m_notes->setText(tr2("No clinical objections or notes recorded.", "لم تسجل ملاحظات أو اعتراضات سريرية."));
+            m_notes->setText(QStringLiteral("No clinical objections or notes recorded."));
         if (feedbackLabel) feedbackLabel->setText(tr2("Manager", "المشرف") + QStringLiteral(": ") + feedback);
-        rep->setText(hasRep ? repName : tr2("Unknown Agent", "مندوب غير معروف"));
+        rep->setText(hasRep ? repName : QStringLiteral("Unknown Agent"));
     });
 }
 

@@ -232,7 +232,7 @@ void PipelineBoardScreen::retranslate() {
     m_bar->setTitle(tr2("Target Leads Pipeline", "مسار العملاء المستهدفين"));
     m_clearFilters->setToolTip(tr2("Clear Filters", "إعادة ضبط"));
     m_search->setPlaceholderText(tr2("Search facility, doctor, phone...", "ابحث عن منشأة، طبيب، هاتف..."));
-    m_switch->setLabels({tr2("All", "الكل"), tr2("Kanban", "كانبان")});
+    m_switch->setLabels({tr2("All", "الكل"), QStringLiteral("Kanban")});
     m_emptyText->setText(tr2("No leads match your criteria.", "لا توجد أهداف تطابق معايير البحث."));
     m_board->retranslate();
     m_list->viewport()->update();

@@ -2,7 +2,6 @@
 
 #include "core/l10n/bilingual.h"
 #include "core/models/lead.h"
-#include "features/marketing/data/marketing_vocabulary.h"
 
 QString PipelineStage::label() const { return tr2(english, arabic); }
 
@@ -22,13 +21,6 @@ const PipelineStage* PipelineStage::find(const QString& key) {
     for (const PipelineStage& stage : all())
         if (key == QLatin1String(stage.key)) return &stage;
     return nullptr;
-}
-
-QString stageCodeText(const QString& stage) {
-    if (isArabic())
-        if (const PipelineStage* found = PipelineStage::find(stage.trimmed().toLower()))
-            return QString::fromUtf8(found->arabic);
-    return stage.toUpper();
 }
 
 QColor PipelineStage::otherColor() { return QColor(0x9E, 0x9E, 0x9E); }
@@ -52,8 +44,6 @@ QString leadSpecialtyLabel(const Lead& lead) {
         return lead.specialtyCategory;
     return lead.specialtyRaw;
 }
-
-QString leadSpecialtyText(const Lead& lead) { return specialtyLabel(leadSpecialtyLabel(lead)); }
 
 QString leadTypeIcon(const QString& leadType) {
     const QString type = leadType.toUpper();

@@ -23,10 +23,6 @@ struct PipelineStage {
     static QColor otherColor();
 };
 
-// A stage as a card or header writes it: the upper-cased code in English ("CONTACTED"), the stage's Arabic label
-// in Arabic (the code compared without case); a stage outside the six stays its upper-cased code.
-QString stageCodeText(const QString& stage);
-
 // The colour of a stage text after lower-casing it ("NEGOTIATING" is orange); grey outside the six.
 QColor pipelineStageColor(const QString& stage);
 // The board's colour rule: the key must match exactly ("WON" is grey there).
@@ -41,8 +37,6 @@ bool isConvertedLead(const Lead& lead);
 
 // Its "specialty_category" unless empty or "other", else its "specialty_raw".
 QString leadSpecialtyLabel(const Lead& lead);
-// That specialty as the user reads it: its word from the specialty vocabulary when it is a known key.
-QString leadSpecialtyText(const Lead& lead);
 // The shell icon name of a lead type (compared in upper case); clinics and unknown types give the medical icon.
 QString leadTypeIcon(const QString& leadType);
 // The board card's variant: a person for clinics and unknown types.

@@ -183,7 +183,7 @@ Json QuickAddLeadSheet::payload() const {
 QCoro::Task<void> QuickAddLeadSheet::submit() {
     if (m_saving || m_workspace->state().isLoading) co_return;
     const bool named = !m_name->text().trimmed().isEmpty();
-    m_nameField->setError(named ? QString() : tr2("Required", "هذا الحقل مطلوب"));
+    m_nameField->setError(named ? QString() : QStringLiteral("Required"));
     if (!named) co_return;
     QPointer<QuickAddLeadSheet> self(this);
     auto workspace = m_workspace;

@@ -1,7 +1,5 @@
 #include "features/marketing/ui/route_filters.h"
 
-#include "features/marketing/data/marketing_vocabulary.h"
-
 const QList<RouteFilterOption>& routeAudienceOptions() {
     static const QList<RouteFilterOption> options = {
         {QString(), QStringLiteral("🏢 All Audiences"), QStringLiteral("🏢 جميع الجماهير")},
@@ -25,11 +23,28 @@ const QList<RouteFilterOption>& routePriorityOptions() {
 }
 
 const QList<RouteFilterOption>& routeSpecialtyOptions() {
-    // The route offers every specialty of the shared vocabulary except general surgery, "other" last.
+    // The specialty labels are English in both languages.
     static const QList<RouteFilterOption> options = [] {
-        QList<RouteFilterOption> made = {{QString(), QStringLiteral("🧠 All Specialties"), QStringLiteral("🧠 جميع التخصصات")}};
-        for (const VocabularyEntry& entry : specialtyVocabulary())
-            if (entry.key != QLatin1String("general_surgery")) made.append({entry.key, entry.english, entry.arabic});
+        const QList<std::pair<const char*, const char*>> rows = {
+            {"", "🧠 All Specialties"},
+            {"family_medicine", "Family Medicine / GP"},
+            {"internal_medicine", "Internal Medicine"},
+            {"pediatrics", "Pediatrics"},
+            {"cardiology", "Cardiology"},
+            {"dermatology", "Dermatology"},
+            {"gastroenterology", "Gastroenterology"},
+            {"neurology", "Neurology"},
+            {"orthopedics", "Orthopedics"},
+            {"obgyn", "OB/GYN"},
+            {"ophthalmology", "Ophthalmology"},
+            {"ent_otolaryngology", "ENT"},
+            {"urology", "Urology"},
+            {"dentistry_orthodontics", "Dentistry"},
+            {"other", "Other"},
+        };
+        QList<RouteFilterOption> made;
+        for (const auto& [value, label] : rows)
+            made.append({QString::fromUtf8(value), QString::fromUtf8(label), QString::fromUtf8(label)});
         return made;
     }();
     return options;

@@ -11,6 +11,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
+
 namespace {
 
 const QColor routeStopGreen(0x16, 0xC6, 0x0C);
@@ -152,15 +154,17 @@ void RouteStopDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     if (isExcessStop(row)) {
         const QString excess = tr2("Excess Stop", "توقف إضافي");
         const QFont& excessFont = chipFont;
-        const int excessWidth = chipMetrics.horizontalAdvance(excess) + 22;
-        const QRect excessRect(rtl ? text.left() : text.right() - excessWidth, chipTop, excessWidth, 22);
-        // Only where it does not run into the score.
-        if (rtl ? excessRect.right() < scoreRect.left() : excessRect.left() > scoreRect.right()) {
+        // At the row's far end; where the row is too narrow beside the score, the text is cut short, never the icon.
+        const int room = rtl ? scoreRect.left() - 8 - text.left() : text.right() - (scoreRect.right() + 8);
+        const int excessWidth = std::min(chipMetrics.horizontalAdvance(excess) + 22, room);
+        if (excessWidth >= 16) {
+            const QRect excessRect(rtl ? text.left() : text.right() - excessWidth, chipTop, excessWidth, 22);
             painter->drawPixmap(QRect(rtl ? excessRect.right() - 16 : excessRect.left(), chipTop + 3, 16, 16),
                                 fieldIconPixmap(QStringLiteral("warning"), 16, routeStopOrange));
             painter->setFont(excessFont);
             painter->setPen(routeStopOrange);
-            painter->drawText(excessRect.adjusted(rtl ? 0 : 20, 0, rtl ? -20 : 0, 0), start, excess);
+            const QRect label = excessRect.adjusted(rtl ? 0 : 20, 0, rtl ? -20 : 0, 0);
+            painter->drawText(label, start, chipMetrics.elidedText(excess, Qt::ElideRight, label.width()));
         }
     }
 

@@ -272,8 +272,8 @@ void SmartRouteScreen::retranslate() {
     m_campaignLabel->setText(tr2("Filter by Campaign", "تصفية حسب الحملة"));
     m_audienceLabel->setText(tr2("Audience Type", "نوع الجمهور"));
     m_priorityLabel->setText(tr2("Priority Class", "فئة الأولوية"));
-    m_specialtyLabel->setText(tr2("Medical Specialty", "التخصص الطبي"));
-    m_sequence->setText(tr2("SEQUENCE PATH", "تسلسل المسار"));
+    m_specialtyLabel->setText(QStringLiteral("Medical Specialty"));
+    m_sequence->setText(QStringLiteral("SEQUENCE PATH"));
     m_loadingTitle->setText(tr2("Executing 2-Opt Algorithm...", "جاري تنفيذ خوارزمية التوجيه (2-Opt)..."));
     m_loadingLine->setText(tr2("Optimizing travel path & untangling coordinates.",
                                "جاري تحسين مسار السفر وفك تداخل الإحداثيات."));

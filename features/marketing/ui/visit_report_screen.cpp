@@ -215,7 +215,7 @@ QCoro::Task<void> VisitReportScreen::takePhoto() {
     try {
         std::shared_ptr<ImagePicker> picker = ImagePicker::installed();
         if (!picker) throw ImagePickerError("No camera is available.");
-        const std::optional<QString> picked = co_await picker->pickImage(ImageSource::camera);
+        const std::optional<QString> picked = co_await picker->pickImage(ImageSource::camera, {.preferRearCamera = true, .quality = 80});
         if (picked) {
             const QString target = QDir::tempPath() + QStringLiteral("/") +
                                    QString::number(QDateTime::currentMSecsSinceEpoch()) +
@@ -294,7 +294,8 @@ QCoro::Task<void> VisitReportScreen::submit() {
     }
     // The bars live in the window, so they stay on screen after this page has closed; the reloads' failure
     // comes after the confirmation that the visit is stored.
-    SnackBar::showSuccess(this, tr2("Visit Logged & GPS Snapped!", "تم تسجيل الزيارة والتقاط الموقع بنجاح!"));
+    if (SnackBar* done = SnackBar::showSuccess(this, tr2("Visit Logged & GPS Snapped!", "تم تسجيل الزيارة والتقاط الموقع بنجاح!")))
+        done->setLeadingIcon(fieldIconPixmap(QStringLiteral("check_circle"), 22, Qt::white));
     if (!followUpError.isEmpty()) SnackBar::showError(this, shownErrorText(followUpError));
     if (AppRouter* router = AppRouter::of(this)) router->closePage(this);
 }

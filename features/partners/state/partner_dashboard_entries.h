@@ -42,6 +42,10 @@ using RadiologyDashboardState = PartnerDashboardState<RadiologyDashboard>;
 using RadiologyDashboardRepository = PartnerDashboardRepository<RadiologyDashboard>;
 using RadiologyDashboardController = PartnerDashboardController<RadiologyDashboard>;
 
+// Registers the six dashboards' repositories in the locator (each on the locator's ApiClient), once. The
+// dashboards do not ask for them: each builds its own through the entry below.
+void registerPartnerDashboardServices(ServiceLocator& locator);
+
 // The app-wide holder of a dashboard's own repository; kept in the locator so that it lives for the run.
 template <class Record>
 struct PartnerDashboardRepositoryEntry {

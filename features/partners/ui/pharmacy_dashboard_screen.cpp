@@ -11,8 +11,6 @@
 #include "features/partners/ui/partner_kpi_grid.h"
 #include "features/partners/ui/partner_section.h"
 #include "features/partners/ui/referral_doctor_section.h"
-#include "features/marketing/ui/lead_form_options.h"
-#include "features/marketing/ui/pipeline_stage.h"
 #include "shell/router/app_routes.h"
 #include "shell/ui/external_links.h"
 
@@ -89,24 +87,9 @@ QWidget* pharmacyClinicRow(const ReferringClinic& clinic, const QColor& accent) 
     return row;
 }
 
-// A lead type the lead form knows reads as its label there; another code is shown as it came.
-QString leadTypeText(const QString& code) {
-    for (const LeadChoice& choice : LeadType::formChoices()) {
-        if (code.compare(QLatin1String(choice.key), Qt::CaseInsensitive) == 0) return choice.label();
-    }
-    return code;
-}
-
-// The server's display text is English; in Arabic a known stage reads as the pipeline's own label.
-QString leadStageText(const TargetLeadSummary& lead) {
-    if (!isArabic()) return lead.pipelineStageDisplay;
-    const PipelineStage* stage = PipelineStage::find(lead.pipelineStage.toLower());
-    return stage ? stage->label() : lead.pipelineStageDisplay;
-}
-
 QWidget* pharmacyLeadRow(const TargetLeadSummary& lead, const QColor& accent) {
     const QString title = lead.facilityName.isEmpty() ? lead.phyName : lead.facilityName;
-    auto* stage = partner_section::pill(leadStageText(lead), accent);
+    auto* stage = partner_section::pill(lead.pipelineStageDisplay, accent);
     std::function<void()> open;
     QString location;
     // A lead without an id has no page to open.
@@ -120,7 +103,7 @@ QWidget* pharmacyLeadRow(const TargetLeadSummary& lead, const QColor& accent) {
         };
     }
     QWidget* row = partner_section::row(QStringLiteral("pin_drop"), accent, title,
-                                        leadTypeText(lead.leadType) + QStringLiteral(" • ") + lead.classificationDisplay, stage,
+                                        lead.leadType + QStringLiteral(" • ") + lead.classificationDisplay, stage,
                                         std::move(open));
     *holder = row;
     row->setObjectName(QStringLiteral("PharmacyLeadRow"));

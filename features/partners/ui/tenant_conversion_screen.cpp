@@ -275,7 +275,7 @@ QCoro::Task<void> TenantConversionScreen::submit() {
     m_running = false;
     render();
     if (!converted) {
-        SnackBar::showError(this, converted.message.isEmpty() ? tr2("Failed", "فشل") : converted.message);
+        SnackBar::showError(this, converted.message.isEmpty() ? QStringLiteral("Failed") : converted.message);
         co_return;
     }
     std::optional<Json> credentials = workspace->state().provisionedCredentials;
@@ -321,8 +321,7 @@ OneTimeDialog* TenantConversionScreen::showCredentialsDialog(const Json& credent
     m_dialog->body()->addWidget(box);
     if (tenantConversionText(credentials, "password").isEmpty()) {
         auto* none = new QLabel(
-            tr2("The server returned no password for this account.", "لم يُرجع الخادم كلمة مرور لهذا الحساب."),
-            m_dialog->panel());
+            QStringLiteral("The server returned no password for this account."), m_dialog->panel());
         none->setObjectName(QStringLiteral("ProvisionedNoPassword"));
         none->setWordWrap(true);
         none->setStyleSheet(QStringLiteral("color: #B45309;"));

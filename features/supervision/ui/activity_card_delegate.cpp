@@ -5,6 +5,7 @@
 #include "core/theme/text_styles.h"
 #include "features/marketing/ui/lead_icons.h"
 #include "features/supervision/ui/team_activity_list_model.h"
+#include "features/supervision/ui/supervision_icons.h"
 #include "shell/home/shell_icon.h"
 #include "shell/ui/card_buttons.h"
 #include "shell/ui/material_colors.h"
@@ -69,7 +70,7 @@ const QPixmap& activityCardIcon(const QString& name, const QColor& color, bool m
         name + QLatin1Char('/') + color.name(QColor::HexArgb) + (mirrored ? QStringLiteral("/m") : QString());
     auto it = icons.find(key);
     if (it == icons.end()) {
-        QPixmap pixmap = shellIconPixmap(name, 18, color);
+        QPixmap pixmap = supervisionIconPixmap(name, 18, color);
         if (mirrored) pixmap = pixmap.transformed(QTransform::fromScale(-1, 1));
         it = icons.insert(key, pixmap);
     }
@@ -413,7 +414,7 @@ void ActivityCardDelegate::paintCard(QPainter* painter, const QStyleOptionViewIt
     const QRect coachIcon(rtl ? l.coachButton.right() - 14 - 18 : l.coachButton.left() + 14,
                           l.coachButton.center().y() - 9, 18, 18);
     painter->drawPixmap(coachIcon,
-                        activityCardIcon(coached ? QStringLiteral("edit") : QStringLiteral("psychology"), Qt::white));
+                        activityCardIcon(coached ? QStringLiteral("edit_note") : QStringLiteral("psychology"), Qt::white));
     painter->setPen(Qt::white);
     painter->setFont(activityCardButtonFont());
     const QRect coachLabel = rtl ? l.coachButton.adjusted(8, 0, -40, 0) : l.coachButton.adjusted(40, 0, -8, 0);

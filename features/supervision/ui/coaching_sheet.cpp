@@ -132,7 +132,7 @@ BottomSheet* CoachingSheet::open(QWidget* anchor, FieldVisitRecord activity, con
                                  Dispatch dispatch) {
     auto* sheet = new CoachingSheet(std::move(activity), text, std::move(dispatch));
     sheet->setBusy(busy);
-    BottomSheet* frame = BottomSheet::open(anchor, sheet, BottomSheet::Options{});
+    BottomSheet* frame = BottomSheet::open(anchor, sheet, BottomSheet::Options{.handle = {40, 4}});
     sheet->m_field->setFocus();
     return frame;
 }

@@ -45,7 +45,7 @@ ConvertUserToLeadSheet::ConvertUserToLeadSheet(std::shared_ptr<UsersOutreachCont
 
     bindRetranslate(this, [this, campaignField = fields.campaignField, priorityField = fields.priorityField] {
         m_title->setText(tr2("Convert User to Target Lead", "إدراج المستخدم كهدف تسويقي (Target Lead)"));
-        m_detail->setText(roleBadgeText(m_user.role, m_user.roleDisplay) + QStringLiteral(" • ") + ltr(m_user.contactNumber()));
+        m_detail->setText(m_user.roleDisplay + QStringLiteral(" • ") + ltr(m_user.contactNumber()));
         if (campaignField) campaignField->setLabel(tr2("Assign to Campaign", "ربط بالحملة التسويقية"));
         priorityField->setLabel(tr2("Priority Class", "فئة الأولوية (Classification)"));
         fillOutreachMenu(m_priority, convertPriorityClassOptions(), outreachMenuValue(m_priority, QStringLiteral("B")));

@@ -152,7 +152,7 @@ void DispatchDirectiveSheet::keyPressEvent(QKeyEvent* event) {
 
 BottomSheet* showDispatchDirectiveSheet(QWidget* anchor, std::shared_ptr<MarketingWorkspaceController> workspace) {
     auto* sheet = new DispatchDirectiveSheet(std::move(workspace));
-    return BottomSheet::open(anchor, sheet, BottomSheet::Options{});
+    return BottomSheet::open(anchor, sheet, BottomSheet::Options{.handle = {40, 4}});
 }
 
 QSize DispatchDirectiveSheet::sizeHint() const {

@@ -85,7 +85,7 @@ QRect FollowUpUserDelegate::partRect(Part part, const QRect& row, const FollowUp
             break;
         case Part::name: {
             const QFont badgeFont = appFont(11, 700);
-            const int badgeWidth = QFontMetrics(badgeFont).horizontalAdvance(roleBadgeText(user.role, user.roleDisplay)) + 20;
+            const int badgeWidth = QFontMetrics(badgeFont).horizontalAdvance(user.roleDisplay) + 20;
             rect = QRect(left + 32 + 48, top, std::max(0, right - badgeWidth - 8 - (left + 80)), followUpHeaderHeight);
             break;
         }
@@ -207,13 +207,13 @@ void FollowUpUserDelegate::paintCard(QPainter* p, const QRect& row, const Follow
 
     // Role badge.
     const QFont badgeFont = appFont(11, 700);
-    const int badgeWidth = QFontMetrics(badgeFont).horizontalAdvance(roleBadgeText(user.role, user.roleDisplay)) + 20;
+    const int badgeWidth = QFontMetrics(badgeFont).horizontalAdvance(user.roleDisplay) + 20;
     const QRect badge = at(QRect(right - badgeWidth + 1, top + 10, badgeWidth, 24));
     p->setBrush(tint);
     p->drawRoundedRect(badge, 12, 12);
     p->setFont(badgeFont);
     p->setPen(accent.darker(110));
-    p->drawText(badge, Qt::AlignCenter, roleBadgeText(user.role, user.roleDisplay));
+    p->drawText(badge, Qt::AlignCenter, user.roleDisplay);
 
     // Name block.
     const QRect name = partRect(Part::name, row, user, direction);

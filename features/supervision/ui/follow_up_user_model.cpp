@@ -21,7 +21,7 @@ QVariant FollowUpUserModel::data(const QModelIndex& index, int role) const {
             return user->fullName;
         case Qt::AccessibleTextRole: {
             // The card as a screen reader says it: name, role, number and date, then the facility.
-            QString text = user->fullName + QStringLiteral(", ") + roleBadgeText(user->role, user->roleDisplay) + QStringLiteral(", ") +
+            QString text = user->fullName + QStringLiteral(", ") + user->roleDisplay + QStringLiteral(", ") +
                            FollowUpUserDelegate::subtitleText(*user);
             if (!user->facilityName.isEmpty()) text += QStringLiteral(", ") + FollowUpUserDelegate::facilityText(*user);
             return text;

@@ -91,7 +91,7 @@ void UserOutreachDossierScreen::buildPage(const UserOutreachDossier& dossier) {
     profileColumn->setContentsMargins(22, 20, 22, 20);
     profileColumn->setSpacing(10);
     auto* chips = new QHBoxLayout;
-    auto* role = dossierLabel(roleBadgeText(dossier.role, dossier.roleDisplay), 12, 700, QStringLiteral("#18FFFF"), profile);
+    auto* role = dossierLabel(dossier.roleDisplay, 12, 700, QStringLiteral("#18FFFF"), profile);
     role->setWordWrap(false);
     role->setStyleSheet(QStringLiteral("color: #18FFFF; background: rgba(24,255,255,0.12); border-radius: 10px;"
                                        " padding: 3px 10px;"));
@@ -243,7 +243,7 @@ BottomSheet* UserOutreachDossierScreen::openNoteSheet() {
     auto* sheet = new LogOutreachNoteSheet(m_draft, controller(), [self] {
         if (self) self->saveNote();
     });
-    return BottomSheet::open(this, sheet, BottomSheet::Options{.fullHeight = true});
+    return BottomSheet::open(this, sheet, BottomSheet::Options{.fullHeight = true, .handle = {40, 4}});
 }
 
 QCoro::Task<void> UserOutreachDossierScreen::saveNote() {

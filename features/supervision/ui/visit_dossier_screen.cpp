@@ -5,6 +5,7 @@
 #include "core/theme/text_styles.h"
 #include "features/marketing/ui/activity_discussion_opener.h"
 #include "features/supervision/ui/dossier_screen_frame.h"
+#include "features/supervision/ui/supervision_icons.h"
 #include "shell/home/shell_icon.h"
 #include "shell/router/app_routes.h"
 #include "shell/ui/flow_layout.h"
@@ -87,14 +88,25 @@ void VisitDossierScreen::buildPage(const FieldVisitDossier& visit) {
     const QColor badgeColor = visit.isGpsVerified ? material::green : material::orange;
     QColor badgeTint = badgeColor;
     badgeTint.setAlphaF(0.10);
-    // The badge stays in English in both languages.
-    auto* badge = new QLabel(visit.isGpsVerified ? QStringLiteral("GPS Verified") : QStringLiteral("Unverified GPS"), header);
+    // The badge stays in English in both languages: a seal for a checked position, a struck pin for none.
+    auto* badgeBox = dossierBox(QStringLiteral("VisitDossierGpsBadgeBox"),
+                                QStringLiteral("background: %2; border: 1px solid %1; border-radius: 10px;")
+                                    .arg(badgeColor.name(), styleSheetRgba(badgeTint)),
+                                header);
+    auto* badgeRow = new QHBoxLayout(badgeBox);
+    badgeRow->setContentsMargins(8, 3, 10, 3);
+    badgeRow->setSpacing(4);
+    auto* badgeIcon = new QLabel(badgeBox);
+    badgeIcon->setObjectName(QStringLiteral("VisitDossierGpsBadgeIcon"));
+    badgeIcon->setPixmap(supervisionIconPixmap(visit.isGpsVerified ? QStringLiteral("verified") : QStringLiteral("location_off"),
+                                               14, badgeColor));
+    auto* badge = new QLabel(visit.isGpsVerified ? QStringLiteral("GPS Verified") : QStringLiteral("Unverified GPS"), badgeBox);
     badge->setObjectName(QStringLiteral("VisitDossierGpsBadge"));
     badge->setFont(appFont(12, 700));
-    badge->setStyleSheet(QStringLiteral("color: %1; background: %2; border: 1px solid %1; border-radius: 10px;"
-                                        " padding: 3px 10px;")
-                             .arg(badgeColor.name(), styleSheetRgba(badgeTint)));
-    titleRow->addWidget(badge, 0, Qt::AlignTop);
+    badge->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(badgeColor.name()));
+    badgeRow->addWidget(badgeIcon);
+    badgeRow->addWidget(badge);
+    titleRow->addWidget(badgeBox, 0, Qt::AlignTop);
     headerColumn->addLayout(titleRow);
     headerColumn->addWidget(dossierLabel(visit.leadName + QStringLiteral(" • ") + ltr(visit.leadPhone), 12, 400,
                                               QStringLiteral("#616161"), header));
@@ -161,6 +173,8 @@ void VisitDossierScreen::buildPage(const FieldVisitDossier& visit) {
         image->setMinimumWidth(80);
         image->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         image->setRadius(16);
+        image->setBorder(QColor(0xE3, 0xE6, 0xEA));
+        image->setPlaceholder(NetworkImage::Placeholder::progress);
         image->setSource(*visit.photoProofUrl);
         proofRow->addWidget(new HoverCard(image, {}, {}, proof), 1);
     }
@@ -183,7 +197,7 @@ void VisitDossierScreen::buildPage(const FieldVisitDossier& visit) {
         proofRow->addWidget(box, 1);
     }
     column->addWidget(proof);
-    if (photo || signature) column->addSpacing(24);
+    column->addSpacing(24);
 
     // Samples.
     if (!visit.collateralsGiven.isEmpty()) {
@@ -194,16 +208,25 @@ void VisitDossierScreen::buildPage(const FieldVisitDossier& visit) {
         chips->setObjectName(QStringLiteral("VisitDossierSamples"));
         auto* flow = new FlowLayout(chips, 8);
         for (const auto& entry : visit.collateralsGiven) {
-            auto* chip = new QLabel(visitDossierSampleText(entry), chips);
-            chip->setObjectName(QStringLiteral("VisitDossierSample"));
-            chip->setFont(appFont(12, 700));
-            chip->setStyleSheet(QStringLiteral("color: #00695C; background: rgba(0,150,136,0.10); border-radius: 10px;"
-                                               " padding: 5px 10px;"));
+            auto* chip = dossierBox(QStringLiteral("VisitDossierSampleChip"),
+                                    QStringLiteral("background: rgba(0,150,136,0.10); border-radius: 10px;"),
+                                    chips);
+            auto* chipRow = new QHBoxLayout(chip);
+            chipRow->setContentsMargins(8, 5, 10, 5);
+            chipRow->setSpacing(6);
+            auto* box = new QLabel(chip);
+            box->setPixmap(supervisionIconPixmap(QStringLiteral("inventory_2"), 16, QColor(0x00, 0x96, 0x88)));
+            auto* text = new QLabel(visitDossierSampleText(entry), chip);
+            text->setObjectName(QStringLiteral("VisitDossierSample"));
+            text->setFont(appFont(12, 700));
+            text->setStyleSheet(QStringLiteral("color: #00695C; background: transparent;"));
+            chipRow->addWidget(box);
+            chipRow->addWidget(text);
             flow->addWidget(chip);
         }
         column->addWidget(chips);
-        column->addSpacing(24);
     }
+    column->addSpacing(24);
 
     // Prescriptions.
     if (visit.rxTelemetry.hasDoctorNode) {

@@ -10,6 +10,7 @@
 #include <QMediaDevices>
 #include <QTimer>
 
+#include <algorithm>
 #include <chrono>
 
 using namespace std::chrono_literals;
@@ -19,10 +20,10 @@ QtImagePicker::QtImagePicker(std::function<std::shared_ptr<FileOpenDialog>()> fi
 
 bool QtImagePicker::hasCamera() { return !QMediaDevices::videoInputs().isEmpty(); }
 
-QCoro::Task<std::optional<QString>> QtImagePicker::pickImage(ImageSource source) {
+QCoro::Task<std::optional<QString>> QtImagePicker::pickImage(ImageSource source, ImagePickOptions options) {
     std::optional<QString> picked;
     if (source == ImageSource::camera && hasCamera())
-        picked = co_await capture();
+        picked = co_await capture(options);
     else
         picked = co_await pickFile();
     co_return picked;
@@ -35,18 +36,24 @@ QCoro::Task<std::optional<QString>> QtImagePicker::pickFile() {
     co_return chosen;
 }
 
-QCoro::Task<std::optional<QString>> QtImagePicker::capture() {
-    // A rear camera is what a phone would offer first; the desktop's default device stands in for it.
+QCoro::Task<std::optional<QString>> QtImagePicker::capture(ImagePickOptions options) {
+    // A rear camera where one is asked for and exists; the desktop's default device stands in for it.
     QCameraDevice device = QMediaDevices::defaultVideoInput();
     for (const QCameraDevice& candidate : QMediaDevices::videoInputs()) {
-        if (candidate.position() == QCameraDevice::BackFace) device = candidate;
+        if (options.preferRearCamera && candidate.position() == QCameraDevice::BackFace) device = candidate;
     }
     auto camera = std::make_unique<QCamera>(device);
     auto still = std::make_unique<QImageCapture>();
     QMediaCaptureSession session;
     session.setCamera(camera.get());
     session.setImageCapture(still.get());
-    still->setQuality(QImageCapture::HighQuality);
+    // The camera knows five steps of quality; the asked number falls into one of them.
+    const int quality = std::clamp(options.quality, 0, 100);
+    still->setQuality(quality >= 90   ? QImageCapture::VeryHighQuality
+                      : quality >= 70 ? QImageCapture::HighQuality
+                      : quality >= 50 ? QImageCapture::NormalQuality
+                      : quality >= 30 ? QImageCapture::LowQuality
+                                      : QImageCapture::VeryLowQuality);
     camera->start();
 
     if (!still->isReadyForCapture()) {

@@ -13,12 +13,12 @@ class QtImagePicker : public ImagePicker {
     // `fileDialog` gives the dialog to fall back on (the installed one by default).
     explicit QtImagePicker(std::function<std::shared_ptr<FileOpenDialog>()> fileDialog = {});
 
-    QCoro::Task<std::optional<QString>> pickImage(ImageSource source) override;
+    QCoro::Task<std::optional<QString>> pickImage(ImageSource source, ImagePickOptions options) override;
 
     static bool hasCamera();
 
   private:
-    QCoro::Task<std::optional<QString>> capture();
+    QCoro::Task<std::optional<QString>> capture(ImagePickOptions options);
     QCoro::Task<std::optional<QString>> pickFile();
 
     std::function<std::shared_ptr<FileOpenDialog>()> m_fileDialog;

@@ -43,7 +43,7 @@ using e2e::waitFor;
 class FixturePicker : public ImagePicker {
   public:
     explicit FixturePicker(QString path) : m_path(std::move(path)) {}
-    QCoro::Task<std::optional<QString>> pickImage(ImageSource) override { co_return m_path; }
+    QCoro::Task<std::optional<QString>> pickImage(ImageSource, ImagePickOptions) override { co_return m_path; }
 
   private:
     QString m_path;

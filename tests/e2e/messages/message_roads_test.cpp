@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 
 #include <functional>
 
@@ -35,6 +36,8 @@ struct Expected {
     QString english;
     QString arabic;
     bool contains = false;
+    // The reason the text must end with (direction marks aside), after the kind's own words.
+    QString reason;
 };
 
 struct Road {
@@ -251,6 +254,11 @@ TEST_P(Roads, EachOutcomeShowsOnceInItsOrderAndKind) {
         } else if (!text.isEmpty()) {
             EXPECT_EQ(seen[i].text, text) << "bar " << i;
         }
+        if (!want.reason.isEmpty()) {
+            QString plain = seen[i].text;
+            plain.remove(QRegularExpression(QStringLiteral("[\\x{2066}-\\x{2069}\\x{200E}\\x{200F}]")));
+            EXPECT_TRUE(plain.endsWith(want.reason)) << "bar " << i << " wants the reason " << want.reason.toStdString();
+        }
     }
 }
 
@@ -265,7 +273,7 @@ const Road kRoads[] = {
     {"builder_refused", true, Walks::builderRefused,
      {{Kind::error, "Campaign 7 is closed.", "Campaign 7 is closed.", true}}},
     {"create_refused", true, Walks::createRefused,
-     {{Kind::error, "❌ Error: ", "❌ خطأ: ", true}}},
+     {{Kind::error, "❌ Error: ", "❌ خطأ: ", true, "Budget too large."}}},
     {"two_directives", true, Walks::twoDirectives,
      {{Kind::success, "Mission directive broadcasted!", "Mission directive broadcasted!"},
       {Kind::success, "Mission directive broadcasted!", "Mission directive broadcasted!"}}},

@@ -5,6 +5,8 @@
 #include "tests/shell/home/shell_fixture.h"
 #include "tests/support/ui/screenshot.h"
 
+#include <QVariantAnimation>
+
 namespace {
 
 class HomeShellTest : public ShellFixture {};
@@ -31,6 +33,32 @@ TEST_F(HomeShellTest, TheBreakpointIs800PixelsOfTheFrame) {
         EXPECT_EQ(shell()->bottomBar()->isVisible(), !wide) << width;
         EXPECT_TRUE(shell()->badge()->isVisible()) << width;
     }
+}
+
+// The selected chip's fill and the selected pill's width come in over 200 ms; the others have no animation.
+TEST_F(HomeShellTest, TheSelectedItemComesInOver200Milliseconds) {
+    signIn("MED_REP");
+    router->go("/marketing/dashboard");
+    window->resize(1280, 700);
+    settle();
+    ASSERT_NE(shell(), nullptr);
+    const NavItemButton* chip = shell()->topBar()->chips()[0];
+    const NavItemButton* pill = shell()->bottomBar()->buttons()[0];
+    for (const NavItemButton* button : {chip, pill}) {
+        ASSERT_TRUE(button->isSelectedItem());
+        QVariantAnimation* animation = button->selectionAnimation();
+        ASSERT_NE(animation, nullptr);
+        EXPECT_EQ(animation->duration(), 200);
+        animation->setCurrentTime(0);
+        EXPECT_EQ(button->selectionProgress(), 0.0);
+        animation->setCurrentTime(100);
+        EXPECT_GT(button->selectionProgress(), 0.0);
+        EXPECT_LT(button->selectionProgress(), 1.0);
+        animation->setCurrentTime(200);
+        EXPECT_EQ(button->selectionProgress(), 1.0);
+    }
+    EXPECT_EQ(shell()->topBar()->chips()[1]->selectionAnimation(), nullptr);
+    EXPECT_EQ(shell()->topBar()->chips()[1]->selectionProgress(), 0.0);
 }
 
 TEST_F(HomeShellTest, TappingTheSelectedItemGoesToItsRouteWithoutTheQuery) {

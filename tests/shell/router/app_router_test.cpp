@@ -22,8 +22,8 @@ QWidget* echoPage(const QString& pattern, const RouteArgs& args) {
     auto* page = new QLabel;
     page->setProperty("pattern", pattern);
     page->setProperty("args.id", args.param(QStringLiteral("id")));
-    page->setProperty("args.type", args.queryValue(QStringLiteral("type"), QStringLiteral("pharmacy")));
-    page->setProperty("args.facility", args.extraText(QStringLiteral("Facility / Doctor")));
+    page->setProperty("args.type", args.queryValue(QStringLiteral("type"), QStringLiteral("(none)")));
+    page->setProperty("args.facility", args.extraText(QStringLiteral("(none)")));
     page->setProperty("args.intId", args.intParam(QStringLiteral("id")).value_or(-1));
     return page;
 }
@@ -97,7 +97,6 @@ TEST(RouteTable, TheAppsTableHoldsTheDefinedLocationsInOrderWithTheirFrames) {
     for (std::size_t i = 0; i < live.rows().size(); ++i) {
         EXPECT_EQ(live.rows()[i].pattern, QString::fromLatin1(kDefinedLocations[i].first)) << "row " << i;
         EXPECT_EQ(live.rows()[i].frame, kDefinedLocations[i].second) << kDefinedLocations[i].first;
-        EXPECT_TRUE(static_cast<bool>(live.rows()[i].build)) << kDefinedLocations[i].first;
     }
 }
 
@@ -127,16 +126,18 @@ TEST(RouteTable, MatchesLiteralRowsBeforeParameterRowsAndReadsTheirValues) {
     }
 }
 
-TEST(AppRouter, PassesPathQueryAndExtraValuesWithTheirDefaults) {
+// The router hands a page the values its location carries, and nothing for those it leaves out (the page's own
+// registration supplies the default; tests/app checks the app's pages).
+TEST(AppRouter, PassesPathQueryAndExtraValuesAndNothingForThoseLeftOut) {
     AppRouter router(fullTable(), QStringLiteral("/distributor/onboard/partner?type=laboratory"));
     EXPECT_EQ(router.currentPage()->property("args.type").toString(), QStringLiteral("laboratory"));
 
     router.go(QStringLiteral("/distributor/onboard/partner"));
-    EXPECT_EQ(router.currentPage()->property("args.type").toString(), QStringLiteral("pharmacy"));
+    EXPECT_EQ(router.currentPage()->property("args.type").toString(), QStringLiteral("(none)"));
 
     router.push(QStringLiteral("/marketing/visit/L-9"));
     EXPECT_EQ(router.currentPage()->property("args.id").toString(), QStringLiteral("L-9"));
-    EXPECT_EQ(router.currentPage()->property("args.facility").toString(), QStringLiteral("Facility / Doctor"));
+    EXPECT_EQ(router.currentPage()->property("args.facility").toString(), QStringLiteral("(none)"));
 
     router.push(QStringLiteral("/marketing/visit/L-9"), QStringLiteral("Al Noor Clinic"));
     EXPECT_EQ(router.currentPage()->property("args.facility").toString(), QStringLiteral("Al Noor Clinic"));

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <QtMath>
 
@@ -120,45 +121,54 @@ TEST_F(TypeScale, WrappedLinesLieTheirStylesLineHeightApart) {
     }
 }
 
-// A focused text field is outlined 1.5 px wide in the primary colour; unfocused it is not.
+// A focused text field is outlined 1.5 px wide in the primary colour; unfocused it is not. A text edit's stroke
+// shows whole too, over the viewport that covers its inner part.
 TEST_F(TypeScale, AFocusedFieldIsOutlinedOneAndAHalfPixelsInThePrimaryColour) {
-    QWidget window;
-    window.resize(320, 120);
-    auto* field = new QLineEdit(&window);
-    field->setGeometry(20, 20, 240, 48);
-    auto* other = new QLineEdit(&window);
-    other->setGeometry(20, 80, 240, 30);
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    const QColor primary = appTheme().colors.primary;
-    const auto near = [](QColor a, QColor b) {
-        return std::abs(a.red() - b.red()) < 40 && std::abs(a.green() - b.green()) < 40 &&
-               std::abs(a.blue() - b.blue()) < 40;
-    };
-    // The middle of the start edge: pixel 0 is fully under the stroke, pixel 1 half, pixel 2 outside it.
-    other->setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return other->hasFocus(); }));
-    const QImage unfocused = field->grab().toImage();
-    field->setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasFocus(); }));
-    const QImage focused = field->grab().toImage();
-    const qreal ratio = focused.devicePixelRatio();
-    const int y = qRound(focused.height() / 2.0);
-    EXPECT_TRUE(near(focused.pixelColor(0, y), primary)) << focused.pixelColor(0, y).name().toStdString();
-    EXPECT_FALSE(near(unfocused.pixelColor(0, y), primary)) << unfocused.pixelColor(0, y).name().toStdString();
-    // The pixel from 1 to 2 px is half under the 1.5 px stroke: drawn towards the primary colour, where a 1 px
-    // border would leave it the field's own.
-    const auto distance = [&](QColor a) {
-        return std::abs(a.red() - primary.red()) + std::abs(a.green() - primary.green()) +
-               std::abs(a.blue() - primary.blue());
-    };
-    const int half = qFloor(1 * ratio);
-    EXPECT_LT(distance(focused.pixelColor(half, y)) + 30, distance(unfocused.pixelColor(half, y)))
-        << focused.pixelColor(half, y).name().toStdString() << " vs " << unfocused.pixelColor(half, y).name().toStdString();
-    // Past 1.5 px the stroke has ended.
-    EXPECT_FALSE(near(focused.pixelColor(qCeil(2 * ratio), y), primary))
-        << focused.pixelColor(qCeil(2 * ratio), y).name().toStdString();
+    const struct {
+        const char* kind;
+        QWidget* (*make)(QWidget*);
+    } kinds[] = {{"line edit", [](QWidget* parent) -> QWidget* { return new QLineEdit(parent); }},
+                 {"text edit", [](QWidget* parent) -> QWidget* { return new QPlainTextEdit(parent); }}};
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.kind);
+        QWidget window;
+        window.resize(320, 120);
+        QWidget* field = kind.make(&window);
+        field->setGeometry(20, 20, 240, 48);
+        auto* other = new QLineEdit(&window);
+        other->setGeometry(20, 80, 240, 30);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        const QColor primary = appTheme().colors.primary;
+        const auto near = [](QColor a, QColor b) {
+            return std::abs(a.red() - b.red()) < 40 && std::abs(a.green() - b.green()) < 40 &&
+                   std::abs(a.blue() - b.blue()) < 40;
+        };
+        // The middle of the start edge: pixel 0 is fully under the stroke, pixel 1 half, pixel 2 outside it.
+        other->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return other->hasFocus(); }));
+        const QImage unfocused = field->grab().toImage();
+        field->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasFocus(); }));
+        const QImage focused = field->grab().toImage();
+        const qreal ratio = focused.devicePixelRatio();
+        const int y = qRound(focused.height() / 2.0);
+        EXPECT_TRUE(near(focused.pixelColor(0, y), primary)) << focused.pixelColor(0, y).name().toStdString();
+        EXPECT_FALSE(near(unfocused.pixelColor(0, y), primary)) << unfocused.pixelColor(0, y).name().toStdString();
+        // The pixel from 1 to 2 px is half under the 1.5 px stroke: drawn towards the primary colour, where a 1 px
+        // border would leave it the field's own.
+        const auto distance = [&](QColor a) {
+            return std::abs(a.red() - primary.red()) + std::abs(a.green() - primary.green()) +
+                   std::abs(a.blue() - primary.blue());
+        };
+        const int half = qFloor(1 * ratio);
+        EXPECT_LT(distance(focused.pixelColor(half, y)) + 30, distance(unfocused.pixelColor(half, y)))
+            << focused.pixelColor(half, y).name().toStdString() << " vs " << unfocused.pixelColor(half, y).name().toStdString();
+        // Past 1.5 px the stroke has ended.
+        EXPECT_FALSE(near(focused.pixelColor(qCeil(2 * ratio), y), primary))
+            << focused.pixelColor(qCeil(2 * ratio), y).name().toStdString();
+    }
 }
 
 }  // namespace

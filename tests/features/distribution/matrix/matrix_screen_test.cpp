@@ -1,4 +1,5 @@
 #include "features/distribution/ui/adjust_cut_dialog.h"
+#include "features/distribution/ui/credentials_dialog.h"
 #include "features/distribution/ui/downline_agent_filter.h"
 #include "features/distribution/ui/matrix_analytics_tab.h"
 #include "features/distribution/ui/matrix_downline_tab.h"
@@ -11,6 +12,7 @@
 #include "shell/ui/responsive_grid.h"
 #include "shell/ui/snack_bar.h"
 #include "tests/features/distribution/distribution_fixture.h"
+#include "tests/support/ui/snack_bar_recorder.h"
 
 #include "features/distribution/ui/downline_agent_model.h"
 
@@ -20,6 +22,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
+#include <QPushButton>
 #include <QTest>
 
 namespace {
@@ -205,17 +208,37 @@ TEST_F(MatrixScreenTest, ASuspendIsSentOnceUntilItsReloadAndAFacilityOpensByItsE
 }
 
 TEST_F(MatrixScreenTest, AReloadWithAMatrixKeepsTheTabsAndTheTextsAreClearedOnceShown) {
+    SnackBarRecorder shown(screen);
     service->route("POST", "partners/distributor/ajax/request-payout/", FakeResponse::json(200, {{"status", "success"}}));
-    distributorStates.clear();
     async::waitFor(distributor->requestPayout(QStringLiteral("monthly"), 100));
-    const bool shown = std::any_of(distributorStates.begin(), distributorStates.end(), [](const auto& s) {
-        return s.successMessage == DistributorController::kPayoutSubmitted;
-    });
-    EXPECT_TRUE(shown);
+    waitUntil([&] { return !shown.shown().empty(); });
+    EXPECT_EQ(shown.shown(), (std::vector<SnackBarRecorder::Shown>{
+                                 {SnackBar::Kind::success, QStringLiteral("Payout claim submitted successfully to HQ.")}}));
     EXPECT_FALSE(distributor->state().successMessage.has_value()) << "the listener clears the text it showed";
     screen->refreshAll();
     EXPECT_FALSE(screen->showsSpinner()) << "a reload with a matrix keeps the tabs";
     waitUntil([&] { return !franchise->state().isLoading; });
+}
+
+// A success text that carries a password opens the one-time dialog for the facility's administrator, once, and
+// no snack bar shows it.
+TEST_F(MatrixScreenTest, AnOnboardingReplyWithAPasswordOpensOneDialogAndNoSnackBar) {
+    SnackBarRecorder shown(screen);
+    service->route("POST", "partners/distributor/onboard-clinic/",
+                   FakeResponse::json(200, {{"status", "success"},
+                                            {"message", "Hospital onboarded.\nUser: 771000111\nPass: my pass"}}));
+    ASSERT_TRUE(async::waitFor(distributor->onboardClinic(Json{{"name", "Shifa"}}, std::nullopt)));
+    waitUntil([&] { return !screen->window()->findChildren<CredentialsDialog*>().isEmpty(); });
+    QApplication::processEvents();
+    const auto dialogs = screen->window()->findChildren<CredentialsDialog*>();
+    ASSERT_EQ(dialogs.size(), 1);
+    QStringList texts;
+    for (const QLabel* label : dialogs[0]->findChildren<QLabel*>()) texts << label->text();
+    EXPECT_TRUE(texts.contains(QStringLiteral("Name: Facility Admin"))) << texts.join(" | ").toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("Role: Facility Administrator"))) << texts.join(" | ").toStdString();
+    EXPECT_EQ(shown.texts(), QStringList());
+    EXPECT_FALSE(distributor->state().successMessage.has_value());
+    QTest::mouseClick(dialogs[0]->findChild<QPushButton*>("CredentialsClose"), Qt::LeftButton);
 }
 
 }  // namespace

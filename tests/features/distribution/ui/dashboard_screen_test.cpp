@@ -12,6 +12,7 @@
 #include "shell/auth/auth_controller.h"
 #include "shell/home/home_shell.h"
 #include "shell/router/app_router.h"
+#include "shell/ui/bottom_sheet.h"
 #include "shell/ui/refresh_action.h"
 #include "shell/ui/responsive_grid.h"
 #include "shell/ui/snack_bar.h"
@@ -260,6 +261,82 @@ TEST_F(DashboardScreenTest, EachNewErrorShowsOnceAndTheSameTextShowsAgainOnceCle
     }
 }
 
+// What a screen reader announces for a control: the text a user reads on it, its mnemonic marks resolved.
+QString announced(QWidget* control) {
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(control);
+    return face ? face->text(QAccessible::Name) : QString();
+}
+
+// A first load that fails leaves the tabs empty with zero figures and says why.
+TEST_F(DashboardScreenTest, AFailedFirstLoadShowsZeroFiguresAndItsError) {
+    service->route("GET", "partners/distributor/dashboard/", FakeResponse::json(500, {{"message", "Ledger offline"}}));
+    open();
+    waitUntil([] { return !distributorEntry()->state().isLoading; });
+    settle(50);
+    EXPECT_FALSE(screen->showsSpinner());
+    EXPECT_EQ(screen->earningsTab()->cardAmountText(3), "0 YER");
+    EXPECT_EQ(screen->earningsTab()->cardRateText(0), "0.0% Rate");
+    SnackBar* bar = SnackBar::current(window);
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(bar->kind(), SnackBar::Kind::error);
+    EXPECT_EQ(bar->text(), QStringLiteral("[HTTP 500] Ledger offline"));
+}
+
+// The recruit sheet checks the cut against the recruiter's ceiling before anything goes out, then sends the hire
+// with the contact trimmed and the territory as chosen (none here).
+TEST_F(DashboardScreenTest, TheRecruitSheetRefusesABadOrTooHighCutAndSendsTheHireWhole) {
+    service->route("GET", "partners/distributor/dashboard/", FakeResponse::json(200, dashboardReply()));
+    service->route("POST", "partners/franchise/endless-hire/",
+                   FakeResponse::json(200, successWith({{"name", "Amal"}, {"username", "711"}, {"password", "pw"}})));
+    open();
+    waitUntil([] { return distributorEntry()->state().agreement.has_value(); });
+    settle(50);
+    const struct {
+        const char* cut;
+        RecruitAgentSheet::Outcome outcome;
+        const char* bar;
+    } cases[] = {
+        {"abc", RecruitAgentSheet::Outcome::invalidCut, "Invalid cut percentage."},
+        {"-1", RecruitAgentSheet::Outcome::invalidCut, "Invalid cut percentage."},
+        {"40", RecruitAgentSheet::Outcome::aboveCap, "Cut exceeds your ceiling of 40.0%"},
+        {"12.5", RecruitAgentSheet::Outcome::sent, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cut);
+        while (SnackBar* shown = SnackBar::current(window)) shown->dismiss();
+        RecruitAgentSheet* sheet = RecruitAgentSheet::open(screen, false, 40, franchiseEntry());
+        ASSERT_TRUE(sheet);
+        QPushButton* recruit = nullptr;
+        for (QPushButton* button : sheet->findChildren<QPushButton*>())
+            if (button->text().contains(QStringLiteral("RECRUIT"))) recruit = button;
+        ASSERT_TRUE(recruit);
+        EXPECT_EQ(announced(recruit), QStringLiteral("AUTHORIZE & RECRUIT"));
+        sheet->nameField()->setText(QStringLiteral(" Amal "));
+        sheet->phoneField()->setText(QStringLiteral(" 711 "));
+        sheet->cutField()->setText(QString::fromLatin1(c.cut));
+        EXPECT_EQ(sheet->submit(), c.outcome);
+        if (c.bar) {
+            ASSERT_TRUE(SnackBar::current(window));
+            EXPECT_EQ(SnackBar::current(window)->text(), QString::fromLatin1(c.bar));
+            EXPECT_TRUE(service->requestsTo("POST", "partners/franchise/endless-hire/").empty());
+            if (BottomSheet* frame = BottomSheet::of(sheet)) frame->close();
+            settle(20);
+        }
+    }
+    waitUntil([this] { return !service->requestsTo("POST", "partners/franchise/endless-hire/").empty(); });
+    EXPECT_EQ(service->requestsTo("POST", "partners/franchise/endless-hire/").back().json(),
+              (Json{{"name", "Amal"},
+                    {"phone", "711"},
+                    {"phone_code", "+967"},
+                    {"commission_cut", 12.5},
+                    {"country_id", nullptr},
+                    {"governorate_id", nullptr},
+                    {"region_id", nullptr},
+                    {"sub_region_id", nullptr}}));
+    waitUntil([] { return !franchiseEntry()->state().isSubmitting; });
+    settle(50);
+}
+
 TEST_F(DashboardScreenTest, AClaimSendsOnceAndAHireOpensItsCredentialsOnce) {
     service->route("GET", "partners/distributor/dashboard/", FakeResponse::json(200, dashboardReply(500)));
     service->route("POST", "partners/distributor/ajax/request-payout/",
@@ -288,6 +365,7 @@ TEST_F(DashboardScreenTest, AClaimSendsOnceAndAHireOpensItsCredentialsOnce) {
     auto dialogs = window->findChildren<CredentialsDialog*>();
     ASSERT_EQ(dialogs.size(), 1);
     EXPECT_TRUE(dialogs[0]->findChild<QLabel*>("CredentialsPassword")->text().contains("pw1"));
+    EXPECT_EQ(announced(dialogs[0]->findChild<QPushButton*>("CredentialsShare")), QStringLiteral("Copy & WhatsApp"));
     saveScreenshot(window, "distributor_credentials_en_700");
     QTest::mouseClick(dialogs[0]->findChild<QPushButton*>("CredentialsClose"), Qt::LeftButton);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

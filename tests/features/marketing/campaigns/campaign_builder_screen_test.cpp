@@ -186,15 +186,14 @@ TEST_F(CampaignBuilderTest, AnImportWithoutATrueSuccessShowsARedErrorAndStays) {
         {FakeResponse::json(200, {{"success", false}, {"message", "Nothing to map."}}), "Error"},
         {FakeResponse::empty(200), "Error"},
         {FakeResponse::json(200, {{"success", "true"}}), "Error"},
-        {FakeResponse::json(500, {{"detail", "Server exploded"}}), ""},  // a failure: the workspace's text
+        {FakeResponse::json(500, {{"detail", "Server exploded"}}), "[HTTP 500] Server exploded"},  // a failure
     };
     for (const auto& [reply, text] : cases) {
         service->route("POST", "marketing/campaigns/7/intelligent_import/", reply);
         EXPECT_FALSE(run(screen->submit()));
         ASSERT_TRUE(latestSnack());
         EXPECT_EQ(latestSnack()->second, SnackBar::Kind::error);
-        if (!text.isEmpty()) EXPECT_EQ(latestSnack()->first, text);
-        else EXPECT_EQ(latestSnack()->first, state().errorMessage.value_or(QString()));
+        EXPECT_EQ(latestSnack()->first, text);
         EXPECT_FALSE(state().successMessage) << "no green text anywhere";
         EXPECT_EQ(router->location(), QStringLiteral("/marketing/import-wizard"));
         EXPECT_EQ(screen->campaignId(), 7);

@@ -163,6 +163,7 @@ TEST_F(CampaignCreateTest, TheNameIsCheckedBeforeTheSupplier) {
     ASSERT_TRUE(snack());
     EXPECT_EQ(snack()->first, QStringLiteral("❌ Please select a Supplier for this B2B Campaign."));
     EXPECT_EQ(snack()->second, SnackBar::Kind::error);
+    EXPECT_EQ(snackColor(), QColor(0xF4, 0x43, 0x36));
     EXPECT_TRUE(service->requestsTo("POST", "marketing/campaigns/").empty());
 
     switchLanguageForTests(QStringLiteral("ar"));
@@ -192,6 +193,7 @@ TEST_F(CampaignCreateTest, ARefusedLaunchKeepsEveryInputThroughTheSpinnerAndSays
     EXPECT_TRUE(snack()->first.startsWith(QStringLiteral("❌ خطأ: "))) << snack()->first.toStdString();
     EXPECT_TRUE(snack()->first.contains(QStringLiteral("Budget too large.")));
     EXPECT_EQ(snack()->second, SnackBar::Kind::error);
+    EXPECT_EQ(snackColor(), QColor(0xF4, 0x43, 0x36));
     for (int width : {1280, 600}) {
         window->resize(width, 900);
         settle();

@@ -118,6 +118,7 @@ TEST_F(CampaignsScreenTest, CardTextsFigureLabelsAndLanguage) {
     EXPECT_EQ(card.totalLabel, QStringLiteral("إجمالي عملاء الحملة"));
     EXPECT_TRUE(card.roiText.endsWith(QStringLiteral("العائد المتوقع")));
     EXPECT_EQ(card.description, QStringLiteral("No strategy description configured.")) << "English only";
+    EXPECT_EQ(card.status, QStringLiteral("PAUSED")) << "the status in upper case in both languages";
 }
 
 TEST_F(CampaignsScreenTest, PicturesInBothLanguagesWideAndNarrow) {

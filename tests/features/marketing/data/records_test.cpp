@@ -3,11 +3,8 @@
 #include "features/marketing/data/facility_summary.h"
 #include "features/marketing/data/inventory_item.h"
 #include "features/marketing/data/marketing_repository.h"
-#include "features/marketing/data/marketing_vocabulary.h"
 #include "features/marketing/data/sample_request.h"
 #include "features/marketing/data/territory_intelligence.h"
-
-#include "tests/support/ui/ui_test_env.h"
 
 #include <gtest/gtest.h>
 
@@ -162,37 +159,3 @@ TEST(MarketingRecords, ExtractListFindsTheListInEveryShape) {
     };
     for (const Case& c : cases) EXPECT_EQ(MarketingRepository::extractList(c.body), c.expected) << c.name;
 }
-
-namespace {
-
-TEST(MarketingVocabulary, CodesReadAsWordsInEachLanguage) {
-    struct Case {
-        QString (*label)(const QString&);
-        const char* code;
-        QString english;
-        QString arabic;
-    };
-    const Case cases[] = {
-        // Specialty keys, compared without case or blanks; free text stays as it came.
-        {specialtyLabel, "obgyn", QStringLiteral("OB/GYN"), QStringLiteral("طب النساء والتوليد والعقم")},
-        {specialtyLabel, " Family_Medicine ", QStringLiteral("Family Medicine / GP"), QStringLiteral("طب الأسرة والممارس العام")},
-        {specialtyLabel, "other", QStringLiteral("Other"), QStringLiteral("أخرى")},
-        {specialtyLabel, "Sports medicine", QStringLiteral("Sports medicine"), QStringLiteral("Sports medicine")},
-        // Statuses: the upper-cased code in English, a word in Arabic, the code for an unknown one.
-        {sampleStatusLabel, "pending", QStringLiteral("PENDING"), QStringLiteral("قيد المراجعة")},
-        {sampleStatusLabel, "Approved", QStringLiteral("APPROVED"), QStringLiteral("تمت الموافقة")},
-        {sampleStatusLabel, "lost_in_transit", QStringLiteral("LOST_IN_TRANSIT"), QStringLiteral("LOST_IN_TRANSIT")},
-        {campaignStatusLabel, "active", QStringLiteral("ACTIVE"), QStringLiteral("نشطة")},
-        {campaignStatusLabel, "draft", QStringLiteral("DRAFT"), QStringLiteral("مسودة")},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.code);
-        switchLanguageForTests(QStringLiteral("en"));
-        EXPECT_EQ(c.label(QString::fromUtf8(c.code)), c.english);
-        switchLanguageForTests(QStringLiteral("ar"));
-        EXPECT_EQ(c.label(QString::fromUtf8(c.code)), c.arabic);
-    }
-    switchLanguageForTests(QStringLiteral("en"));
-}
-
-}  // namespace

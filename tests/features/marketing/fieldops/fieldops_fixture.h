@@ -63,9 +63,11 @@ class ScriptedImagePicker : public ImagePicker {
     std::optional<QString> next;
     std::optional<QString> failure;
     int picks = 0;
+    std::optional<ImagePickOptions> lastOptions;
 
-    QCoro::Task<std::optional<QString>> pickImage(ImageSource) override {
+    QCoro::Task<std::optional<QString>> pickImage(ImageSource, ImagePickOptions options) override {
         ++picks;
+        lastOptions = options;
         if (failure) throw ImagePickerError(failure->toStdString());
         co_return next;
     }

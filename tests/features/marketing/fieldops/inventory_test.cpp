@@ -54,6 +54,14 @@ TEST(InventoryCards, ColoursAndDates) {
     EXPECT_EQ(inventoryDateText(QStringLiteral("soon")), QString());
     SampleRequest undated;
     EXPECT_EQ(requestCard(undated).secondLine, QStringLiteral("Date: "));
+    // The status is the stored one in upper case, in both languages.
+    SampleRequest pending;
+    pending.status = QStringLiteral("pending");
+    for (const char* language : {"en", "ar"}) {
+        switchLanguageForTests(QString::fromLatin1(language));
+        EXPECT_EQ(requestCard(pending).trailing, QStringLiteral("PENDING")) << language;
+    }
+    switchLanguageForTests(QStringLiteral("en"));
 }
 
 class InventoryTest : public FieldOpsTest {
@@ -180,11 +188,12 @@ TEST_F(InventoryTest, ListenerShowsSuccessThenErrorAndClearsBoth) {
     while (SnackBar* bar = SnackBar::current(screen.get())) bar->dismiss();
     SnackBarRecorder recorder(screen.get());
     run(controller->requestSample(5, 1));
-    // The reload runs on after the request is stored; its failure comes after the confirmation.
-    ASSERT_TRUE(waitFor([&] {
-        if (SnackBar* bar = SnackBar::current(screen.get())) bar->dismiss();
-        return recorder.shown().size() >= 2u && !controller->state().isLoading;
-    }));
+    // The reload runs on after the request is stored; its failure waits behind the confirmation on screen.
+    ASSERT_TRUE(waitFor([&] { return !SnackBar::waiting(screen.get()).isEmpty() && !controller->state().isLoading; }));
+    ASSERT_NE(SnackBar::current(screen.get()), nullptr);
+    EXPECT_EQ(SnackBar::current(screen.get())->text(), QStringLiteral("Sample request queued!"));
+    SnackBar::current(screen.get())->dismiss();
+    ASSERT_TRUE(waitFor([&] { return recorder.shown().size() >= 2u; }));
     const auto& shown = recorder.shown();
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[0], (SnackBarRecorder::Shown{SnackBar::Kind::success, QStringLiteral("Sample request queued!")}));

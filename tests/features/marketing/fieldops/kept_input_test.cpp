@@ -99,6 +99,16 @@ class SampleDialogTest : public KeptInputTest {
         line.quantityOnHand = 4;
         return {line};
     }
+    // The dialog over page, opened, 3 units typed and Submit pressed.
+    QPointer<SampleRequestDialog> submitThree(QWidget& page) {
+        page.resize(600, 600);
+        page.show();
+        auto* dialog = new SampleRequestDialog(&page, stock(), controller);
+        dialog->open();
+        dialog->quantityEdit()->setText(QStringLiteral("3"));
+        QTest::mouseClick(dialog->submitButton(), Qt::LeftButton);
+        return dialog;
+    }
 };
 
 TEST_F(SampleDialogTest, TheDialogWaitsOnlyForTheQueueWriteAndItsRequestOutlivesIt) {
@@ -107,13 +117,7 @@ TEST_F(SampleDialogTest, TheDialogWaitsOnlyForTheQueueWriteAndItsRequestOutlives
     service->route("GET", "marketing/inventory/", FakeResponse::never());
     service->route("GET", "marketing/sample-requests/", FakeResponse::never());
     QWidget page;
-    page.resize(600, 600);
-    page.show();
-    auto* dialog = new SampleRequestDialog(&page, stock(), controller);
-    dialog->open();
-    QPointer<SampleRequestDialog> held(dialog);
-    dialog->quantityEdit()->setText(QStringLiteral("3"));
-    QTest::mouseClick(dialog->submitButton(), Qt::LeftButton);
+    QPointer<SampleRequestDialog> held = submitThree(page);
     ASSERT_TRUE(waitFor([&] { return !held || held->isClosed(); }));
     ASSERT_EQ(queued().size(), 1u);
     EXPECT_EQ(payloadOf(queued()[0])["data"].dump(), R"({"collateral":11,"requested_qty":3})");
@@ -135,6 +139,29 @@ TEST_F(SampleDialogTest, TheDialogWaitsOnlyForTheQueueWriteAndItsRequestOutlives
     settle();
     ASSERT_EQ(queued().size(), 1u);
     EXPECT_EQ(payloadOf(queued()[0])["data"]["requested_qty"], 5);
+}
+
+class SampleQueueRefusedTest : public SampleDialogTest {
+  protected:
+    SampleQueueRefusedTest() { openQueue = false; }
+};
+
+// A queue that refuses the write keeps the dialog open with its choice and quantity, and Submit on for another
+// try, which goes through once the queue takes it.
+TEST_F(SampleQueueRefusedTest, ARefusedQueueWriteKeepsTheDialogItsChoiceAndSubmit) {
+    QWidget page;
+    QPointer<SampleRequestDialog> held = submitThree(page);
+    ASSERT_TRUE(waitFor([&] { return held && held->submitButton()->isEnabled(); }));
+    EXPECT_FALSE(held->isClosed());
+    EXPECT_EQ(held->quantityEdit()->text(), QStringLiteral("3"));
+    EXPECT_EQ(held->itemBox()->currentData().toLongLong(), 11);
+    EXPECT_TRUE(controller->state().errorMessage.has_value()) << "the refusal is told through the workspace";
+
+    store->openBox(SyncService::queueBoxName());
+    QTest::mouseClick(held->submitButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return !held || held->isClosed(); }));
+    ASSERT_EQ(queued().size(), 1u);
+    EXPECT_EQ(payloadOf(queued()[0])["data"]["requested_qty"], 3);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QListView>
 #include <QPushButton>
+#include <QRegularExpression>
 
 namespace {
 
@@ -162,23 +163,29 @@ TEST_F(SmartRouteTest, OpensWithAnUnfilteredRouteAndFiltersOnlyOnSequence) {
     ASSERT_TRUE(waitFor([&] { return screen->sequenceButton()->isEnabled(); }));
 }
 
-TEST_F(SmartRouteTest, TheArabicScreenLeavesNoEnglishAndOffersTheSpecialtiesByName) {
+TEST_F(SmartRouteTest, TheArabicScreenKeepsOnlyItsEnglishOnlyTextsInEnglish) {
     service->route("GET", "marketing/routing/optimize/", FakeResponse::json(200, {{"status", "success"}}));
     switchLanguageForTests(QStringLiteral("ar"));
     auto screen = openScreen();
     ASSERT_TRUE(waitFor([&] { return screen->view() == SmartRouteScreen::View::empty && screen->campaignBox()->count() == 2; }));
-    // "Spring" is a campaign's own name; GPS and 2-Opt are the Arabic texts' own words.
-    EXPECT_EQ(englishLeftIn(screen.get(), {QStringLiteral("Spring"), QStringLiteral("GPS"), QStringLiteral("Opt")}),
-              QStringList());
-    EXPECT_EQ(screen->sequenceButton()->text(), QStringLiteral("تسلسل المسار"));
+    // "Spring" is a campaign's own name; GPS and 2-Opt are the Arabic texts' own words. The sequence button, the
+    // specialty caption and the specialty entries are English in both languages.
     const int obgyn = screen->specialtyBox()->findData(QStringLiteral("obgyn"));
     ASSERT_GE(obgyn, 0);
-    EXPECT_EQ(screen->specialtyBox()->itemText(obgyn), QStringLiteral("طب النساء والتوليد والعقم"));
-    EXPECT_EQ(screen->specialtyBox()->itemText(0), QStringLiteral("🧠 جميع التخصصات"));
-
-    switchLanguageForTests(QStringLiteral("en"));
-    EXPECT_EQ(screen->sequenceButton()->text(), QStringLiteral("SEQUENCE PATH"));
-    EXPECT_EQ(screen->specialtyBox()->itemText(obgyn), QStringLiteral("OB/GYN"));
+    QStringList ownEnglish = {QStringLiteral("Spring"), QStringLiteral("GPS"),      QStringLiteral("Opt"),
+                              QStringLiteral("SEQUENCE"), QStringLiteral("PATH"),  QStringLiteral("Medical"),
+                              QStringLiteral("Specialty")};
+    for (int i = 0; i < screen->specialtyBox()->count(); ++i)
+        ownEnglish << screen->specialtyBox()->itemText(i).split(QRegularExpression(QStringLiteral("[^A-Za-z]+")),
+                                                                Qt::SkipEmptyParts);
+    EXPECT_EQ(englishLeftIn(screen.get(), ownEnglish), QStringList());
+    for (const char* language : {"ar", "en"}) {
+        SCOPED_TRACE(language);
+        switchLanguageForTests(QString::fromLatin1(language));
+        EXPECT_EQ(screen->sequenceButton()->text(), QStringLiteral("SEQUENCE PATH"));
+        EXPECT_EQ(screen->specialtyBox()->itemText(obgyn), QStringLiteral("OB/GYN"));
+        EXPECT_EQ(screen->specialtyBox()->itemText(0), QStringLiteral("🧠 All Specialties"));
+    }
     EXPECT_EQ(screen->specialtyBox()->count(), 15) << "every specialty of the route, \"other\" last";
     EXPECT_EQ(screen->specialtyBox()->itemData(14).toString(), QStringLiteral("other"));
 }

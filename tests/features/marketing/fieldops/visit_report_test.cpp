@@ -9,6 +9,7 @@
 
 #include <QCoro/QCoroTimer>
 #include <QFile>
+#include <QLabel>
 #include <QImageReader>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -140,6 +141,10 @@ TEST_F(VisitReportTest, CheckInShapeFollowsWhatWasAttached) {
             EXPECT_TRUE(QFile::exists(QString::fromStdString(payload["files"]["photo_proof"].get<std::string>())));
         }
         EXPECT_EQ(snackText(screen.get()), QStringLiteral("Visit Logged & GPS Snapped!"));
+        if (const SnackBar* bar = SnackBar::current(screen.get())) {
+            EXPECT_TRUE(bar->leadingIcon() && !bar->leadingIcon()->pixmap().isNull()) << "a check icon before the text";
+            EXPECT_TRUE(bar->isBold());
+        }
         EXPECT_FALSE(screen->isSubmitting());
     }
 }
@@ -260,6 +265,9 @@ TEST_F(VisitReportTest, PhotoFailuresAndCancelKeepThePhoto) {
     run(screen->takePhoto());
     EXPECT_FALSE(screen->photoPath().has_value());
     EXPECT_EQ(SnackBar::current(screen.get()), nullptr);
+    ASSERT_TRUE(picker->lastOptions);
+    EXPECT_TRUE(picker->lastOptions->preferRearCamera) << "the rear camera first";
+    EXPECT_EQ(picker->lastOptions->quality, 80);
 
     picker->failure = QStringLiteral("Camera is busy");
     run(screen->takePhoto());

@@ -23,6 +23,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
+#include <QUrl>
+#include <QUrlQuery>
 
 namespace {
 
@@ -34,6 +36,19 @@ class LeadDetailTest : public LeadsTest {
         screen->show();
         settle();
         return screen;
+    }
+
+    // A router over a start page, the lead's page and a page to push above it.
+    std::unique_ptr<AppRouter> leadRouter() {
+        RouteTable table;
+        table.add(QStringLiteral("/start"), RouteFrame::window, [](const RouteArgs&) { return new QLabel("start"); });
+        table.add(QStringLiteral("/lead/:id"), RouteFrame::window,
+                  [this](const RouteArgs& args) { return new LeadDetailScreen(args.params.value("id"), controller); });
+        table.add(QStringLiteral("/above"), RouteFrame::window, [](const RouteArgs&) { return new QLabel("above"); });
+        auto router = std::make_unique<AppRouter>(table, QStringLiteral("/start"));
+        router->view()->resize(1280, 900);
+        router->view()->show();
+        return router;
     }
 };
 
@@ -205,6 +220,28 @@ TEST_F(LeadDetailTest, SectionsEnterOneAfterAnotherAndTheBarOpensTheDrawer) {
     EXPECT_TRUE(drawer->isVisible());
 }
 
+// In Arabic the page still shows the stage key and the specialty as stored, and its English-only texts in English.
+TEST_F(LeadDetailTest, InArabicTheKeysShowAsStoredAndTheEnglishOnlyTextsStayEnglish) {
+    Json lead = richLead("9", "negotiating", {{"specialty_category", "general_surgery"}, {"phy_name", "Dr. Huda"}});
+    Json bare = visit(75, "completed", "2026-03-07T14:05:00");
+    bare.erase("rep_details");
+    bare["is_gps_verified"] = true;
+    lead["activities"] = Json::array({bare});
+    holdLeads({lead});
+    switchLanguageForTests(QStringLiteral("ar"));
+    auto screen = openDetail(QStringLiteral("9"));
+    QStringList shown;
+    for (const QLabel* label : screen->findChildren<QLabel*>())
+        if (label->isVisibleTo(screen.get())) shown << label->text();
+    EXPECT_EQ(screen->stageText()->text(), QStringLiteral("NEGOTIATING"));
+    EXPECT_EQ(screen->findChild<LeadDetailHeader*>()->subtitleLabel()->text(), QStringLiteral("Dr. Huda • general_surgery"));
+    EXPECT_EQ(screen->deleteButton()->toolTip(), QStringLiteral("Delete Lead"));
+    for (const char* english : {"Tap to update stage", "No clinical objections or notes recorded.", "Unknown Agent",
+                                "GPS Verified"})
+        EXPECT_TRUE(shown.contains(QString::fromLatin1(english))) << english;
+    switchLanguageForTests(QStringLiteral("en"));
+}
+
 TEST_F(LeadDetailTest, CopyPutsThreeLinesEvenWithAnEmptyFacility) {
     holdLeads({richLead("3", "new", {{"facility_name", ""}, {"phy_name", "Dr. Huda"}, {"phone_number", "+967 1"}})});
     auto screen = openDetail(QStringLiteral("3"));
@@ -229,10 +266,7 @@ TEST_F(LeadDetailTest, GoalsAndTimelineShowTheirMonthsDatesAndDeletions) {
 
     const auto entries = screen->timeline()->findChildren<LeadTimelineEntry*>();
     ASSERT_EQ(entries.size(), 2);
-    EXPECT_EQ(entries[0]->dateLabel()->text(),
-              QLocale(QLocale::English).toString(QDateTime::fromString("2026-03-07T14:05:00", Qt::ISODate),
-                                                 QStringLiteral("MMM dd, hh:mm AP")));
-    EXPECT_TRUE(entries[0]->dateLabel()->text().startsWith(QStringLiteral("Mar 07")));
+    EXPECT_EQ(entries[0]->dateLabel()->text(), QStringLiteral("Mar 07, 02:05 PM"));
     EXPECT_TRUE(entries[1]->dateLabel()->text().isEmpty()) << "an unreadable date shows nothing";
     EXPECT_EQ(entries[1]->notesLabel()->text(), QStringLiteral("No clinical objections or notes recorded."));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !screen->sections()->isAnimating(); }));  // the sections have entered
@@ -264,14 +298,8 @@ TEST_F(LeadDetailTest, GoalsAndTimelineShowTheirMonthsDatesAndDeletions) {
 // A page opened above the lead while its delete runs stays open; the deleted lead's page is what goes.
 TEST_F(LeadDetailTest, ADeletedLeadClosesItsOwnPageAndLeavesThePageOpenedAboveIt) {
     holdLeads({richLead("42", "demo")});
-    RouteTable table;
-    table.add(QStringLiteral("/start"), RouteFrame::window, [](const RouteArgs&) { return new QLabel("start"); });
-    table.add(QStringLiteral("/lead/:id"), RouteFrame::window,
-              [this](const RouteArgs& args) { return new LeadDetailScreen(args.params.value("id"), controller); });
-    table.add(QStringLiteral("/above"), RouteFrame::window, [](const RouteArgs&) { return new QLabel("above"); });
-    AppRouter router(table, QStringLiteral("/start"));
-    router.view()->resize(1280, 900);
-    router.view()->show();
+    const std::unique_ptr<AppRouter> held = leadRouter();
+    AppRouter& router = *held;
     router.push(QStringLiteral("/lead/42"));
     settle();
     auto* detail = qobject_cast<LeadDetailScreen*>(router.currentPage());
@@ -297,4 +325,49 @@ TEST_F(LeadDetailTest, ADeletedLeadClosesItsOwnPageAndLeavesThePageOpenedAboveIt
     EXPECT_TRUE(router.closePage(router.currentPage()));
     EXPECT_EQ(router.locations(), QStringList{"/start"});
     EXPECT_FALSE(router.closePage(router.currentPage())) << "the only page stays";
+}
+
+// A refused deletion leaves the page where it was, with its lead and its delete button, and says why.
+TEST_F(LeadDetailTest, ARefusedDeletionKeepsThePageAndSaysWhy) {
+    holdLeads({richLead("42", "demo")});
+    const std::unique_ptr<AppRouter> held = leadRouter();
+    AppRouter& router = *held;
+    router.push(QStringLiteral("/lead/42"));
+    settle();
+    auto* detail = qobject_cast<LeadDetailScreen*>(router.currentPage());
+    ASSERT_TRUE(detail);
+    service->route("DELETE", "marketing/leads/42/", FakeResponse::json(400, {{"message", "Lead has open visits."}}));
+    detail->confirmDelete();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return SnackBar::current(detail) != nullptr; }, 5000));
+    EXPECT_EQ(SnackBar::current(detail)->kind(), SnackBar::Kind::error);
+    EXPECT_TRUE(SnackBar::current(detail)->text().contains(QStringLiteral("Lead has open visits.")))
+        << SnackBar::current(detail)->text().toStdString();
+    EXPECT_EQ(router.locations(), (QStringList{"/start", "/lead/42"}));
+    EXPECT_FALSE(detail->showsErrorPage());
+    EXPECT_EQ(detail->shownLead()->id, QStringLiteral("42"));
+    EXPECT_TRUE(detail->deleteButton()->isEnabled()) << "another try is possible";
+}
+
+// WhatsApp opens the lead's chat with the greeting of the language in force.
+TEST_F(LeadDetailTest, WhatsAppGreetsTheDoctorInEachLanguage) {
+    holdLeads({richLead("5", "new", {{"phy_name", "Huda"}, {"phone_number", "777123456"}})});
+    auto screen = openDetail(QStringLiteral("5"));
+    const struct {
+        const char* language;
+        QString greeting;
+    } cases[] = {
+        {"en", QStringLiteral("Hello Dr. Huda, reaching out from Vantora...")},
+        {"ar", QStringLiteral("مرحباً د. Huda، أتواصل معك من منظومة فانتورا...")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        switchLanguageForTests(QString::fromLatin1(c.language));
+        launcher->opened.clear();
+        QTest::mouseClick(screen->contactButton(QStringLiteral("whatsapp")), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !launcher->opened.isEmpty(); }, 5000));
+        const QUrl link(launcher->opened.back());
+        EXPECT_EQ(link.host(), QStringLiteral("wa.me"));
+        EXPECT_EQ(QUrlQuery(link).queryItemValue(QStringLiteral("text"), QUrl::FullyDecoded), c.greeting);
+    }
+    switchLanguageForTests(QStringLiteral("en"));
 }

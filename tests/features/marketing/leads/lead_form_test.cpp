@@ -22,20 +22,30 @@
 #include <QPlainTextEdit>
 #include <QToolButton>
 
+#include <stdexcept>
+
 namespace {
 
 class FixedGeolocation : public Geolocation {
   public:
     QCoro::Task<bool> isLocationServiceEnabled() override { co_return enabled; }
-    QCoro::Task<LocationPermission> checkPermission() override { co_return LocationPermission::whileInUse; }
-    QCoro::Task<LocationPermission> requestPermission() override { co_return LocationPermission::whileInUse; }
+    QCoro::Task<LocationPermission> checkPermission() override { co_return permission; }
+    QCoro::Task<LocationPermission> requestPermission() override {
+        ++requests;
+        co_return requested;
+    }
     QCoro::Task<GeoPosition> currentPosition(std::optional<std::chrono::milliseconds>) override {
         ++asked;
+        if (fixFails) throw std::runtime_error("no position");
         co_return fix;
     }
     GeoPosition fix{.latitude = 15.3694, .longitude = 44.191};
     bool enabled = true;
+    LocationPermission permission = LocationPermission::whileInUse;
+    LocationPermission requested = LocationPermission::whileInUse;
+    bool fixFails = false;
     int asked = 0;
+    int requests = 0;
 };
 
 void choose(QComboBox* box, const QVariant& value) {
@@ -67,6 +77,16 @@ class LeadFormTest : public LeadsTest {
         }));
         settle();
         return form;
+    }
+
+    // The Quick Add sheet over host, once its campaigns are in.
+    void openQuickAdd(QWidget& host, BottomSheet*& sheet, QuickAddLeadSheet*& quick) {
+        host.resize(900, 800);
+        host.show();
+        sheet = QuickAddLeadSheet::open(&host, controller);
+        quick = qobject_cast<QuickAddLeadSheet*>(sheet->content());
+        ASSERT_NE(quick, nullptr);
+        ASSERT_TRUE(waitFor([&] { return !state().isLoading && quick->campaignBox()->count() == 2; }));
     }
 
     std::shared_ptr<FixedGeolocation> location = std::make_shared<FixedGeolocation>();
@@ -120,6 +140,44 @@ TEST_F(LeadFormTest, ThePositionIsWrittenAsTheCheckInWritesIt) {
     auto form = openForm();
     EXPECT_EQ(form->coordinates(), QStringLiteral("44.0,0.00005"));
     EXPECT_EQ(form->coordinates(), positionText(location->fix));
+}
+
+// Permission is asked once when not yet granted; every refusal, a service turned off and a failed read are
+// silent, and leave the box's prompt and no coordinates.
+TEST_F(LeadFormTest, EveryPermissionPathIsSilentAndOnlyAFixGivesCoordinates) {
+    using P = LocationPermission;
+    const struct {
+        const char* name;
+        bool enabled;
+        P checked;
+        P requested;
+        bool fixFails;
+        int requests;
+        int reads;
+        const char* coordinates;
+    } cases[] = {
+        {"granted at the one request", true, P::denied, P::whileInUse, false, 1, 1, "15.3694,44.191"},
+        {"refused at the request too", true, P::denied, P::denied, false, 1, 0, ""},
+        {"refused for good: the read goes on and fails", true, P::deniedForever, P::denied, true, 0, 1, ""},
+        {"location service off", false, P::whileInUse, P::whileInUse, false, 0, 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        location->enabled = c.enabled;
+        location->permission = c.checked;
+        location->requested = c.requested;
+        location->fixFails = c.fixFails;
+        location->asked = 0;
+        location->requests = 0;
+        auto form = openForm();
+        EXPECT_EQ(location->requests, c.requests);
+        EXPECT_EQ(location->asked, c.reads);
+        EXPECT_EQ(form->coordinates(), QString::fromLatin1(c.coordinates));
+        if (!*c.coordinates) {
+            EXPECT_EQ(form->gpsText()->text(), QStringLiteral("Acquire GPS Coordinates"));
+        }
+        EXPECT_EQ(SnackBar::current(form.get()), nullptr) << "no message on any path";
+    }
 }
 
 TEST_F(LeadFormTest, TheBarOpensTheAppsDrawer) {
@@ -226,12 +284,9 @@ TEST_F(LeadFormWithoutQueue, AnUnwritableQueueOfflineKeepsTheFormWithTheMessage)
 
 TEST_F(LeadFormTest, QuickAddSendsItsTrimmedPayloadAndClosesOnlyWhenSaved) {
     QWidget host;
-    host.resize(900, 800);
-    host.show();
-    BottomSheet* sheet = QuickAddLeadSheet::open(&host, controller);
-    auto* quick = qobject_cast<QuickAddLeadSheet*>(sheet->content());
-    ASSERT_NE(quick, nullptr);
-    ASSERT_TRUE(waitFor([&] { return !state().isLoading && quick->campaignBox()->count() == 2; }));
+    BottomSheet* sheet = nullptr;
+    QuickAddLeadSheet* quick = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openQuickAdd(host, sheet, quick));
     saveScreenshot(&host, QStringLiteral("quick_add_lead_en"));
 
     run(quick->submit());
@@ -257,6 +312,34 @@ TEST_F(LeadFormTest, QuickAddSendsItsTrimmedPayloadAndClosesOnlyWhenSaved) {
 
     // The drawer's opener is this sheet.
     EXPECT_TRUE(openQuickAddLeadSheet(&host));
+}
+
+// A refused save keeps the sheet open with its input and says why; an empty name says "Required" in both languages.
+TEST_F(LeadFormTest, ARefusedQuickAddKeepsTheSheetAndItsInputAndSaysWhy) {
+    service->route("POST", "marketing/leads/", FakeResponse::json(400, {{"message", "Phone already registered."}}));
+    QWidget host;
+    BottomSheet* sheet = nullptr;
+    QuickAddLeadSheet* quick = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openQuickAdd(host, sheet, quick));
+    for (const char* language : {"ar", "en"}) {
+        switchLanguageForTests(QString::fromLatin1(language));
+        run(quick->submit());
+        EXPECT_EQ(quick->nameFormField()->error(), QStringLiteral("Required")) << language;
+    }
+    quick->nameField()->setText(QStringLiteral("Dr. Salem"));
+    quick->phoneField()->setText(QStringLiteral("777"));
+    QPointer<BottomSheet> open(sheet);
+    run(quick->submit());
+    settle();
+    ASSERT_EQ(service->requestsTo("POST", "marketing/leads/").size(), 1u);
+    ASSERT_TRUE(open);
+    EXPECT_FALSE(open->isFinished());
+    EXPECT_EQ(quick->nameField()->text(), QStringLiteral("Dr. Salem"));
+    EXPECT_EQ(quick->phoneField()->text(), QStringLiteral("777"));
+    SnackBar* bar = latestSnackBar(&host);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->kind(), SnackBar::Kind::error);
+    EXPECT_TRUE(bar->text().contains(QStringLiteral("Phone already registered."))) << bar->text().toStdString();
 }
 
 TEST_F(LeadFormTest, QuickAddFitsItsFormKeepsSaveInViewAndClosesByItsButton) {

@@ -89,6 +89,14 @@ TEST_F(LeadFiltersSheetTest, FollowsTheLanguageAndTheCampaignsThatArriveWhileOpe
     EXPECT_EQ(sheet.applyButton()->text(), QString::fromUtf8("تطبيق الفلترة"));
     EXPECT_EQ(sheet.stageBox()->currentText(), QString::fromUtf8("مكتمل (تم التحويل)"));
     EXPECT_EQ(sheet.campaignBox()->itemText(0), QString::fromUtf8("جميع الحملات"));
+    // The specialty entries and three titles are English in both languages.
+    EXPECT_EQ(sheet.specialtyBox()->itemText(0), QStringLiteral("🧠 All Specialties"));
+    EXPECT_EQ(sheet.specialtyBox()->itemText(sheet.specialtyBox()->findData(QStringLiteral("obgyn"))),
+              QStringLiteral("OB/GYN"));
+    QStringList labels;
+    for (const QLabel* label : sheet.findChildren<QLabel*>()) labels << label->text();
+    for (const char* title : {"Specialty", "Google Maps Link", "Platform Integration"})
+        EXPECT_TRUE(labels.contains(QString::fromLatin1(title))) << title;
     switchLanguageForTests(QStringLiteral("en"));
 
     service->route("GET", "marketing/campaigns/",

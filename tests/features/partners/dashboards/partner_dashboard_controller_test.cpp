@@ -118,6 +118,7 @@ TEST_F(PartnerDashboardControllerTest, TheReplyToTheLastLoadIsShownWhateverTheOr
 TEST_F(PartnerDashboardControllerTest, AnEntryLivesWithItsScreensAndStartsAfreshAfterThem) {
     service->route("GET", dashboardPath("radiology"),
                    FakeResponse::json(200, partnerSuccess({{"crm_leads_count", 4}})));
+    const auto repository = radiologyDashboardRepositoryEntry();
     auto first = radiologyDashboardEntry();
     auto second = radiologyDashboardEntry();
     EXPECT_EQ(first.get(), second.get());
@@ -132,7 +133,12 @@ TEST_F(PartnerDashboardControllerTest, AnEntryLivesWithItsScreensAndStartsAfresh
     ASSERT_TRUE(waitUntil([&] { return again->state().data != nullptr; }));
     EXPECT_EQ(service->requestsTo("GET", dashboardPath("radiology")).size(), 2u);
 
-    EXPECT_EQ(radiologyDashboardRepositoryEntry(), radiologyDashboardRepositoryEntry());
+    // The dashboard's own repository outlives its controllers; the one the locator registers is another.
+    EXPECT_EQ(radiologyDashboardRepositoryEntry(), repository);
+    ServiceLocator& locator = ServiceLocator::instance();
+    registerPartnerDashboardServices(locator);
+    EXPECT_TRUE(locator.isRegistered<RadiologyDashboardRepository>());
+    EXPECT_NE(locator.get<RadiologyDashboardRepository>(), repository);
 }
 
 }  // namespace

@@ -184,21 +184,20 @@ TEST_F(PartnerScreensTest, PharmacyShowsFiveOfItsLeadsAndOpensOnlyThoseWithAnId)
     }
     saveScreenshot(router->view(), "pharmacy_en_600");
 
-    // A lead type reads as the lead form's label, an unknown one as it came; in Arabic a known stage reads as
-    // the pipeline's own label, an unknown one as the server's text.
+    // A row shows the reply's own "lead_type" and "pipeline_stage_display", whatever the language.
     const auto leadLine = [&](int row) {
         const QWidget* lead = screen->pageContent()->findChildren<QWidget*>(QStringLiteral("PharmacyLeadRow"))[row];
         return lead->findChild<ElidedLabel*>(QStringLiteral("PartnerRowSubtitle"))->text() + QStringLiteral(" | ") +
                lead->findChild<QLabel*>(QStringLiteral("PartnerPill"))->text();
     };
-    EXPECT_EQ(leadLine(0), QString::fromUtf8("Clinic / Doctor • Class C | New"));
-    EXPECT_EQ(leadLine(3), QString::fromUtf8("Pharmacy • Class C | Negotiating"));
-    EXPECT_EQ(leadLine(4), QString::fromUtf8("DRONE_HUB • Class C | Parked"));
-    switchLanguageForTests(QStringLiteral("ar"));
-    settle(20);
-    EXPECT_EQ(leadLine(0), QString::fromUtf8("عيادة / طبيب • Class C | جديد / لم يتم التواصل"));
-    EXPECT_EQ(leadLine(3), QString::fromUtf8("صيدلية • Class C | في مرحلة التفاوض"));
-    EXPECT_EQ(leadLine(4), QString::fromUtf8("DRONE_HUB • Class C | Parked"));
+    for (const char* language : {"en", "ar"}) {
+        SCOPED_TRACE(language);
+        switchLanguageForTests(QString::fromLatin1(language));
+        settle(20);
+        EXPECT_EQ(leadLine(0), QString::fromUtf8("CLINIC • Class C | New"));
+        EXPECT_EQ(leadLine(3), QString::fromUtf8("PHARMACY • Class C | Negotiating"));
+        EXPECT_EQ(leadLine(4), QString::fromUtf8("DRONE_HUB • Class C | Parked"));
+    }
     saveScreenshot(router->view(), "pharmacy_ar_600");
     switchLanguageForTests(QStringLiteral("en"));
     settle(20);

@@ -249,7 +249,7 @@ TEST_F(FeedControllerTest, CoachingReplacesEveryRecordOfItsIdOrSaysWhyNot) {
     const auto before = feed->state().activities;
 
     EXPECT_TRUE(async::waitFor(feed->sendCoachingFeedback(1, QStringLiteral("Offer Net-30"))));
-    EXPECT_EQ(feed->state().successMessage, TeamActivityFeedController::kCoachingSent);
+    EXPECT_EQ(feed->state().successMessage, QStringLiteral("Coaching guidance sent and notification dispatched!"));
     EXPECT_EQ(feed->state().activities[0].managerFeedback, QStringLiteral("Offer Net-30"));
     EXPECT_EQ(feed->state().activities[2].managerFeedback, QStringLiteral("Offer Net-30"));
     EXPECT_EQ(feed->state().activities[1], before[1]);
@@ -258,7 +258,7 @@ TEST_F(FeedControllerTest, CoachingReplacesEveryRecordOfItsIdOrSaysWhyNot) {
 
     const auto coached = feed->state().activities;
     EXPECT_TRUE(async::waitFor(feed->sendCoachingFeedback(99, QStringLiteral("x"))));
-    EXPECT_EQ(feed->state().successMessage, TeamActivityFeedController::kCoachingSent);
+    EXPECT_EQ(feed->state().successMessage, QStringLiteral("Coaching guidance sent and notification dispatched!"));
     EXPECT_EQ(feed->state().activities, coached) << "an unknown id changes no row";
 
     struct Refusal {
@@ -267,7 +267,7 @@ TEST_F(FeedControllerTest, CoachingReplacesEveryRecordOfItsIdOrSaysWhyNot) {
     };
     const QString refused = QStringLiteral("Unexpected Runtime Error: Exception: ");
     for (const Refusal& r : {Refusal{2, refused + QStringLiteral("Rep is inactive.")},
-                             Refusal{3, refused + TeamActivityFeedController::kCoachingRefused},
+                             Refusal{3, refused + QStringLiteral("Coaching was not delivered.")},
                              Refusal{4, QString()}}) {
         SCOPED_TRACE(r.id);
         EXPECT_FALSE(async::waitFor(feed->sendCoachingFeedback(r.id, QStringLiteral("y"))));
@@ -279,6 +279,13 @@ TEST_F(FeedControllerTest, CoachingReplacesEveryRecordOfItsIdOrSaysWhyNot) {
         }
         EXPECT_EQ(feed->state().activities, coached);
     }
+    // The refusal without a reason in Arabic.
+    switchLanguageForTests(QStringLiteral("ar"));
+    EXPECT_FALSE(async::waitFor(feed->sendCoachingFeedback(3, QStringLiteral("y"))));
+    ASSERT_TRUE(feed->state().errorMessage);
+    EXPECT_TRUE(feed->state().errorMessage->contains(QStringLiteral("لم يتم إرسال التوجيه.")))
+        << feed->state().errorMessage->toStdString();
+    switchLanguageForTests(QStringLiteral("en"));
     feed->clearMessages();
     EXPECT_FALSE(feed->state().errorMessage);
 }

@@ -107,6 +107,26 @@ TEST_F(FeedSheetsTest, DirectiveSheetValidatesTrimsAndClosesOnlyWhenBroadcast) {
     EXPECT_TRUE(settle([&] { return !service->requestsTo("GET", sheetsDirectivePath).empty(); })) << "the list reloads";
 }
 
+// A refused broadcast without a reason reads the Arabic fallback in Arabic.
+TEST_F(FeedSheetsTest, ABroadcastRefusedWithoutAReasonSaysSoInArabic) {
+    service->route("GET", sheetsDirectivePath,
+                   FakeResponse::json(200, {{"status", "success"}, {"directives", FeedJson::array()}}));
+    service->route("POST", sheetsDirectivePath, FakeResponse::json(200, {{"status", "error"}}));
+    switchLanguageForTests(QStringLiteral("ar"));
+    QWidget* page = host();
+    ASSERT_TRUE(openDispatchDirectiveSheet(page));
+    QPointer<BottomSheet> frame = BottomSheet::of(page->window()->findChild<DispatchDirectiveSheet*>());
+    auto* sheet = contentOf<DispatchDirectiveSheet>(frame);
+    ASSERT_NE(sheet, nullptr);
+    sheet->titleField()->setText(QStringLiteral("North sweep"));
+    sheet->instructionsField()->setPlainText(QStringLiteral("Visit every clinic"));
+    QTest::mouseClick(sheet->broadcastButton(), Qt::LeftButton);
+    ASSERT_TRUE(settle([&] { return !service->requestsTo("POST", sheetsDirectivePath).empty() && !sheet->isSending(); }));
+    EXPECT_TRUE(sheet->failureLabel()->text().contains(QStringLiteral("لم يتم بث التوجيه.")))
+        << sheet->failureLabel()->text().toStdString();
+    switchLanguageForTests(QStringLiteral("en"));
+}
+
 TEST_F(FeedSheetsTest, DirectiveButtonWaitsForTheWorkspace) {
     service->route("GET", QStringLiteral("marketing/campaigns/"),
                    FakeResponse::json(200, FeedJson::array()).after(200));

@@ -85,7 +85,7 @@ TEST_F(DossierControllerTest, NotesJoinTheThreadOfTheirOwnLeadOnly) {
     service->route("POST", path,
                    FakeResponse::json(200, {{"status", "success"}, {"thread", {{"id", 3}, {"content", "Met the owner"}}}}));
     EXPECT_TRUE(note("L-1"));
-    EXPECT_EQ(controller->state().successMessage, DossierController::kNoteSaved);  // no dossier held
+    EXPECT_EQ(controller->state().successMessage, QStringLiteral("Note saved!"));  // no dossier held
     EXPECT_EQ(service->lastRequest().json(), (Json{{"content", "Met the owner"},
                                                    {"interaction_type", "phone_call"},
                                                    {"next_action_plan", ""},

@@ -6,17 +6,21 @@
 #include "features/supervision/ui/log_outreach_note_sheet.h"
 #include "shell/router/app_routes.h"
 #include "shell/ui/bottom_sheet.h"
+#include "shell/ui/network_image.h"
 #include "shell/ui/snack_bar.h"
 #include "tests/support/ui/snack_bar_recorder.h"
 #include "tests/features/supervision/outreach/outreach_fixture.h"
 #include "tests/support/ui/data_text_probe.h"
 #include "tests/support/ui/ui_test_env.h"
 
+#include <QBuffer>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QToolButton>
 
 namespace {
@@ -91,6 +95,21 @@ TEST_F(DossierScreensTest, UserDossierShowsGradeAndAddNoteOnlyForALead) {
     screen->refreshButton()->click();
     ASSERT_TRUE(settle([&] { return count("GET", userPath) == 2 && !screen->controller()->state().isLoading; }));
     EXPECT_FALSE(screen->addNoteButton());  // an empty lead id has no thread to write to
+}
+
+// The role chip is the server's role_display as sent, in both languages.
+TEST_F(DossierScreensTest, TheRoleChipShowsTheServersRoleDisplayInBothLanguages) {
+    Json user = dossierUser("L-9");
+    user["data"]["role"] = "SURGEON";
+    user["data"]["role_display"] = "Surgeon / Clinic Owner";
+    service->route("GET", userPath, FakeResponse::json(200, user));
+    for (const char* language : {"ar", "en"}) {
+        SCOPED_TRACE(language);
+        switchLanguageForTests(QString::fromLatin1(language));
+        auto screen = open<UserOutreachDossierScreen>(12);
+        ASSERT_EQ(screen->shownBody(), "dossier");
+        EXPECT_TRUE(dossierLabelTexts(screen.get()).contains(QStringLiteral("Surgeon / Clinic Owner")));
+    }
 }
 
 TEST_F(DossierScreensTest, NoteTextsGoOnlyOnceTheNoteIsIn) {
@@ -175,6 +194,15 @@ TEST_F(DossierScreensTest, DossiersShowOtherUsersTextAsText) {
 }
 
 TEST_F(DossierScreensTest, VisitDossierPage) {
+    // A signature far wider than its box: it must show whole, never cropped to fill the box.
+    QImage wide(600, 60, QImage::Format_RGB32);
+    wide.fill(Qt::darkBlue);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    wide.save(&buffer, "PNG");
+    service->route("GET", "/media/dossier-wide-signature.png", FakeResponse::raw(200, png, "image/png"));
+    const std::string signatureUrl = service->origin().toStdString() + "/media/dossier-wide-signature.png";
     service->route("GET", "marketing/visits/7/dossier-api/",
                    FakeResponse::json(200, {{"status", "success"},
                                             {"data",
@@ -183,7 +211,7 @@ TEST_F(DossierScreensTest, VisitDossierPage) {
                                               {"lead_facility", ""},
                                               {"rep_name", "Ali Saleh"},
                                               {"notes", ""},
-                                              {"doctor_signature_url", "/media/sig.png"},
+                                              {"doctor_signature_url", signatureUrl},
                                               {"collaterals_given", Json::array({{{"name", "Amoxil"}}})},
                                               {"rx_telemetry", {{"has_doctor_node", false}, {"total_prescriptions", 9}}}}}}));
     std::optional<std::tuple<qint64, QString, QString>> opened;
@@ -199,6 +227,14 @@ TEST_F(DossierScreensTest, VisitDossierPage) {
     EXPECT_FALSE(texts.contains("Total Rx"));
     EXPECT_FALSE(screen->page()->findChild<QWidget*>("VisitDossierGuidance"));
     EXPECT_FALSE(screen->page()->findChild<QWidget*>("VisitDossierPhoto"));
+    auto* signature = screen->page()->findChild<NetworkImage*>("VisitDossierSignatureImage");
+    ASSERT_NE(signature, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return signature->hasImage(); }, 10000));
+    const QRectF drawn = signature->imageRect();
+    EXPECT_TRUE(QRectF(signature->rect()).adjusted(-0.5, -0.5, 0.5, 0.5).contains(drawn))
+        << "drawn at " << drawn.width() << "x" << drawn.height() << " in " << signature->width() << "x"
+        << signature->height();
+    EXPECT_NEAR(drawn.width(), signature->width(), 0.5) << "as wide as its box";
     screen->coachingButton()->click();
     ASSERT_TRUE(opened);
     EXPECT_EQ(*opened, std::make_tuple(qint64(7), QStringLiteral("Dr. Huda"), QStringLiteral("Ali Saleh")));
