@@ -2,13 +2,13 @@
 // await before its first frame, in the host's order and through the same library (the store key, then the
 // session's seven entries, one after another), and only then shows its window. It reports its first painted frame
 // on standard output and leaves right after it. It only reads: a missing entry is read as missing.
+#include "tests/runner/minimal_window/first_frame_window.h"
+
 #include <QApplication>
 #include <QTimer>
-#include <QWidget>
 
 #include <qt6keychain/keychain.h>
 
-#include <cstdio>
 #include <functional>
 #include <iterator>
 
@@ -21,20 +21,6 @@ constexpr const char* kProduct = "vantora_field_app";
 // The store key first, then the session's warm-up.
 constexpr const char* kEntries[] = {"vantora_store_key", "access_token",     "tenant_id", "tenant_org_id",
                                     "tenant_org_name",   "tenant_clinic_id", "tenant_clinic_name", "user_role"};
-
-class FirstFrameWindow : public QWidget {
-  protected:
-    void paintEvent(QPaintEvent*) override {
-        if (m_reported) return;
-        m_reported = true;
-        std::printf("first frame\n");
-        std::fflush(stdout);
-        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
-    }
-
-  private:
-    bool m_reported = false;
-};
 
 // Reads the entry at `next` and, once it has answered, the ones after it; then calls done.
 void readFrom(const QString& service, int next, const std::function<void()>& done) {
