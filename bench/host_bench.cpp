@@ -1,5 +1,6 @@
 // Start-up cost of the Linux host: from process start to its first frame with the real app.so, beside the same
-// measure for the smallest Qt window program, in one run.
+// measure for the smallest Qt window program and for its floor (that window shown after the keyring reads the host
+// awaits before its first frame), in one run.
 #include <benchmark/benchmark.h>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -67,7 +68,12 @@ void BM_MinimalWindowFirstFrame(benchmark::State& state) {
     measureFirstFrame(state, buildFolder() + QStringLiteral("/bench/minimal_window_probe"));
 }
 
+void BM_KeyringFloorFirstFrame(benchmark::State& state) {
+    measureFirstFrame(state, buildFolder() + QStringLiteral("/bench/keyring_floor_probe"));
+}
+
 BENCHMARK(BM_HostFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_MinimalWindowFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_KeyringFloorFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace

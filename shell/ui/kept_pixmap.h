@@ -16,6 +16,11 @@ public:
     const QPixmap& get(QSize size, Qt::LayoutDirection direction, qreal pixelRatio,
                        const std::function<void(QPainter&)>& draw);
 
+    // Copies a kept picture with its top left corner at `at`, in bands of a few dozen rows. The raster engine
+    // hands a blend of a hundred rows or more to its worker threads and waits for them, and for a card-sized
+    // copy that hand-over costs more than the copy itself; bands keep each copy on the painting thread.
+    static void paint(QPainter& painter, QPoint at, const QPixmap& pixmap);
+
 private:
     QPixmap m_pixmap;
     QSize m_size;

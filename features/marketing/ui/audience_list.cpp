@@ -121,7 +121,7 @@ void AudienceFacilityDelegate::paint(QPainter* painter, const QStyleOptionViewIt
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     const qreal pixelRatio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
-    painter->drawPixmap(card.topLeft(), cardBackdrop(option, pixelRatio));
+    KeptPixmap::paint(*painter, card.topLeft(), cardBackdrop(option, pixelRatio));
 
     const QRect chat = chatButtonRect(option);
     const QPixmap& icon = chatPixmap();

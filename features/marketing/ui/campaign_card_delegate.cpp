@@ -13,6 +13,7 @@
 #include "shell/ui/icons.h"
 
 #include <QEasingCurve>
+#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTextLayout>
@@ -65,15 +66,6 @@ void drawText(QPainter& p, const QRectF& outer, QRectF rect, const QString& text
     p.drawText(place(outer, rect, rtl), static_cast<int>(h | Qt::AlignVCenter | Qt::AlignAbsolute), shown);
 }
 
-// The font of the given size, one or two pixels smaller when the text would not fit the width otherwise.
-QFont fittingFont(const QString& text, int size, int weight, double width) {
-    for (int shrink = 0; shrink < 2; ++shrink) {
-        const QFont font = appFont(size - shrink, weight);
-        if (QFontMetricsF(font).horizontalAdvance(text) <= width) return font;
-    }
-    return appFont(size - 2, weight);
-}
-
 }  // namespace
 
 CampaignCardDelegate::CampaignCardDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
@@ -99,28 +91,113 @@ CampaignCard CampaignCardDelegate::buildCampaignCard(const Campaign& campaign) {
     return card;
 }
 
-void CampaignCardDelegate::paintCard(QPainter& p, const QRectF& rect, const CampaignCard& card, bool rtl,
-                                     double lift) {
+namespace {
+
+// Room around a cell for the card's shadow, which reaches past the cell's edges.
+constexpr int kFrameMargin = 16;
+
+// Fonts are made once: a card paints often and the font lookups cost as much as the drawing.
+const QFont& cardFont(int size, int weight) {
+    static QHash<int, QFont> made;
+    const int key = size * 1000 + weight;
+    auto found = made.constFind(key);
+    if (found == made.constEnd()) found = made.insert(key, appFont(size, weight));
+    return *found;
+}
+
+// The font of the given size, one or two pixels smaller when the text would not fit the width otherwise.
+const QFont& fittingFont(const QString& text, int size, int weight, double width) {
+    for (int shrink = 0; shrink < 2; ++shrink) {
+        const QFont& font = cardFont(size - shrink, weight);
+        if (QFontMetricsF(font).horizontalAdvance(text) <= width) return font;
+    }
+    return cardFont(size - 2, weight);
+}
+
+// The card's body within a cell: it rises by 6 pixels when lifted.
+QRectF cardBody(const QRectF& rect, double lift) {
+    return rect.adjusted(0, 6 - 6 * lift, 0, -6 * lift).adjusted(2, 0, -2, -6);
+}
+
+QRectF cardInner(const QRectF& body) {
+    return body.adjusted(kPaddingCampaignCardDelegate, kPaddingCampaignCardDelegate, -kPaddingCampaignCardDelegate,
+                         -kPaddingCampaignCardDelegate);
+}
+
+// From the bottom up: the date row, the bar, the figures box.
+struct CardRows {
+    QRectF bottomRow;
+    QRectF bar;
+    QRectF box;
+    bool hasBox = false;
+};
+
+CardRows cardRows(const QRectF& inner) {
+    CardRows rows;
+    rows.bottomRow = QRectF(inner.left(), inner.bottom() - 20, inner.width(), 20);
+    rows.bar = QRectF(inner.left(), rows.bottomRow.top() - 14 - 8, inner.width(), 8);
+    rows.box = QRectF(inner.left(), rows.bar.top() - 12 - 58, inner.width(), 58);
+    rows.hasBox = rows.box.top() > inner.top() + 30;
+    return rows;
+}
+
+QRectF calendarSquare(const QRectF& inner, const CardRows& rows, bool rtl) {
+    return place(inner, QRectF(rows.bottomRow.left(), rows.bottomRow.top() + 2, 16, 16), rtl);
+}
+
+// What every card of a cell size shares: the body with its border and shadow, the figures box with its divider,
+// the bar's track and the calendar icon.
+void paintCardFrame(QPainter& p, const QRectF& rect, bool active, bool rtl, double lift) {
     const ColorScheme& colors = appTheme().colors;
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF body = rect.adjusted(0, 6 - 6 * lift, 0, -6 * lift).adjusted(2, 0, -2, -6);
+    const QRectF body = cardBody(rect, lift);
     CardLook look;
     look.fill = colors.surface;
-    look.border = lift > 0.01 ? colors.primary
-                              : (card.active ? withOpacity(colors.primary, 0.15) : colors.outlineVariant);
+    look.border = lift > 0.01 ? colors.primary : (active ? withOpacity(colors.primary, 0.15) : colors.outlineVariant);
     look.borderWidth = 1.5;
     look.shadow = withOpacity(lift > 0.01 ? colors.primary : colors.shadow, 0.08 + 0.1 * lift);
     look.shadowBlur = 8 + 8 * lift;
     look.radius = kRadiusCampaignCardDelegate;
     paintCardBody(p, body, look);
 
-    const QRectF inner = body.adjusted(kPaddingCampaignCardDelegate, kPaddingCampaignCardDelegate, -kPaddingCampaignCardDelegate, -kPaddingCampaignCardDelegate);
+    const QRectF inner = cardInner(body);
+    const CardRows rows = cardRows(inner);
+    if (rows.hasBox) {
+        QPainterPath boxPath;
+        boxPath.addRoundedRect(rows.box, 12, 12);
+        p.fillPath(boxPath, withOpacity(colors.primary, 0.05));
+        p.setPen(QPen(colors.outlineVariant, 1));
+        const double mid = rows.box.center().x();
+        p.drawLine(QPointF(mid, rows.box.top() + 12), QPointF(mid, rows.box.bottom() - 12));
+    }
+    QPainterPath track;
+    track.addRoundedRect(rows.bar, 4, 4);
+    p.fillPath(track, withOpacity(AppColors::successGreen, 0.12));
+    paintStrokeIcon(p, calendarSquare(inner, rows, rtl), campaignicons::kCalendar, colors.onSurfaceVariant);
+    p.restore();
+}
+
+// The trend icon beside every card's figure, drawn once per pixel ratio.
+const QPixmap& trendingIcon(qreal pixelRatio) {
+    static QPixmap kept;
+    if (kept.isNull() || !qFuzzyCompare(kept.devicePixelRatio(), pixelRatio))
+        kept = strokeIconPixmap(campaignicons::kTrendingUp, AppColors::successGreen, 16, pixelRatio);
+    return kept;
+}
+
+// What differs from card to card, over its frame.
+void paintCardContent(QPainter& p, const QRectF& rect, const CampaignCard& card, bool rtl, double lift) {
+    const ColorScheme& colors = appTheme().colors;
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF inner = cardInner(cardBody(rect, lift));
+    const CardRows rows = cardRows(inner);
     const QColor grey = colors.onSurfaceVariant;
     const QColor statusColor = card.active ? AppColors::successGreen : QColor(0x75, 0x75, 0x75);
 
     // Name and status chip.
-    const QFont chipFont = appFont(10, 700);
+    const QFont& chipFont = cardFont(10, 700);
     const double chipW = QFontMetricsF(chipFont).horizontalAdvance(card.status) + 16;
     const QRectF chip(inner.right() - chipW, inner.top() + 3, chipW, 20);
     const QRectF chipPlaced = place(inner, chip, rtl);
@@ -132,11 +209,11 @@ void CampaignCardDelegate::paintCard(QPainter& p, const QRectF& rect, const Camp
     p.setFont(chipFont);
     p.setPen(statusColor);
     p.drawText(chipPlaced, Qt::AlignCenter, card.status);
-    drawText(p, inner, QRectF(inner.left(), inner.top(), inner.width() - chipW - 8, 26), card.name, appFont(18, 800),
-             colors.onSurface, rtl);
+    drawText(p, inner, QRectF(inner.left(), inner.top(), inner.width() - chipW - 8, 26), card.name,
+             cardFont(18, 800), colors.onSurface, rtl);
 
     // Description, two lines at most.
-    const QFont descFont = appFont(13);
+    const QFont& descFont = cardFont(13, 400);
     const double lineH = QFontMetricsF(descFont).height();
     const QStringList lines = wrapLines(card.description, descFont, inner.width(), 2);
     for (int i = 0; i < lines.size(); ++i) {
@@ -144,30 +221,21 @@ void CampaignCardDelegate::paintCard(QPainter& p, const QRectF& rect, const Camp
                  descFont, grey, rtl);
     }
 
-    // From the bottom up: the date row, the bar, the figures box.
-    const QRectF bottomRow(inner.left(), inner.bottom() - 20, inner.width(), 20);
-    const QRectF bar(inner.left(), bottomRow.top() - 14 - 8, inner.width(), 8);
-    const QRectF box(inner.left(), bar.top() - 12 - 58, inner.width(), 58);
-    if (box.top() > inner.top() + 30) {
-        QPainterPath boxPath;
-        boxPath.addRoundedRect(box, 12, 12);
-        p.fillPath(boxPath, withOpacity(colors.primary, 0.05));
-        p.setPen(QPen(colors.outlineVariant, 1));
+    if (rows.hasBox) {
+        const QRectF& box = rows.box;
         const double mid = box.center().x();
-        p.drawLine(QPointF(mid, box.top() + 12), QPointF(mid, box.bottom() - 12));
         const double half = box.width() / 2 - 24;
         const QRectF startHalf(box.left() + 12, box.top() + 8, half, 20);
         const QRectF endHalf(mid + 12, box.top() + 8, half, 20);
         drawText(p, box, startHalf, card.totalLabel, fittingFont(card.totalLabel, 11, 600, half), grey, rtl);
-        drawText(p, box, startHalf.translated(0, 20), card.totalValue, appFont(18, 800), material::blue, rtl);
+        drawText(p, box, startHalf.translated(0, 20), card.totalValue, cardFont(18, 800), material::blue, rtl);
         drawText(p, box, endHalf, card.convertedLabel, fittingFont(card.convertedLabel, 11, 600, half), grey, rtl);
-        drawText(p, box, endHalf.translated(0, 20), card.convertedValue, appFont(18, 800), AppColors::successGreen, rtl);
+        drawText(p, box, endHalf.translated(0, 20), card.convertedValue, cardFont(18, 800), AppColors::successGreen,
+                 rtl);
     }
 
-    QPainterPath track;
-    track.addRoundedRect(bar, 4, 4);
-    p.fillPath(track, withOpacity(AppColors::successGreen, 0.12));
     if (card.barShare > 0) {
+        const QRectF& bar = rows.bar;
         QRectF fill(bar.left(), bar.top(), bar.width() * card.barShare, bar.height());
         QPainterPath filled;
         filled.addRoundedRect(place(bar, fill, rtl), 4, 4);
@@ -175,8 +243,9 @@ void CampaignCardDelegate::paintCard(QPainter& p, const QRectF& rect, const Camp
     }
 
     // The date and the figure take what they need; when both do not fit, each gives up in proportion.
-    const QFont dateFont = fittingFont(card.startText, 12, 400, bottomRow.width() / 2 - 22);
-    const QFont roiFont = fittingFont(card.roiText, 12, 700, bottomRow.width() / 2 - 22);
+    const QRectF& bottomRow = rows.bottomRow;
+    const QFont& dateFont = fittingFont(card.startText, 12, 400, bottomRow.width() / 2 - 22);
+    const QFont& roiFont = fittingFont(card.roiText, 12, 700, bottomRow.width() / 2 - 22);
     double dateW = QFontMetricsF(dateFont).horizontalAdvance(card.startText) + 2;
     double roiW = QFontMetricsF(roiFont).horizontalAdvance(card.roiText) + 2;
     const double room = bottomRow.width() - 22 - 20 - 12;
@@ -185,14 +254,23 @@ void CampaignCardDelegate::paintCard(QPainter& p, const QRectF& rect, const Camp
         dateW *= scale;
         roiW *= scale;
     }
-    paintStrokeIcon(p, place(inner, QRectF(bottomRow.left(), bottomRow.top() + 2, 16, 16), rtl),
-                    campaignicons::kCalendar, grey);
     drawText(p, inner, QRectF(bottomRow.left() + 22, bottomRow.top(), dateW, 20), card.startText, dateFont, grey, rtl);
     const QRectF roi(bottomRow.right() - roiW, bottomRow.top(), roiW, 20);
     drawText(p, inner, roi, card.roiText, roiFont, AppColors::successGreen, rtl, Qt::AlignRight);
-    paintStrokeIcon(p, place(inner, QRectF(roi.left() - 20, bottomRow.top() + 2, 16, 16), rtl),
-                    campaignicons::kTrendingUp, AppColors::successGreen);
+    p.drawPixmap(place(inner, QRectF(roi.left() - 20, bottomRow.top() + 2, 16, 16), rtl).topLeft(),
+                 trendingIcon(p.device() ? p.device()->devicePixelRatioF() : 1.0));
     p.restore();
+}
+
+}  // namespace
+
+const QPixmap& CampaignCardDelegate::cardFrame(QSize cell, Qt::LayoutDirection direction, bool active, bool lifted,
+                                               qreal pixelRatio) const {
+    const QSize size = cell + QSize(2 * kFrameMargin, 2 * kFrameMargin);
+    return m_frames[active ? 1 : 0][lifted ? 1 : 0].get(size, direction, pixelRatio, [&](QPainter& p) {
+        paintCardFrame(p, QRectF(QPointF(kFrameMargin, kFrameMargin), QSizeF(cell)), active,
+                       direction == Qt::RightToLeft, lifted ? 1.0 : 0.0);
+    });
 }
 
 void CampaignCardDelegate::startEntrance(int count) {
@@ -231,8 +309,11 @@ void CampaignCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
         painter->translate(-rect.center());
     }
     const bool hovered = option.state & QStyle::State_MouseOver;
-    paintCard(*painter, rect, buildCampaignCard(model->campaignAt(index.row())),
-              option.direction == Qt::RightToLeft, hovered ? 1.0 : 0.0);
+    const CampaignCard card = buildCampaignCard(model->campaignAt(index.row()));
+    const qreal pixelRatio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+    KeptPixmap::paint(*painter, option.rect.topLeft() - QPoint(kFrameMargin, kFrameMargin),
+                      cardFrame(option.rect.size(), option.direction, card.active, hovered, pixelRatio));
+    paintCardContent(*painter, rect, card, option.direction == Qt::RightToLeft, hovered ? 1.0 : 0.0);
     painter->restore();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/models/campaign.h"
+#include "shell/ui/kept_pixmap.h"
 
 #include <QElapsedTimer>
 #include <QStyledItemDelegate>
@@ -31,8 +32,6 @@ public:
     explicit CampaignCardDelegate(QObject* parent = nullptr);
 
     static CampaignCard buildCampaignCard(const Campaign& campaign);
-    // Paints a card into rect; entrance 0..1 (1 at rest), lift 0..1 on hover.
-    static void paintCard(QPainter& painter, const QRectF& rect, const CampaignCard& card, bool rtl, double lift);
 
     void setCellSize(QSize size) { m_cell = size; }
     void setColumns(int columns) { m_columns = columns; }
@@ -46,8 +45,15 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 private:
+    // The frame of a card (see paint) for the cell's size, at rest or lifted, with its margin for the shadow.
+    const QPixmap& cardFrame(QSize cell, Qt::LayoutDirection direction, bool active, bool lifted,
+                             qreal pixelRatio) const;
+
     QSize m_cell{320, 220};
     int m_columns = 1;
     int m_entering = 0;
     QElapsedTimer m_clock;
+    // The body, border, shadow, figures box, bar track and calendar icon every card shares, for an inactive and an
+    // active card, at rest and lifted: drawn once for the cell's size, direction and pixel ratio and then copied.
+    mutable KeptPixmap m_frames[2][2];
 };

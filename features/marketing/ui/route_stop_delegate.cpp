@@ -109,7 +109,7 @@ void RouteStopDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     const QRect card = routeStopCardRect(rect, direction);
     const bool positioned = !stop.gpsCoordinates.isEmpty();
     const qreal pixelRatio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
-    painter->drawPixmap(card.topLeft(), cardBackdrop(rect, direction, positioned, pixelRatio));
+    KeptPixmap::paint(*painter, card.topLeft(), cardBackdrop(rect, direction, positioned, pixelRatio));
 
     const QRect navigation = navigationRect(rect, direction);
     QRect text = card.adjusted(14, 10, -14, -10);
