@@ -9,8 +9,9 @@ class QVBoxLayout;
 class ShellDrawer;
 
 // The frame a signed-in page sets around its own content: the primary app bar whose menu button opens the
-// ShellDrawer, the notifications bell at the bar's end, the content filling the rest, and the floating
-// QuickActionsButton in the bottom corner at the end edge (it follows the layout direction).
+// ShellDrawer, the notifications bell at the bar's end when asked for (off by default: a page shows it only
+// where the bell belongs), the content filling the rest, and the floating QuickActionsButton in the bottom
+// corner at the end edge (it follows the layout direction).
 //
 //   auto* scaffold = new PageScaffold(this);
 //   scaffold->setContent(new CampaignList);
@@ -21,7 +22,7 @@ class PageScaffold : public QWidget {
     Q_OBJECT
 public:
     struct Options {
-        bool bell = true;
+        bool bell = false;
         bool quickActions = true;
     };
     // The button's distance from the window's bottom and end edges.
