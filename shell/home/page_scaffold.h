@@ -10,9 +10,9 @@ class QVBoxLayout;
 class ShellDrawer;
 
 // The frame a signed-in page sets around its own content: the primary app bar whose menu button opens the
-// ShellDrawer, the notifications bell at the bar's end, the content filling the rest, and the floating
-// QuickActionsButton in the bottom corner at the end edge of the window's visible part (it follows the layout
-// direction and the scrolling).
+// ShellDrawer, the notifications bell at the bar's end when asked for (off by default: a page shows it only
+// where the bell belongs), the content filling the rest, and the floating QuickActionsButton in the bottom
+// corner at the end edge of the window's visible part (it follows the layout direction and the scrolling).
 //
 //   auto* scaffold = new PageScaffold(this);
 //   scaffold->setContent(new CampaignList);
@@ -23,7 +23,7 @@ class PageScaffold : public QWidget {
     Q_OBJECT
 public:
     struct Options {
-        bool bell = true;
+        bool bell = false;
         bool quickActions = true;
     };
     // The button's distance from the window's bottom and end edges.

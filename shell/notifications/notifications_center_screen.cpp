@@ -1,6 +1,7 @@
 #include "shell/notifications/notifications_center_screen.h"
 
 #include "core/l10n/bilingual.h"
+#include "core/startup/detached_task.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/text_styles.h"
 #include "shell/home/primary_app_bar.h"
@@ -45,7 +46,8 @@ NotificationsCenterScreen::NotificationsCenterScreen(QWidget* parent) : Page(par
     m_markAll->setStyleSheet(QStringLiteral("QToolButton { color: white; border: none; padding: 6px 10px; border-radius: 8px; }"
                                             "QToolButton:hover { background: rgba(255,255,255,0.15); }"
                                             "QToolButton:disabled { color: rgba(255,255,255,0.45); }"));
-    connect(m_markAll, &QToolButton::clicked, this, [this] { m_controller->markAllRead(); });
+    connect(m_markAll, &QToolButton::clicked, this, [this] { markAllRead(); });
+    m_markingAll.onChange([this] { render(m_controller->state()); });
     m_bar->addAction(addRefreshAffordance(this, [this] { return m_controller->load(); }));
     m_bar->addAction(m_markAll);
     layout->addWidget(m_bar);
@@ -108,7 +110,7 @@ NotificationsCenterScreen::NotificationsCenterScreen(QWidget* parent) : Page(par
 
     connect(m_list, &NotificationsListView::notificationTapped, this, &NotificationsCenterScreen::openNotification);
     connect(m_list, &NotificationsListView::notificationSwiped, this, [this](const AppNotification& n) {
-        if (!n.isRead) m_controller->markRead(n.id);
+        if (!n.isRead) markRead(n.id);
     });
     connect(m_list->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { maybeLoadMore(); });
     connect(m_list->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { maybeLoadMore(); });
@@ -136,7 +138,7 @@ void NotificationsCenterScreen::showEvent(QShowEvent* event) {
 }
 
 void NotificationsCenterScreen::render(const NotificationsState& state) {
-    m_markAll->setEnabled(state.unreadCount >= 1);
+    m_markAll->setEnabled(state.unreadCount >= 1 && !m_markingAll.isBusy());
     for (auto* chip : m_chips) {
         const bool selected = chip->property("categoryKey").toString() == state.category;
         chip->setChecked(selected);
@@ -173,8 +175,24 @@ void NotificationsCenterScreen::maybeLoadMore() {
 }
 
 void NotificationsCenterScreen::openNotification(const AppNotification& notification) {
-    if (!notification.isRead) m_controller->markRead(notification.id);
+    if (!notification.isRead) markRead(notification.id);
     if (notification.link && !notification.link->isEmpty()) openLink(*notification.link);
+}
+
+void NotificationsCenterScreen::markAllRead() {
+    BusyGuard::Hold hold = m_markingAll.tryHold();
+    if (!hold) return;
+    startDetached([](BusyGuard::Hold, QCoro::Task<void> marking) -> QCoro::Task<void> {
+        co_await std::move(marking);
+    }(std::move(hold), m_controller->markAllRead()));
+}
+
+void NotificationsCenterScreen::markRead(qint64 id) {
+    BusyGuard::Hold hold = m_marking.tryHold(QString::number(id));
+    if (!hold) return;
+    startDetached([](BusyGuard::Hold, QCoro::Task<void> marking) -> QCoro::Task<void> {
+        co_await std::move(marking);
+    }(std::move(hold), m_controller->markRead(id)));
 }
 
 void NotificationsCenterScreen::openLink(const QString& link) {

@@ -2,6 +2,7 @@
 
 #include "shell/notifications/app_notification.h"
 #include "shell/notifications/notifications_state.h"
+#include "shell/ui/busy_guard.h"
 #include "shell/ui/page.h"
 
 #include <QPointer>
@@ -51,6 +52,9 @@ protected:
 private:
     void render(const NotificationsState& state);
     void maybeLoadMore();
+    // Each sends once while its own request runs: a second press, or a second tap on the same row, sends nothing.
+    void markAllRead();
+    void markRead(qint64 id);
     AppRouter* router() const;
 
     std::shared_ptr<NotificationsController> m_controller;
@@ -64,4 +68,6 @@ private:
     NotificationsListView* m_list = nullptr;
     NotificationsListModel* m_model = nullptr;
     bool m_firstShown = false;
+    BusyGuard m_markingAll;
+    BusyGuard m_marking;
 };

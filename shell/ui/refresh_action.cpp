@@ -6,12 +6,17 @@
 #include "shell/ui/icons.h"
 #include "shell/ui/page.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QPainter>
 #include <QPointer>
+#include <QElapsedTimer>
+#include <QScrollBar>
 #include <QShortcut>
+#include <QTimer>
 #include <QToolButton>
 #include <QVariantAnimation>
+#include <QWheelEvent>
 
 namespace {
 
@@ -52,23 +57,12 @@ void dispatchF5(const RefreshScope* own) {
     own->run();
 }
 
-QToolButton* makeButton(QWidget* page, const std::function<void()>& press) {
+void bindF5(QWidget* page, const std::function<void()>& press) {
     const auto* scope = new RefreshScope(page, press);
     auto* shortcut = new QShortcut(QKeySequence(Qt::Key_F5), page);
     shortcut->setContext(Qt::WidgetWithChildrenShortcut);
     QObject::connect(shortcut, &QShortcut::activated, page, [scope] { dispatchF5(scope); });
     QObject::connect(shortcut, &QShortcut::activatedAmbiguously, page, [scope] { dispatchF5(scope); });
-
-    auto* button = new QToolButton(page);
-    button->setObjectName(QStringLiteral("refreshButton"));
-    button->setIcon(kitIcon(KitIcon::refresh, appTheme().colors.onSurfaceVariant));
-    button->setIconSize(QSize(22, 22));
-    QObject::connect(button, &QToolButton::clicked, page, press);
-    bindRetranslate(button, [button] {
-        button->setToolTip(tr2("Refresh (F5)", "تحديث (F5)"));
-        button->setAccessibleName(tr2("Refresh", "تحديث"));
-    });
-    return button;
 }
 
 // The icon the button shows at rest, turned by `degrees` about its centre.
@@ -128,19 +122,98 @@ QCoro::Task<void> followLoad(QPointer<QToolButton> button, QCoro::Task<void> loa
     if (button) endRunning(button);
 }
 
+// How far the wheel must be pulled past the top to refresh (one notch is 120).
+constexpr int kPullThreshold = 240;
+
+// Counts the wheel's pull while every view under the pointer is at its top; enough of it within a short while
+// pulls. It watches the wheel where it lands (the widget under the pointer), before any view takes it, and leaves
+// a wheel to a pull of a nested part (a tab with a pull of its own) nearer the pointer.
+class WheelPull : public QObject {
+  public:
+    WheelPull(QWidget* page, std::function<void()> pull) : QObject(page), m_page(page), m_pull(std::move(pull)) {
+        setObjectName(QStringLiteral("wheelPull"));
+        qApp->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Wheel || !watched->isWidgetType()) return false;
+        auto* landed = static_cast<QWidget*>(watched);
+        if (!m_page->isVisible() || (landed != m_page && !m_page->isAncestorOf(landed))) return false;
+        // The same wheel handed on (to a parent, or by a view to its scroll bar) is not a second pull.
+        if (event == m_seen) return false;
+        m_seen = event;
+        QTimer::singleShot(0, this, [this] { m_seen = nullptr; });
+        const auto* wheel = static_cast<QWheelEvent*>(event);
+        if (wheel->angleDelta().y() <= 0 || !atTop(landed)) {
+            m_pulled = 0;
+            return false;
+        }
+        if (!m_since.isValid() || m_since.elapsed() > kPullWindowMs) m_pulled = 0;
+        m_since.start();
+        m_pulled += wheel->angleDelta().y();
+        if (m_pulled >= kPullThreshold) {
+            m_pulled = 0;
+            m_pull();
+        }
+        return false;
+    }
+
+  private:
+    // Whether nothing between landed and the page would scroll further up, and no nearer pull is there.
+    bool atTop(const QWidget* landed) const {
+        for (const QWidget* w = landed; w && w != m_page; w = w->parentWidget()) {
+            if (w->findChild<QObject*>(QStringLiteral("wheelPull"), Qt::FindDirectChildrenOnly)) return false;
+            if (const auto* area = qobject_cast<const QAbstractScrollArea*>(w)) {
+                const QScrollBar* bar = area->verticalScrollBar();
+                if (bar && bar->value() > bar->minimum()) return false;
+            }
+        }
+        return true;
+    }
+
+    static constexpr qint64 kPullWindowMs = 1000;
+    QWidget* m_page;
+    std::function<void()> m_pull;
+    QElapsedTimer m_since;
+    const QEvent* m_seen = nullptr;
+    int m_pulled = 0;
+};
+
+
 }  // namespace
 
-QToolButton* addPlainRefreshAffordance(QWidget* page, std::function<void()> onRefresh) {
-    auto shared = std::make_shared<std::function<void()>>(std::move(onRefresh));
-    return makeButton(page, [shared] { (*shared)(); });
+void bindRefreshButton(QToolButton* button, QWidget* page, std::function<QCoro::Task<void>()> onRefresh) {
+    auto shared = std::make_shared<std::function<QCoro::Task<void>()>>(std::move(onRefresh));
+    const QPointer<QToolButton> guarded(button);
+    const auto press = [shared, guarded] { startDetached(followLoad(guarded, (*shared)())); };
+    bindF5(page, press);
+    QObject::connect(button, &QToolButton::clicked, page, press);
+    refreshOnWheelPull(page, button);
 }
 
 QToolButton* addTaskRefreshAffordance(QWidget* page, std::function<QCoro::Task<void>()> onRefresh) {
-    auto shared = std::make_shared<std::function<QCoro::Task<void>()>>(std::move(onRefresh));
-    auto button = std::make_shared<QPointer<QToolButton>>();
-    QToolButton* made = makeButton(page, [shared, button] { startDetached(followLoad(*button, (*shared)())); });
-    *button = made;
-    return made;
+    auto* button = new QToolButton(page);
+    button->setObjectName(QStringLiteral("refreshButton"));
+    button->setIcon(kitIcon(KitIcon::refresh, appTheme().colors.onSurfaceVariant));
+    button->setIconSize(QSize(22, 22));
+    bindRetranslate(button, [button] {
+        button->setToolTip(tr2("Refresh (F5)", "تحديث (F5)"));
+        button->setAccessibleName(tr2("Refresh", "تحديث"));
+    });
+    bindRefreshButton(button, page, std::move(onRefresh));
+    return button;
 }
+
+void refreshOnWheelPull(QWidget* page, QToolButton* button) {
+    const QPointer<QToolButton> guarded(button);
+    new WheelPull(page, [guarded] {
+        if (guarded && guarded->isEnabled()) guarded->click();
+    });
+}
+
+void refreshOnWheelPull(QWidget* page, std::function<void()> pull) { new WheelPull(page, std::move(pull)); }
+
+void runRefresh(QToolButton* button, QCoro::Task<void> load) { startDetached(followLoad(button, std::move(load))); }
 
 bool isRefreshRunning(const QToolButton* button) { return button && button->property("refreshing").toBool(); }

@@ -22,7 +22,7 @@ ProcurementScreen::ProcurementScreen(QWidget* parent) : Page(parent) {
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_scaffold = new PageScaffold(PageScaffold::Options{.bell = true, .quickActions = false}, this);
+    m_scaffold = new PageScaffold(PageScaffold::Options{.bell = false, .quickActions = false}, this);
     layout->addWidget(m_scaffold);
 
     m_body = new QStackedWidget;

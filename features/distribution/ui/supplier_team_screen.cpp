@@ -35,7 +35,7 @@ SupplierTeamScreen::SupplierTeamScreen(QWidget* parent) : Page(parent) {
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_scaffold = new PageScaffold(PageScaffold::Options{.bell = true, .quickActions = false}, this);
+    m_scaffold = new PageScaffold(PageScaffold::Options{.bell = false, .quickActions = false}, this);
     m_scaffold->appBar()->addAction(addRefreshAffordance(this, [this] { return m_team->load(); }));
     layout->addWidget(m_scaffold);
 

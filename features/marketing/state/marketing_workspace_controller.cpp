@@ -124,10 +124,8 @@ QCoro::Task<Outcome> MarketingWorkspaceController::createCampaign(Json fields) {
     }
     Outcome done = Outcome::success(kCampaignLaunched);
     if (!live(op)) co_return done;
-    const Outcome reload = co_await loadCampaigns();
-    if (!reload && !reload.superseded) done.followUpError = reload.message;
-    if (live(op)) publish({.isLoading = false, .successMessage = kCampaignLaunched});
-    co_return done;
+    publish({.isLoading = false, .successMessage = kCampaignLaunched});
+    co_return followedBy(std::move(done), loadCampaigns());
 }
 
 QCoro::Task<Outcome> MarketingWorkspaceController::deleteCampaign(qint64 campaignId) {
@@ -142,9 +140,7 @@ QCoro::Task<Outcome> MarketingWorkspaceController::deleteCampaign(qint64 campaig
     Outcome done = Outcome::success(kCampaignDeleted);
     if (!live(op)) co_return done;
     publish({.isLoading = false, .successMessage = kCampaignDeleted});
-    const Outcome reload = co_await loadCampaigns();
-    if (!reload && !reload.superseded) done.followUpError = reload.message;
-    co_return done;
+    co_return followedBy(std::move(done), loadCampaigns());
 }
 
 QCoro::Task<void> MarketingWorkspaceController::loadAvailableSuppliers() {
@@ -176,9 +172,7 @@ QCoro::Task<Outcome> MarketingWorkspaceController::mapTargetsToCampaign(qint64 c
     } else {
         publish({.isLoading = false});
     }
-    const Outcome reload = co_await loadLeads();
-    if (!reload && !reload.superseded) done.followUpError = reload.message;
-    co_return done;
+    co_return followedByLeadsReload(std::move(done));
 }
 
 QCoro::Task<MarketingWorkspaceController::Json> MarketingWorkspaceController::previewMatchCount(Json filters) {

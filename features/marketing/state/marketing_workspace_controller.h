@@ -151,8 +151,10 @@ class MarketingWorkspaceController : public QObject, public std::enable_shared_f
     const LatestRequest& leadLoads() const { return m_loads[static_cast<size_t>(LoadKind::Leads)]; }
 
     void publish(Changes changes);
-    // Reloads the leads after an operation that changed them; a failed reload joins done as its follow-up.
-    QCoro::Task<Outcome> followedByLeadsReload(Outcome done);
+    // Starts the leads' reload after an operation that changed them and answers done at once; its follow-up
+    // tells how the reload ended.
+    Outcome followedByLeadsReload(Outcome done);
+    Outcome followedBy(Outcome done, QCoro::Task<Outcome> reload);
     // Publishes errorMessage = the mapped failure's message with the given changes; reports first when asked.
     // Answers the message.
     QString publishFailure(std::exception_ptr error, bool report, Changes changes = {});

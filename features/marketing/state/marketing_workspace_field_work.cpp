@@ -39,13 +39,13 @@ QCoro::Task<Outcome> MarketingWorkspaceController::submitVisitCheckIn(QString le
     Outcome done = Outcome::success();
     if (!live(op)) co_return done;
     publish({.isLoading = false});
-    // The check-in is stored whatever the reloads answer; their failure follows its confirmation.
-    const Outcome dashboard = co_await loadDashboard();
-    if (!dashboard && !dashboard.superseded) done.followUpError = dashboard.message;
-    if (!live(op)) co_return done;
-    const Outcome leads = co_await loadLeads();
-    if (!leads && !leads.superseded && done.followUpError.isEmpty()) done.followUpError = leads.message;
-    co_return done;
+    // The check-in is stored: it is confirmed now, and the reloads run on behind; their failure follows.
+    co_return followedBy(std::move(done), [](MarketingWorkspaceController* self, Op op) -> QCoro::Task<Outcome> {
+        const Outcome dashboard = co_await self->loadDashboard();
+        if (!self->live(op)) co_return dashboard;
+        const Outcome leads = co_await self->loadLeads();
+        co_return !dashboard && !dashboard.superseded ? dashboard : leads;
+    }(this, op));
 }
 
 QCoro::Task<void> MarketingWorkspaceController::optimizeRoute(Json filters) {

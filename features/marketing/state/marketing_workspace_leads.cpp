@@ -7,6 +7,7 @@
 #include "core/network/api_failure.h"
 #include "core/network/api_refusal.h"
 #include "core/offline/sync_service.h"
+#include "core/startup/detached_task.h"
 #include "core/startup/service_locator.h"
 
 namespace {
@@ -32,7 +33,7 @@ QCoro::Task<Outcome> MarketingWorkspaceController::loadLeads(bool loadMore) {
     if (loadMore) {
         publish({.isLoadingMore = true});
     } else {
-        publish({.isLoading = true, .isLoadingMore = false, .leads = QList<Lead>{}});
+        publish({.isLoading = true, .isLoadingMore = false, .leadsFailed = false, .leads = QList<Lead>{}});
     }
 
     // "page" first; a filter of that name would replace it in place.
@@ -60,8 +61,9 @@ QCoro::Task<Outcome> MarketingWorkspaceController::loadLeads(bool loadMore) {
             reportError(std::current_exception());
             co_return Outcome::replaced();
         }
-        co_return Outcome::failure(
-            publishFailure(std::current_exception(), true, {.isLoading = false, .isLoadingMore = false}));
+        Changes failed{.isLoading = false, .isLoadingMore = false};
+        if (!loadMore) failed.leadsFailed = true;
+        co_return Outcome::failure(publishFailure(std::current_exception(), true, std::move(failed)));
     }
 }
 
@@ -90,7 +92,7 @@ QCoro::Task<Outcome> MarketingWorkspaceController::createLead(Json fields) {
     }
     if (!live(op)) co_return Outcome::success(kLeadCreated);
     publish({.isLoading = false, .successMessage = kLeadCreated});
-    co_return co_await followedByLeadsReload(Outcome::success(kLeadCreated));
+    co_return followedByLeadsReload(Outcome::success(kLeadCreated));
 }
 
 QCoro::Task<Outcome> MarketingWorkspaceController::updateLeadStage(QString leadId, QString stage) {
@@ -102,7 +104,7 @@ QCoro::Task<Outcome> MarketingWorkspaceController::updateLeadStage(QString leadI
         co_return Outcome::failure(publishFailure(std::current_exception(), true));
     }
     if (!live(op)) co_return Outcome::success();
-    co_return co_await followedByLeadsReload(Outcome::success());
+    co_return followedByLeadsReload(Outcome::success());
 }
 
 QCoro::Task<Outcome> MarketingWorkspaceController::deleteLead(QString leadId) {
@@ -116,7 +118,7 @@ QCoro::Task<Outcome> MarketingWorkspaceController::deleteLead(QString leadId) {
     }
     if (!live(op)) co_return Outcome::success(kLeadDeleted);
     publish({.isLoading = false, .successMessage = kLeadDeleted});
-    co_return co_await followedByLeadsReload(Outcome::success(kLeadDeleted));
+    co_return followedByLeadsReload(Outcome::success(kLeadDeleted));
 }
 
 QCoro::Task<Outcome> MarketingWorkspaceController::deleteVisitRecord(qint64 activityId) {
@@ -130,7 +132,7 @@ QCoro::Task<Outcome> MarketingWorkspaceController::deleteVisitRecord(qint64 acti
     }
     if (!live(op)) co_return Outcome::success(kVisitRecordDeleted);
     publish({.isLoading = false, .successMessage = kVisitRecordDeleted});
-    co_return co_await followedByLeadsReload(Outcome::success(kVisitRecordDeleted));
+    co_return followedByLeadsReload(Outcome::success(kVisitRecordDeleted));
 }
 
 QCoro::Task<Outcome> MarketingWorkspaceController::applyLeadFilters(const Json& filters) {
@@ -170,11 +172,20 @@ QCoro::Task<Outcome> MarketingWorkspaceController::convertLeadToTenant(QString l
         changes.provisionedCredentials = credentials->is_object() ? *credentials : Json::object();
     Outcome done = Outcome::success(changes.successMessage.value_or(QString()));
     publish(std::move(changes));
-    co_return co_await followedByLeadsReload(std::move(done));
+    co_return followedByLeadsReload(std::move(done));
 }
 
-QCoro::Task<Outcome> MarketingWorkspaceController::followedByLeadsReload(Outcome done) {
-    const Outcome reload = co_await loadLeads();
-    if (!reload && !reload.superseded) done.followUpError = reload.message;
-    co_return done;
+Outcome MarketingWorkspaceController::followedByLeadsReload(Outcome done) {
+    return followedBy(std::move(done), loadLeads());
+}
+
+Outcome MarketingWorkspaceController::followedBy(Outcome done, QCoro::Task<Outcome> reload) {
+    done.followUp = std::make_shared<FollowUp>();
+    // The reload's frame uses this controller: it is kept until the reload ends.
+    startDetached([](std::shared_ptr<MarketingWorkspaceController> /*kept*/, QCoro::Task<Outcome> reload,
+                     std::shared_ptr<FollowUp> followUp) -> QCoro::Task<void> {
+        const Outcome reloaded = co_await std::move(reload);
+        followUp->finish(!reloaded && !reloaded.superseded ? reloaded.message : QString());
+    }(shared_from_this(), std::move(reload), done.followUp));
+    return done;
 }

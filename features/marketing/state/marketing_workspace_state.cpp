@@ -15,6 +15,7 @@ MarketingWorkspaceState MarketingWorkspaceState::copyWith(Changes changes) const
     take(next.isLoadingMore, changes.isLoadingMore);
     take(next.leadsPage, changes.leadsPage);
     take(next.hasMoreLeads, changes.hasMoreLeads);
+    take(next.leadsFailed, changes.leadsFailed);
     take(next.leadFilters, changes.leadFilters);
     take(next.dashboard, changes.dashboard);
     take(next.campaignAnalytics, changes.campaignAnalytics);

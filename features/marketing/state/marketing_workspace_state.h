@@ -28,6 +28,8 @@ struct MarketingWorkspaceState {
     int leadsPage = 1;
     // The last page of leads fetched was not empty.
     bool hasMoreLeads = true;
+    // The last first page of leads asked for did not come: the list is empty because it failed, not by filter.
+    bool leadsFailed = false;
     // Sent with every request for leads; a key is present only with a value that is neither null nor "".
     Json leadFilters = Json::object();
     // The whole reply of the dashboard request; its figures lie under "data".
@@ -61,6 +63,7 @@ struct MarketingWorkspaceState {
         std::optional<bool> isLoadingMore;
         std::optional<int> leadsPage;
         std::optional<bool> hasMoreLeads;
+        std::optional<bool> leadsFailed;
         std::optional<Json> leadFilters;
         std::optional<Json> dashboard;
         std::optional<Json> campaignAnalytics;

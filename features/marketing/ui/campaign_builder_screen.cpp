@@ -21,6 +21,7 @@
 #include "shell/ui/lottie_view.h"
 #include "shell/ui/progress_ring.h"
 #include "shell/ui/snack_bar.h"
+#include "shell/ui/state_messages.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -367,7 +368,7 @@ QCoro::Task<bool> CampaignBuilderScreen::submit() {
     if (mapped) {
         // The confirmation's own green, brighter than the app's usual success colour.
         SnackBar::show(this, QStringLiteral("Targets automatically mapped and assigned!"), QColor(0x4C, 0xAF, 0x50));
-        if (!mapped.followUpError.isEmpty()) SnackBar::showError(this, mapped.followUpError);
+        showFollowUp(OutcomeAnchor(this), mapped);
         if (auto* router = AppRouter::of(this)) router->closePage(this);
     } else {
         SnackBar::showError(this, mapped.message.isEmpty() ? tr2("Error", "خطأ") : mapped.message);

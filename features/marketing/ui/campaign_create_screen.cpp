@@ -19,6 +19,7 @@
 #include "shell/ui/progress_ring.h"
 #include "shell/ui/segmented_switch.h"
 #include "shell/ui/snack_bar.h"
+#include "shell/ui/state_messages.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -358,7 +359,7 @@ QCoro::Task<bool> CampaignCreateScreen::submit() {
     if (launched) {
         SnackBar::show(this, QStringLiteral("✅ ") + tr2("Campaign Launched Successfully!", "تم إطلاق الحملة بنجاح!"),
                        kCreateFormGreen);
-        if (!launched.followUpError.isEmpty()) SnackBar::showError(this, launched.followUpError);
+        showFollowUp(OutcomeAnchor(this), launched);
         if (auto* router = AppRouter::of(this)) router->closePage(this);
     } else {
         const QString reason =

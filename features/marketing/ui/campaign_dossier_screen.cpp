@@ -219,7 +219,14 @@ void CampaignDossierScreen::retranslate() {
 void CampaignDossierScreen::showEvent(QShowEvent* event) {
     Page::showEvent(event);
     arrange();
-    if (m_firstShown) return;
+    if (m_firstShown) {
+        // Back on top after another campaign's dossier took the workspace's analytics: this one loads again.
+        if (m_id && !analyticsLoaded(m_workspace->state(), *m_id) && !m_failed)
+            QTimer::singleShot(0, this, [self = QPointer(this)] {
+                if (self) self->reload();
+            });
+        return;
+    }
     m_firstShown = true;
     if (m_id) QTimer::singleShot(0, this, [self = QPointer(this)] {
         if (self) self->reload();
@@ -247,6 +254,8 @@ QCoro::Task<void> CampaignDossierScreen::reload() {
     auto workspace = m_workspace;
     const Outcome loaded = co_await workspace->loadCampaignAnalytics(*m_id);
     if (!self || !m_loads.accept(ticket)) co_return;
+    // Replaced by another dossier's load: nothing failed, and this page loads again when it is shown.
+    if (loaded.superseded) co_return;
     // The workspace keeps the analytics it held on a failure; this page says so instead of spinning on.
     const MarketingWorkspaceState& state = workspace->state();
     const auto heldId = jsonio::optInteger(state.campaignAnalytics, "id");

@@ -8,7 +8,6 @@
 #include "features/marketing/ui/field_icons.h"
 #include "features/marketing/ui/inventory_cards.h"
 #include "features/marketing/ui/sample_request_dialog.h"
-#include "features/marketing/ui/workspace_texts.h"
 #include "shell/home/primary_app_bar.h"
 #include "shell/router/app_router.h"
 #include "shell/router/app_routes.h"
@@ -60,7 +59,6 @@ QLabel* inventoryEmptyLabel(const char* name) {
 InventoryScreen::InventoryScreen(std::shared_ptr<MarketingWorkspaceController> controller, QWidget* parent)
     : Page(parent), m_controller(controller ? std::move(controller) : marketingWorkspaceEntry()) {
     setObjectName(QStringLiteral("InventoryScreen"));
-    markShowsWorkspaceTexts(this);
     const BackBarColumn frame = backBarColumn(this);
     QVBoxLayout* outer = frame.outer;
     m_bar = frame.bar;
@@ -120,6 +118,7 @@ InventoryScreen::InventoryScreen(std::shared_ptr<MarketingWorkspaceController> c
                                  .arg(kBrandBlue.name()));
     connect(m_request, &QPushButton::clicked, this, [this] { openRequestDialog(); });
 
+    m_messages.emplace(this, m_controller.get(), HolderUse::shared, [c = m_controller] { c->clearMessages(); });
     connect(m_controller.get(), &MarketingWorkspaceController::stateChanged, this,
             [this](const MarketingWorkspaceState& previous, const MarketingWorkspaceState& current) {
                 render();
@@ -168,16 +167,15 @@ bool InventoryScreen::showsSpinner() const { return m_body->currentIndex() == 0;
 
 void InventoryScreen::showMessages(const MarketingWorkspaceState& previous, const MarketingWorkspaceState& current) {
     // Both texts of one publish are shown, the success first, one after the other.
-    showStateMessages(this, {previous.successMessage, current.successMessage},
-                      {previous.errorMessage, current.errorMessage}, [c = m_controller] { c->clearMessages(); });
+    m_messages->show({previous.successMessage, current.successMessage}, {previous.errorMessage, current.errorMessage});
 }
 
 SampleRequestDialog* InventoryScreen::openRequestDialog() {
     const QList<InventoryItem> stock = m_controller->state().inventory;
     if (stock.isEmpty()) {
-        // The answer to the press shows at once, in place of a bar that may be waiting its turn; an empty list
-        // says why it is empty, so that a failed load never looks like a button that does nothing.
-        SnackBar::replace(this, emptyStockReason(), SnackBar::Kind::error);
+        // The answer to the press joins the window's queue, so it never takes away a message still on screen; an
+        // empty list says why it is empty, so that a failed load never looks like a button that does nothing.
+        SnackBar::showError(this, emptyStockReason());
         return nullptr;
     }
     auto* dialog = new SampleRequestDialog(this, stock, m_controller);
@@ -202,6 +200,7 @@ QString InventoryScreen::emptyStockReason() const {
 QCoro::Task<void> InventoryScreen::loadStock() {
     QPointer<InventoryScreen> self(this);
     m_stockLoad = StockLoad::loading;
+    const OwnedOperation owned = m_messages->own();
     const Outcome outcome = co_await m_controller->loadInventory();
     if (!self) co_return;
     // A load replaced by a newer one says nothing about the stock; the newer one's list shows what came.

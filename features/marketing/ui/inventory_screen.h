@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/ui/page.h"
+#include "shell/ui/state_messages.h"
 
 #include "features/marketing/data/inventory_item.h"
 #include "features/marketing/data/sample_request.h"
@@ -9,6 +10,7 @@
 #include <QList>
 
 #include <memory>
+#include <optional>
 
 class InventoryCardDelegate;
 class InventoryCardModel;
@@ -79,4 +81,5 @@ private:
     StockLoad m_stockLoad = StockLoad::loading;
     QList<InventoryItem> m_shownInventory;
     QList<SampleRequest> m_shownRequests;
+    std::optional<StateMessageWatch> m_messages;
 };

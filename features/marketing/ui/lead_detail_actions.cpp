@@ -11,6 +11,7 @@
 #include "shell/ui/bottom_sheet.h"
 #include "shell/ui/external_links.h"
 #include "shell/ui/snack_bar.h"
+#include "shell/ui/state_messages.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -19,20 +20,6 @@
 namespace {
 
 QCoro::Task<void> ignoreAnswer(QCoro::Task<bool> task) { co_await std::move(task); }
-
-// The page shows what its own operations answer: the pages beneath it leave their texts to it.
-QCoro::Task<void> showOutcome(QPointer<QWidget> page, QCoro::Task<Outcome> task) {
-    const Outcome outcome = co_await std::move(task);
-    if (!page) co_return;
-    if (!outcome.message.isEmpty()) {
-        if (outcome) {
-            SnackBar::showSuccess(page, outcome.message);
-        } else {
-            SnackBar::showError(page, outcome.message);
-        }
-    }
-    if (!outcome.followUpError.isEmpty()) SnackBar::showError(page, outcome.followUpError);
-}
 
 }  // namespace
 
@@ -88,7 +75,7 @@ void LeadDetailScreen::updateStage(const Lead& lead, const QString& stage) {
         if (qobject_cast<StageUpdateSheet*>(sheet->content()) && !sheet->isFinished()) sheet->close();
     }
     if (stage == lead.pipelineStage) return;
-    startDetached(showOutcome(this, m_workspace->updateLeadStage(lead.id, stage)));
+    showOutcomeWhenDone(this, m_workspace->updateLeadStage(lead.id, stage));
 }
 
 void LeadDetailScreen::confirmDeleteVisit(qint64 visitId) {
@@ -104,7 +91,7 @@ void LeadDetailScreen::confirmDeleteVisit(qint64 visitId) {
         // The timeline follows the reload; the page says how the deletion went.
         startDetached([](BusyGuard::Hold hold, QPointer<QWidget> page,
                          std::shared_ptr<MarketingWorkspaceController> workspace, qint64 visitId) -> QCoro::Task<void> {
-            co_await showOutcome(page, workspace->deleteVisitRecord(visitId));
+            co_await showingOutcome(OutcomeAnchor(page), workspace->deleteVisitRecord(visitId));
             hold.release();
         }(std::move(hold), QPointer<QWidget>(self.data()), workspace, visitId));
     });
@@ -127,16 +114,10 @@ void LeadDetailScreen::confirmDelete() {
     const QString id = m_id;
     startDetached([](BusyGuard::Hold hold, QPointer<LeadDetailScreen> self,
                      std::shared_ptr<MarketingWorkspaceController> workspace, QString id) -> QCoro::Task<void> {
-        const Outcome deleted = co_await workspace->deleteLead(id);
+        // The bars live in the window: they outlast this page, which closes once the lead is gone.
+        const Outcome deleted = co_await showingOutcome(OutcomeAnchor(self), workspace->deleteLead(id));
         hold.release();
-        if (!self) co_return;
-        if (!deleted) {
-            if (!deleted.message.isEmpty()) SnackBar::showError(self, deleted.message);
-            co_return;
-        }
-        // The bars live in the window: they outlast this page.
-        SnackBar::showSuccess(self, deleted.message);
-        if (!deleted.followUpError.isEmpty()) SnackBar::showError(self, deleted.followUpError);
+        if (!self || !deleted) co_return;
         if (AppRouter* router = AppRouter::of(self)) router->closePage(self);
     }(std::move(hold), self, workspace, id));
 }

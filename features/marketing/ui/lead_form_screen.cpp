@@ -23,6 +23,7 @@
 #include "shell/ui/geography/geography_selector.h"
 #include "shell/ui/progress_ring.h"
 #include "shell/ui/snack_bar.h"
+#include "shell/ui/state_messages.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -329,7 +330,7 @@ QCoro::Task<void> LeadFormScreen::submit() {
     updateSaveButton();
     if (created) {
         SnackBar::showSuccess(this, saved);
-        if (!created.followUpError.isEmpty()) SnackBar::showError(this, created.followUpError);
+        showFollowUp(OutcomeAnchor(this), created);
         if (AppRouter* router = AppRouter::of(this)) router->closePage(this);
         co_return;
     }

@@ -15,7 +15,6 @@
 #include "features/marketing/ui/dashboard_tiles.h"
 #include "features/marketing/ui/directive_panel.h"
 #include "features/marketing/ui/tile_grid.h"
-#include "features/marketing/ui/workspace_texts.h"
 #include "shell/auth/auth_controller.h"
 #include "shell/home/primary_app_bar.h"
 #include "shell/home/quick_actions_button.h"
@@ -28,6 +27,7 @@
 #include "shell/ui/icons.h"
 #include "shell/ui/progress_ring.h"
 #include "shell/ui/staggered_list.h"
+#include "shell/ui/refresh_action.h"
 #include "shell/ui/state_messages.h"
 #include "shell/ui/style_color.h"
 #include "shell/ui/visible_area.h"
@@ -43,7 +43,6 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QWheelEvent>
 
 #include <algorithm>
 #include <iterator>
@@ -73,8 +72,9 @@ MarketingDashboardScreen::MarketingDashboardScreen(std::shared_ptr<MarketingWork
                                                    QWidget* parent)
     : Page(parent), m_controller(controller ? std::move(controller) : marketingWorkspaceEntry()) {
     setObjectName(QStringLiteral("MarketingDashboardScreen"));
-    markShowsWorkspaceTexts(this);
     buildLayout();
+    m_messages.emplace(this, m_controller.get(), HolderUse::shared, [c = m_controller] { c->clearMessages(); },
+                       MessageOrder::errorFirst);
     connect(m_controller.get(), &MarketingWorkspaceController::stateChanged, this,
             [this](const MarketingWorkspaceState& previous, const MarketingWorkspaceState& current) {
                 // Copies: showing a text clears it, which publishes again while these are still read.
@@ -109,7 +109,8 @@ void MarketingDashboardScreen::buildLayout() {
     m_refresh->setFixedSize(40, 40);
     m_refresh->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 20px; }"
                                             "QToolButton:hover { background: rgba(255,255,255,0.15); }"));
-    connect(m_refresh, &QToolButton::clicked, this, &MarketingDashboardScreen::refresh);
+    // The three loads at once; the button turns until the last has ended.
+    connect(m_refresh, &QToolButton::clicked, this, [this] { runRefresh(m_refresh, refresh()); });
     m_bar->addAction(m_refresh);
     layout->addWidget(m_bar);
 
@@ -117,6 +118,7 @@ void MarketingDashboardScreen::buildLayout() {
     auto* f5 = new QShortcut(QKeySequence(Qt::Key_F5), this);
     f5->setContext(Qt::WidgetWithChildrenShortcut);
     connect(f5, &QShortcut::activated, this, [this] { refreshAll(); });
+    refreshOnWheelPull(this, [this] { refreshAll(); });
 
     m_refreshBar = new QProgressBar(this);
     m_refreshBar->setObjectName(QStringLiteral("RefreshBar"));
@@ -168,7 +170,6 @@ void MarketingDashboardScreen::buildLayout() {
     columnLayout->addWidget(m_sections);
     columnLayout->addStretch(1);
     m_scroll->setWidget(column);
-    m_scroll->viewport()->installEventFilter(this);
     m_stack->addWidget(m_scroll);
     layout->addWidget(m_stack, 1);
 
@@ -263,7 +264,7 @@ void MarketingDashboardScreen::showEvent(QShowEvent* event) {
     if (m_firstShown) return;
     m_firstShown = true;
     // After the first frame, with whatever the workspace already holds on screen.
-    QTimer::singleShot(0, this, [this] { refresh(); });
+    QTimer::singleShot(0, this, [this] { startDetached(loadAll()); });
 }
 
 void MarketingDashboardScreen::resizeEvent(QResizeEvent* event) {
@@ -334,10 +335,20 @@ QStringList MarketingDashboardScreen::figureLabels() const {
     return labels;
 }
 
-void MarketingDashboardScreen::refresh() {
-    m_controller->loadDashboard();
-    m_controller->loadDirectives();
-    m_controller->loadLeads();
+QCoro::Task<void> MarketingDashboardScreen::refresh() {
+    const OwnedOperation owned = m_messages->own();
+    co_await loadAll();
+}
+
+QCoro::Task<void> MarketingDashboardScreen::loadAll() {
+    const auto controller = m_controller;
+    // Each starts as it is asked for: the three run at once.
+    QCoro::Task<Outcome> dashboard = controller->loadDashboard();
+    QCoro::Task<void> directives = controller->loadDirectives();
+    QCoro::Task<Outcome> leads = controller->loadLeads();
+    co_await std::move(dashboard);
+    co_await std::move(directives);
+    co_await std::move(leads);
 }
 
 QCoro::Task<void> MarketingDashboardScreen::refreshAll() {
@@ -346,6 +357,7 @@ QCoro::Task<void> MarketingDashboardScreen::refreshAll() {
     auto controller = m_controller;
     m_refreshing = true;
     m_refreshBar->show();
+    const OwnedOperation owned = m_messages->own();
     co_await controller->loadDashboard();
     co_await controller->loadDirectives();
     co_await controller->loadLeads();
@@ -358,9 +370,7 @@ void MarketingDashboardScreen::showWorkspaceMessages(const MarketingWorkspaceSta
                                                      const MarketingWorkspaceState& current) {
     // Both steps read the same new state, so one change can bring both texts: the error first. The window's
     // queue shows them one after the other; under another page the dashboard leaves them to that page.
-    showStateMessages(this, {previous.successMessage, current.successMessage},
-                      {previous.errorMessage, current.errorMessage}, [c = m_controller] { c->clearMessages(); },
-                      MessageOrder::errorFirst);
+    m_messages->show({previous.successMessage, current.successMessage}, {previous.errorMessage, current.errorMessage});
 }
 
 void MarketingDashboardScreen::openSector(int index) {
@@ -376,23 +386,6 @@ void MarketingDashboardScreen::openSector(int index) {
 
 void MarketingDashboardScreen::openLead(const QString& leadId) {
     if (auto* router = AppRouter::of(this)) router->push(QStringLiteral("/marketing/lead/") + encodePathSegment(leadId));
-}
-
-bool MarketingDashboardScreen::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_scroll->viewport() && event->type() == QEvent::Wheel) {
-        const auto* wheel = static_cast<QWheelEvent*>(event);
-        const QScrollBar* bar = m_scroll->verticalScrollBar();
-        if (wheel->angleDelta().y() > 0 && bar->value() == bar->minimum()) {
-            m_pull += wheel->angleDelta().y();
-            if (m_pull >= kPullDistance) {
-                m_pull = 0;
-                refreshAll();
-            }
-        } else {
-            m_pull = 0;
-        }
-    }
-    return Page::eventFilter(watched, event);
 }
 
 TRELLON_ROUTE("/marketing/dashboard", [](const RouteArgs&) { return new MarketingDashboardScreen; });

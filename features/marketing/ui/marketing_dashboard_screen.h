@@ -4,11 +4,13 @@
 #include "shell/auth/auth_state.h"
 #include "shell/ui/page.h"
 #include "shell/ui/snack_bar.h"
+#include "shell/ui/state_messages.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>
 
 #include <memory>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <utility>
 
@@ -34,7 +36,6 @@ class MarketingDashboardScreen : public Page {
     Q_OBJECT
 public:
     // Wheel steps up at the top of the page that make a pull to refresh (two notches of a mouse wheel).
-    static constexpr int kPullDistance = 240;
     static constexpr int kEntranceMs = 400;
     static constexpr int kEntranceSlidePx = 40;
     // The sections sit this far in from each side of the page.
@@ -45,7 +46,10 @@ public:
     ~MarketingDashboardScreen() override;
 
     // The app bar's refresh: the dashboard, directive and lead loads started side by side, none awaited.
-    void refresh();
+    // The bar's refresh: the three loads at once, as the user's own.
+    QCoro::Task<void> refresh();
+    // The three loads at once; ends with the last.
+    QCoro::Task<void> loadAll();
     // Pull to refresh (F5, or pulling at the top): the same three loads one after the other; the thin bar shows
     // until the lead load has ended.
     QCoro::Task<void> refreshAll();
@@ -81,7 +85,6 @@ protected:
     void retranslate() override;
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildLayout();
@@ -118,5 +121,5 @@ private:
     bool m_figuresBuilt = false;
     bool m_firstShown = false;
     bool m_refreshing = false;
-    int m_pull = 0;
+    std::optional<StateMessageWatch> m_messages;
 };

@@ -14,7 +14,6 @@
 #include "features/marketing/ui/lead_list_view.h"
 #include "features/marketing/ui/pipeline_board_view.h"
 #include "features/marketing/ui/production_error_dialog.h"
-#include "features/marketing/ui/workspace_texts.h"
 #include "shell/auth/auth_controller.h"
 #include "shell/auth/user_role.h"
 #include "shell/home/primary_app_bar.h"
@@ -63,16 +62,25 @@ PipelineBoardScreen::PipelineBoardScreen(std::shared_ptr<MarketingWorkspaceContr
                                          std::optional<QString> campaign, QWidget* parent)
     : Page(parent), m_workspace(workspace ? std::move(workspace) : marketingWorkspaceEntry()) {
     setObjectName(QStringLiteral("PipelineBoardScreen"));
-    markShowsWorkspaceTexts(this);
     m_model = new LeadListModel(this);
     m_debounce = new Debouncer(std::chrono::milliseconds(kSearchDelayMs), this);
     buildLayout();
     retranslate();
 
+    m_messages.emplace(this, m_workspace.get(), HolderUse::shared, [w = m_workspace] { w->clearMessages(); },
+                       MessageOrder::errorFirst);
+    // A failure opens the production error dialog, which clears the texts when it closes.
+    m_messages->presentErrorsWith([this](const QString& error) {
+        QPointer<PipelineBoardScreen> self(this);
+        m_dialog = ProductionErrorDialog::open(this, error, [self] {
+            if (self) self->m_workspace->clearMessages();
+        });
+    });
     connect(m_workspace.get(), &MarketingWorkspaceController::stateChanged, this,
             [this](const MarketingWorkspaceState& previous, const MarketingWorkspaceState& current) {
                 render(current);
-                onMessagesChanged(previous, current);
+                m_messages->show({previous.successMessage, current.successMessage},
+                                 {previous.errorMessage, current.errorMessage});
             });
     connect(&currentRoleEntry(), &CurrentRoleEntry::changed, this, [this] {
         // The deploy button changes the rows' heights.
@@ -90,11 +98,11 @@ PipelineBoardScreen::PipelineBoardScreen(std::shared_ptr<MarketingWorkspaceContr
     // The loads start after the first frame, both at once.
     QTimer::singleShot(0, this, [this, campaignId] {
         if (campaignId) {
-            m_workspace->applyLeadFilters(Json{{"campaign", *campaignId}});
+            m_messages->run([this, campaignId] { return m_workspace->applyLeadFilters(Json{{"campaign", *campaignId}}); });
         } else {
-            m_workspace->loadLeads();
+            m_messages->run([this] { return m_workspace->loadLeads(); });
         }
-        m_workspace->loadCampaigns();
+        m_messages->run([this] { return m_workspace->loadCampaigns(); });
     });
 }
 
@@ -141,13 +149,16 @@ void PipelineBoardScreen::buildLayout() {
     connect(m_list, &LeadListView::deployRequested, this, &PipelineBoardScreen::openConversion);
     connect(m_list, &LeadListView::nearEnd, this, [this] {
         // The board never pages; the controller itself ignores a call while a page is on its way.
-        if (m_mode == ViewMode::list && !m_workspace->state().leads.isEmpty()) m_workspace->loadLeads(true);
+        if (m_mode == ViewMode::list && !m_workspace->state().leads.isEmpty())
+            m_messages->run([this] { return m_workspace->loadLeads(true); });
     });
     m_board = new PipelineBoardView(m_model);
     m_board->setObjectName(QStringLiteral("PipelineBoard"));
     connect(m_board, &PipelineBoardView::leadTapped, this, &PipelineBoardScreen::openLead);
     connect(m_board, &PipelineBoardView::leadDropped, this,
-            [this](const QString& id, const QString& stage) { m_workspace->updateLeadStage(id, stage); });
+            [this](const QString& id, const QString& stage) {
+                m_messages->run([this, id, stage] { return m_workspace->updateLeadStage(id, stage); });
+            });
     m_empty = buildEmptyState();
     m_stack->addWidget(m_skeleton);
     m_stack->addWidget(m_list);
@@ -228,12 +239,20 @@ QWidget* PipelineBoardScreen::buildEmptyState() {
     return scroll;
 }
 
+void PipelineBoardScreen::retranslateEmptyText() {
+    // A list emptied by a failed load says so, never that no lead matches.
+    m_emptyText->setText(m_body == Body::failed
+                             ? tr2("The leads could not be loaded. Refresh (F5) to try again.",
+                                   "تعذر تحميل العملاء. حدّث الصفحة (F5) للمحاولة مجدداً.")
+                             : tr2("No leads match your criteria.", "لا توجد أهداف تطابق معايير البحث."));
+}
+
 void PipelineBoardScreen::retranslate() {
+    retranslateEmptyText();
     m_bar->setTitle(tr2("Target Leads Pipeline", "مسار العملاء المستهدفين"));
     m_clearFilters->setToolTip(tr2("Clear Filters", "إعادة ضبط"));
     m_search->setPlaceholderText(tr2("Search facility, doctor, phone...", "ابحث عن منشأة، طبيب، هاتف..."));
     m_switch->setLabels({tr2("All", "الكل"), QStringLiteral("Kanban")});
-    m_emptyText->setText(tr2("No leads match your criteria.", "لا توجد أهداف تطابق معايير البحث."));
     m_board->retranslate();
     m_list->viewport()->update();
     placeQuickActions();
@@ -255,35 +274,22 @@ void PipelineBoardScreen::render(const MarketingWorkspaceState& state) {
     if (state.isLoading && state.leads.isEmpty()) {
         m_body = Body::skeleton;
     } else if (state.leads.isEmpty()) {
-        m_body = Body::empty;
+        m_body = state.leadsFailed ? Body::failed : Body::empty;
     } else {
         m_body = m_mode == ViewMode::kanban ? Body::board : Body::list;
     }
     QWidget* shown = m_skeleton;
     if (m_body == Body::list) shown = m_list;
     if (m_body == Body::board) shown = m_board;
-    if (m_body == Body::empty) shown = m_empty;
+    if (m_body == Body::empty || m_body == Body::failed) shown = m_empty;
+    retranslateEmptyText();
     m_stack->setCurrentWidget(shown);
 }
 
-void PipelineBoardScreen::onMessagesChanged(const MarketingWorkspaceState& previous,
-                                            const MarketingWorkspaceState& current) {
-    // Under another page the texts are that page's to show.
-    if (!isOnTopPage(this)) return;
-    if (current.errorMessage && current.errorMessage != previous.errorMessage) {
-        QPointer<PipelineBoardScreen> self(this);
-        m_dialog = ProductionErrorDialog::open(this, *current.errorMessage, [self] {
-            if (self) self->m_workspace->clearMessages();
-        });
-    }
-    if (current.successMessage && current.successMessage != previous.successMessage) {
-        SnackBar::showSuccess(this, *current.successMessage);
-        m_workspace->clearMessages();
-    }
-}
-
 void PipelineBoardScreen::onSearchChanged(const QString& text) {
-    m_debounce->call([this, text] { m_workspace->applyLeadFilters(Json{{"search", text.toStdString()}}); });
+    m_debounce->call([this, text] {
+        m_messages->run([this, text] { return m_workspace->applyLeadFilters(Json{{"search", text.toStdString()}}); });
+    });
 }
 
 void PipelineBoardScreen::clearFilters() {
@@ -293,13 +299,14 @@ void PipelineBoardScreen::clearFilters() {
         m_search->clear();
     }
     m_debounce->cancel();
-    m_workspace->clearLeadFilters();
+    m_messages->run([this] { return m_workspace->clearLeadFilters(); });
 }
 
 void PipelineBoardScreen::openFilters() { LeadFiltersSheet::open(this, m_workspace); }
 
 QCoro::Task<void> PipelineBoardScreen::refresh() {
     if (m_mode != ViewMode::list) co_return;
+    const OwnedOperation owned = m_messages->own();
     co_await m_workspace->loadLeads();
 }
 

@@ -3,6 +3,7 @@
 #include <QCoro/QCoroTask>
 
 #include "shell/ui/page.h"
+#include "shell/ui/state_messages.h"
 
 #include <QPointer>
 #include <QString>
@@ -35,7 +36,7 @@ class PipelineBoardScreen : public Page {
     Q_OBJECT
   public:
     enum class ViewMode { list, kanban };
-    enum class Body { skeleton, list, board, empty };
+    enum class Body { skeleton, list, board, empty, failed };
     static constexpr int kSearchDelayMs = 500;
 
     // campaign: the "campaign" query of the route; a whole number there filters the board by that campaign.
@@ -71,6 +72,7 @@ class PipelineBoardScreen : public Page {
 
   protected:
     void retranslate() override;
+    void retranslateEmptyText();
     void resizeEvent(QResizeEvent* event) override;
 
   private:
@@ -78,7 +80,6 @@ class PipelineBoardScreen : public Page {
     QWidget* buildHeaderBand();
     QWidget* buildEmptyState();
     void render(const MarketingWorkspaceState& state);
-    void onMessagesChanged(const MarketingWorkspaceState& previous, const MarketingWorkspaceState& current);
     void openLead(const QString& id);
     void openConversion(const QString& id);
     void placeQuickActions();
@@ -103,4 +104,5 @@ class PipelineBoardScreen : public Page {
     Debouncer* m_debounce = nullptr;
     QuickActionsButton* m_quickActions = nullptr;
     QPointer<ProductionErrorDialog> m_dialog;
+    std::optional<StateMessageWatch> m_messages;
 };

@@ -7,12 +7,12 @@
 #include "features/marketing/ui/lead_field_blocks.h"
 #include "features/marketing/ui/lead_icons.h"
 #include "features/marketing/ui/lead_save_button.h"
-#include "features/marketing/ui/workspace_texts.h"
 #include "shell/home/shell_sheets.h"
 #include "shell/ui/bottom_sheet.h"
 #include "shell/ui/form_field.h"
 #include "shell/ui/page.h"
 #include "shell/ui/snack_bar.h"
+#include "shell/ui/state_messages.h"
 #include "shell/ui/accessible_name.h"
 
 #include <QAction>
@@ -189,18 +189,20 @@ QCoro::Task<void> QuickAddLeadSheet::submit() {
     auto workspace = m_workspace;
     m_saving = true;
     updateSaveButton();
+    // The sheet tells this lead's outcome itself, once: the page beneath leaves the workspace's texts alone.
+    const OutcomeAnchor anchor(this);
+    const OwnedOperation claimed = claimOutcome(workspace.get());
     const Outcome created = co_await workspace->createLead(payload());
-    if (!self) co_return;
-    m_saving = false;
-    updateSaveButton();
-    // Over a page that shows the workspace's texts that page shows them; over any other the sheet does.
-    const bool shownBeneath = pageBeneathShowsWorkspaceTexts(this);
-    if (created) {
-        if (!shownBeneath && !created.message.isEmpty()) SnackBar::showSuccess(this, created.message);
-        if (BottomSheet* sheet = BottomSheet::of(this)) sheet->close();
+    if (!self) {
+        showOutcome(anchor, created);
         co_return;
     }
-    if (!shownBeneath && !created.message.isEmpty()) SnackBar::showError(this, created.message);
+    m_saving = false;
+    updateSaveButton();
+    showOutcome(anchor, created);
+    if (created) {
+        if (BottomSheet* sheet = BottomSheet::of(this)) sheet->close();
+    }
 }
 
 void QuickAddLeadSheet::keyPressEvent(QKeyEvent* event) {

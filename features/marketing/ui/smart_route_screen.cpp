@@ -344,7 +344,17 @@ void SmartRouteScreen::navigate(int row) {
 QCoro::Task<void> SmartRouteScreen::openStopInMaps(QString gpsCoordinates) {
     // The search link encodes the whole text as one query value, so nothing in it reaches the link's structure.
     const QUrl link(mapsSearchLink(gpsCoordinates), QUrl::StrictMode);
-    co_await launchExternalUrl(link);
+    QPointer<SmartRouteScreen> self(this);
+    if (!co_await launchedMaps(link) && self) SnackBar::show(this, tr2("Could not launch Google Maps.", "تعذر تشغيل خرائط جوجل."));
+}
+
+QCoro::Task<bool> SmartRouteScreen::launchedMaps(QUrl link) {
+    // A launcher that fails by throwing has not opened the maps either: the user is told the same.
+    try {
+        co_return co_await launchExternalUrl(link);
+    } catch (...) {
+        co_return false;
+    }
 }
 
 QCoro::Task<void> SmartRouteScreen::launchMaps() {
@@ -364,8 +374,7 @@ QCoro::Task<void> SmartRouteScreen::launchMaps() {
     const std::optional<QString> link = routeMapsLink(positions, origin);
     bool opened = false;
     if (link) {
-        const QUrl url(*link, QUrl::StrictMode);
-        opened = co_await launchExternalUrl(url);
+        opened = co_await launchedMaps(QUrl(*link, QUrl::StrictMode));
     }
     if (!opened && self) SnackBar::show(this, tr2("Could not launch Google Maps.", "تعذر تشغيل خرائط جوجل."));
 }

@@ -5,6 +5,7 @@
 #include "shell/ui/page.h"
 
 #include <QCoro/QCoroTask>
+#include <QUrl>
 
 #include <memory>
 
@@ -37,6 +38,8 @@ public:
     void sequencePath();
     QCoro::Task<void> openStopInMaps(QString gpsCoordinates);
     QCoro::Task<void> launchMaps();
+    // Opens link in the maps; false when it could not, also when the launcher failed outright.
+    static QCoro::Task<bool> launchedMaps(QUrl link);
 
     const RouteSelection& selection() const { return m_selection; }
     View view() const;

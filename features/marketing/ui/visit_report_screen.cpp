@@ -22,6 +22,7 @@
 #include "shell/ui/message_clearance.h"
 #include "shell/ui/signature_pad.h"
 #include "shell/ui/snack_bar.h"
+#include "shell/ui/state_messages.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -253,8 +254,10 @@ QCoro::Task<void> VisitReportScreen::submit() {
     const std::shared_ptr<MarketingWorkspaceController> controller = m_controller;
     const QString leadId = m_leadId;
     std::optional<QString> failure;
-    QString followUpError;
+    Outcome outcome;
     bool queued = false;
+    // The confirmation reaches the user also when the page has been left meanwhile.
+    const OutcomeAnchor anchor(this);
     // Everything the report carries is taken now: from here on only the snack bar and the closing need the page.
     const std::optional<QString> photo = m_photoPath;
     std::optional<QString> signature;
@@ -272,11 +275,10 @@ QCoro::Task<void> VisitReportScreen::submit() {
             throw;
         }
         if (self) m_locating = false;
-        const Outcome outcome = co_await controller->submitVisitCheckIn(leadId, notes, positionText(position),
-                                                                        photo, std::move(signature));
+        outcome = co_await controller->submitVisitCheckIn(leadId, notes, positionText(position), photo,
+                                                          std::move(signature));
         queued = outcome.ok;
         if (!queued) failure = outcome.message;
-        followUpError = outcome.followUpError;
     } catch (const std::exception& error) {
         failure = QString::fromUtf8(error.what());
     } catch (...) {
@@ -284,7 +286,11 @@ QCoro::Task<void> VisitReportScreen::submit() {
     }
     // The queue keeps its own copy of the photo; a screen closed meanwhile left the file to us.
     if (photo && (queued || !self)) QFile::remove(*photo);
-    if (!self) co_return;
+    if (!self) {
+        if (queued) SnackBar::showSuccess(anchor.widget(), tr2("Visit Logged & GPS Snapped!", "تم تسجيل الزيارة والتقاط الموقع بنجاح!"));
+        showFollowUp(anchor, outcome);
+        co_return;
+    }
     if (queued) m_photoPath.reset();
     setSubmitting(false);
     if (failure) {
@@ -292,11 +298,11 @@ QCoro::Task<void> VisitReportScreen::submit() {
         SnackBar::showError(this, shown.isEmpty() ? tr2("The visit was not logged.", "لم يتم تسجيل الزيارة.") : shown);
         co_return;
     }
-    // The bars live in the window, so they stay on screen after this page has closed; the reloads' failure
-    // comes after the confirmation that the visit is stored.
+    // The bars live in the window, so they stay on screen after this page has closed; the reloads run on behind
+    // and their failure comes after the confirmation that the visit is stored.
     if (SnackBar* done = SnackBar::showSuccess(this, tr2("Visit Logged & GPS Snapped!", "تم تسجيل الزيارة والتقاط الموقع بنجاح!")))
         done->setLeadingIcon(fieldIconPixmap(QStringLiteral("check_circle"), 22, Qt::white));
-    if (!followUpError.isEmpty()) SnackBar::showError(this, shownErrorText(followUpError));
+    showFollowUp(anchor, outcome);
     if (AppRouter* router = AppRouter::of(this)) router->closePage(this);
 }
 

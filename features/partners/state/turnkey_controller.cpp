@@ -70,6 +70,7 @@ QCoro::Task<Outcome> TurnkeyController::deployFacility(bool hospital, Deployment
 QCoro::Task<Outcome> TurnkeyController::loadProxyDashboard(QString tenantId) {
     const auto keep = shared_from_this();
     const RequestTicket ticket = m_proxyLoads.issue();
+    m_proxyAsked = tenantId;
     publish({.isLoading = true, .clearMessages = true});
     try {
         TenantProxyDashboard d = co_await m_repository->fetchProxyDashboard(tenantId);
@@ -97,7 +98,8 @@ QCoro::Task<Outcome> TurnkeyController::finishProxyMutation(QString tenantId, QS
                                                          std::optional<IssuedCredentials> login) {
     if (isRetired()) co_return Outcome::success(std::move(text));
     publish({.isSubmitting = false, .newCredentials = std::move(login), .successMessage = text});
-    co_await loadProxyDashboard(std::move(tenantId));
+    // Another tenant's proxy opened meanwhile holds the slot: this tenant is loaded again when its page is.
+    if (m_proxyAsked.isEmpty() || m_proxyAsked == tenantId) co_await loadProxyDashboard(std::move(tenantId));
     co_return Outcome::success(std::move(text));
 }
 

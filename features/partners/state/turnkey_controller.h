@@ -66,6 +66,8 @@ private:
     // deployed; a late older proxy would show another tenant).
     LatestRequest m_networkLoads;
     LatestRequest m_proxyLoads;
+    // The tenant the newest proxy load asked for: the proxy page on top is that tenant's.
+    QString m_proxyAsked;
 };
 
 // Builds a controller in the initial state on the run's TurnkeyRepository.

@@ -18,12 +18,9 @@
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QWheelEvent>
 
 namespace {
 
-// How far the wheel must be pulled past the top of the page to refresh it (one notch is 120).
-constexpr int partnerPullThreshold = 240;
 // Room below the last section, so the floating quick actions never cover it.
 constexpr int partnerPageEndGap = 96;
 
@@ -42,7 +39,7 @@ PartnerDashboardFrame::PartnerDashboardFrame(QWidget* parent) : Page(parent) {
     m_refresh->setIconSize(QSize(24, 24));
     m_refresh->setAutoRaise(true);
     m_refresh->setCursor(Qt::PointingHandCursor);
-    connect(m_refresh, &QToolButton::clicked, this, [this] { runLoad(); });
+    connect(m_refresh, &QToolButton::clicked, this, [this] { runRefresh(m_refresh, runLoad()); });
     m_scaffold->appBar()->addAction(m_refresh);
 
     m_body = new QStackedWidget;
@@ -73,9 +70,9 @@ PartnerDashboardFrame::PartnerDashboardFrame(QWidget* parent) : Page(parent) {
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->viewport()->installEventFilter(this);
     pageLayout->addWidget(m_scroll, 1);
-    // F5 belongs to the page view only: without figures there is nothing to pull.
+    // F5 and the wheel pulled past the top belong to the page view only: without figures there is nothing to
+    // pull.
     addRefreshAffordance(m_pageHost, [this] { return pullToRefresh(); })->hide();
     m_body->addWidget(m_pageHost);
 
@@ -143,19 +140,3 @@ QCoro::Task<void> PartnerDashboardFrame::pullToRefresh() {
     m_pullSpinner->hide();
 }
 
-bool PartnerDashboardFrame::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_scroll->viewport() && event->type() == QEvent::Wheel) {
-        const auto* wheel = static_cast<QWheelEvent*>(event);
-        const QScrollBar* bar = m_scroll->verticalScrollBar();
-        if (wheel->angleDelta().y() > 0 && bar->value() == bar->minimum()) {
-            m_pullDistance += wheel->angleDelta().y();
-            if (m_pullDistance >= partnerPullThreshold) {
-                m_pullDistance = 0;
-                pullToRefresh();
-            }
-        } else {
-            m_pullDistance = 0;
-        }
-    }
-    return Page::eventFilter(watched, event);
-}

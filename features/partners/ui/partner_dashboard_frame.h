@@ -49,7 +49,6 @@ class PartnerDashboardFrame : public Page {
     void retranslate() override;
     // Follows the state; the dashboards call it on every change.
     void render();
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void rebuildPage();
@@ -63,5 +62,4 @@ class PartnerDashboardFrame : public Page {
     QScrollArea* m_scroll = nullptr;
     const void* m_builtFor = nullptr;
     bool m_pulling = false;
-    int m_pullDistance = 0;
 };

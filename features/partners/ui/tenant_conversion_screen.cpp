@@ -331,6 +331,11 @@ OneTimeDialog* TenantConversionScreen::showCredentialsDialog(const Json& credent
     copy->setObjectName(QStringLiteral("CopyAndClose"));
     copy->setIcon(turnkeyIcon(QStringLiteral("content_copy"), 18, Qt::white));
     connect(copy, &QPushButton::clicked, this, [this, credentials] { copyCredentials(credentials); });
+    // The lead is a tenant now: closing the dialog in any way (Esc too) ends the conversion, as its button does,
+    // so that the form never comes back to convert the same lead again.
+    connect(m_dialog, &ModalDialog::closed, this, [this] {
+        if (AppRouter* router = AppRouter::of(this)) router->closePage(this);
+    });
     m_dialog->open();
     return m_dialog;
 }

@@ -55,8 +55,13 @@ TenantProxyScreen::TenantProxyScreen(QString clinicId, QWidget* parent)
     m_views = new QStackedWidget(this);
     layout->addWidget(m_views);
 
+    // Loading, the page keeps its way back: a load may hang.
     auto* loading = new QWidget;
     auto* loadingLayout = new QVBoxLayout(loading);
+    loadingLayout->setContentsMargins(0, 0, 0, 0);
+    m_loadingBar = new AppBar;
+    m_loadingBar->setBackVisible(true);
+    loadingLayout->addWidget(m_loadingBar);
     auto* spinner = new ProgressRing(40);
     spinner->setObjectName(QStringLiteral("ProxySpinner"));
     loadingLayout->addStretch(1);
@@ -89,6 +94,7 @@ TenantProxyScreen::TenantProxyScreen(QString clinicId, QWidget* parent)
     m_views->addWidget(failure);
     m_views->addWidget(buildTenantView());
 
+    m_messages.emplace(this, m_turnkey.get(), HolderUse::shared, [t = operationRef(m_turnkey)] { t->clearMessages(); });
     connect(m_turnkey.get(), &TurnkeyController::stateChanged, this, &TenantProxyScreen::onTurnkeyStateChanged);
     // A running hire is about to hand back the only copy of a password.
     new LeaveGuard(
@@ -199,6 +205,7 @@ QWidget* TenantProxyScreen::buildTabPage(Tab tab, const QString& icon) {
 
 void TenantProxyScreen::retranslate() {
     m_failureBar->setTitle(tr2("Tenant Proxy", "إدارة المنشأة"));
+    m_loadingBar->setTitle(tr2("Tenant Proxy", "إدارة المنشأة"));
     m_retry->setText(tr2("Retry", "إعادة المحاولة"));
     m_back->setIcon(turnkeyIcon(isArabic() ? QStringLiteral("arrow_forward") : QStringLiteral("arrow_back"), 22, Qt::white));
     m_tabs->setTabText(staffTab, literalMnemonic(tr2("Staff & Personnel", "الكادر والموظفين")));
@@ -214,7 +221,12 @@ void TenantProxyScreen::retranslate() {
 void TenantProxyScreen::showEvent(QShowEvent* event) {
     Page::showEvent(event);
     placeBuilderButton();
-    if (m_opened) return;
+    if (m_opened) {
+        // Back on top after another tenant's proxy took the shared slot: this tenant is loaded again.
+        const TurnkeyState& s = m_turnkey->state();
+        if (!s.isLoading && !s.holdsTenant(m_clinicId)) QTimer::singleShot(0, this, [this] { loadTenant(); });
+        return;
+    }
     m_opened = true;
     QTimer::singleShot(0, this, [this] { loadTenant(); });
 }
@@ -314,17 +326,18 @@ QCoro::Task<void> TenantProxyScreen::loadTenant() {
 void TenantProxyScreen::onTurnkeyStateChanged(const TurnkeyState& previous, const TurnkeyState& current) {
     if (current.holdsTenant(m_clinicId)) m_loadFailure.reset();
     render();
+    // Another tenant took the shared slot while this page is on screen: this page loads its own tenant again
+    // rather than wait under a spinner for a reply that is not coming.
+    if (m_opened && isVisible() && !current.isLoading && current.proxyTenantId != previous.proxyTenantId &&
+        current.proxyTenantId && *current.proxyTenantId != m_clinicId)
+        QTimer::singleShot(0, this, [self = QPointer(this)] {
+            if (self && !self->m_turnkey->state().isLoading && !self->m_turnkey->state().holdsTenant(self->m_clinicId))
+                self->loadTenant();
+        });
     if (current.newCredentials && current.newCredentials != previous.newCredentials) {
         showStaffCredentialsDialog(*current.newCredentials);
     }
-    if (current.successMessage && current.successMessage != previous.successMessage) {
-        SnackBar::showSuccess(this, *current.successMessage);
-        m_turnkey->clearMessages();
-    }
-    if (current.error && current.error != previous.error) {
-        SnackBar::showError(this, *current.error);
-        m_turnkey->clearMessages();
-    }
+    m_messages->show({previous.successMessage, current.successMessage}, {previous.error, current.error});
 }
 
 void TenantProxyScreen::showInfrastructureBuilder() {
@@ -362,14 +375,14 @@ void TenantProxyScreen::submitWard(FacilityWardSheet* sheet) {
     const WardInput input = sheet->input();
     if (!canSubmit(input)) return;
     if (BottomSheet* frame = BottomSheet::of(sheet)) frame->close();
-    m_turnkey->addWard(m_clinicId, wardBody(input));
+    m_messages->run([this, body = wardBody(input)] { return m_turnkey->addWard(m_clinicId, body); });
 }
 
 void TenantProxyScreen::submitDepartment(FacilityDepartmentSheet* sheet) {
     const DepartmentInput input = sheet->input();
     if (!canSubmit(input)) return;
     if (BottomSheet* frame = BottomSheet::of(sheet)) frame->close();
-    m_turnkey->addDepartment(m_clinicId, departmentBody(input));
+    m_messages->run([this, body = departmentBody(input)] { return m_turnkey->addDepartment(m_clinicId, body); });
 }
 
 void TenantProxyScreen::submitStaffHire(FacilityHireSheet* sheet) {
@@ -382,6 +395,7 @@ void TenantProxyScreen::submitStaffHire(FacilityHireSheet* sheet) {
 QCoro::Task<void> TenantProxyScreen::runHire(nlohmann::ordered_json body) {
     const BusyGuard::Hold hire = m_hires.join();
     const auto turnkey = operationRef(m_turnkey);
+    const OwnedOperation owned = m_messages->own();
     co_await turnkey->hireStaff(m_clinicId, std::move(body));
 }
 

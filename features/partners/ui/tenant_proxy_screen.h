@@ -3,6 +3,7 @@
 #include "features/partners/state/turnkey_state.h"
 #include "shell/ui/busy_guard.h"
 #include "shell/ui/page.h"
+#include "shell/ui/state_messages.h"
 
 #include <QCoro/QCoroTask>
 
@@ -42,6 +43,8 @@ public:
     bool showsEmpty(Tab tab) const;
     QPushButton* builderButton() const { return m_build; }
     QPushButton* retryButton() const { return m_retry; }
+    // The bar over the spinner, with its way back.
+    AppBar* loadingBar() const { return m_loadingBar; }
     QString titleText() const;
     QString subtitleText() const;
 
@@ -77,6 +80,7 @@ private:
     QString m_clinicId;
     std::shared_ptr<TurnkeyController> m_turnkey;
     QStackedWidget* m_views;
+    AppBar* m_loadingBar;
     AppBar* m_failureBar;
     QLabel* m_failureText;
     QPushButton* m_retry;
@@ -94,4 +98,5 @@ private:
     bool m_opened = false;
     // Every running hire counts: the page stays until the last one has handed back its password.
     BusyGuard m_hires;
+    std::optional<StateMessageWatch> m_messages;
 };

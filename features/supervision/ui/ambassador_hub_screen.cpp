@@ -5,7 +5,6 @@
 #include "core/models/json_io.h"
 #include "core/theme/text_styles.h"
 #include "features/marketing/state/marketing_workspace_entry.h"
-#include "features/marketing/ui/workspace_texts.h"
 #include "features/supervision/ui/ambassador_stat_tile.h"
 #include "features/supervision/ui/supervision_icons.h"
 #include "shell/home/page_scaffold.h"
@@ -75,7 +74,6 @@ TRELLON_ROUTE("/marketing/ambassador", [](const RouteArgs&) { return new Ambassa
 
 AmbassadorHubScreen::AmbassadorHubScreen(QWidget* parent) : Page(parent) {
     setObjectName(QStringLiteral("AmbassadorHubScreen"));
-    markShowsWorkspaceTexts(this);
     m_workspace = marketingWorkspaceEntry();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -88,6 +86,8 @@ AmbassadorHubScreen::AmbassadorHubScreen(QWidget* parent) : Page(parent) {
     m_tabs->addTab(ambassadorScroll(buildApplyTab()), QString());
     m_scaffold->setContent(m_tabs);
 
+    m_messages.emplace(this, m_workspace.get(), HolderUse::shared, [w = m_workspace] { w->clearMessages(); },
+                       MessageOrder::errorFirst);
     connect(m_workspace.get(), &MarketingWorkspaceController::stateChanged, this,
             [this](const MarketingWorkspaceState& previous, const MarketingWorkspaceState& current) {
                 render(current);
@@ -250,7 +250,7 @@ void AmbassadorHubScreen::showEvent(QShowEvent* event) {
     Page::showEvent(event);
     if (m_firstShown) return;
     m_firstShown = true;
-    QTimer::singleShot(0, this, [this] { m_workspace->loadAmbassadorMetrics(); });
+    QTimer::singleShot(0, this, [this] { m_messages->run([this] { return m_workspace->loadAmbassadorMetrics(); }); });
 }
 
 void AmbassadorHubScreen::render(const MarketingWorkspaceState& state) {
@@ -268,9 +268,7 @@ void AmbassadorHubScreen::render(const MarketingWorkspaceState& state) {
 
 void AmbassadorHubScreen::showMessages(const MarketingWorkspaceState& previous, const MarketingWorkspaceState& current) {
     // Cleared once shown, so that a second application is confirmed again.
-    showStateMessages(this, {previous.successMessage, current.successMessage},
-                      {previous.errorMessage, current.errorMessage}, [w = m_workspace] { w->clearMessages(); },
-                      MessageOrder::errorFirst);
+    m_messages->show({previous.successMessage, current.successMessage}, {previous.errorMessage, current.errorMessage});
 }
 
 void AmbassadorHubScreen::syncSubmit() { m_submit->setEnabled(!m_workspace->state().isLoading && !m_submitting); }
@@ -313,6 +311,7 @@ QCoro::Task<void> AmbassadorHubScreen::submitApplication() {
     const auto workspace = m_workspace;
     m_submitting = true;
     syncSubmit();
+    const OwnedOperation owned = m_messages->own();
     const bool accepted = co_await workspace->submitAmbassadorApplication(application());
     if (!self) co_return;
     m_submitting = false;

@@ -2,6 +2,7 @@
 
 #include "features/marketing/state/marketing_workspace_controller.h"
 #include "shell/ui/page.h"
+#include "shell/ui/state_messages.h"
 
 #include <QCoro/QCoroTask>
 
@@ -88,4 +89,5 @@ class AmbassadorHubScreen : public Page {
     QList<FormField*> m_required;
     GeographySelector* m_geography = nullptr;
     QPushButton* m_submit = nullptr;
+    std::optional<StateMessageWatch> m_messages;
 };

@@ -5,7 +5,6 @@
 #include "core/theme/text_styles.h"
 #include "features/marketing/state/marketing_workspace_entry.h"
 #include "features/marketing/ui/lead_save_button.h"
-#include "features/marketing/ui/workspace_texts.h"
 #include "features/supervision/data/directive_priority.h"
 #include "features/supervision/ui/sheet_body_scroll.h"
 #include "features/supervision/ui/supervision_icons.h"
@@ -15,6 +14,7 @@
 #include "shell/ui/form_field.h"
 #include "shell/ui/page.h"
 #include "shell/ui/snack_bar.h"
+#include "shell/ui/state_messages.h"
 #include "shell/ui/style_color.h"
 
 #include <QComboBox>
@@ -125,13 +125,18 @@ QCoro::Task<void> DispatchDirectiveSheet::submit() {
     m_sending = true;
     m_failure->hide();
     updateButton();
+    // The sheet tells this broadcast's outcome itself, once: the page beneath leaves the workspace's texts alone.
+    const OutcomeAnchor anchor(this);
+    const OwnedOperation claimed = claimOutcome(workspace.get());
     const Outcome accepted = co_await workspace->broadcastDirective(title, instructions, m_priority);
-    if (!self) co_return;
+    if (!self) {
+        if (accepted) showOutcome(anchor, accepted);
+        co_return;
+    }
     m_sending = false;
     updateButton();
     if (accepted) {
-        // Over a page that does not show the workspace's texts the confirmation would be lost: the sheet says it.
-        if (!pageBeneathShowsWorkspaceTexts(this)) SnackBar::showSuccess(this, accepted.message);
+        showOutcome(anchor, accepted);
         if (BottomSheet* frame = BottomSheet::of(this)) frame->close(true);
         co_return;
     }

@@ -57,6 +57,8 @@ QWidget* dossierBox(const QString& name, const QString& style, QWidget* parent) 
 
 DossierScreenFrame::DossierScreenFrame(const QString& namePrefix, QWidget* parent) : Page(parent) {
     m_controller = dossierEntry();
+    m_messages.emplace(this, m_controller.get(), HolderUse::shared,
+                       [c = operationRef(m_controller)] { c->clearMessages(); }, MessageOrder::errorFirst);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -65,7 +67,7 @@ DossierScreenFrame::DossierScreenFrame(const QString& namePrefix, QWidget* paren
     connect(m_bar, &PrimaryAppBar::leadingClicked, this, [this] {
         if (AppRouter* router = AppRouter::of(this)) router->closePage(this);
     });
-    m_refresh = addRefreshAffordance(this, [this] { reload(); });
+    m_refresh = addRefreshAffordance(this, [this] { return reload(); });
     m_refresh->setObjectName(namePrefix + QStringLiteral("Refresh"));
     m_bar->addAction(m_refresh);
     layout->addWidget(m_bar);
@@ -109,15 +111,17 @@ void DossierScreenFrame::showEvent(QShowEvent* event) {
     Page::showEvent(event);
     if (!m_firstShown) {
         m_firstShown = true;
-        QTimer::singleShot(0, this, [this] { reload(); });
+        QTimer::singleShot(0, this, [this] { startDetached(reload()); });
         return;
     }
     // Back on top after another dossier took the shared slot: load this one again.
-    if (hasSubject() && !holdsDossier(m_controller->state())) reload();
+    if (hasSubject() && !holdsDossier(m_controller->state())) startDetached(reload());
 }
 
-void DossierScreenFrame::reload() {
-    if (hasSubject()) loadDossier();
+QCoro::Task<void> DossierScreenFrame::reload() {
+    if (!hasSubject()) co_return;
+    const OwnedOperation owned = m_messages->own();
+    co_await loadDossier();
 }
 
 QString DossierScreenFrame::shownBody() const {

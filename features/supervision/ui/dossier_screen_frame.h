@@ -2,8 +2,12 @@
 
 #include "features/supervision/state/dossier_controller.h"
 #include "shell/ui/page.h"
+#include "shell/ui/state_messages.h"
+
+#include <QCoro/QCoroTask>
 
 #include <memory>
+#include <optional>
 
 class PrimaryAppBar;
 class QColor;
@@ -30,7 +34,8 @@ class DossierScreenFrame : public Page {
   public:
     ~DossierScreenFrame() override;
 
-    void reload();
+    // Loads this page's dossier again; ends with the load.
+    QCoro::Task<void> reload();
 
     const std::shared_ptr<DossierController>& controller() const { return m_controller; }
     QToolButton* refreshButton() const { return m_refresh; }
@@ -50,11 +55,14 @@ class DossierScreenFrame : public Page {
     // Whether state holds the dossier of this page's id.
     virtual bool holdsDossier(const DossierState& state) const = 0;
     // Asks for this page's dossier; called only with an id.
-    virtual void loadDossier() = 0;
+    virtual QCoro::Task<void> loadDossier() = 0;
     // Builds the page from the dossier state holds, unless it is the one already shown.
     virtual void presentDossier(const DossierState& state) = 0;
     // Tells of the state's new messages once a change is rendered; the frame itself tells none.
     virtual void showMessages(const DossierState& previous, const DossierState& current);
+    // The watch over the shared slot's texts, for a page that tells them: a page beneath another dossier tells
+    // only what its own loads and operations answer.
+    StateMessageWatch& messages() { return *m_messages; }
 
     // Sets the texts of the frame in the language in force.
     void retranslateFrame(const QString& title, const QString& unavailable);
@@ -67,6 +75,7 @@ class DossierScreenFrame : public Page {
     void render(const DossierState& state);
 
     std::shared_ptr<DossierController> m_controller;
+    std::optional<StateMessageWatch> m_messages;
     bool m_firstShown = false;
 
     PrimaryAppBar* m_bar = nullptr;

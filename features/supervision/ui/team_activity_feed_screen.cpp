@@ -116,13 +116,13 @@ TeamActivityFeedScreen::TeamActivityFeedScreen(QWidget* parent) : Page(parent) {
     });
     connect(m_list, &TeamActivityListView::leadRequested, this, [this](int row) { openLead(row); });
 
+    m_messages.emplace(this, m_controller.get(), HolderUse::thisPage,
+                       [controller = operationRef(m_controller)] { controller->clearMessages(); });
     connect(m_controller.get(), &TeamActivityFeedController::stateChanged, this,
             [this](const TeamActivityFeedState& previous, const TeamActivityFeedState& current) {
                 render(current);
-                const auto controller = operationRef(m_controller);
-                showStateMessages(this, {previous.successMessage, current.successMessage},
-                                  {previous.errorMessage, current.errorMessage},
-                                  [controller] { controller->clearMessages(); });
+                m_messages->show({previous.successMessage, current.successMessage},
+                                 {previous.errorMessage, current.errorMessage});
             });
     retranslate();
     render(m_controller->state());
@@ -241,7 +241,12 @@ CoachingSheet* TeamActivityFeedScreen::openSheet() const {
 
 void TeamActivityFeedScreen::openCoachingSheet(const FieldVisitRecord& activity) {
     if (m_sheet && !m_sheet->isFinished()) m_sheet->close();
-    const QString text = m_drafts.contains(activity.id) ? m_drafts.value(activity.id) : activity.managerFeedback;
+    // A draft left over an older coaching gives way to the newer one a reload brought.
+    if (m_drafts.contains(activity.id) && m_drafts.value(activity.id).over != activity.managerFeedback &&
+        !m_coachingRunning.contains(activity.id))
+        m_drafts.remove(activity.id);
+    const QString text = m_drafts.contains(activity.id) ? m_drafts.value(activity.id).text : activity.managerFeedback;
+    const QString over = activity.managerFeedback;
     QPointer<TeamActivityFeedScreen> self(this);
     m_sheet = CoachingSheet::open(this, activity, text, m_coachingRunning.contains(activity.id),
                                   [self](qint64 id, const QString& coaching) {
@@ -249,12 +254,13 @@ void TeamActivityFeedScreen::openCoachingSheet(const FieldVisitRecord& activity)
                                   });
     if (auto* sheet = openSheet()) {
         connect(sheet, &CoachingSheet::textEdited, this,
-                [this](qint64 id, const QString& draft) { m_drafts.insert(id, draft); });
+                [this, over](qint64 id, const QString& draft) { m_drafts.insert(id, {draft, over}); });
     }
 }
 
 void TeamActivityFeedScreen::sendCoaching(qint64 activityId, const QString& text) {
-    m_drafts.insert(activityId, text);
+    const QString over = m_drafts.value(activityId).over;
+    m_drafts.insert(activityId, {text, over});
     m_coachingRunning.insert(activityId);
     QPointer<TeamActivityFeedScreen> self(this);
     auto controller = operationRef(m_controller);
@@ -264,7 +270,7 @@ void TeamActivityFeedScreen::sendCoaching(qint64 activityId, const QString& text
         if (!self) co_return;
         self->m_coachingRunning.remove(activityId);
         // A text typed again since this send is the newer draft; only the accepted one is dropped.
-        if (accepted && self->m_drafts.value(activityId) == text) self->m_drafts.remove(activityId);
+        if (accepted && self->m_drafts.value(activityId).text == text) self->m_drafts.remove(activityId);
         if (CoachingSheet* sheet = self->openSheet(); sheet && sheet->activity().id == activityId)
             sheet->setBusy(false);
     }(self, controller, activityId, text);

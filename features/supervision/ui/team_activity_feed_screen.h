@@ -2,12 +2,14 @@
 
 #include "features/supervision/state/team_activity_feed_controller.h"
 #include "shell/ui/page.h"
+#include "shell/ui/state_messages.h"
 
 #include <QHash>
 #include <QPointer>
 #include <QSet>
 
 #include <memory>
+#include <optional>
 
 class BottomSheet;
 class Chip;
@@ -51,7 +53,7 @@ class TeamActivityFeedScreen : public Page {
     QString feedbackFilter() const { return m_feedbackFilter; }
     // The coaching sheet now open, if any.
     CoachingSheet* openSheet() const;
-    QString draftOf(qint64 activityId) const { return m_drafts.value(activityId); }
+    QString draftOf(qint64 activityId) const { return m_drafts.value(activityId).text; }
 
   protected:
     void retranslate() override;
@@ -66,7 +68,12 @@ class TeamActivityFeedScreen : public Page {
     std::shared_ptr<TeamActivityFeedController> m_controller;
     QString m_feedbackFilter;
     // What the supervisor wrote per activity, until its send is accepted.
-    QHash<qint64, QString> m_drafts;
+    // A coaching typed and not yet accepted, with the coaching it was typed over: a newer one from a reload wins.
+    struct CoachingDraft {
+        QString text;
+        QString over;
+    };
+    QHash<qint64, CoachingDraft> m_drafts;
     QSet<qint64> m_coachingRunning;
     QPointer<BottomSheet> m_sheet;
 
@@ -81,4 +88,5 @@ class TeamActivityFeedScreen : public Page {
     QLabel* m_emptyText = nullptr;
     TeamActivityListModel* m_model = nullptr;
     TeamActivityListView* m_list = nullptr;
+    std::optional<StateMessageWatch> m_messages;
 };

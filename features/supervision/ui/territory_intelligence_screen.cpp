@@ -75,7 +75,11 @@ TerritoryIntelligenceScreen::TerritoryIntelligenceScreen(QWidget* parent) : Page
 
     m_bar = new PrimaryAppBar(PrimaryAppBar::Leading::menu, this);
     connect(m_bar, &PrimaryAppBar::leadingClicked, this, [this] { ShellDrawer::open(this); });
-    m_rescan = addRefreshAffordance(this, [this] { scheduleRefresh(); });
+    // A press loads at once (a filter change still waits for the next one); the radar turns until it ends.
+    m_rescan = addRefreshAffordance(this, [this] {
+        m_refresh->cancel();
+        return m_controller->load(filters());
+    });
     m_rescan->setObjectName(QStringLiteral("TerritoryRescan"));
     m_rescan->setIcon(shellIcon(QStringLiteral("radar"), 22, Qt::white));
     m_bar->addAction(m_rescan);

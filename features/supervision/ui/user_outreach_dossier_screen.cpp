@@ -59,7 +59,7 @@ bool UserOutreachDossierScreen::holdsDossier(const DossierState& state) const {
     return m_userId && state.userDossierFor(*m_userId);
 }
 
-void UserOutreachDossierScreen::loadDossier() { controller()->loadUserDossier(*m_userId); }
+QCoro::Task<void> UserOutreachDossierScreen::loadDossier() { return controller()->loadUserDossier(*m_userId); }
 
 void UserOutreachDossierScreen::presentDossier(const DossierState& state) {
     const UserOutreachDossier& dossier = *state.userDossierFor(*m_userId);
@@ -69,9 +69,7 @@ void UserOutreachDossierScreen::presentDossier(const DossierState& state) {
 }
 
 void UserOutreachDossierScreen::showMessages(const DossierState& previous, const DossierState& current) {
-    showStateMessages(this, {previous.successMessage, current.successMessage},
-                      {previous.errorMessage, current.errorMessage}, [c = operationRef(controller())] { c->clearMessages(); },
-                      MessageOrder::errorFirst);
+    messages().show({previous.successMessage, current.successMessage}, {previous.errorMessage, current.errorMessage});
 }
 
 void UserOutreachDossierScreen::buildPage(const UserOutreachDossier& dossier) {
@@ -251,6 +249,7 @@ QCoro::Task<void> UserOutreachDossierScreen::saveNote() {
     if (!m_shown || !m_shown->leadId) co_return;
     const auto controller = operationRef(this->controller());
     const auto draft = m_draft;
+    const OwnedOperation owned = messages().own();
     const bool saved = co_await controller->addOutreachNote(*m_shown->leadId, draft->discussion.trimmed(), draft->channel,
                                                             draft->nextAction.trimmed());
     // The typed texts go only once the note is in; a failed post keeps them for another try.

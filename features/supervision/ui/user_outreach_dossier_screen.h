@@ -40,7 +40,7 @@ class UserOutreachDossierScreen : public DossierScreenFrame {
     void retranslate() override;
     bool hasSubject() const override;
     bool holdsDossier(const DossierState& state) const override;
-    void loadDossier() override;
+    QCoro::Task<void> loadDossier() override;
     void presentDossier(const DossierState& state) override;
     void showMessages(const DossierState& previous, const DossierState& current) override;
 

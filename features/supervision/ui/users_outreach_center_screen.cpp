@@ -204,6 +204,8 @@ UsersOutreachCenterScreen::UsersOutreachCenterScreen(QWidget* parent) : Page(par
     column->addWidget(m_listArea, 1);
     m_scaffold->setContent(content);
 
+    m_messages.emplace(this, m_controller.get(), HolderUse::thisPage, [c = operationRef(m_controller)] { c->clearMessages(); },
+                       MessageOrder::errorFirst);
     connect(m_controller.get(), &UsersOutreachController::stateChanged, this,
             [this](const UsersOutreachState& previous, const UsersOutreachState& current) {
                 render(current);
@@ -334,9 +336,7 @@ void UsersOutreachCenterScreen::render(const UsersOutreachState& state) {
 }
 
 void UsersOutreachCenterScreen::showMessages(const UsersOutreachState& previous, const UsersOutreachState& current) {
-    showStateMessages(this, {previous.successMessage, current.successMessage},
-                      {previous.errorMessage, current.errorMessage}, [c = operationRef(m_controller)] { c->clearMessages(); },
-                      MessageOrder::errorFirst);
+    m_messages->show({previous.successMessage, current.successMessage}, {previous.errorMessage, current.errorMessage});
 }
 
 QString UsersOutreachCenterScreen::shownBody() const {

@@ -4,12 +4,14 @@
 #include "shell/ui/bottom_sheet.h"
 #include "shell/ui/busy_guard.h"
 #include "shell/ui/page.h"
+#include "shell/ui/state_messages.h"
 
 #include <QCoro/QCoroTask>
 #include <QHash>
 #include <QPointer>
 
 #include <memory>
+#include <optional>
 
 class Debouncer;
 class CardButtons;
@@ -124,4 +126,5 @@ class UsersOutreachCenterScreen : public Page {
     FollowUpUserDelegate* m_delegate = nullptr;
     UsersOutreachBulkBar* m_bulkBar = nullptr;
     Debouncer* m_searchTimer = nullptr;
+    std::optional<StateMessageWatch> m_messages;
 };

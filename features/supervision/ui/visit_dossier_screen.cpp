@@ -58,7 +58,7 @@ bool VisitDossierScreen::holdsDossier(const DossierState& state) const {
     return m_visitId && state.visitDossierFor(*m_visitId);
 }
 
-void VisitDossierScreen::loadDossier() { controller()->loadVisitDossier(*m_visitId); }
+QCoro::Task<void> VisitDossierScreen::loadDossier() { return controller()->loadVisitDossier(*m_visitId); }
 
 void VisitDossierScreen::presentDossier(const DossierState& state) {
     const FieldVisitDossier& visit = *state.visitDossierFor(*m_visitId);

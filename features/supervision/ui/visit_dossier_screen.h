@@ -24,7 +24,7 @@ class VisitDossierScreen : public DossierScreenFrame {
     void retranslate() override;
     bool hasSubject() const override;
     bool holdsDossier(const DossierState& state) const override;
-    void loadDossier() override;
+    QCoro::Task<void> loadDossier() override;
     void presentDossier(const DossierState& state) override;
 
   private:

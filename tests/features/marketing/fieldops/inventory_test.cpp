@@ -151,13 +151,18 @@ TEST_F(InventoryTest, RequestSamplesAfterAFailedOrRunningLoadSaysSoAtOnce) {
         if (c.waitForEnd) {
             ASSERT_TRUE(waitFor([&] { return !controller->state().isLoading; }));
         }
-        // The load's own failure is on screen; the answer to the press takes its place instead of waiting.
+        // The load's own failure may be on screen; the answer to the press waits its turn behind it, never taking
+        // away a message the user has not read.
         for (const auto& [language, text] : {std::pair{"en", c.english}, std::pair{"ar", c.arabic}}) {
             switchLanguageForTests(QString::fromLatin1(language));
+            const SnackBar* before = SnackBar::current(screen.get());
             EXPECT_EQ(screen->openRequestDialog(), nullptr);
-            ASSERT_NE(SnackBar::current(screen.get()), nullptr);
-            EXPECT_EQ(SnackBar::current(screen.get())->text(), text);
-            EXPECT_EQ(SnackBar::current(screen.get())->kind(), SnackBar::Kind::error);
+            ASSERT_NE(latestSnackBar(screen.get()), nullptr);
+            EXPECT_EQ(latestSnackBar(screen.get())->text(), text);
+            EXPECT_EQ(latestSnackBar(screen.get())->kind(), SnackBar::Kind::error);
+            if (before) {
+                EXPECT_EQ(SnackBar::current(screen.get()), before) << "the bar on screen stays";
+            }
         }
         switchLanguageForTests(QStringLiteral("en"));
         screen.reset();

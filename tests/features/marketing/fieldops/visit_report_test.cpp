@@ -6,6 +6,7 @@
 #include "shell/ui/signature_pad.h"
 #include "shell/ui/snack_bar.h"
 #include "tests/features/marketing/fieldops/fieldops_fixture.h"
+#include "tests/support/ui/snack_bar_recorder.h"
 
 #include <QCoro/QCoroTimer>
 #include <QFile>
@@ -319,6 +320,30 @@ TEST_F(VisitReportTest, PressesWhileSubmittingDoNothing) {
     run(std::move(first));
     EXPECT_EQ(queued().size(), 1u);
     EXPECT_EQ(screen->submitLabel()->text(), QStringLiteral("SUBMIT VISIT REPORT"));
+}
+
+// The check-in is stored once it is queued: the report confirms and leaves while the reloads behind it still
+// wait for their replies, and their failure follows the confirmation.
+TEST_F(VisitReportTest, ConfirmsOnceQueuedWhileTheReloadsAreStillHeld) {
+    connectivity->setOnline(true);
+    auto gate = std::make_shared<ReplyGate>();
+    service->route("POST", "leads/42/check_in/", FakeResponse::json(200, {{"status", "success"}}));
+    service->route("GET", "marketing/dashboard/", FakeResponse::json(503, {{"message", "Service unavailable"}}).heldBy(gate));
+    service->route("GET", "marketing/leads/", FakeResponse::json(200, {{"status", "success"}, {"data", Json::array()}}).heldBy(gate));
+    auto screen = openScreen();
+    SnackBarRecorder shown(screen.get());
+    screen->notesEdit()->setPlainText(QStringLiteral("Confirmed before the reloads."));
+    run(screen->submit());
+    ASSERT_TRUE(waitFor([&] { return !service->requestsTo("GET", "marketing/dashboard/").empty(); }));
+    EXPECT_FALSE(gate->isOpen());
+    EXPECT_FALSE(screen->isSubmitting());
+    EXPECT_EQ(screen->submitLabel()->text(), QStringLiteral("SUBMIT VISIT REPORT"));
+    settle();
+    EXPECT_EQ(shown.texts(), QStringList({"Visit Logged & GPS Snapped!"}));
+
+    gate->open();
+    ASSERT_TRUE(waitFor([&] { return !state().isLoading && shown.shown().size() == 2; }));
+    EXPECT_EQ(shown.shown()[1].kind, SnackBar::Kind::error);
 }
 
 TEST_F(VisitReportTest, LongArabicNotesAndAnOddLeadIdStayWhole) {

@@ -201,8 +201,9 @@ TEST_F(PipelineBoardTest, ErrorsOpenTheDialogOnceAndSuccessesShowGreenThenClear)
     ProductionErrorDialog* dialog = screen->errorDialog();
     EXPECT_FALSE(dialog->errorText().isEmpty());
     EXPECT_EQ(dialog->textBox()->toPlainText(), *state().errorMessage);
-    EXPECT_EQ(screen->body(), PipelineBoardScreen::Body::empty) << "the empty state stands behind the dialog";
-    EXPECT_EQ(screen->emptyText()->text(), QStringLiteral("No leads match your criteria."));
+    // A list emptied by the failure says so behind the dialog, never that no lead matches.
+    EXPECT_EQ(screen->body(), PipelineBoardScreen::Body::failed);
+    EXPECT_EQ(screen->emptyText()->text(), QStringLiteral("The leads could not be loaded. Refresh (F5) to try again."));
     saveScreenshot(dialog, QStringLiteral("pipeline_error_dialog"));
 
     QTest::mouseClick(dialog->copyButton(), Qt::LeftButton);

@@ -11,6 +11,7 @@
 #include "features/partners/ui/tenant_staff_credentials_dialog.h"
 #include "shell/notifications/notification_bell.h"
 #include "shell/router/leave_guard.h"
+#include "shell/ui/app_bar.h"
 #include "shell/ui/bottom_sheet.h"
 #include "shell/ui/form_field.h"
 #include "shell/ui/lottie_view.h"
@@ -131,9 +132,43 @@ TEST_F(TurnkeyScreenTest, ProxyShowsOnlyItsTenantWithTabsByTypeAndAFailedFirstLo
     EXPECT_EQ(ward.subtitle, QStringLiteral("Floor: 2nd Floor • Capacity: 20"));
     EXPECT_EQ(ward.tag, "12 BEDS");
 
-    // Another tenant's data, loaded through the shared state, is never shown under this one.
+    // Another tenant's data, loaded through the shared state, is never shown under this one: the page keeps its way
+    // back and loads its own tenant again.
     run(turnkey->loadProxyDashboard(QStringLiteral("other")));
     EXPECT_EQ(screen->view(), TenantProxyScreen::View::loading);
+    EXPECT_TRUE(screen->loadingBar()->isVisible());
+    turnkeyWaitUntil([screen] { return screen->view() == TenantProxyScreen::View::tenant; });
+    EXPECT_EQ(screen->titleText(), "Proxy: Tenant T/12?x");
+}
+
+// A ward added on proxy A ends after the user went back and opened proxy B: A is not loaded again over B, whose
+// page stays whole, and A's outcome is told once.
+TEST_F(TurnkeyScreenTest, AWardEndingForAProxyLeftBehindLeavesTheOpenProxyItsOwn) {
+    auto gate = std::make_shared<ReplyGate>();
+    service->route("GET", "b2b/turnkey/proxy/A/dashboard/", FakeResponse::json(200, turnkeyDashboard("A", "hospital")));
+    service->route("GET", "b2b/turnkey/proxy/B/dashboard/", FakeResponse::json(200, turnkeyDashboard("B", "clinic")));
+    service->route("POST", "b2b/turnkey/proxy/A/ward/add/",
+                   FakeResponse::json(201, turnkeySuccess(Json::object())).heldBy(gate));
+    auto* proxyA = show(new TenantProxyScreen(QStringLiteral("A")));
+    turnkeyWaitUntil([proxyA] { return proxyA->view() == TenantProxyScreen::View::tenant; });
+    turnkey = turnkeyEntry();
+    auto ward = turnkey->addWard(QStringLiteral("A"), Json{{"name", "ICU"}});
+    turnkeyWaitUntil([this] { return !service->requestsTo("POST", "b2b/turnkey/proxy/A/ward/add/").empty(); });
+
+    delete proxyA;
+    auto* proxyB = new TenantProxyScreen(QStringLiteral("B"));
+    proxyB->setParent(window);
+    proxyB->setGeometry(window->rect());
+    proxyB->show();
+    turnkeyWaitUntil([proxyB] { return proxyB->view() == TenantProxyScreen::View::tenant; });
+    SnackBarRecorder shown(window);
+    gate->open();
+    run(std::move(ward));
+    turnkeySettle(50);
+    EXPECT_EQ(service->requestsTo("GET", "b2b/turnkey/proxy/A/dashboard/").size(), 1u);
+    EXPECT_EQ(proxyB->view(), TenantProxyScreen::View::tenant);
+    EXPECT_EQ(proxyB->titleText(), "Proxy: Tenant B");
+    EXPECT_EQ(shown.shown().size(), 1u) << shown.texts().join(" | ").toStdString();
 }
 
 // Other loads fail while the page's own one runs (an older proxy load, the network list): neither is this tenant's
