@@ -129,7 +129,7 @@ Frame makeFrame(const QString& title, QSize size) {
 
 QWidget* kitSheet(std::shared_ptr<GeographyController> geography) {
     Frame f = makeFrame(tr2("Shared UI kit", "مكونات الواجهة المشتركة"), QSize(1180, 1500));
-    f.bar->addAction(addRefreshAffordance(f.root, [] {}));
+    f.bar->addAction(addRefreshAffordance(f.root, []() -> QCoro::Task<void> { co_return; }));
     auto* badgeHolder = new QToolButton(f.root);
     badgeHolder->setIcon(kitIcon(KitIcon::info, appTheme().colors.onSurfaceVariant));
     f.bar->addAction(badgeHolder);

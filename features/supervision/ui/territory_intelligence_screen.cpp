@@ -75,10 +75,10 @@ TerritoryIntelligenceScreen::TerritoryIntelligenceScreen(QWidget* parent) : Page
 
     m_bar = new PrimaryAppBar(PrimaryAppBar::Leading::menu, this);
     connect(m_bar, &PrimaryAppBar::leadingClicked, this, [this] { ShellDrawer::open(this); });
-    // A press loads at once (a filter change still waits for the next one); the radar turns until it ends.
-    m_rescan = addRefreshAffordance(this, [this] {
-        m_refresh->cancel();
-        return m_controller->load(filters());
+    // A press joins the filter picks into one load, as they wait for each other.
+    m_rescan = addRefreshAffordance(this, [this]() -> QCoro::Task<void> {
+        scheduleRefresh();
+        co_return;
     });
     m_rescan->setObjectName(QStringLiteral("TerritoryRescan"));
     m_rescan->setIcon(shellIcon(QStringLiteral("radar"), 22, Qt::white));
