@@ -73,10 +73,7 @@ void BM_FlushHundredThousandActions(benchmark::State& state) {
     server.route("POST", "mobile/sync/", [&server](const RecordedRequest& request) {
         // The service keeps no copy of what it received: only the flush's own memory is measured.
         server.clearRequests();
-        const json body = request.json();
-        json results = json::array();
-        for (const json& action : body["actions"]) results.push_back({{"id", action["id"]}, {"success", true}});
-        return FakeResponse::json(200, {{"status", "success"}, {"data", results}});
+        return FakeResponse::confirmingEveryAction(request);
     });
     ApiClientOptions options;
     options.serverOrigin = server.origin();

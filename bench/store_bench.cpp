@@ -111,12 +111,7 @@ void BM_QueuedRowChecksum(benchmark::State& state) {
 
 void BM_FlushThousandActions(benchmark::State& state) {
     FakeRestService server;
-    server.route("POST", "mobile/sync/", [](const RecordedRequest& request) {
-        const json body = request.json();
-        json results = json::array();
-        for (const json& action : body["actions"]) results.push_back({{"id", action["id"]}, {"success", true}});
-        return FakeResponse::json(200, {{"status", "success"}, {"data", results}});
-    });
+    server.route("POST", "mobile/sync/", &FakeResponse::confirmingEveryAction);
     ApiClientOptions options;
     options.serverOrigin = server.origin();
     options.signingSecret = "bench-secret";

@@ -417,7 +417,10 @@ QCoro::Task<std::optional<QueueAccount>> SyncService::flushingAccount() {
 }
 
 QCoro::Task<bool> SyncService::sameAccount(const QueueAccount& account) {
-    if (co_await flushingAccount() == account) co_return true;
+    // Named, not compared inside the condition: g++ 12 miscompiles a co_await whose result is a temporary
+    // compared in an if.
+    const std::optional<QueueAccount> now = co_await flushingAccount();
+    if (now == account) co_return true;
     logInfo(QStringLiteral("The signed-in account changed during the flush; its actions wait for their account"));
     co_return false;
 }
@@ -766,7 +769,8 @@ QCoro::Task<void> SyncService::pull() {
         query.addQueryItem(QStringLiteral("last_sync"), *since);
         const ApiReply reply = co_await m_client->get(QStringLiteral("mobile/sync/pull/"), query);
         // Signed out or another account signed in meanwhile: the records are not the one signed in now.
-        if (co_await signedInAccount() != account) co_return;
+        const std::optional<QueueAccount> after = co_await signedInAccount();
+        if (after != account) co_return;
         if (reply.statusCode != 200 || !isSuccessEnvelope(reply.body)) co_return;
         const auto data = reply.body.find("data");
         if (data == reply.body.end() || !data->is_object()) co_return;

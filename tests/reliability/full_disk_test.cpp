@@ -108,13 +108,9 @@ TEST(FullDisk, EachConfirmedActionArrivesOnceAcrossARestartAndLeavesTheQueueLate
             FakeRestService server;
             std::map<QString, int> arrived;
             server.route("POST", "mobile/sync/", [&](const RecordedRequest& request) {
-                json results = json::array();
                 const json body = request.json();
-                for (const json& action : body["actions"]) {
-                    ++arrived[QString::fromStdString(action["id"])];
-                    results.push_back({{"id", action["id"]}, {"success", true}});
-                }
-                return FakeResponse::json(200, {{"status", "success"}, {"data", results}});
+                for (const json& action : body["actions"]) ++arrived[QString::fromStdString(action["id"])];
+                return FakeResponse::confirmingEveryAction(request);
             });
             server.route("POST", "leads/7/check_in/", [&](const RecordedRequest&) {
                 ++arrived["check-in"];

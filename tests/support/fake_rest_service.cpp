@@ -32,6 +32,13 @@ FakeResponse FakeResponse::json(int status, const nlohmann::ordered_json& body) 
     return raw(status, QByteArray::fromStdString(body.dump()), "application/json");
 }
 
+FakeResponse FakeResponse::confirmingEveryAction(const RecordedRequest& request) {
+    nlohmann::ordered_json results = nlohmann::ordered_json::array();
+    const nlohmann::ordered_json body = request.json();
+    for (const auto& action : body["actions"]) results.push_back({{"id", action["id"]}, {"success", true}});
+    return json(200, {{"status", "success"}, {"data", results}});
+}
+
 FakeResponse FakeResponse::text(int status, QByteArray body, QByteArray contentType) {
     return raw(status, std::move(body), std::move(contentType));
 }

@@ -75,6 +75,9 @@ struct FakeResponse {
     FakeResponse& withHeader(QByteArray name, QByteArray value);
     FakeResponse& after(int milliseconds);
     FakeResponse& heldBy(std::shared_ptr<ReplyGate> gate);
+
+    // The sync batch's reply of a server that applied every action of the request ("mobile/sync/").
+    static FakeResponse confirmingEveryAction(const RecordedRequest& request);
 };
 
 // A REST service on 127.0.0.1 with an ephemeral port, for tests and tools. Routes are set per test by method

@@ -116,12 +116,7 @@ protected:
 
     // A batch route that confirms every action it receives.
     void confirmEveryAction() {
-        server->route("POST", "mobile/sync/", [](const RecordedRequest& request) {
-            json results = json::array();
-            const json body = request.json();
-            for (const json& action : body["actions"]) results.push_back({{"id", action["id"]}, {"success", true}});
-            return FakeResponse::json(200, {{"status", "success"}, {"data", results}});
-        });
+        server->route("POST", "mobile/sync/", &FakeResponse::confirmingEveryAction);
     }
 
     void flush() { QCoro::waitFor(sync().flush()); }

@@ -54,6 +54,8 @@ class MarketingBackendWalk : public ::testing::Test {
         ASSERT_NE(rep, nullptr);
         const DevBackend::TokenPair tokens = backend->issueTokens(*rep);
         async::waitFor(SessionStore::instance().saveTokens(tokens.access, tokens.refresh));
+        // Queued work belongs to the signed-in user: a session without one sends none.
+        async::waitFor(SessionStore::instance().saveUserId(QString::number(rep->id)));
 
         ApiClientOptions options;
         options.serverOrigin = server->origin();

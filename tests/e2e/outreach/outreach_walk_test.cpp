@@ -29,6 +29,7 @@
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -57,11 +58,25 @@ QAbstractButton* outreachWalkButton(QWidget* root, const QString& text) {
     return nullptr;
 }
 
+// Presses a part of a row as a user does: a row that the floating selection bar stands over is first scrolled
+// up from under it.
 void outreachWalkClick(UsersOutreachCenterScreen& screen, int row, FollowUpUserDelegate::Part part) {
     QListView* list = screen.list();
-    const QRect rect = list->visualRect(list->model()->index(row, 0));
-    const QRect target = screen.delegate()->partRect(part, rect, *screen.model()->userAt(row), list->layoutDirection());
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, target.center());
+    const QModelIndex index = list->model()->index(row, 0);
+    list->scrollTo(index);
+    for (int step = 0; step < 40; ++step) {
+        const QRect rect = list->visualRect(index);
+        const QPoint target =
+            screen.delegate()->partRect(part, rect, *screen.model()->userAt(row), list->layoutDirection()).center();
+        QWidget* top = screen.window();
+        if (top->childAt(list->viewport()->mapTo(top, target)) == list->viewport()) {
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, target);
+            return;
+        }
+        list->verticalScrollBar()->setValue(list->verticalScrollBar()->value() + 24);
+        QCoreApplication::processEvents();
+    }
+    ADD_FAILURE() << "row " << row << " stays under the floating controls";
 }
 
 TEST(OutreachWalk, ConvertMessageNoteAndApply) {

@@ -112,9 +112,24 @@ class MarketingTest : public ::testing::Test {
                          });
     }
 
+    // Runs an operation to its answer and, for one that answers before its reloads end, lets the reloads end too:
+    // the cases read the state the whole operation leaves.
     template <class T>
     T run(QCoro::Task<T> task) {
-        return async::waitFor(std::move(task));
+        if constexpr (std::is_same_v<T, Outcome>) {
+            Outcome outcome = async::waitFor(std::move(task));
+            awaitFollowUp(outcome);
+            return outcome;
+        } else {
+            return async::waitFor(std::move(task));
+        }
+    }
+    static void awaitFollowUp(const Outcome& outcome) {
+        if (!outcome.followUp) return;
+        QElapsedTimer waited;
+        waited.start();
+        while (!outcome.followUp->isDone() && waited.elapsed() < 20000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
 
     // The actions in the offline queue, as stored.

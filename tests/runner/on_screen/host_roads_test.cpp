@@ -167,7 +167,8 @@ protected:
     }
 
     // The screen the test runs on, and whether a window manager frames the host's window there.
-    virtual QString screenSize() const { return QStringLiteral("1280x900x24"); }
+    // Room for the whole window where it is asked for, (10, 10) and 1280 by 720: nothing needs to move it.
+    virtual QString screenSize() const { return QStringLiteral("1300x900x24"); }
     virtual bool withWindowManager() const { return false; }
 
     VirtualScreen m_screen;
@@ -300,12 +301,12 @@ TEST_F(HostRoads, QuickAddQueuesWhileTheServerIsGoneAndTheLeadArrivesOnceWhenItI
     EXPECT_EQ(e2e::backendLeads(backend(), name).size(), 1u);
 }
 
-// On a 1280x900 screen, a signed-in partner's hub (a page that needs about 810 px of its own, more than the window
+// On a 1300x900 screen, a signed-in partner's hub (a page that needs about 810 px of its own, more than the window
 // leaves it below the bars) scrolls inside the host's 1280x720 window: nothing is drawn below the window, before
 // or after the sign-in.
 TEST_F(HostRoads, ASignedInPageThatNeedsMoreRoomLeavesTheWindowItsSize) {
     ASSERT_NO_FATAL_FAILURE(startHost());
-    const QRect below(0, m_window.bottom() + 2, 1280, 900 - m_window.bottom() - 2);
+    const QRect below(0, m_window.bottom() + 2, 1300, 900 - m_window.bottom() - 2);
     ASSERT_TRUE(waitForStill(x(), m_window, 500));
     const QImage before = x().grab(below);
     ASSERT_FALSE(before.isNull());
@@ -316,12 +317,12 @@ TEST_F(HostRoads, ASignedInPageThatNeedsMoreRoomLeavesTheWindowItsSize) {
     EXPECT_TRUE(x().grab(below) == before) << "the window grew below its 720 px; " << picture;
 }
 
-// Signed in one after another at the host's 1280x720 window on a 1280x900 screen: no home moves the window,
+// Signed in one after another at the host's 1280x720 window on a 1300x900 screen: no home moves the window,
 // resizes it or asks for a minimum the screen cannot give.
 TEST_F(HostRoads, EachRoleSignsOutAndTheNextSignsInInAWindowThatKeepsItsSizeAndPlace) {
     ASSERT_NO_FATAL_FAILURE(startHost());
     const QSize screenSize = x().screenSize();
-    ASSERT_EQ(screenSize, QSize(1280, 900));
+    ASSERT_EQ(screenSize, QSize(1300, 900));
     std::string seen;
     const auto checkWindow = [&](const QString& when) {
         const std::optional<XClient::Window> window = x().findWindow(QStringLiteral("vantora_field_app"));

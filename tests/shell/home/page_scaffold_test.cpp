@@ -38,7 +38,8 @@ protected:
     std::unique_ptr<AppRouter> noticeRouter;
 };
 
-TEST_F(PageScaffoldTest, TheNoticePageOffersTheDrawerTheBellAndTheQuickActions) {
+// The bell stands only on the CRM Command Center: a page's scaffold shows none unless asked.
+TEST_F(PageScaffoldTest, TheNoticePageOffersTheDrawerAndTheQuickActionsAndNoBell) {
     signIn("PHARMACY");
     UnavailablePage* notice = openNotice();
     ASSERT_NE(notice, nullptr);
@@ -60,9 +61,8 @@ TEST_F(PageScaffoldTest, TheNoticePageOffersTheDrawerTheBellAndTheQuickActions) 
     BottomSheet::of(scaffold->quickActions()->openPanel())->close();
     settle();
 
-    QTest::mouseClick(scaffold->bell(), Qt::LeftButton);
-    settle();
-    EXPECT_EQ(noticeRouter->location(), QStringLiteral("/notifications"));
+    EXPECT_EQ(scaffold->bell(), nullptr);
+    EXPECT_TRUE(window->findChildren<NotificationBell*>().isEmpty());
 }
 
 TEST_F(PageScaffoldTest, TheQuickActionsFloatAtTheEndEdgeInBothLanguages) {
@@ -85,7 +85,6 @@ TEST_F(PageScaffoldTest, TheQuickActionsFloatAtTheEndEdgeInBothLanguages) {
     EXPECT_EQ(scaffold->quickActions()->geometry().width(), scaffold->quickActions()->sizeHint().width())
         << "sized for the new label";
     EXPECT_EQ(scaffold->appBar()->leadingButton()->accessibleName(), QStringLiteral("القائمة"));
-    EXPECT_EQ(scaffold->bell()->accessibleName(), QStringLiteral("الإشعارات"));
 
     window->resize(700, 760);
     settle();

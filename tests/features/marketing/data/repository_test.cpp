@@ -81,9 +81,9 @@ TEST_F(MarketingRepositoryTest, EveryRequestGoesToItsPathWithItsBodyOrQuery) {
          Json{{"new_stage", "won"}}},
         {"DELETE", "marketing/leads/a%2Fb%3Fc/",
          [](auto& r) { return discard(r.deleteLead(QStringLiteral("a/b?c"))); }},
-        {"POST", "marketing/leads/..%2Fadmin/convert_to_node/",
+        {"POST", "marketing/leads/x%2F..%2Fadmin/convert_to_node/",
          [](auto& r) {
-             return discard(r.convertLeadToNode(QStringLiteral("../admin"), {{"subdomain", "noor"}}));
+             return discard(r.convertLeadToNode(QStringLiteral("x/../admin"), {{"subdomain", "noor"}}));
          },
          Json{{"subdomain", "noor"}}},
         {"DELETE", "marketing/activities/9/", [](auto& r) { return discard(r.deleteActivity(9)); }},

@@ -4,6 +4,9 @@
 #include "tests/features/marketing/marketing_fixture.h"
 #include "tests/support/log_capture.h"
 
+#include <QCoro/QCoroTimer>
+
+#include <chrono>
 #include <functional>
 
 namespace {
@@ -15,6 +18,11 @@ QCoro::Task<bool> answeredTrue(QCoro::Task<T> task) {
     if constexpr (std::is_void_v<T>) {
         co_await std::move(task);
         co_return true;
+    } else if constexpr (std::is_same_v<T, Outcome>) {
+        const Outcome outcome = co_await std::move(task);
+        // The reloads it started run on after its answer; the cases read what they leave.
+        while (outcome.followUp && !outcome.followUp->isDone()) co_await QCoro::sleepFor(std::chrono::milliseconds(2));
+        co_return outcome.ok;
     } else {
         co_return static_cast<bool>(co_await std::move(task));
     }
