@@ -42,6 +42,12 @@ QFont appFont(int pixelSize, int weight) {
     return font;
 }
 
+QFont withEmojiFallback(QFont font) {
+    font.setFamilies({font.family(), QStringLiteral("Noto Color Emoji"), QStringLiteral("Segoe UI Emoji"),
+                      QStringLiteral("Apple Color Emoji")});
+    return font;
+}
+
 QFont textStyleFont(TextStyle style) {
     const TextStyleSpec spec = textStyleSpec(style);
     QFont font = appFont(spec.pixelSize, spec.weight);

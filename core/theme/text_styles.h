@@ -39,6 +39,10 @@ TextStyleSpec textStyleSpec(TextStyle style);
 // A Cairo font of the given pixel size and CSS weight (400, 500, 600, 700, 900), without letter spacing.
 QFont appFont(int pixelSize, int weight = 400);
 QFont textStyleFont(TextStyle style);
+// The font with the colour emoji families of the common systems after its own: the parts of an emoji sequence
+// (a doctor is a man, a joiner and a staff) all fall back to one emoji font, which joins them into one picture,
+// instead of each part going to whichever font has it.
+QFont withEmojiFallback(QFont font);
 
 // Sets the widget's font to a text style, letter spacing included; optionally overrides the weight (e.g. a bold
 // title large).

@@ -67,6 +67,8 @@ QString LeadCardDelegate::subtitleText(const Lead& lead) {
            leadSpecialtyLabel(lead);
 }
 
+QFont LeadCardDelegate::subtitleFont() { return withEmojiFallback(appFont(13, 400)); }
+
 QString LeadCardDelegate::stageLineText(const Lead& lead) {
     return tr2("Visit Status", "حالة الزيارة") + QLatin1Char(' ') + lead.pipelineStage.toUpper();
 }
@@ -150,7 +152,7 @@ void LeadCardDelegate::paintCard(QPainter* p, const QRect& row, const Lead& lead
     const TextLinesStyle titleStyle{appFont(15, 700), colors.onSurface, 2, direction};
     drawTextLines(*p, at(QRect(textLeft, top, textRight - chipWidth - 8 - textLeft, 42)), leadTitle(lead), titleStyle);
 
-    const TextLinesStyle subStyle{appFont(13, 400), colors.onSurfaceVariant, 2, direction};
+    const TextLinesStyle subStyle{subtitleFont(), colors.onSurfaceVariant, 2, direction};
     drawTextLines(*p, at(QRect(textLeft, top + 46, textRight - textLeft, 36)), subtitleText(lead), subStyle);
 
     // Stage and score share the last line.

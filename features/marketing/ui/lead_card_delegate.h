@@ -43,6 +43,8 @@ class LeadCardDelegate : public QStyledItemDelegate {
     // The texts of a card, as the current language writes them.
     static QString classChipText(const Lead& lead);
     static QString subtitleText(const Lead& lead);
+    // The subtitle's font: the app font, with the emoji families for the doctor at its start.
+    static QFont subtitleFont();
     static QString stageLineText(const Lead& lead);
     static QString scoreText(const Lead& lead);
 

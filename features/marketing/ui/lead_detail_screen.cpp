@@ -134,7 +134,7 @@ void LeadDetailScreen::buildLeadPage() {
     connect(m_delete, &QToolButton::clicked, this, &LeadDetailScreen::openDeleteLead);
     m_deleting.attach(m_delete);
     m_drawerButton = ShellDrawer::menuButton(this, Qt::white);
-    // The header collapses into the bar: once it has scrolled away, the bar carries the lead's title.
+    // The header collapses into the bar as the page scrolls; once it has gone, the bar carries the lead's title.
     m_barTitle = new ElidedLabel(1, m_topBar);
     m_barTitle->setObjectName(QStringLiteral("LeadBarTitle"));
     m_barTitle->setFont(appFont(17, 800));
@@ -177,12 +177,13 @@ void LeadDetailScreen::buildLeadPage() {
     body->addWidget(m_sections);
     body->addStretch(1);
     m_scroll->setWidget(content);
-    connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { updateBarTitle(); });
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { followScroll(); });
     column->addWidget(m_scroll, 1);
     m_pages->addWidget(m_leadPage);
 }
 
-void LeadDetailScreen::updateBarTitle() {
+void LeadDetailScreen::followScroll() {
+    m_header->setCollapse(m_scroll->verticalScrollBar()->value());
     const bool collapsed = m_scroll->verticalScrollBar()->value() >= std::max(1, m_header->height() - m_topBar->height());
     m_barTitle->setText(m_lead ? leadTitle(*m_lead) : QString());
     m_barTitle->setVisible(collapsed);
@@ -212,7 +213,7 @@ void LeadDetailScreen::showLead(const Lead& lead) {
     const QColor stage = pipelineStageColor(lead.pipelineStage);
     m_topBar->setStyleSheet(QStringLiteral("#LeadTopBar { background: %1; }").arg(color.name()));
     m_header->setLead(lead, color);
-    updateBarTitle();
+    followScroll();
     m_delete->setVisible(!lead.isConverted);
 
     QColor ring = stage;

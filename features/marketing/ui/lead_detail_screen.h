@@ -59,6 +59,8 @@ class LeadDetailScreen : public Page {
     void confirmDelete();
 
     LeadDetailHeader* header() const { return m_header; }
+    QScrollArea* scrollArea() const { return m_scroll; }
+    ElidedLabel* barTitle() const { return m_barTitle; }
     QToolButton* deleteButton() const { return m_delete; }
     QToolButton* drawerButton() const { return m_drawerButton; }
     // The body sections, which enter one after another on the first show.
@@ -93,7 +95,8 @@ class LeadDetailScreen : public Page {
     QWidget* buildGoalsCard();
     void fillTimeline(const Lead& lead);
     QLabel* sectionTitle();
-    void updateBarTitle();
+    // The header collapses by what the page has scrolled; the bar shows the title once it has gone.
+    void followScroll();
 
     QString m_id;
     std::shared_ptr<MarketingWorkspaceController> m_workspace;

@@ -18,7 +18,8 @@ QLabel* title(const QString& text, const QColor& accent) {
     auto* label = new QLabel(text);
     label->setObjectName(QStringLiteral("PartnerSectionTitle"));
     label->setWordWrap(true);
-    label->setFont(appFont(16, 700));
+    // Every title starts with an emoji; a sequence such as the doctor's shows as one picture.
+    label->setFont(withEmojiFallback(appFont(16, 700)));
     label->setStyleSheet(QStringLiteral("color: %1;").arg(accent.name()));
     return label;
 }

@@ -356,7 +356,7 @@ QCoro::Task<void> ActivityDiscussionSheet::load() {
     if (!self) co_return;
     // A load that a newer one replaced (another activity's thread) has nothing to say here.
     if (!loaded && !loaded.superseded && workspace->commentsActivity() == m_activityId)
-        showFailure(loaded.message.isEmpty() ? tr2("Failed to load the discussion", "تعذر تحميل النقاش")
+        showFailure(loaded.message.isEmpty() ? QStringLiteral("Failed to load the discussion")
                                              : loaded.message);
     scheduleScrollToLatest();
 }
@@ -374,7 +374,7 @@ QCoro::Task<void> ActivityDiscussionSheet::send() {
     m_sending = false;
     updateSendButton();
     if (!posted) {
-        showFailure(posted.message.isEmpty() ? refusalText(tr2("Failed to post comment", "تعذر نشر التعليق"))
+        showFailure(posted.message.isEmpty() ? refusalText(QStringLiteral("Failed to post comment"))
                                              : posted.message);
         co_return;
     }

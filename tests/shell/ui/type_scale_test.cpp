@@ -3,6 +3,7 @@
 #include "core/theme/text_styles.h"
 #include "tests/support/ui/ui_test_env.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
@@ -122,13 +123,21 @@ TEST_F(TypeScale, WrappedLinesLieTheirStylesLineHeightApart) {
 }
 
 // A focused text field is outlined 1.5 px wide in the primary colour; unfocused it is not. A text edit's stroke
-// shows whole too, over the viewport that covers its inner part.
+// shows whole too where an opaque viewport reaches into the stroke (a text edit without padding that fills its
+// own viewport): the viewport paints over the frame there, and the inner half of the stroke is drawn again over it.
 TEST_F(TypeScale, AFocusedFieldIsOutlinedOneAndAHalfPixelsInThePrimaryColour) {
     const struct {
         const char* kind;
         QWidget* (*make)(QWidget*);
     } kinds[] = {{"line edit", [](QWidget* parent) -> QWidget* { return new QLineEdit(parent); }},
-                 {"text edit", [](QWidget* parent) -> QWidget* { return new QPlainTextEdit(parent); }}};
+                 {"text edit", [](QWidget* parent) -> QWidget* { return new QPlainTextEdit(parent); }},
+                 {"text edit whose viewport meets its border", [](QWidget* parent) -> QWidget* {
+                      auto* edit = new QPlainTextEdit(parent);
+                      edit->setStyleSheet(QStringLiteral("QPlainTextEdit { padding: 0px; }"));
+                      edit->ensurePolished();
+                      edit->viewport()->setAutoFillBackground(true);
+                      return edit;
+                  }}};
     for (const auto& kind : kinds) {
         SCOPED_TRACE(kind.kind);
         QWidget window;
@@ -153,6 +162,13 @@ TEST_F(TypeScale, AFocusedFieldIsOutlinedOneAndAHalfPixelsInThePrimaryColour) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasFocus(); }));
         const QImage focused = field->grab().toImage();
         const qreal ratio = focused.devicePixelRatio();
+        if (QLatin1String(kind.kind).endsWith(QLatin1String("border"))) {
+            // The case holds what it names: an opaque viewport that starts inside the stroke's 1.5 px.
+            const QWidget* viewport = qobject_cast<QAbstractScrollArea*>(field)->viewport();
+            ASSERT_TRUE(viewport->autoFillBackground());
+            ASSERT_LT(viewport->x(), 1.5);
+            ASSERT_LT(viewport->geometry().top(), qRound(focused.height() / ratio / 2.0));
+        }
         const int y = qRound(focused.height() / 2.0);
         EXPECT_TRUE(near(focused.pixelColor(0, y), primary)) << focused.pixelColor(0, y).name().toStdString();
         EXPECT_FALSE(near(unfocused.pixelColor(0, y), primary)) << unfocused.pixelColor(0, y).name().toStdString();

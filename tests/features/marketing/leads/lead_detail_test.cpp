@@ -12,6 +12,7 @@
 #include "shell/router/route_table.h"
 #include "shell/home/shell_drawer.h"
 #include "shell/ui/bottom_sheet.h"
+#include "shell/ui/elided_label.h"
 #include "shell/ui/staggered_list.h"
 #include "shell/ui/snack_bar.h"
 #include "tests/features/marketing/leads/leads_fixture.h"
@@ -22,6 +23,8 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QUrl>
 #include <QUrlQuery>
@@ -49,6 +52,14 @@ class LeadDetailTest : public LeadsTest {
         router->view()->resize(1280, 900);
         router->view()->show();
         return router;
+    }
+
+    // Lead 42 ("demo") opened in the router above its start page.
+    LeadDetailScreen* openLead42(AppRouter& router) {
+        holdLeads({richLead("42", "demo")});
+        router.push(QStringLiteral("/lead/42"));
+        settle();
+        return qobject_cast<LeadDetailScreen*>(router.currentPage());
     }
 };
 
@@ -220,6 +231,53 @@ TEST_F(LeadDetailTest, SectionsEnterOneAfterAnotherAndTheBarOpensTheDrawer) {
     EXPECT_TRUE(drawer->isVisible());
 }
 
+// The header collapses as the page scrolls: its lower edge goes with the page, its avatar and texts rise at half
+// the page's speed and fade, and once it has gone under the bar the bar carries the title.
+TEST_F(LeadDetailTest, TheHeaderCollapsesUnderTheBarAsThePageScrolls) {
+    Json lead = richLead("4", "new", {{"facility_name", "Al-Noor Clinic"}});
+    Json visits = Json::array();
+    for (int i = 0; i < 6; ++i) visits.push_back(visit(80 + i, "planned", "2026-03-07T14:05:00"));
+    lead["activities"] = visits;
+    holdLeads({lead});
+    auto screen = std::make_unique<LeadDetailScreen>(QStringLiteral("4"), controller);
+    screen->resize(1280, 520);
+    screen->show();
+    settle();
+    LeadDetailHeader* header = screen->header();
+    QWidget* viewport = screen->scrollArea()->viewport();
+    QScrollBar* scroll = screen->scrollArea()->verticalScrollBar();
+    const int height = header->height();
+    ASSERT_GT(height, 150);
+    ASSERT_GT(scroll->maximum(), height);
+    const auto inView = [&](const QWidget* w) { return w->mapTo(viewport, QPoint(0, 0)).y(); };
+    const int titleTop = inView(header->titleLabel());
+    const auto opacity = [&] {
+        auto* fade = qobject_cast<QGraphicsOpacityEffect*>(header->body()->graphicsEffect());
+        return fade && fade->isEnabled() ? fade->opacity() : 1.0;
+    };
+    EXPECT_DOUBLE_EQ(opacity(), 1.0);
+    EXPECT_FALSE(screen->barTitle()->isVisible());
+
+    scroll->setValue(60);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(inView(header) + height, height - 60) << "the lower edge goes with the page";
+    EXPECT_EQ(inView(header->titleLabel()), titleTop - 30) << "the title rises at half the speed";
+    EXPECT_NEAR(opacity(), 1.0 - 60.0 / height, 0.01);
+    EXPECT_FALSE(screen->barTitle()->isVisible());
+
+    scroll->setValue(height);
+    QCoreApplication::processEvents();
+    EXPECT_DOUBLE_EQ(opacity(), 0.0);
+    EXPECT_TRUE(screen->barTitle()->isVisible());
+    EXPECT_EQ(screen->barTitle()->text(), QStringLiteral("Al-Noor Clinic"));
+
+    scroll->setValue(0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(inView(header->titleLabel()), titleTop);
+    EXPECT_DOUBLE_EQ(opacity(), 1.0);
+    EXPECT_FALSE(screen->barTitle()->isVisible());
+}
+
 // In Arabic the page still shows the stage key and the specialty as stored, and its English-only texts in English.
 TEST_F(LeadDetailTest, InArabicTheKeysShowAsStoredAndTheEnglishOnlyTextsStayEnglish) {
     Json lead = richLead("9", "negotiating", {{"specialty_category", "general_surgery"}, {"phy_name", "Dr. Huda"}});
@@ -297,12 +355,9 @@ TEST_F(LeadDetailTest, GoalsAndTimelineShowTheirMonthsDatesAndDeletions) {
 
 // A page opened above the lead while its delete runs stays open; the deleted lead's page is what goes.
 TEST_F(LeadDetailTest, ADeletedLeadClosesItsOwnPageAndLeavesThePageOpenedAboveIt) {
-    holdLeads({richLead("42", "demo")});
     const std::unique_ptr<AppRouter> held = leadRouter();
     AppRouter& router = *held;
-    router.push(QStringLiteral("/lead/42"));
-    settle();
-    auto* detail = qobject_cast<LeadDetailScreen*>(router.currentPage());
+    LeadDetailScreen* detail = openLead42(router);
     ASSERT_TRUE(detail);
 
     auto gate = std::make_shared<ReplyGate>();
@@ -329,12 +384,9 @@ TEST_F(LeadDetailTest, ADeletedLeadClosesItsOwnPageAndLeavesThePageOpenedAboveIt
 
 // A refused deletion leaves the page where it was, with its lead and its delete button, and says why.
 TEST_F(LeadDetailTest, ARefusedDeletionKeepsThePageAndSaysWhy) {
-    holdLeads({richLead("42", "demo")});
     const std::unique_ptr<AppRouter> held = leadRouter();
     AppRouter& router = *held;
-    router.push(QStringLiteral("/lead/42"));
-    settle();
-    auto* detail = qobject_cast<LeadDetailScreen*>(router.currentPage());
+    LeadDetailScreen* detail = openLead42(router);
     ASSERT_TRUE(detail);
     service->route("DELETE", "marketing/leads/42/", FakeResponse::json(400, {{"message", "Lead has open visits."}}));
     detail->confirmDelete();

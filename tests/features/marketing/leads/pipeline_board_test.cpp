@@ -14,6 +14,7 @@
 #include "shell/ui/debouncer.h"
 #include "shell/ui/segmented_switch.h"
 #include "shell/ui/snack_bar.h"
+#include "tests/support/ui/emoji_glyphs.h"
 #include "tests/features/marketing/leads/leads_fixture.h"
 #include "tests/support/ui/screenshot.h"
 #include "tests/support/ui/snack_bar_recorder.h"
@@ -363,6 +364,17 @@ TEST_F(PipelineBoardTest, CardsShowTheStageKeyAndTheStoredSpecialtyInBothLanguag
             << LeadCardDelegate::subtitleText(lead).toStdString();
     }
     switchLanguageForTests(QStringLiteral("en"));
+}
+
+// The subtitle starts with the doctor emoji, a man, a joiner, a staff and the emoji form: laid out in the card's
+// font it is one picture of one font, not a man beside a staff from another.
+TEST_F(PipelineBoardTest, TheDoctorBeforeTheNameIsOnePicture) {
+    if (!hasColourEmojiFont()) GTEST_SKIP() << "no colour emoji font on this machine";
+    const Lead lead = Lead::fromJson(richLead("1", "new", {{"phy_name", "Dr. Huda"}}));
+    const QString doctor = QStringLiteral("\U0001F468\u200D\u2695\uFE0F");
+    ASSERT_TRUE(LeadCardDelegate::subtitleText(lead).startsWith(doctor + QLatin1Char(' ')));
+    const StartGlyphs glyphs = startGlyphs(LeadCardDelegate::subtitleText(lead), doctor.size(), LeadCardDelegate::subtitleFont());
+    EXPECT_EQ(glyphs.inked, 1) << glyphs.families.join(QStringLiteral(", ")).toStdString();
 }
 
 TEST_F(PipelineBoardTest, CardTextStaysInsideItsBox) {

@@ -14,6 +14,7 @@
 #include "shell/ui/responsive_grid.h"
 #include "shell/ui/snack_bar.h"
 #include "tests/support/ui/data_text_probe.h"
+#include "tests/support/ui/emoji_glyphs.h"
 #include "tests/support/ui/screenshot.h"
 
 #include <QPushButton>
@@ -142,6 +143,22 @@ TEST_F(PartnerScreensTest, ReferralRowsOpenTheDoctorsLeadOrThePipeline) {
     }
     // The screen kept its figures under the pushed pages, and asked for them once.
     EXPECT_EQ(service->requestsTo("GET", dashboardPath("laboratory")).size(), 1u);
+}
+
+// The hospital's referral title starts with a man and a staff of medicine in emoji form: both are pictures of the
+// colour emoji font, the staff not a black sign from a text font beside a coloured man.
+TEST_F(PartnerScreensTest, TheReferralTitlesEmojiComeFromOneFont) {
+    if (!hasColourEmojiFont()) GTEST_SKIP() << "no colour emoji font on this machine";
+    auto* screen = open<HospitalDashboardScreen>("hospital", partnerSuccess(Json::object()));
+    ASSERT_EQ(screen->body(), Body::page);
+    const QString emoji = QStringLiteral("\U0001F468\u2695\uFE0F");
+    const QLabel* title = nullptr;
+    for (const QLabel* label : screen->pageContent()->findChildren<QLabel*>(QStringLiteral("PartnerSectionTitle")))
+        if (label->text().startsWith(emoji)) title = label;
+    ASSERT_NE(title, nullptr);
+    const StartGlyphs glyphs = startGlyphs(title->text(), emoji.size(), title->font());
+    EXPECT_EQ(glyphs.inked, 2);
+    EXPECT_EQ(glyphs.families.size(), 1) << glyphs.families.join(QStringLiteral(", ")).toStdString();
 }
 
 // Department names and the other chip labels come from the reply and show as their characters.
