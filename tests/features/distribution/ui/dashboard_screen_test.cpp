@@ -114,6 +114,10 @@ TEST(FranchiseTreeView, EveryShownCardHasANamedMenuButtonThatOpensItsMenu) {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         ASSERT_NE(menu, nullptr) << c.child;
         EXPECT_EQ(menu->actions().size(), c.entries) << c.child;
+        // The entry's "&" is a character of its text, not the mark of a shortcut letter.
+        const QAction* portfolio = menu->findChild<QAction*>(QStringLiteral("view_portfolio"));
+        ASSERT_NE(portfolio, nullptr) << c.child;
+        EXPECT_EQ(portfolio->iconText(), QStringLiteral("View Doctors & Leads")) << c.child;
         menu->close();
         QApplication::processEvents();
     }
