@@ -142,7 +142,7 @@ void LeadDetailScreen::buildLeadPage() {
     m_barTitle->hide();
     bar->addWidget(m_back);
     bar->addWidget(m_drawerButton);
-    bar->addWidget(m_barTitle, 1);
+    bar->addWidget(m_barTitle, 1, Qt::AlignVCenter);
     bar->addStretch(0);
     bar->addWidget(m_delete);
     column->addWidget(m_topBar);

@@ -264,11 +264,13 @@ TEST_F(LeadDetailTest, TheHeaderCollapsesUnderTheBarAsThePageScrolls) {
     EXPECT_EQ(inView(header->titleLabel()), titleTop - 30) << "the title rises at half the speed";
     EXPECT_NEAR(opacity(), 1.0 - 60.0 / height, 0.01);
     EXPECT_FALSE(screen->barTitle()->isVisible());
+    saveScreenshot(screen.get(), "lead_header_scrolled_60");
 
     scroll->setValue(height);
     QCoreApplication::processEvents();
     EXPECT_DOUBLE_EQ(opacity(), 0.0);
     EXPECT_TRUE(screen->barTitle()->isVisible());
+    saveScreenshot(screen.get(), "lead_header_collapsed");
     EXPECT_EQ(screen->barTitle()->text(), QStringLiteral("Al-Noor Clinic"));
 
     scroll->setValue(0);
