@@ -23,6 +23,8 @@ LeadSaveButton::LeadSaveButton(QIcon icon, QWidget* parent)
 
 void LeadSaveButton::setLabel(const QString& label) {
     m_label = label;
+    // While busy the face shows only the ring; the button keeps its name for the screen reader.
+    setAccessibleName(label);
     if (!m_busy) setText(label);
 }
 

@@ -205,6 +205,8 @@ TEST_F(LeadFormTest, BlankRequiredFieldsSendNothingAndASaveClosesWithTheGreenTex
     auto first = form->submit();
     auto second = form->submit();
     EXPECT_TRUE(form->saveButton()->isBusy());
+    EXPECT_EQ(form->saveButton()->text(), QString()) << "only the ring shows";
+    EXPECT_EQ(form->saveButton()->accessibleName(), QStringLiteral("SAVE TARGET LEAD")) << "the name stays";
     run(std::move(first));
     run(std::move(second));
     EXPECT_EQ(service->requestsTo("POST", "marketing/leads/").size(), 1u);
