@@ -2,12 +2,15 @@
 // the real screens that start operations, over the fake service with the reply held.
 
 #include "core/async/async_helpers.h"
+#include "features/distribution/ui/clinics_tab.h"
+#include "features/distribution/ui/distributor_dashboard_screen.h"
 #include "features/distribution/ui/procurement_screen.h"
 #include "features/distribution/ui/supplier_team_screen.h"
 #include "features/partners/ui/facility_ward_sheet.h"
 #include "features/partners/ui/tenant_proxy_screen.h"
 #include "shell/router/app_router.h"
 #include "shell/ui/bottom_sheet.h"
+#include "shell/ui/toggle_switch.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/fake_backend_test.h"
 #include "tests/support/ui/snack_bar_recorder.h"
@@ -83,7 +86,8 @@ TEST_P(OutcomeUnderPage, TheOutcomeShowsExactlyOnce) {
     router->view()->show();
     QWidget* screen = router->currentPage();
     ASSERT_TRUE(runEventsUntil([&] { return c.row.ready(screen); }, 5000));
-    runEventsFor(30);
+    // The page's other first loads end before the case begins.
+    runEventsFor(300);
     while (SnackBar::current(router->view())) SnackBar::current(router->view())->dismiss();
     shown = std::make_unique<SnackBarRecorder>(router->view());
 
@@ -138,6 +142,26 @@ const Row kRows[] = {
      "POST", "marketing/supplier/team/4/toggle/", [] { return new SupplierTeamScreen; },
      [](QWidget* w) { return static_cast<SupplierTeamScreen*>(w)->repCards().size() == 1; },
      [](QWidget* w) { static_cast<SupplierTeamScreen*>(w)->toggleRep(4); }, std::nullopt},
+    {"distributor_clinic_toggle",
+     [](FakeRestService& s, FakeResponse reply) {
+         s.route("GET", "partners/distributor/dashboard/",
+                 FakeResponse::json(200, envelope({{"agreement", {{"saas_commission_percent", 30}}},
+                                                   {"clinics_data", Json::array({{{"id", 7}, {"name", "Clinic A"}}})},
+                                                   {"my_suppliers", Json::array()},
+                                                   {"available_balance", 500}})));
+         s.route("POST", "partners/distributor/ajax/toggle-clinic/7/", std::move(reply));
+     },
+     "POST", "partners/distributor/ajax/toggle-clinic/7/", [] { return new DistributorDashboardScreen; },
+     [](QWidget* w) {
+         auto* board = static_cast<DistributorDashboardScreen*>(w);
+         return !board->showsSpinner() && board->clinicsTab()->switchOf(QStringLiteral("7"));
+     },
+     [](QWidget* w) {
+         auto* board = static_cast<DistributorDashboardScreen*>(w);
+         board->selectTab(DistributorDashboardScreen::clinics);
+         board->clinicsTab()->switchOf(QStringLiteral("7"))->click();
+     },
+     std::nullopt},
     {"tenant_proxy_ward",
      [](FakeRestService& s, FakeResponse reply) {
          s.route("GET", "b2b/turnkey/proxy/7/dashboard/",
