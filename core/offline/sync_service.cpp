@@ -538,7 +538,7 @@ void SyncService::refused(LocalBox& queue, const BoxKey& key, SyncAction action,
             .arg(action.retryCount)
             .arg(reason)
             .toStdString()))));
-    if (const RefusalNotice& notice = refusalNotice()) notice(refusalText(action.endpoint, reason));
+    if (const RefusalNotice& notice = refusalNotice()) notice(refusalText(action.endpoint, reason), m_flushSession);
 }
 
 QCoro::Task<int> SyncService::sendBatches(LocalBox& queue, const QueueAccount& account,
@@ -707,6 +707,7 @@ bool SyncService::holdFlushLock() {
 }
 
 QCoro::Task<void> SyncService::flushOnce() {
+    m_flushSession = SessionTicket::now();
     if (!co_await isOnline()) co_return;
     const std::optional<QueueAccount> account = co_await flushingAccount();
     if (!account) co_return;

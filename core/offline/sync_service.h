@@ -5,6 +5,7 @@
 #include "core/offline/queue_account.h"
 #include "core/offline/sync_action.h"
 #include "core/storage/local_store.h"
+#include "core/storage/session_generation.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
@@ -49,8 +50,10 @@ public:
     static constexpr qint64 batchBytes = qint64(1) << 20;
 
     // How the signed-in user is told, once, that the server refused a queued action for good: the text is in
-    // the language in force. The shell shows it as a failure; without a listener only the report has it.
-    using RefusalNotice = std::function<void(const QString& text)>;
+    // the language in force, and session is the one the flush that sent the action ran in (a refusal that lands
+    // after that session ended is no news for whoever is signed in now). The shell shows it as a failure;
+    // without a listener only the report has it.
+    using RefusalNotice = std::function<void(const QString& text, const SessionTicket& session)>;
     static void setRefusalNotice(RefusalNotice notice);
 
     // Not syncing, retry count 0. The store's "sync_queue" box must be open before anything is queued or sent.
@@ -171,4 +174,6 @@ private:
     int m_batchLimit = batchActions;
     // Held while this process flushes.
     std::unique_ptr<FlushLock> m_flushLock;
+    // The session the running flush began in.
+    SessionTicket m_flushSession = SessionTicket::now();
 };

@@ -108,19 +108,22 @@ bool endSession(AppRouter& router) {
     return true;
 }
 
-// The server refused to renew the session: it ends here as a sign-out does, once a page issuing one-time
-// credentials has shown them.
-void endRefusedSession(SessionTicket since) {
-    if (!since.holds() || !hasAuthEntry() || !authEntry()->state().isAuthenticated) return;
-    // The router on screen: the app's, or a test's own.
-    AppRouter* router = nullptr;
+// The router on screen: the app's, or a test's own.
+AppRouter* routerOnScreen() {
     for (QWidget* top : QApplication::topLevelWidgets()) {
         if (!top->isVisible()) continue;
         auto* view = qobject_cast<RouterView*>(top);
         if (!view) view = top->findChild<RouterView*>();
-        if (view && view->router()) router = view->router();
-        if (router) break;
+        if (view && view->router()) return view->router();
     }
+    return nullptr;
+}
+
+// The server refused to renew the session: it ends here as a sign-out does, once a page issuing one-time
+// credentials has shown them.
+void endRefusedSession(SessionTicket since) {
+    if (!since.holds() || !hasAuthEntry() || !authEntry()->state().isAuthenticated) return;
+    AppRouter* router = routerOnScreen();
     if (!router) router = &routerEntry();
     if (!mayEndSession(*router)) {
         QTimer::singleShot(500, router, [since] { endRefusedSession(since); });
@@ -149,17 +152,14 @@ HomeShell* HomeShell::of(const QWidget* widget) {
 void installHomeShellFrame() {
     installShellFrame([](QWidget* page, const QString& location) -> QWidget* { return new HomeShell(page, location); });
     sessionGeneration::setRefusedHandler([] { endRefusedSession(SessionTicket::now()); });
-    // A queued action the server refused for good is told to the signed-in user in the window's queue.
-    SyncService::setRefusalNotice([](const QString& text) {
-        QWidget* window = QApplication::activeWindow();
-        if (!window) {
-            const QWidgetList windows = QApplication::topLevelWidgets();
-            for (QWidget* candidate : windows) {
-                if (candidate->isVisible()) window = candidate;
-            }
-        }
-        if (window) SnackBar::showError(window, text);
-    });
+    SyncService::setRefusalNotice(showRefusalNotice);
+}
+
+void showRefusalNotice(const QString& text, const SessionTicket& session) {
+    if (!session.holds()) return;
+    AppRouter* router = routerOnScreen();
+    if (!router) router = &routerEntry();
+    SnackBar::showError(router->view(), text);
 }
 
 namespace {

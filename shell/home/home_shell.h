@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/storage/session_generation.h"
+
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -57,3 +59,8 @@ private:
 // Makes HomeShell the router's frame around shell pages. Runs by itself when the shell's object file is
 // linked into the app; tests that build a router call it first.
 void installHomeShellFrame();
+
+// What the shell does with the offline queue's notice that the server refused an action for good: it shows in the
+// window's one queue on the router on screen while the session the action was sent in still holds; a notice of a
+// session that has ended is no news for whoever is signed in now, and is dropped.
+void showRefusalNotice(const QString& text, const SessionTicket& session);

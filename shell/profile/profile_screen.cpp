@@ -15,6 +15,7 @@
 #include "shell/ui/network_image.h"
 #include "shell/ui/progress_ring.h"
 #include "shell/ui/snack_bar.h"
+#include "shell/ui/state_messages.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -130,6 +131,10 @@ private:
 ProfileScreen::ProfileScreen(QWidget* parent) : Page(parent) {
     setObjectName(QStringLiteral("ProfileScreen"));
     m_controller = makeProfileController();
+    m_messages.emplace(this, m_controller.get(), HolderUse::thisPage,
+                       [c = std::weak_ptr(m_controller)] {
+                           if (const auto controller = c.lock()) controller->clearMessages();
+                       });
     const AuthState& auth = authEntry()->state();
     m_role = auth.user ? auth.user->role.toUpper() : QStringLiteral("PATIENT");
     m_sections = profileSectionsForRole(m_role);
@@ -558,6 +563,7 @@ QCoro::Task<void> ProfileScreen::save() {
         co_return;
     }
     auto controller = m_controller;
+    const OwnedOperation owned = m_messages->own();
     const bool saved = co_await controller->saveProfile(gatherProfileUpdate(values, m_sections));
     if (!self || !saved) co_return;
     for (const char* name : {"CurrentPassword", "NewPassword", "ConfirmPassword"}) field(QString::fromLatin1(name))->clear();
@@ -569,10 +575,8 @@ void ProfileScreen::onProfileState(const ProfileState& previous, const ProfileSt
     m_spinner->setVisible(current.isLoading);
     m_save->setText(current.isLoading ? QString() : QStringLiteral("SAVE ALL UPDATES && FILES"));
     m_save->setIcon(current.isLoading ? QIcon() : shellIcon(QStringLiteral("save"), 20, Qt::white));
-    if (current.error && current.error != previous.error) {
-        SnackBar::showError(this, *current.error);
-        m_controller->clearMessages();
-    }
+    // The save tells its own success; a failure is the state's.
+    m_messages->show({}, {previous.error, current.error});
 }
 
 TRELLON_ROUTE("/profile/edit", [](const RouteArgs&) { return new ProfileScreen; });

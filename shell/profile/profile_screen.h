@@ -3,6 +3,7 @@
 #include "shell/profile/profile_controller.h"
 #include "shell/profile/profile_form.h"
 #include "shell/ui/page.h"
+#include "shell/ui/state_messages.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>
@@ -69,6 +70,7 @@ private:
     void setBrandColor(const QString& color);
 
     std::shared_ptr<ProfileController> m_controller;
+    std::optional<StateMessageWatch> m_messages;
     QString m_role;
     ProfileSections m_sections;
     bool m_prefilled = false;

@@ -7,6 +7,7 @@
 #include "shell/ui/page.h"
 
 #include <QAbstractScrollArea>
+#include <QCoro/QCoroFuture>
 #include <QApplication>
 #include <QPainter>
 #include <QPointer>
@@ -213,6 +214,8 @@ void refreshOnWheelPull(QWidget* page, QToolButton* button) {
 }
 
 void refreshOnWheelPull(QWidget* page, std::function<void()> pull) { new WheelPull(page, std::move(pull)); }
+
+QCoro::Task<void> refreshUntil(QFuture<void> ends) { co_await ends; }
 
 void runRefresh(QToolButton* button, QCoro::Task<void> load) { startDetached(followLoad(button, std::move(load))); }
 

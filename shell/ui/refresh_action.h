@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCoro/QCoroTask>
+#include <QFuture>
 
 #include <functional>
 #include <type_traits>
@@ -31,6 +32,10 @@ template <class T>
 QCoro::Task<void> refreshLoad(QCoro::Task<T> load) {
     co_await std::move(load);
 }
+
+// A load that answers when it ends through a future (one that joins others waiting on a timer) as the task of a
+// refresh.
+QCoro::Task<void> refreshUntil(QFuture<void> ends);
 
 template <class OnRefresh>
 std::function<QCoro::Task<void>()> refreshCall(OnRefresh onRefresh) {

@@ -41,7 +41,7 @@ void StateMessageWatch::show(const MessageChange& success, const MessageChange& 
     }
     const auto showSuccess = [&] {
         if (!success.isNew()) return;
-        SnackBar::showSuccess(m_page, *success.current);
+        if (!m_presentSuccess || !m_presentSuccess(*success.current)) SnackBar::showSuccess(m_page, *success.current);
         if (m_clear) m_clear();
     };
     const auto showError = [&] {
@@ -68,6 +68,17 @@ OwnedOperation StateMessageWatch::own() {
     ++*running;
     auto claimed = std::make_shared<OwnedOperation>(claim(m_holder, this));
     return OwnedOperation(nullptr, [running, claimed](void*) { --*running; });
+}
+
+OwnedOperation StateMessageWatch::ownLoad() {
+    OwnedOperation owned = own();
+    // Keyed by the load itself, so that the claim stays when the page's watch goes before the load ends.
+    auto load = std::make_shared<char>();
+    auto outliving = std::make_shared<OwnedOperation>(claim(m_holder, load.get()));
+    return OwnedOperation(nullptr, [owned, load, outliving](void*) mutable {
+        outliving.reset();
+        owned.reset();
+    });
 }
 
 OutcomeAnchor::OutcomeAnchor(QWidget* page) : m_page(page), m_window(page ? page->window() : nullptr) {}

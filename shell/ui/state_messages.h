@@ -59,6 +59,9 @@ class StateMessageWatch {
     void presentErrorsWith(std::function<void(const QString&)> present) { m_presentError = std::move(present); }
     // Marks an operation or load of this page as running until the answer (and every copy of it) is let go.
     [[nodiscard]] OwnedOperation own();
+    // Marks a load of this page as running, as own() does; what it publishes stays this page's also once the page
+    // has gone: a load of a page the user has left tells nobody, and the pages that remain leave its texts alone.
+    [[nodiscard]] OwnedOperation ownLoad();
     bool ownsRunning() const { return *m_running > 0; }
     // Starts an operation of this page (start answers its task) and holds it as the page's until it ends.
     template <class Start>
@@ -66,6 +69,21 @@ class StateMessageWatch {
         OwnedOperation owned = own();
         startDetached(awaitOwned(std::move(owned), start()));
     }
+    // The same for a load (see ownLoad).
+    template <class Start>
+    void runLoad(Start start) {
+        OwnedOperation owned = ownLoad();
+        startDetached(awaitOwned(std::move(owned), start()));
+    }
+    // A load of this page as a task of its own (for a refresh that waits for it), held as its load until it ends.
+    template <class Start>
+    QCoro::Task<void> loading(Start start) {
+        OwnedOperation owned = ownLoad();
+        return awaitOwned(std::move(owned), start());
+    }
+    // A page that shows some of its success texts in a dialog of its own (a text that carries a login): present
+    // answers true when it has shown the text; the texts are cleared after it as after a bar.
+    void presentSuccessWith(std::function<bool(const QString&)> present) { m_presentSuccess = std::move(present); }
 
   private:
     template <class T>
@@ -78,6 +96,7 @@ class StateMessageWatch {
     HolderUse m_use;
     std::function<void()> m_clear;
     std::function<void(const QString&)> m_presentError;
+    std::function<bool(const QString&)> m_presentSuccess;
     MessageOrder m_order;
     std::shared_ptr<int> m_running = std::make_shared<int>(0);
 };

@@ -17,6 +17,8 @@ void ProcurementController::publish(ProcurementState::Changes changes) {
     emit stateChanged(*previous, *next);
 }
 
+void ProcurementController::clearMessages() { publish({.clearMessages = true}); }
+
 QCoro::Task<void> ProcurementController::load() {
     const auto keep = shared_from_this();
     const RequestTicket ticket = m_loads.issue();

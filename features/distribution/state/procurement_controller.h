@@ -32,6 +32,7 @@ public:
     QCoro::Task<void> load();
     // True once the order is fulfilled; the list is then reloaded before it returns.
     QCoro::Task<bool> fulfillOrder(QString poNumber);
+    void clearMessages();
 
 signals:
     void stateChanged(const ProcurementState& previous, const ProcurementState& current);

@@ -3,7 +3,6 @@
 #include "core/async/disposable_entry.h"
 #include "core/l10n/bilingual.h"
 #include "core/theme/text_styles.h"
-#include "features/distribution/data/credentials_text.h"
 #include "features/distribution/state/commission_cut_cap.h"
 #include "features/distribution/state/distribution_entries.h"
 #include "features/distribution/ui/adjust_cut_dialog.h"
@@ -25,7 +24,6 @@
 #include "shell/ui/icons.h"
 #include "shell/ui/progress_ring.h"
 #include "shell/ui/refresh_action.h"
-#include "shell/ui/snack_bar.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -113,6 +111,11 @@ DistributorDashboardScreen::DistributorDashboardScreen(QWidget* parent) : Page(p
     m_scaffold->setContent(content);
 
     connect(m_tabs, &QTabBar::currentChanged, m_pages, &QStackedWidget::setCurrentIndex);
+    m_distributorMessages.emplace(this, m_distributor.get(), HolderUse::thisPage,
+                                  [d = operationRef(m_distributor)] { d->clearMessages(); });
+    presentLoginsInDialog(this, *m_distributorMessages);
+    m_franchiseMessages.emplace(this, m_franchise.get(), HolderUse::thisPage,
+                                [f = operationRef(m_franchise)] { f->clearMessages(); });
     connect(m_distributor.get(), &DistributorController::stateChanged, this,
             &DistributorDashboardScreen::onDistributorChanged);
     connect(m_franchise.get(), &FranchiseController::stateChanged, this, &DistributorDashboardScreen::onFranchiseChanged);
@@ -175,23 +178,12 @@ void DistributorDashboardScreen::render() {
 void DistributorDashboardScreen::onDistributorChanged(const DistributorDashboardState& previous,
                                                       const DistributorDashboardState& current) {
     render();
-    const bool newError = current.error && current.error != previous.error;
-    const bool newSuccess = current.successMessage && current.successMessage != previous.successMessage;
-    if (newError) SnackBar::showError(this, *current.error);
-    if (newSuccess) {
-        // A text that carries a password goes to the one-time dialog, never to a snack bar.
-        if (const auto credentials = credentialsInSuccessText(*current.successMessage)) {
-            CredentialsDialog::show(this, *credentials, QStringLiteral("Facility Administrator"));
-        } else {
-            SnackBar::showSuccess(this, *current.successMessage);
-        }
-    }
-    if (newError || newSuccess) m_distributor->clearMessages();
+    m_distributorMessages->show({previous.successMessage, current.successMessage}, {previous.error, current.error});
 }
 
 void DistributorDashboardScreen::onFranchiseChanged(const FranchiseState& previous, const FranchiseState& current) {
     render();
-    showFranchiseOutcome(this, *m_franchise, previous, current);
+    showFranchiseOutcome(this, *m_franchiseMessages, previous, current);
 }
 
 void DistributorDashboardScreen::openRecruitSheet() {
@@ -217,6 +209,7 @@ QCoro::Task<void> DistributorDashboardScreen::runManage(qint64 agentId, QString 
     auto franchise = operationRef(m_franchise);
     m_managing.insert(agentId);
     m_tree->setBusyAgents(m_managing);
+    const OwnedOperation owned = m_franchiseMessages->own();
     co_await franchise->manageAgent(agentId, std::move(action), cut);
     if (!self) co_return;
     m_managing.remove(agentId);
@@ -229,6 +222,7 @@ QCoro::Task<void> DistributorDashboardScreen::runToggleClinic(QString id) {
     auto distributor = operationRef(m_distributor);
     m_pendingClinics.insert(id);
     m_clinics->setPending(m_pendingClinics);
+    const OwnedOperation owned = m_distributorMessages->own();
     co_await distributor->toggleClinic(id);
     if (!self) co_return;
     m_pendingClinics.remove(id);
@@ -241,6 +235,7 @@ QCoro::Task<void> DistributorDashboardScreen::runToggleSupplier(qint64 id) {
     auto distributor = operationRef(m_distributor);
     m_pendingSuppliers.insert(id);
     m_suppliers->setPending(m_pendingSuppliers);
+    const OwnedOperation owned = m_distributorMessages->own();
     co_await distributor->toggleSupplier(id);
     if (!self) co_return;
     m_pendingSuppliers.remove(id);

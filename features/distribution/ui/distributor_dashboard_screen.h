@@ -3,6 +3,7 @@
 #include "features/distribution/state/distributor_dashboard_state.h"
 #include "features/distribution/state/franchise_state.h"
 #include "shell/ui/page.h"
+#include "shell/ui/state_messages.h"
 
 #include <QCoro/QCoroTask>
 #include <QSet>
@@ -67,6 +68,8 @@ private:
 
     std::shared_ptr<DistributorController> m_distributor;
     std::shared_ptr<FranchiseController> m_franchise;
+    std::optional<StateMessageWatch> m_distributorMessages;
+    std::optional<StateMessageWatch> m_franchiseMessages;
     PageScaffold* m_scaffold;
     QTabBar* m_tabs;
     QStackedWidget* m_body;

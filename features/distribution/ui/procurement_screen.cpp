@@ -8,7 +8,6 @@
 #include "shell/home/page_scaffold.h"
 #include "shell/router/app_routes.h"
 #include "shell/ui/progress_ring.h"
-#include "shell/ui/snack_bar.h"
 
 #include <QPointer>
 #include <QStackedWidget>
@@ -45,6 +44,8 @@ ProcurementScreen::ProcurementScreen(QWidget* parent) : Page(parent) {
 
     connect(m_grid->actionDelegate(), &ProcurementActionDelegate::fulfillRequested, this,
             [this](const QString& poNumber) { fulfill(poNumber); });
+    m_messages.emplace(this, m_controller.get(), HolderUse::thisPage,
+                       [c = operationRef(m_controller)] { c->clearMessages(); });
     connect(m_controller.get(), &ProcurementController::stateChanged, this, &ProcurementScreen::onStateChanged);
 
     retranslate();
@@ -62,7 +63,7 @@ void ProcurementScreen::showEvent(QShowEvent* event) {
     Page::showEvent(event);
     if (m_opened) return;
     m_opened = true;
-    QTimer::singleShot(0, this, [this] { m_controller->load(); });
+    QTimer::singleShot(0, this, [this] { m_messages->runLoad([this] { return m_controller->load(); }); });
 }
 
 bool ProcurementScreen::showsSpinner() const { return m_body->currentIndex() == 0; }
@@ -80,10 +81,7 @@ void ProcurementScreen::showRows(const ProcurementState& state) {
 
 void ProcurementScreen::onStateChanged(const ProcurementState& previous, const ProcurementState& current) {
     if (current.isLoading != previous.isLoading || current.data != previous.data) showRows(current);
-    if (current.successMessage && current.successMessage != previous.successMessage) {
-        SnackBar::showSuccess(this, *current.successMessage);
-    }
-    if (current.error && current.error != previous.error) SnackBar::showError(this, *current.error);
+    m_messages->show({previous.successMessage, current.successMessage}, {previous.error, current.error});
 }
 
 void ProcurementScreen::fulfill(const QString& poNumber) { runFulfill(poNumber); }
@@ -95,6 +93,7 @@ QCoro::Task<void> ProcurementScreen::runFulfill(QString poNumber) {
     m_fulfilling.insert(poNumber);
     m_grid->actionDelegate()->setPending(m_fulfilling);
     m_grid->viewport()->update();
+    const OwnedOperation owned = m_messages->own();
     co_await controller->fulfillOrder(poNumber);
     if (!self) co_return;
     m_fulfilling.remove(poNumber);

@@ -2,11 +2,13 @@
 
 #include "features/distribution/state/procurement_state.h"
 #include "shell/ui/page.h"
+#include "shell/ui/state_messages.h"
 
 #include <QCoro/QCoroTask>
 #include <QSet>
 
 #include <memory>
+#include <optional>
 
 class PageScaffold;
 class ProcurementController;
@@ -42,5 +44,6 @@ private:
     QStackedWidget* m_body;
     ProcurementGridView* m_grid;
     QSet<QString> m_fulfilling;
+    std::optional<StateMessageWatch> m_messages;
     bool m_opened = false;
 };

@@ -3,7 +3,6 @@
 #include "core/async/disposable_entry.h"
 #include "core/l10n/bilingual.h"
 #include "core/network/path_segment.h"
-#include "features/distribution/data/credentials_text.h"
 #include "features/distribution/state/commission_cut_cap.h"
 #include "features/distribution/state/distribution_entries.h"
 #include "features/distribution/ui/adjust_cut_dialog.h"
@@ -28,7 +27,6 @@
 #include "shell/ui/external_links.h"
 #include "shell/ui/progress_ring.h"
 #include "shell/ui/refresh_action.h"
-#include "shell/ui/snack_bar.h"
 
 #include <QPointer>
 #include <QToolButton>
@@ -91,6 +89,11 @@ SupervisorMatrixScreen::SupervisorMatrixScreen(QWidget* parent) : Page(parent) {
     m_scaffold->setContent(content);
 
     connect(m_tabs, &QTabBar::currentChanged, m_pages, &QStackedWidget::setCurrentIndex);
+    m_distributorMessages.emplace(this, m_distributor.get(), HolderUse::thisPage,
+                                  [d = operationRef(m_distributor)] { d->clearMessages(); });
+    presentLoginsInDialog(this, *m_distributorMessages);
+    m_franchiseMessages.emplace(this, m_franchise.get(), HolderUse::thisPage,
+                                [f = operationRef(m_franchise)] { f->clearMessages(); });
     connect(m_distributor.get(), &DistributorController::stateChanged, this, &SupervisorMatrixScreen::onDistributorStateChanged);
     connect(m_franchise.get(), &FranchiseController::stateChanged, this, &SupervisorMatrixScreen::onFranchiseStateChanged);
     retranslate();
@@ -149,27 +152,12 @@ void SupervisorMatrixScreen::render() {
 void SupervisorMatrixScreen::onDistributorStateChanged(const DistributorDashboardState& previous,
                                                        const DistributorDashboardState& next) {
     render();
-    const bool newSuccess = next.successMessage && next.successMessage != previous.successMessage;
-    const bool newError = next.error && next.error != previous.error;
-    if (newSuccess) {
-        // A text that carries a password goes to the one-time dialog, never to a snack bar.
-        if (const auto credentials = credentialsInSuccessText(*next.successMessage)) {
-            showCredentialsDialog(*credentials, QStringLiteral("Facility Administrator"));
-        } else {
-            SnackBar::showSuccess(this, *next.successMessage);
-        }
-    }
-    if (newError) SnackBar::showError(this, *next.error);
-    if (newSuccess || newError) m_distributor->clearMessages();
+    m_distributorMessages->show({previous.successMessage, next.successMessage}, {previous.error, next.error});
 }
 
 void SupervisorMatrixScreen::onFranchiseStateChanged(const FranchiseState& previous, const FranchiseState& next) {
     render();
-    showFranchiseOutcome(this, *m_franchise, previous, next);
-}
-
-void SupervisorMatrixScreen::showCredentialsDialog(const IssuedCredentials& credentials, const QString& roleLabel) {
-    CredentialsDialog::show(this, credentials, roleLabel);
+    showFranchiseOutcome(this, *m_franchiseMessages, previous, next);
 }
 
 void SupervisorMatrixScreen::openRecruitSheet() {
@@ -212,6 +200,7 @@ QCoro::Task<void> SupervisorMatrixScreen::runManageAgent(qint64 agentId, QString
     BusyGuard::Hold hold = m_managingAgents.tryHold(QString::number(agentId));
     if (!hold) co_return;
     auto franchise = operationRef(m_franchise);
+    const OwnedOperation owned = m_franchiseMessages->own();
     co_await franchise->manageAgent(agentId, std::move(action), cut);
 }
 
@@ -221,6 +210,7 @@ QCoro::Task<void> SupervisorMatrixScreen::runToggleClinic(QString id) {
     auto distributor = operationRef(m_distributor);
     m_pendingClinics.insert(id);
     m_network->show(distributor->state().clinics, m_pendingClinics);
+    const OwnedOperation owned = m_distributorMessages->own();
     co_await distributor->toggleClinic(id);
     if (!self) co_return;
     m_pendingClinics.remove(id);

@@ -6,11 +6,13 @@
 #include "features/distribution/state/franchise_state.h"
 #include "shell/ui/busy_guard.h"
 #include "shell/ui/page.h"
+#include "shell/ui/state_messages.h"
 
 #include <QCoro/QCoroTask>
 #include <QSet>
 
 #include <memory>
+#include <optional>
 
 class DistributorController;
 class FranchiseController;
@@ -36,7 +38,6 @@ public:
     // The three loads, started together and awaited by none.
     QCoro::Task<void> refreshAll();
     void onAgentMenuAction(const QString& key, const FranchiseAgentNode& node);
-    void showCredentialsDialog(const IssuedCredentials& credentials, const QString& roleLabel);
 
     PageScaffold* scaffold() const { return m_scaffold; }
     QTabBar* tabBar() const { return m_tabs; }
@@ -62,6 +63,8 @@ private:
 
     std::shared_ptr<DistributorController> m_distributor;
     std::shared_ptr<FranchiseController> m_franchise;
+    std::optional<StateMessageWatch> m_distributorMessages;
+    std::optional<StateMessageWatch> m_franchiseMessages;
     PageScaffold* m_scaffold = nullptr;
     QTabBar* m_tabs = nullptr;
     QStackedWidget* m_body = nullptr;

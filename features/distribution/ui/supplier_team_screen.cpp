@@ -15,7 +15,6 @@
 #include "shell/ui/hover_card.h"
 #include "shell/ui/progress_ring.h"
 #include "shell/ui/refresh_action.h"
-#include "shell/ui/snack_bar.h"
 #include "shell/ui/style_color.h"
 
 #include <QLabel>
@@ -28,6 +27,7 @@ SupplierTeamScreen::SupplierTeamScreen(QWidget* parent) : Page(parent) {
     setObjectName(QStringLiteral("SupplierTeamScreen"));
     // The first read makes the controller and starts its load.
     m_team = supplierTeamEntry();
+    m_messages.emplace(this, m_team.get(), HolderUse::thisPage, [t = operationRef(m_team)] { t->clearMessages(); });
     // A hire's reply carries the only copy of the new account's password: the page stays until it is shown.
     new LeaveGuard(
         this, [this] { return !m_team->state().isSubmitting && !m_team->state().newCredentials; },
@@ -146,11 +146,7 @@ void SupplierTeamScreen::render() {
 
 void SupplierTeamScreen::onStateChanged(const SupplierTeamState& previous, const SupplierTeamState& current) {
     render();
-    const bool newError = current.error && current.error != previous.error;
-    const bool newSuccess = current.successMessage && current.successMessage != previous.successMessage;
-    if (newError) SnackBar::showError(this, *current.error);
-    if (newSuccess) SnackBar::showSuccess(this, *current.successMessage);
-    if (newError || newSuccess) m_team->clearMessages();
+    m_messages->show({previous.successMessage, current.successMessage}, {previous.error, current.error});
 }
 
 void SupplierTeamScreen::openHireDialog() { HireRepDialog::open(this, m_team); }
@@ -163,6 +159,7 @@ QCoro::Task<void> SupplierTeamScreen::runToggle(qint64 id) {
     auto team = operationRef(m_team);
     m_toggling.insert(id);
     render();
+    const OwnedOperation owned = m_messages->own();
     co_await team->toggleRep(id);
     if (!self) co_return;
     m_toggling.remove(id);

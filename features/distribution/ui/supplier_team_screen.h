@@ -2,12 +2,14 @@
 
 #include "features/distribution/state/supplier_team_state.h"
 #include "shell/ui/page.h"
+#include "shell/ui/state_messages.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
 #include <QSet>
 
 #include <memory>
+#include <optional>
 
 class FloatingActionButton;
 class PageScaffold;
@@ -43,6 +45,7 @@ private:
     QCoro::Task<void> runToggle(qint64 id);
 
     std::shared_ptr<SupplierTeamController> m_team;
+    std::optional<StateMessageWatch> m_messages;
     PageScaffold* m_scaffold;
     QStackedWidget* m_body;
     QLabel* m_emptyTitle;

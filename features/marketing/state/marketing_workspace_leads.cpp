@@ -4,6 +4,7 @@
 
 #include "core/logging/logging.h"
 #include "core/models/json_io.h"
+#include "core/models/outcome_follow_up.h"
 #include "core/network/api_failure.h"
 #include "core/network/api_refusal.h"
 #include "core/offline/sync_service.h"
@@ -180,12 +181,5 @@ Outcome MarketingWorkspaceController::followedByLeadsReload(Outcome done) {
 }
 
 Outcome MarketingWorkspaceController::followedBy(Outcome done, QCoro::Task<Outcome> reload) {
-    done.followUp = std::make_shared<FollowUp>();
-    // The reload's frame uses this controller: it is kept until the reload ends.
-    startDetached([](std::shared_ptr<MarketingWorkspaceController> /*kept*/, QCoro::Task<Outcome> reload,
-                     std::shared_ptr<FollowUp> followUp) -> QCoro::Task<void> {
-        const Outcome reloaded = co_await std::move(reload);
-        followUp->finish(!reloaded && !reloaded.superseded ? reloaded.message : QString());
-    }(shared_from_this(), std::move(reload), done.followUp));
-    return done;
+    return ::followedBy(std::move(done), std::move(reload), shared_from_this());
 }

@@ -78,6 +78,12 @@ PipelineBoardScreen::PipelineBoardScreen(std::shared_ptr<MarketingWorkspaceContr
     });
     connect(m_workspace.get(), &MarketingWorkspaceController::stateChanged, this,
             [this](const MarketingWorkspaceState& previous, const MarketingWorkspaceState& current) {
+                // A failed load of the list keeps its own text on the emptied board, also once it has been told.
+                if (!current.leadsFailed) {
+                    m_loadFailure.reset();
+                } else if (!previous.leadsFailed && current.errorMessage) {
+                    m_loadFailure = current.errorMessage;
+                }
                 render(current);
                 m_messages->show({previous.successMessage, current.successMessage},
                                  {previous.errorMessage, current.errorMessage});
@@ -240,11 +246,9 @@ QWidget* PipelineBoardScreen::buildEmptyState() {
 }
 
 void PipelineBoardScreen::retranslateEmptyText() {
-    // A list emptied by a failed load says so, never that no lead matches.
-    m_emptyText->setText(m_body == Body::failed
-                             ? tr2("The leads could not be loaded. Refresh (F5) to try again.",
-                                   "تعذر تحميل العملاء. حدّث الصفحة (F5) للمحاولة مجدداً.")
-                             : tr2("No leads match your criteria.", "لا توجد أهداف تطابق معايير البحث."));
+    // A list emptied by a failed load shows that load's failure, never that no lead matches.
+    m_emptyText->setText(m_body == Body::failed ? m_loadFailure.value_or(QString())
+                                                : tr2("No leads match your criteria.", "لا توجد أهداف تطابق معايير البحث."));
 }
 
 void PipelineBoardScreen::retranslate() {

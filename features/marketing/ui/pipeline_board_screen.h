@@ -87,6 +87,8 @@ class PipelineBoardScreen : public Page {
     std::shared_ptr<MarketingWorkspaceController> m_workspace;
     ViewMode m_mode = ViewMode::list;
     Body m_body = Body::skeleton;
+    // The text of the failed load that emptied the list, while the list stays empty by it.
+    std::optional<QString> m_loadFailure;
 
     LeadListModel* m_model = nullptr;
     PrimaryAppBar* m_bar = nullptr;

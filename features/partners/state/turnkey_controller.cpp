@@ -1,6 +1,7 @@
 #include "features/partners/state/turnkey_controller.h"
 
 #include "core/logging/logging.h"
+#include "core/models/outcome_follow_up.h"
 #include "core/network/api_failure.h"
 
 const QString TurnkeyController::kFacilityDeployed = QStringLiteral("Facility Deployed! $100 Billed.");
@@ -35,17 +36,21 @@ void TurnkeyController::publishFailure(std::exception_ptr error, TurnkeyState::C
 void TurnkeyController::clearCredentials() { publish({.clearCredentials = true}); }
 void TurnkeyController::clearMessages() { publish({.clearMessages = true}); }
 
-QCoro::Task<void> TurnkeyController::loadNetwork() {
+QCoro::Task<void> TurnkeyController::loadNetwork() { co_await networkLoad(); }
+
+QCoro::Task<Outcome> TurnkeyController::networkLoad() {
     const auto keep = shared_from_this();
     const RequestTicket ticket = m_networkLoads.issue();
     publish({.isLoading = true, .clearMessages = true});
     try {
         QList<DeployedFacility> network = co_await m_repository->fetchNetwork();
-        if (!m_networkLoads.accept(ticket)) co_return;
+        if (!m_networkLoads.accept(ticket)) co_return Outcome::replaced();
         publish({.isLoading = false, .network = std::move(network)});
+        co_return Outcome::success();
     } catch (...) {
-        if (!m_networkLoads.accept(ticket)) co_return;
+        if (!m_networkLoads.accept(ticket)) co_return Outcome::replaced();
         publishFailure(std::current_exception(), {.isLoading = false});
+        co_return Outcome::failure(mapApiFailure(std::current_exception()).message());
     }
 }
 
@@ -63,8 +68,8 @@ QCoro::Task<Outcome> TurnkeyController::deployFacility(bool hospital, Deployment
     if (isRetired()) co_return Outcome::success(kFacilityDeployed);
     IssuedCredentials login = data.is_null() ? IssuedCredentials{} : IssuedCredentials::fromJson(data);
     publish({.isSubmitting = false, .newCredentials = std::move(login), .successMessage = kFacilityDeployed});
-    co_await loadNetwork();
-    co_return Outcome::success(kFacilityDeployed);
+    // The deployment has its answer now; the network's reload follows, and its failure with it.
+    co_return followedBy(Outcome::success(kFacilityDeployed), networkLoad(), keep);
 }
 
 QCoro::Task<Outcome> TurnkeyController::loadProxyDashboard(QString tenantId) {

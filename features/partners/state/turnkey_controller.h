@@ -41,7 +41,7 @@ public:
 
     QCoro::Task<void> loadNetwork();
     // Succeeds once the tenant exists; its owner's login is then in newCredentials (empty texts when the reply
-    // carried none) and the network has been reloaded. The mutations answer their own text: the success one,
+    // carried none); the network's reload follows it (Outcome::followUp). The mutations answer their own text: the success one,
     // or the failure's message.
     QCoro::Task<Outcome> deployFacility(bool hospital, DeploymentFields fields, std::optional<QString> logoPath);
     QCoro::Task<Outcome> loadProxyDashboard(QString tenantId);
@@ -57,6 +57,7 @@ signals:
 private:
     void publish(TurnkeyState::Changes changes);
     void publishFailure(std::exception_ptr error, TurnkeyState::Changes changes);
+    QCoro::Task<Outcome> networkLoad();
     // The step after a proxy mutation went through: the text, then the tenant's reload.
     QCoro::Task<Outcome> finishProxyMutation(QString tenantId, QString text, std::optional<IssuedCredentials> login);
 

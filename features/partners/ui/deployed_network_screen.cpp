@@ -1,5 +1,6 @@
 #include "features/partners/ui/deployed_network_screen.h"
 
+#include "core/async/disposable_entry.h"
 #include "core/l10n/bilingual.h"
 #include "core/network/path_segment.h"
 #include "core/theme/app_theme.h"
@@ -16,7 +17,6 @@
 #include "shell/ui/refresh_action.h"
 #include "shell/ui/responsive_grid.h"
 #include "shell/ui/skeleton.h"
-#include "shell/ui/snack_bar.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -47,7 +47,9 @@ DeployedNetworkScreen::DeployedNetworkScreen(QWidget* parent) : Page(parent) {
     // The bar carries only the refresh button: no bell here.
     m_scaffold = new PageScaffold({.bell = false}, this);
     layout->addWidget(m_scaffold);
-    m_scaffold->appBar()->addAction(addRefreshAffordance(this, [this] { return m_turnkey->loadNetwork(); }));
+    m_messages.emplace(this, m_turnkey.get(), HolderUse::shared, [t = operationRef(m_turnkey)] { t->clearMessages(); });
+    m_scaffold->appBar()->addAction(addRefreshAffordance(
+        this, [this] { return m_messages->loading([this] { return m_turnkey->loadNetwork(); }); }));
 
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
@@ -142,7 +144,7 @@ void DeployedNetworkScreen::showEvent(QShowEvent* event) {
     if (m_opened) return;
     m_opened = true;
     // After the first frame, and only while the screen is still open.
-    QTimer::singleShot(0, this, [this] { m_turnkey->loadNetwork(); });
+    QTimer::singleShot(0, this, [this] { m_messages->runLoad([this] { return m_turnkey->loadNetwork(); }); });
 }
 
 void DeployedNetworkScreen::resizeEvent(QResizeEvent* event) {
@@ -204,9 +206,6 @@ void DeployedNetworkScreen::open(const QString& location) {
 
 void DeployedNetworkScreen::onStateChanged(const TurnkeyState& previous, const TurnkeyState& current) {
     render();
-    // Only a load seen from this page: the proxy and the form above it show their own failures.
-    if (isVisible() && current.error && current.error != previous.error && previous.isLoading && !current.isLoading) {
-        SnackBar::showError(this, *current.error);
-        m_turnkey->clearMessages();
-    }
+    // The proxy and the forms above show their own outcomes; their loads' texts stay theirs.
+    m_messages->show({previous.successMessage, current.successMessage}, {previous.error, current.error});
 }

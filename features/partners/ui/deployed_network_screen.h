@@ -2,8 +2,10 @@
 
 #include "features/partners/state/turnkey_state.h"
 #include "shell/ui/page.h"
+#include "shell/ui/state_messages.h"
 
 #include <memory>
+#include <optional>
 
 class DeployedTenantCard;
 class PageScaffold;
@@ -59,5 +61,6 @@ private:
     ResponsiveGrid* m_grid;
     QList<DeployedTenantCard*> m_cards;
     QList<DeployedFacility> m_shown;
+    std::optional<StateMessageWatch> m_messages;
     bool m_opened = false;
 };

@@ -15,6 +15,7 @@
 #include "features/distribution/ui/onboarding_logo_box.h"
 #include "shell/ui/form_scroller.h"
 #include "shell/ui/snack_bar.h"
+#include "shell/ui/state_messages.h"
 
 #include <QLabel>
 #include <QLayout>
@@ -101,6 +102,8 @@ QCoro::Task<void> TenantDeployScreen::submit() {
         turnkey->clearMessages();
         co_return;
     }
+    // The network's reload runs on behind the dialog; its failure is told when it ends, wherever the user is.
+    showFollowUp(OutcomeAnchor(this), deployed);
     if (turnkey->state().newCredentials) showDeploySuccessDialog(*turnkey->state().newCredentials);
 }
 

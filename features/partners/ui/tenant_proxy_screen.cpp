@@ -312,6 +312,8 @@ QCoro::Task<void> TenantProxyScreen::loadTenant() {
     const QString tenant = m_clinicId;
     const quint64 load = ++m_tenantLoads;
     m_loadFailure.reset();
+    // The load's failure is this page's: once the page has gone it tells nobody.
+    const OwnedOperation owned = m_messages->ownLoad();
     const Outcome loaded = co_await m_turnkey->loadProxyDashboard(tenant);
     if (!self || load != m_tenantLoads) co_return;
     const auto& turnkey = m_turnkey;

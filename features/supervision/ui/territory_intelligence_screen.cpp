@@ -1,6 +1,7 @@
 #include "features/supervision/ui/territory_intelligence_screen.h"
 
 #include "core/l10n/bilingual.h"
+#include "core/startup/detached_task.h"
 #include "core/theme/color_scheme.h"
 #include "core/theme/text_styles.h"
 #include "features/marketing/ui/lead_icons.h"
@@ -75,11 +76,8 @@ TerritoryIntelligenceScreen::TerritoryIntelligenceScreen(QWidget* parent) : Page
 
     m_bar = new PrimaryAppBar(PrimaryAppBar::Leading::menu, this);
     connect(m_bar, &PrimaryAppBar::leadingClicked, this, [this] { ShellDrawer::open(this); });
-    // A press joins the filter picks into one load, as they wait for each other.
-    m_rescan = addRefreshAffordance(this, [this]() -> QCoro::Task<void> {
-        scheduleRefresh();
-        co_return;
-    });
+    // A press joins the filter picks into one load, as they wait for each other; the radar turns until it ends.
+    m_rescan = addRefreshAffordance(this, [this] { return refreshUntil(joinRefresh()); });
     m_rescan->setObjectName(QStringLiteral("TerritoryRescan"));
     m_rescan->setIcon(shellIcon(QStringLiteral("radar"), 22, Qt::white));
     m_bar->addAction(m_rescan);
@@ -215,11 +213,22 @@ void TerritoryIntelligenceScreen::buildContent() {
     m_views->addWidget(m_scroll);
 }
 
-void TerritoryIntelligenceScreen::scheduleRefresh() {
+void TerritoryIntelligenceScreen::scheduleRefresh() { joinRefresh(); }
+
+QFuture<void> TerritoryIntelligenceScreen::joinRefresh() {
+    if (!m_joined) {
+        m_joined = std::make_shared<QPromise<void>>();
+        m_joined->start();
+    }
+    QFuture<void> ends = m_joined->future();
     m_refresh->call([this] {
         // The controller stays alive for the load; the screen need not.
-        m_controller->load(filters());
+        startDetached([](QCoro::Task<void> load, std::shared_ptr<QPromise<void>> joined) -> QCoro::Task<void> {
+            co_await std::move(load);
+            joined->finish();
+        }(m_controller->load(filters()), std::exchange(m_joined, nullptr)));
     });
+    return ends;
 }
 
 nlohmann::ordered_json TerritoryIntelligenceScreen::filters() const {

@@ -4,6 +4,8 @@
 #include "shell/ui/page.h"
 
 #include <QColor>
+#include <QFuture>
+#include <QPromise>
 #include <QPointer>
 
 #include <memory>
@@ -36,6 +38,8 @@ class TerritoryIntelligenceScreen : public Page {
 
     // (Re)starts the 500 ms timer; when it fires the controller loads with the filters chosen by then.
     void scheduleRefresh();
+    // The same, answering when the load this call joins has ended (for a refresh that shows it runs).
+    QFuture<void> joinRefresh();
     // The query the next load sends: "governorate", "region" and "sub_region" for those chosen.
     nlohmann::ordered_json filters() const;
 
@@ -72,6 +76,8 @@ class TerritoryIntelligenceScreen : public Page {
     bool m_firstShown = false;
 
     Debouncer* m_refresh = nullptr;
+    // Ends with the load the calls waiting on the timer now join.
+    std::shared_ptr<QPromise<void>> m_joined;
     PrimaryAppBar* m_bar = nullptr;
     QToolButton* m_rescan = nullptr;
     GeographySelector* m_geography = nullptr;

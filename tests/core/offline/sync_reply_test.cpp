@@ -12,7 +12,10 @@ class SyncReplyTest : public OfflineTest {
 protected:
     void SetUp() override {
         OfflineTest::SetUp();
-        SyncService::setRefusalNotice([this](const QString& text) { notices << text; });
+        SyncService::setRefusalNotice([this](const QString& text, const SessionTicket& session) {
+            notices << text;
+            sessions.push_back(session);
+        });
     }
     void TearDown() override {
         SyncService::setRefusalNotice(nullptr);
@@ -20,6 +23,7 @@ protected:
     }
 
     QStringList notices;
+    std::vector<SessionTicket> sessions;
 };
 
 // Each entry of a batch reply stands on its own.
@@ -105,9 +109,35 @@ TEST_F(SyncReplyTest, AnActionTheServerRefusesCountsItsTriesAndAtItsLimitIsKeptM
     EXPECT_TRUE(notices[0].startsWith("The server refused your new lead saved offline, and it will not be sent again: "
                                       "validation failed: xxx"));
     EXPECT_LT(notices[0].size(), 2200);
+    EXPECT_TRUE(sessions[0].holds()) << "told in the session that flushed";
     EXPECT_TRUE(reported(log).contains("Queued JSON action refused for leads/ was refused by the server 5 times and "
                                        "is no longer sent; it is kept with its files: validation failed: "))
         << reported(log).toStdString();
+}
+
+// A refusal whose reply lands after the session that sent it has ended says so: it is no news for the next user.
+TEST_F(SyncReplyTest, ARefusalLandingAfterItsSessionEndedCarriesTheEndedSession) {
+    addAction("refused", 2, 0);
+    auto gate = std::make_shared<ReplyGate>();
+    gate->open();
+    server->route("POST", "mobile/sync/", [&](const RecordedRequest&) {
+        const json refusal = json::array({{{"id", "refused"}, {"success", false}, {"error", "closed clinic"}}});
+        return FakeResponse::json(200, {{"status", "success"}, {"data", refusal}}).heldBy(gate);
+    });
+    for (int run = 1; run <= 4; ++run) flush();
+    ASSERT_TRUE(notices.isEmpty());
+
+    // The last try's reply is held; the session ends while it is on its way.
+    gate = std::make_shared<ReplyGate>();
+    const size_t before = server->requestsTo("POST", "mobile/sync/").size();
+    QCoro::Task<void> flushing = sync().flush();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server->requestsTo("POST", "mobile/sync/").size() > before; }, 10000));
+    sessionGeneration::advance();
+    gate->open();
+    QCoro::waitFor(std::move(flushing));
+
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_FALSE(sessions[0].holds());
 }
 
 // A server that takes at most 40 actions a request: the batch halves until one passes, and later batches keep

@@ -150,6 +150,35 @@ TEST_F(DrawerTest, SignOutEmptiesTheMessageQueue) {
     EXPECT_TRUE(next->isVisible());
 }
 
+// The offline queue's notice that the server refused an action goes to the window's one queue while its session
+// holds; one that lands once that session has ended never reaches the account signed in after it.
+TEST_F(DrawerTest, ARefusalNoticeOfAnEndedSessionNeverReachesTheNextAccount) {
+    signIn("MED_REP");
+    router->go("/marketing/dashboard");
+    settle();
+    const SessionTicket first = SessionTicket::now();
+    showRefusalNotice(QStringLiteral("Refused in the first session"), first);
+    ASSERT_NE(SnackBar::current(window.get()), nullptr);
+    EXPECT_EQ(SnackBar::current(window.get())->text(), QStringLiteral("Refused in the first session"));
+    EXPECT_EQ(SnackBar::current(window.get())->kind(), SnackBar::Kind::error);
+
+    auto* drawer = openDrawer();
+    QTest::mouseClick(drawer->signOutButton(), Qt::LeftButton);
+    settle();
+    signIn("SALES_REP");
+    router->go("/marketing/dashboard");
+    settle();
+    ASSERT_FALSE(first.holds());
+    showRefusalNotice(QStringLiteral("Refused in the first session, told late"), first);
+    settle();
+    EXPECT_EQ(SnackBar::current(window.get()), nullptr);
+    EXPECT_TRUE(SnackBar::waiting(window.get()).isEmpty());
+
+    showRefusalNotice(QStringLiteral("Refused in this session"), SessionTicket::now());
+    ASSERT_NE(SnackBar::current(window.get()), nullptr);
+    EXPECT_EQ(SnackBar::current(window.get())->text(), QStringLiteral("Refused in this session"));
+}
+
 // The role chip reads against the header's blue at 4.5:1 or better (measured on its pixels).
 TEST_F(DrawerTest, TheRoleChipReadsAgainstItsBackground) {
     signIn("MED_REP");

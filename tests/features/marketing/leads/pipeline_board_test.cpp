@@ -202,9 +202,10 @@ TEST_F(PipelineBoardTest, ErrorsOpenTheDialogOnceAndSuccessesShowGreenThenClear)
     ProductionErrorDialog* dialog = screen->errorDialog();
     EXPECT_FALSE(dialog->errorText().isEmpty());
     EXPECT_EQ(dialog->textBox()->toPlainText(), *state().errorMessage);
-    // A list emptied by the failure says so behind the dialog, never that no lead matches.
+    // A list emptied by the failure shows the failure's own text behind the dialog, never that no lead matches.
     EXPECT_EQ(screen->body(), PipelineBoardScreen::Body::failed);
-    EXPECT_EQ(screen->emptyText()->text(), QStringLiteral("The leads could not be loaded. Refresh (F5) to try again."));
+    EXPECT_EQ(screen->emptyText()->text(), dialog->textBox()->toPlainText());
+    EXPECT_NE(screen->emptyText()->text(), QStringLiteral("No leads match your criteria."));
     saveScreenshot(dialog, QStringLiteral("pipeline_error_dialog"));
 
     QTest::mouseClick(dialog->copyButton(), Qt::LeftButton);

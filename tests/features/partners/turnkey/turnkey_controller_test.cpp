@@ -153,6 +153,8 @@ TEST_F(TurnkeyTest, MutationsPublishTheirTextThenReloadAndKeepTheCredentials) {
         EXPECT_TRUE(done) << m.name;
         // The caller gets its own text even though the reload has dropped it from the state.
         EXPECT_EQ(done.message, m.success) << m.name;
+        // A reload that runs on behind the answer is waited for here.
+        if (done.followUp) turnkeyWaitUntil([&] { return done.followUp->isDone(); });
         ASSERT_EQ(service->requests().size(), 2u) << m.name;
         EXPECT_EQ(service->requests()[1].path, "/api/" + m.reloadPath) << m.name;
         // The text reached the listeners once, before the reload's start dropped it.

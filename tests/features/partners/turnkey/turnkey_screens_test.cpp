@@ -5,11 +5,14 @@
 #include "features/partners/ui/facility_hire_sheet.h"
 #include "features/partners/ui/facility_ward_sheet.h"
 #include "features/partners/ui/tenant_conversion_screen.h"
+#include "features/partners/ui/tenant_deploy_screen.h"
+#include "features/partners/ui/tenant_deploy_success_dialog.h"
 #include "features/partners/ui/tenant_infrastructure_sheet.h"
 #include "features/partners/ui/tenant_proxy_row_model.h"
 #include "features/partners/ui/tenant_proxy_screen.h"
 #include "features/partners/ui/tenant_staff_credentials_dialog.h"
 #include "shell/notifications/notification_bell.h"
+#include "shell/router/app_router.h"
 #include "shell/router/leave_guard.h"
 #include "shell/ui/app_bar.h"
 #include "shell/ui/bottom_sheet.h"
@@ -29,6 +32,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 
@@ -169,6 +173,75 @@ TEST_F(TurnkeyScreenTest, AWardEndingForAProxyLeftBehindLeavesTheOpenProxyItsOwn
     EXPECT_EQ(proxyB->view(), TenantProxyScreen::View::tenant);
     EXPECT_EQ(proxyB->titleText(), "Proxy: Tenant B");
     EXPECT_EQ(shown.shown().size(), 1u) << shown.texts().join(" | ").toStdString();
+}
+
+// The deployed network under a real router: a failed load of a proxy the user has just left is nobody's news;
+// a failed reload of the network after a deployment is told once, while the deployment's form is still on top;
+// its own refresh failing is told as its own.
+TEST_F(TurnkeyScreenTest, TheNetworkTellsItsReloadsFailuresOnceAndLeavesAProxyLeftBehindAlone) {
+    const Json network = turnkeySuccess(Json::array({{{"id", "A"}, {"name", "Aden"}, {"subdomain", "aden"}}}));
+    service->route("GET", "b2b/turnkey/network/", FakeResponse::json(200, network));
+    auto proxyGate = std::make_shared<ReplyGate>();
+    service->route("GET", "b2b/turnkey/proxy/A/dashboard/",
+                   FakeResponse::json(500, {{"detail", "Tenant A offline"}}).heldBy(proxyGate));
+    RouteTable table;
+    table.add(QStringLiteral("/b2b/network"), RouteFrame::window, [](const RouteArgs&) { return new DeployedNetworkScreen; });
+    table.add(QStringLiteral("/b2b/proxy/:clinicId"), RouteFrame::window,
+              [](const RouteArgs& a) { return new TenantProxyScreen(a.param(QStringLiteral("clinicId"))); });
+    table.add(QStringLiteral("/b2b/deploy/:type"), RouteFrame::window,
+              [](const RouteArgs& a) { return new TenantDeployScreen(a.param(QStringLiteral("type"))); });
+    AppRouter router(table, QStringLiteral("/b2b/network"));
+    router.view()->resize(1280, 860);
+    router.view()->show();
+    auto* screen = qobject_cast<DeployedNetworkScreen*>(router.currentPage());
+    ASSERT_NE(screen, nullptr);
+    turnkeyWaitUntil([screen] { return screen->body() == DeployedNetworkScreen::Body::grid; });
+    SnackBarRecorder shown(router.view());
+
+    router.push(QStringLiteral("/b2b/proxy/A"));
+    turnkeyWaitUntil([this] { return !service->requestsTo("GET", "b2b/turnkey/proxy/A/dashboard/").empty(); });
+    router.pop();
+    // The page that went is deleted at the next turn of the loop, as the app's loop does before any reply.
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    turnkeySettle(30);
+    proxyGate->open();
+    turnkeyWaitUntil([] { return !turnkeyEntry()->state().isLoading; });
+    turnkeySettle(50);
+    EXPECT_TRUE(shown.shown().empty()) << shown.texts().join(" | ").toStdString();
+
+    // A deployment whose network reload fails, the form and its dialog still on top.
+    service->route("POST", "b2b/turnkey/deploy/solo-clinic/",
+                   FakeResponse::json(201, turnkeySuccess({{"credentials", {{"name", "Dr. Amal"}, {"username", "777"},
+                                                                           {"password", "pw9"}}}})));
+    service->route("GET", "b2b/turnkey/network/", FakeResponse::json(500, {{"detail", "Network list down"}}));
+    router.push(QStringLiteral("/b2b/deploy/clinic"));
+    auto* form = qobject_cast<TenantDeployScreen*>(router.currentPage());
+    ASSERT_NE(form, nullptr);
+    form->line(QStringLiteral("BrandName"))->setText(QStringLiteral("Al-Noor"));
+    form->line(QStringLiteral("OfficialPhone"))->setText(QStringLiteral("777"));
+    form->line(QStringLiteral("DoctorFirstName"))->setText(QStringLiteral("Amal"));
+    form->line(QStringLiteral("DoctorLastName"))->setText(QStringLiteral("Saleh"));
+    QTest::mouseClick(form->submitButton(), Qt::LeftButton);
+    turnkeyWaitUntil([form] { return form->successDialog() != nullptr; });
+    turnkeyWaitUntil([] { return !turnkeyEntry()->state().isLoading; });
+    turnkeySettle(50);
+    ASSERT_EQ(shown.shown().size(), 1u) << shown.texts().join(" | ").toStdString();
+    EXPECT_EQ(shown.shown()[0].kind, SnackBar::Kind::error);
+    EXPECT_TRUE(shown.shown()[0].text.contains(QStringLiteral("Network list down"))) << shown.texts()[0].toStdString();
+    QTest::mouseClick(form->successDialog()->closeButton(), Qt::LeftButton);
+    turnkeyWaitUntil([&router] { return router.locations().size() == 1; });
+    turnkeySettle(50);
+
+    // On top again, the network's own refresh failing is its own failure.
+    while (SnackBar* bar = SnackBar::current(router.view())) bar->dismiss();
+    turnkeySettle(20);
+    auto* refresh = screen->findChild<QToolButton*>(QStringLiteral("refreshButton"));
+    ASSERT_NE(refresh, nullptr);
+    refresh->click();
+    turnkeyWaitUntil([] { return !turnkeyEntry()->state().isLoading; });
+    turnkeySettle(50);
+    ASSERT_EQ(shown.shown().size(), 2u) << shown.texts().join(" | ").toStdString();
+    EXPECT_TRUE(shown.shown()[1].text.contains(QStringLiteral("Network list down")));
 }
 
 // Other loads fail while the page's own one runs (an older proxy load, the network list): neither is this tenant's

@@ -5,6 +5,7 @@
 #include "features/supervision/ui/territory_heatmap.h"
 #include "shell/ui/debouncer.h"
 #include "shell/ui/geography/geography_selector.h"
+#include "shell/ui/refresh_action.h"
 #include "tests/features/supervision/territory/supervision_fixture.h"
 #include "tests/support/ui/ui_test_env.h"
 
@@ -101,6 +102,24 @@ TEST_F(TerritoryScreenTest, FilterPicksAndRescansMergeIntoOneLoadWithTheChosenLe
         for (const auto& [key, value] : sent[0].query.queryItems()) query[key] = value;
         EXPECT_EQ(query, c.sent);
     }
+}
+
+// The radar turns from the press, through the wait that joins the picks, until the joint load has ended.
+TEST_F(TerritoryScreenTest, TheRescanTurnsUntilTheLoadItJoinedEnds) {
+    auto screen = openScreen();
+    flush(*screen);
+    auto gate = std::make_shared<ReplyGate>();
+    service->route("GET", path, FakeResponse::json(200, territoryReply({{"total_hot_leads", 4}})).heldBy(gate));
+    QToolButton* rescan = screen->rescanButton();
+    rescan->click();
+    EXPECT_TRUE(isRefreshRunning(rescan)) << "turning while the picks may still join";
+    screen->refreshTimer()->flush();
+    ASSERT_TRUE(settle([&] { return !service->requestsTo("GET", path).empty() && screen->controller()->state().isLoading; }));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(isRefreshRunning(rescan)) << "and while the load runs";
+    gate->open();
+    ASSERT_TRUE(settle([&] { return !screen->controller()->state().isLoading; }));
+    EXPECT_TRUE(settle([&] { return !isRefreshRunning(rescan); }));
 }
 
 TEST_F(TerritoryScreenTest, ClosingWithinTheDelayDropsThePendingLoad) {
