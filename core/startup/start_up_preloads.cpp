@@ -16,6 +16,16 @@ std::vector<StartUpPreloadWait>& running() {
     return waits;
 }
 
+void waitAtTheEndOfTheLoop() {
+    if (QCoreApplication* app = QCoreApplication::instance()) {
+        static bool watching = false;
+        if (!watching) {
+            watching = true;
+            QObject::connect(app, &QCoreApplication::aboutToQuit, app, [] { waitForStartUpPreloads(); });
+        }
+    }
+}
+
 }  // namespace
 
 bool addStartUpPreload(std::function<StartUpPreloadWait()> start) {
@@ -25,16 +35,16 @@ bool addStartUpPreload(std::function<StartUpPreloadWait()> start) {
 }
 
 void startStartUpPreloads() {
-    if (QCoreApplication* app = QCoreApplication::instance()) {
-        static bool watching = false;
-        if (!watching) {
-            watching = true;
-            QObject::connect(app, &QCoreApplication::aboutToQuit, app, [] { waitForStartUpPreloads(); });
-        }
-    }
+    waitAtTheEndOfTheLoop();
     for (const auto& start : preloads()) {
         if (StartUpPreloadWait wait = start()) running().push_back(std::move(wait));
     }
+}
+
+void keepStartedWorker(StartUpPreloadWait wait) {
+    if (!wait) return;
+    waitAtTheEndOfTheLoop();
+    running().push_back(std::move(wait));
 }
 
 void waitForStartUpPreloads() {

@@ -2,8 +2,8 @@
 
 #include <functional>
 
-// Work the first screen needs at once and that can run beside the start-up sequence, such as decoding a large
-// picture on a worker thread while the sequence waits for the keyring. A file registers its preload during static
+// Work the first screen needs at once and that can run beside the start-up sequence, such as loading the app's font
+// faces on a worker thread while the sequence waits for the keyring. A file registers its preload during static
 // initialisation; appMain starts them all before the sequence. Each preload starts its own thread (or nothing) and
 // hands back how to wait for it: the function runs on the calling thread and must return at once.
 //
@@ -13,5 +13,8 @@
 using StartUpPreloadWait = std::function<void()>;
 bool addStartUpPreload(std::function<StartUpPreloadWait()> start);
 void startStartUpPreloads();
+// A worker that starts later, once the first frame is out (the splash picture's), joins the waits of the end of the
+// event loop in the same way.
+void keepStartedWorker(StartUpPreloadWait wait);
 // Blocks until every started preload has ended; the end of the event loop calls it too.
 void waitForStartUpPreloads();

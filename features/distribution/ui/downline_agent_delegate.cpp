@@ -57,20 +57,26 @@ void DownlineAgentDelegate::paint(QPainter* p, const QStyleOptionViewItem& optio
     const QRect row = fullWidth(option.rect, option.widget);
     const QRect card = row.adjusted(0, 0, 0, -kGap);
     const bool hovered = option.state & QStyle::State_MouseOver;
-    QColor frame = root ? c.primary : (!node->isActive ? red : c.outlineVariant);
-    p->setPen(QPen(frame, root ? 1.5 : 1.0));
-    p->setBrush(hovered ? c.surfaceContainerLow : c.surfaceContainerLowest);
-    p->drawRoundedRect(QRectF(card).adjusted(0.75, 0.75, -0.75, -0.75), 16, 16);
-
-    // Avatar.
+    const QColor frame = root ? c.primary : (!node->isActive ? red : c.outlineVariant);
     const int pad = 16;
     const QRect avatar(rtl ? card.right() - pad - 44 : card.left() + pad, card.top() + 14, 44, 44);
     const QColor avatarTint = root ? c.primary : (!node->isActive ? red : c.secondary);
-    QColor disc = avatarTint;
-    disc.setAlphaF(0.14);
-    p->setPen(Qt::NoPen);
-    p->setBrush(disc);
-    p->drawEllipse(avatar);
+
+    // The card's frame and the avatar's disc depend only on the kind of agent and the hover: drawn once for the
+    // card's size and direction, then copied.
+    const int kind = (root ? 0 : !node->isActive ? 1 : 2) * 2 + (hovered ? 1 : 0);
+    const qreal pixelRatio = p->device() ? p->device()->devicePixelRatioF() : 1.0;
+    KeptPixmap::paint(*p, card.topLeft(), m_frames[kind].get(card.size(), option.direction, pixelRatio, [&](QPainter& kept) {
+        kept.translate(-card.topLeft());
+        kept.setPen(QPen(frame, root ? 1.5 : 1.0));
+        kept.setBrush(hovered ? c.surfaceContainerLow : c.surfaceContainerLowest);
+        kept.drawRoundedRect(QRectF(card).adjusted(0.75, 0.75, -0.75, -0.75), 16, 16);
+        QColor disc = avatarTint;
+        disc.setAlphaF(0.14);
+        kept.setPen(Qt::NoPen);
+        kept.setBrush(disc);
+        kept.drawEllipse(avatar);
+    }));
     paintDistributionIcon(*p, QRectF(avatar).adjusted(10, 10, -10, -10), root ? QStringLiteral("star") : QStringLiteral("person"),
                           avatarTint);
 

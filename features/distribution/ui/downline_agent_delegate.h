@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/ui/kept_pixmap.h"
+
 #include <QStyledItemDelegate>
 
 // Paints one agent card of the downline: avatar (star on the root, red on a suspended agent), name with the
@@ -19,4 +21,9 @@ public:
     static QRect fullWidth(const QRect& rect, const QWidget* view);
     // Where the menu dots of a card drawn in rect sit, in the same coordinates.
     static QRect menuButtonRect(const QRect& rect, Qt::LayoutDirection direction);
+
+private:
+    // The card's frame with the avatar's disc, for the root, a suspended and an active agent, each plain and
+    // hovered.
+    mutable KeptPixmap m_frames[6];
 };

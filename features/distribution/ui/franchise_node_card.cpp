@@ -6,6 +6,9 @@
 #include "features/distribution/ui/dashboard_look.h"
 #include "features/distribution/ui/distribution_icons.h"
 #include "features/distribution/ui/franchise_tree_rules.h"
+#include "shell/ui/kept_pixmap.h"
+
+#include <QHash>
 
 #include <QPainter>
 #include <QPainterPath>
@@ -26,6 +29,18 @@ QColor alpha(QColor c, double a) {
 // A rect placed from the start edge: mirrored inside `within` for right-to-left.
 QRect fromStart(const QRect& within, int x, int y, int w, int h, bool rtl) {
     return rtl ? QRect(within.right() + 1 - x - w, y, w, h) : QRect(within.left() + x, y, w, h);
+}
+
+// The kept frame of one look of card: the accent, root or not, hovered, active, with or without children (the
+// avatar moves) and the card's width. Cards of other widths or looks than the recent ones draw their own, and the
+// set starts over once it holds more than a few dozen.
+KeptPixmap& frameOf(const FranchiseNodeCard::Geometry& g, const QColor& accent, const FranchiseAgentNode& node,
+                    const FranchiseNodeCard::Look& look) {
+    static QHash<QString, KeptPixmap> frames;
+    const QString key = QStringLiteral("%1 %2%3%4%5 %6").arg(accent.rgba()).arg(int(look.isRoot)).arg(int(look.hovered))
+                            .arg(int(node.isActive)).arg(int(!g.toggle.isNull())).arg(g.body.width());
+    if (frames.size() > 64 && !frames.contains(key)) frames.clear();
+    return frames[key];
 }
 
 }  // namespace
@@ -71,20 +86,28 @@ void FranchiseNodeCard::paint(QPainter& p, const QRect& row, const FranchiseAgen
         p.drawLine(x, g.body.top() + 30, end, g.body.top() + 30);
     }
 
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(g.body).adjusted(1, 1, -1, -1), 16, 16);
-    p.setPen(look.isRoot ? QPen(accent, 2) : QPen(alpha(accent, look.hovered ? 0.6 : 0.3), 1));
-    p.setBrush(look.isRoot ? kRootFill : kFill);
-    p.drawPath(shape);
+    // The card's shape, the avatar's disc and the figures' strip are the same on every card of one look: drawn
+    // once for the card's size and direction, then copied.
+    const qreal pixelRatio = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+    KeptPixmap::paint(p, g.body.topLeft(), frameOf(g, accent, node, look).get(g.body.size(), look.rtl ? Qt::RightToLeft : Qt::LeftToRight, pixelRatio, [&](QPainter& kept) {
+        kept.translate(-g.body.topLeft());
+        QPainterPath shape;
+        shape.addRoundedRect(QRectF(g.body).adjusted(1, 1, -1, -1), 16, 16);
+        kept.setPen(look.isRoot ? QPen(accent, 2) : QPen(alpha(accent, look.hovered ? 0.6 : 0.3), 1));
+        kept.setBrush(look.isRoot ? kRootFill : kFill);
+        kept.drawPath(shape);
+        kept.setPen(Qt::NoPen);
+        kept.setBrush(alpha(node.isActive ? accent : QColor(Qt::red), 0.2));
+        kept.drawEllipse(g.avatar);
+        kept.setBrush(QColor(0, 0, 0, 70));
+        kept.drawRoundedRect(g.strip, 10, 10);
+    }));
 
     if (!g.toggle.isNull()) {
         paintDistributionIcon(p, g.toggle, look.expanded ? QStringLiteral("indeterminate_check_box") : QStringLiteral("add_box"),
                               accent);
     }
     const QColor avatarColor = node.isActive ? accent : dashboard_look::kRedAccent;
-    p.setPen(Qt::NoPen);
-    p.setBrush(alpha(node.isActive ? accent : QColor(Qt::red), 0.2));
-    p.drawEllipse(g.avatar);
     paintDistributionIcon(p, g.avatar.adjusted(10, 10, -10, -10),
                           look.isRoot ? QStringLiteral("star") : QStringLiteral("person"), avatarColor);
 
@@ -130,10 +153,7 @@ void FranchiseNodeCard::paint(QPainter& p, const QRect& row, const FranchiseAgen
     p.drawText(g.chip, Qt::AlignCenter, ltr(cutText(node.cutPercentage)));
     paintDistributionIcon(p, g.menu.adjusted(2, 2, -2, -2), QStringLiteral("more_vert"), look.busy ? kGrey.darker(150) : Qt::white);
 
-    // The strip of figures.
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0, 0, 0, 70));
-    p.drawRoundedRect(g.strip, 10, 10);
+    // The figures on their strip.
     const struct {
         QString label;
         double amount;

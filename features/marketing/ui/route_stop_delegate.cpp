@@ -35,8 +35,10 @@ QRect routeStopCardRect(const QRect& row, Qt::LayoutDirection direction) {
 
 RouteStopDelegate::RouteStopDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
 
-QSize RouteStopDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
-    return QSize(option.rect.width(), kRowHeight);
+QSize RouteStopDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const {
+    // The list gives each row its whole width. A hint as wide as the list, read before its vertical scroll bar
+    // took its room, would be wider than the rows and bring a horizontal scroll bar with it.
+    return QSize(kMinimumWidth, kRowHeight);
 }
 
 QColor RouteStopDelegate::markerColor(int row, int count) {
@@ -69,6 +71,18 @@ const QPixmap& RouteStopDelegate::cardBackdrop(const QRect& row, Qt::LayoutDirec
     });
 }
 
+const QPixmap& RouteStopDelegate::markerDisc(int row, int count, Qt::LayoutDirection direction,
+                                             qreal pixelRatio) const {
+    const QColor colour = markerColor(row, count);
+    const int kind = row == 0 ? 0 : row == count - 1 ? 1 : 2;
+    const int side = kMarkerDiameter + 2 * kRing;
+    return m_discs[kind].get(QSize(side, side), direction, pixelRatio, [&](QPainter& p) {
+        p.setPen(QPen(Qt::white, kRing));
+        p.setBrush(colour);
+        p.drawEllipse(QRectF(kRing, kRing, kMarkerDiameter, kMarkerDiameter));
+    });
+}
+
 void RouteStopDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
     const auto* model = qobject_cast<const RouteStopModel*>(index.model());
     if (!model) return;
@@ -87,12 +101,18 @@ void RouteStopDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     const int centreX = columnLeft + kMarkerColumn / 2;
     const int circleTop = rect.top() + 20;
     const QRectF circle(centreX - kMarkerDiameter / 2.0, circleTop, kMarkerDiameter, kMarkerDiameter);
-    painter->setPen(QPen(routeStopLine, 2));
-    if (row > 0) painter->drawLine(QPointF(centreX, rect.top()), QPointF(centreX, circle.top()));
-    if (row < count - 1) painter->drawLine(QPointF(centreX, circle.bottom()), QPointF(centreX, rect.bottom() + 1));
-    painter->setPen(QPen(Qt::white, 2));
-    painter->setBrush(markerColor(row, count));
-    painter->drawEllipse(circle);
+    // The lines are 2 px wide on whole pixels and reach a pixel past each end, as a square-capped pen draws them;
+    // filled as rectangles they need no antialiased outline.
+    const int lineLeft = centreX - kLineWidth / 2;
+    if (row > 0)
+        painter->fillRect(QRect(lineLeft, rect.top() - 1, kLineWidth, circleTop - rect.top() + 2), routeStopLine);
+    if (row < count - 1) {
+        const int lineTop = circleTop + kMarkerDiameter - 1;
+        painter->fillRect(QRect(lineLeft, lineTop, kLineWidth, rect.bottom() + 2 - lineTop), routeStopLine);
+    }
+    const qreal pixelRatio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+    KeptPixmap::paint(*painter, QPoint(centreX - kMarkerDiameter / 2 - kRing, circleTop - kRing),
+                      markerDisc(row, count, direction, pixelRatio));
     painter->setPen(Qt::white);
     // Fonts are made once: a row paints often and the font lookups cost as much as the drawing.
     static const QFont markerFont = appFont(13, 800);
@@ -108,7 +128,6 @@ void RouteStopDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     // Card, with the navigation button's disc.
     const QRect card = routeStopCardRect(rect, direction);
     const bool positioned = !stop.gpsCoordinates.isEmpty();
-    const qreal pixelRatio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
     KeptPixmap::paint(*painter, card.topLeft(), cardBackdrop(rect, direction, positioned, pixelRatio));
 
     const QRect navigation = navigationRect(rect, direction);

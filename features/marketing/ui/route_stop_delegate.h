@@ -14,6 +14,8 @@ class RouteStopDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
     static constexpr int kRowHeight = 116;
+    // Narrower lists scroll sideways.
+    static constexpr int kMinimumWidth = 280;
     static constexpr int kMarkerColumn = 40;
     static constexpr int kMarkerDiameter = 32;
     static constexpr int kGap = 16;
@@ -44,4 +46,9 @@ private:
     // The card with its navigation disc, with and without a position: the same on every row, so drawn once for
     // the row's size, direction and pixel ratio and then copied.
     mutable KeptPixmap m_backdrops[2];
+    // The marker's disc in its white ring, one for each of its colours (first, last, between).
+    const QPixmap& markerDisc(int row, int count, Qt::LayoutDirection direction, qreal pixelRatio) const;
+    mutable KeptPixmap m_discs[3];
+    static constexpr int kRing = 2;
+    static constexpr int kLineWidth = 2;
 };

@@ -5,6 +5,7 @@
 #include "core/theme/text_styles.h"
 #include "features/marketing/ui/lead_icons.h"
 #include "shell/ui/icons.h"
+#include "shell/ui/kept_pixmap.h"
 #include "shell/ui/page.h"
 
 #include <QAccessible>
@@ -342,18 +343,25 @@ void TerritoryHeatmap::paintRow(QPainter& p, const QRect& card, const TerritoryM
 
     p.save();
     p.setLayoutDirection(direction);
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(card).adjusted(0.75, 0.75, -0.75, -0.75), 16, 16);
-    p.setPen(QPen(withOpacity(color, 0.35), 1.5));
-    p.setBrush(Qt::white);
-    p.drawPath(shape);
-
     const QRect inner = card.adjusted(heatmapInset, heatmapInset, -heatmapInset, -heatmapInset);
     const QRect pin = heatmapPlaced(inner, 0, inner.center().y() - heatmapPinCircle / 2, heatmapPinCircle,
                                     heatmapPinCircle, direction);
-    p.setPen(Qt::NoPen);
-    p.setBrush(withOpacity(color, 0.10));
-    p.drawEllipse(pin);
+    // The card's outline and the pin's disc are the same on every card of one heat colour: drawn once for the
+    // card's size and direction, then copied.
+    static KeptPixmap frames[3];
+    KeptPixmap& frame = frames[color == heatmapRed ? 0 : color == heatmapOrange ? 1 : 2];
+    const qreal pixelRatio = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+    KeptPixmap::paint(p, card.topLeft(), frame.get(card.size(), direction, pixelRatio, [&](QPainter& kept) {
+        kept.translate(-card.topLeft());
+        QPainterPath shape;
+        shape.addRoundedRect(QRectF(card).adjusted(0.75, 0.75, -0.75, -0.75), 16, 16);
+        kept.setPen(QPen(withOpacity(color, 0.35), 1.5));
+        kept.setBrush(Qt::white);
+        kept.drawPath(shape);
+        kept.setPen(Qt::NoPen);
+        kept.setBrush(withOpacity(color, 0.10));
+        kept.drawEllipse(pin);
+    }));
     paintLeadIcon(p, QRectF(pin.center().x() - 14, pin.center().y() - 14, 28, 28), QStringLiteral("location_on"), color);
 
     // The hot column sits at the end edge, always.

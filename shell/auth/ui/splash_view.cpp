@@ -49,29 +49,49 @@ QImage decodePicture() {
     return {};
 }
 
-// The full-window picture takes longer to decode than the rest of the first screen takes to build, so its
-// decoding starts on a worker thread with the application and runs beside the start-up sequence.
-std::shared_future<QImage>& preloadedPicture() {
+// The full-window picture takes longer to decode than the rest of the first screen takes to build, and the first
+// frame does not show it: the entrance fades it in from fully transparent. In the application it is decoded on a
+// worker thread that starts once the first frame is out, so that the decoding does not take a core from the way to
+// that frame; the view draws the picture from its next frame on. Without the application's start (a view built on
+// its own) it is decoded where it is first asked for.
+std::shared_future<QImage>& decodingPicture() {
     static std::shared_future<QImage> picture;
     return picture;
 }
 
-[[maybe_unused]] const bool pictureRegistered = addStartUpPreload([]() -> StartUpPreloadWait {
-    if (!preloadedPicture().valid()) preloadedPicture() = std::async(std::launch::async, decodePicture).share();
-    return [picture = preloadedPicture()] { picture.wait(); };
-});
-
-bool pictureStillDecoding() {
-    const auto& preloaded = preloadedPicture();
-    return preloaded.valid() && preloaded.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
+bool& pictureAfterFirstFrame() {
+    static bool deferred = false;
+    return deferred;
 }
 
-// The picture when it is at hand; empty while the preload still decodes it (the view then draws its plain
-// backdrop and takes the picture up once it is ready). Without a preload it is decoded here.
+[[maybe_unused]] const bool pictureRegistered = addStartUpPreload([]() -> StartUpPreloadWait {
+    pictureAfterFirstFrame() = true;
+    return {};
+});
+
+// Starts the worker once; the end of the event loop waits for it as for the start-up's own.
+void startPictureDecoding() {
+    if (decodingPicture().valid()) return;
+    decodingPicture() = std::async(std::launch::async, decodePicture).share();
+    keepStartedWorker([] { decodingPicture().wait(); });
+}
+
+bool pictureStillDecoding() {
+    const auto& decoding = decodingPicture();
+    return decoding.valid() && decoding.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
+}
+
+// True while the picture is still to come from the worker: not started before the first frame, or decoding.
+bool pictureToCome() {
+    return pictureStillDecoding() || (pictureAfterFirstFrame() && !decodingPicture().valid());
+}
+
+// The picture when it is at hand; empty while it is still to come (the view then draws its first frames without
+// it and takes the picture up once it is ready).
 QImage loadPicture() {
-    if (!preloadedPicture().valid()) return decodePicture();
-    if (pictureStillDecoding()) return {};
-    return preloadedPicture().get();
+    if (decodingPicture().valid()) return pictureStillDecoding() ? QImage() : decodingPicture().get();
+    if (pictureAfterFirstFrame()) return {};
+    return decodePicture();
 }
 
 }  // namespace
@@ -83,17 +103,17 @@ SplashView::SplashView(QWidget* parent)
       m_statusAnimation(new QVariantAnimation(this)) {
     setObjectName(QStringLiteral("splashView"));
     setAutoFillBackground(false);
-    if (m_picture.isNull() && pictureStillDecoding()) {
+    if (m_picture.isNull() && pictureToCome()) {
         // The first frame waits for the session restore, not for this picture.
-        auto* poll = new QTimer(this);
-        poll->setInterval(15);
-        connect(poll, &QTimer::timeout, this, [this, poll] {
-            if (pictureStillDecoding()) return;
-            poll->deleteLater();
+        m_picturePoll = new QTimer(this);
+        m_picturePoll->setInterval(15);
+        connect(m_picturePoll, &QTimer::timeout, this, [this] {
+            if (pictureToCome()) return;
+            m_picturePoll->deleteLater();
+            m_picturePoll = nullptr;
             m_picture = loadPicture();
             update();
         });
-        poll->start();
     }
 
     m_progressAnimation->setDuration(350);
@@ -234,6 +254,11 @@ void SplashView::placeErrorCard() {
 }
 
 void SplashView::paintEvent(QPaintEvent*) {
+    if (m_picturePoll && !m_picturePoll->isActive()) {
+        // The first frame is being drawn: the picture's worker starts once it is out.
+        m_picturePoll->start();
+        QTimer::singleShot(0, this, [] { startPictureDecoding(); });
+    }
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);

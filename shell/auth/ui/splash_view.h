@@ -9,6 +9,7 @@
 class QFrame;
 class QLabel;
 class QPushButton;
+class QTimer;
 class QVariantAnimation;
 
 // Draws the splash page; holds no state of the sequence. Three layers: the start picture (or a drawn backdrop
@@ -54,6 +55,8 @@ private:
     void retranslate();
 
     QImage m_picture;
+    // Watches for the picture while it is still to come; gone once the picture is taken up.
+    QTimer* m_picturePoll = nullptr;
     double m_fade = 0.0;
     double m_pictureScale = 0.92;
     double m_glowScale = 0.85;

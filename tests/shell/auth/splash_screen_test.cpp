@@ -111,22 +111,28 @@ TEST(SplashViewTest, DrawnBackdropSpeaksTheLanguageInForce) {
     EXPECT_EQ(view.retryButton()->text(), QStringLiteral("إعادة المحاولة"));
 }
 
+// Runs one of the child cases below in a process of its own and expects it to end cleanly with success.
+void expectChildEndsCleanly(const char* name) {
+    QProcess child;
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=StartUpPreloadsChild.DISABLED_") + QString::fromLatin1(name),
+                 QStringLiteral("--gtest_also_run_disabled_tests")});
+    ASSERT_TRUE(child.waitForStarted(10000));
+    const bool ended = child.waitForFinished(60000);
+    if (!ended) child.kill(), child.waitForFinished();
+    ASSERT_TRUE(ended) << "the process never ended: " << child.readAll().toStdString();
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << child.readAll().toStdString();
+    EXPECT_EQ(child.exitCode(), 0) << child.readAll().toStdString();
+}
+
 // A program that ends as soon as it has started (a window closed as it appeared, a start-up that failed) while
-// the start-up's workers still read the splash picture and load the fonts: it ends cleanly. The workers use what
-// the application object owns, so the end of the event loop waits for them first.
+// the start-up's workers still load the fonts: it ends cleanly. The workers use what the application object owns,
+// so the end of the event loop waits for them first. The same for a program that ends right after its first
+// frame, while the splash picture's worker, which starts once that frame is out, still decodes.
 TEST(StartUpPreloadsTest, AProgramEndingWhileItsWorkersRunEndsCleanly) {
-    for (int run = 0; run < 3; ++run) {
-        QProcess child;
-        child.setProcessChannelMode(QProcess::MergedChannels);
-        child.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--gtest_filter=StartUpPreloadsChild.DISABLED_StartsTheWorkersAndQuits"),
-                     QStringLiteral("--gtest_also_run_disabled_tests")});
-        ASSERT_TRUE(child.waitForStarted(10000));
-        const bool ended = child.waitForFinished(60000);
-        if (!ended) child.kill(), child.waitForFinished();
-        ASSERT_TRUE(ended) << "the process never ended: " << child.readAll().toStdString();
-        EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << child.readAll().toStdString();
-        EXPECT_EQ(child.exitCode(), 0) << child.readAll().toStdString();
+    for (const char* name : {"StartsTheWorkersAndQuits", "QuitsAfterTheFirstFrame"}) {
+        for (int run = 0; run < 3; ++run) expectChildEndsCleanly(name);
     }
 }
 
@@ -135,6 +141,36 @@ TEST(StartUpPreloadsChild, DISABLED_StartsTheWorkersAndQuits) {
     startStartUpPreloads();
     QTimer::singleShot(0, qApp, &QCoreApplication::quit);
     qApp->exec();
+}
+
+// Run by the case above: in the application's start the first frame is drawn without the picture (it shows it fully
+// transparent), and the picture's worker starts once that frame is out; the loop ends on its next turn.
+TEST(StartUpPreloadsChild, DISABLED_QuitsAfterTheFirstFrame) {
+    startStartUpPreloads();
+    SplashView view;
+    view.resize(1280, 720);
+    const QPixmap firstFrame = view.grab();
+    EXPECT_FALSE(firstFrame.isNull());
+    EXPECT_TRUE(view.drawsBackdrop()) << "the picture was decoded on the way to the first frame";
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    qApp->exec();
+}
+
+// A picture that is shipped is taken up once the first frame is out.
+TEST(StartUpPreloadsChild, DISABLED_TakesThePictureUpAfterTheFirstFrame) {
+    startStartUpPreloads();
+    SplashView view;
+    view.resize(1280, 720);
+    view.grab();
+    QTRY_VERIFY_WITH_TIMEOUT(!view.drawsBackdrop(), 30000);
+}
+
+TEST(StartUpPreloadsTest, TheSplashPictureComesOnceTheFirstFrameIsOut) {
+    {
+        SplashView alone;
+        if (alone.drawsBackdrop()) GTEST_SKIP() << "no splash picture is shipped";
+    }
+    expectChildEndsCleanly("TakesThePictureUpAfterTheFirstFrame");
 }
 
 }  // namespace
