@@ -20,6 +20,11 @@ class QPainter;
 //   connect(m_buttons, &CardButtons::pressed, this, [this](int row, int button) { ... });
 //   // in the delegate's paint, after the card:
 //   if (const CardButtons* keys = CardButtons::of(option.widget)) keys->paintRing(painter, index, button, rect);
+// A press on a card acts where it lands: the view does not scroll the pressed row into view under the pointer
+// (a row half under a floating bar would slide away and the release hit another button or another row). The
+// keyboard still brings the current row into view. Card lists that act on a release call it; CardButtons does.
+void keepRowsStillOnPress(QAbstractItemView* view);
+
 class CardButtons : public QObject {
     Q_OBJECT
   public:
