@@ -1,5 +1,4 @@
 #include "features/distribution/ui/franchise_tree_view.h"
-#include "shell/ui/card_buttons.h"
 
 #include "core/l10n/bilingual.h"
 #include "core/theme/app_theme.h"
@@ -168,7 +167,6 @@ FranchiseTreeView::FranchiseTreeView(QWidget* parent) : QWidget(parent) {
          .isBusy = [this](const QModelIndex& i) { return m_busy.contains(i.data(FranchiseNodeModel::IdRole).toLongLong()); }},
         this);
     m_tree->setItemDelegate(delegate);
-    keepRowsStillOnPress(m_tree);
     m_body->addWidget(m_tree);
     m_noMatch = new QLabel;
     m_noMatch->setObjectName(QStringLiteral("TreeNoMatch"));

@@ -1,5 +1,4 @@
 #include "features/distribution/ui/procurement_grid_view.h"
-#include "shell/ui/card_buttons.h"
 
 #include "features/distribution/ui/procurement_action_delegate.h"
 #include "features/distribution/ui/procurement_filter_header.h"
@@ -65,7 +64,6 @@ ProcurementGridView::ProcurementGridView(QWidget* parent) : QTableView(parent) {
     setItemDelegate(new ProcurementTextDelegate(this));
     m_actions = new ProcurementActionDelegate(this);
     setItemDelegateForColumn(actionsColumn, m_actions);
-    keepRowsStillOnPress(this);
     connect(m_header, &ProcurementFilterHeader::filterChanged, m_proxy, &ProcurementFilterProxy::setColumnFilter);
     fitColumns();
 }

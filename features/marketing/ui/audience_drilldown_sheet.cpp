@@ -1,5 +1,4 @@
 #include "features/marketing/ui/audience_drilldown_sheet.h"
-#include "shell/ui/card_buttons.h"
 
 #include "shell/ui/accessible_name.h"
 #include "core/l10n/bilingual.h"
@@ -99,7 +98,6 @@ AudienceDrilldownSheet::AudienceDrilldownSheet(AudienceSector sector, QString ti
             [](const QString& phone) { openWhatsApp(phone); });
     m_list = new AudienceFacilityView;
     m_list->setModel(m_model);
-    keepRowsStillOnPress(m_list);
     m_list->setItemDelegate(m_delegate);
     m_stack->addWidget(m_list);
     layout->addWidget(m_stack, 1);

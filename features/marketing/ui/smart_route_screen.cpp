@@ -1,5 +1,4 @@
 #include "features/marketing/ui/smart_route_screen.h"
-#include "shell/ui/card_buttons.h"
 #include "features/marketing/ui/back_bar_column.h"
 
 #include "core/l10n/bilingual.h"
@@ -232,7 +231,6 @@ QWidget* SmartRouteScreen::buildResults() {
     m_list->setObjectName(QStringLiteral("RouteTimeline"));
     m_list->setModel(m_model);
     m_list->setItemDelegate(m_delegate);
-    keepRowsStillOnPress(m_list);
     m_list->setUniformItemSizes(true);
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setSelectionMode(QAbstractItemView::NoSelection);

@@ -261,8 +261,8 @@ TEST(VisibleWindow, TheScrollingContentLeavesRoomAtItsFootForAFloatingButton) {
     EXPECT_EQ(plainColumn->contentsMargins().bottom(), 88);
 }
 
-// A press on a row of a list that scrolls by pixels leaves the list where it is, even on a row cut by the view's
-// foot; the keyboard still brings the current row into view.
+// A press on a card's button in a list that scrolls by pixels leaves the list where it is, even on a row cut by
+// the view's foot; the keyboard still brings the current row into view.
 TEST(VisibleWindow, APressOnARowCutByTheViewsFootDoesNotScrollTheList) {
     QStringListModel model;
     QStringList rows;
@@ -273,7 +273,10 @@ TEST(VisibleWindow, APressOnARowCutByTheViewsFootDoesNotScrollTheList) {
     view.setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     view.setStyleSheet(QStringLiteral("QListView::item { height: 60px; }"));
     view.resize(300, 200);
-    keepRowsStillOnPress(&view);
+    // Each row one painted button, as card lists have: the press moves the ring to the pressed row.
+    CardButtons buttons(&view, [](int, const QRect& item) {
+        return std::vector<CardButtons::Button>{{item.adjusted(4, 4, -4, -4), QStringLiteral("Open"), true}};
+    });
     view.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
     QModelIndex cut;
@@ -294,8 +297,8 @@ TEST(VisibleWindow, APressOnARowCutByTheViewsFootDoesNotScrollTheList) {
     EXPECT_GT(view.verticalScrollBar()->value(), 0) << "the keyboard's current row stays out of view";
 }
 
-// A card lifted under the pointer comes down once the pointer is elsewhere, though no leave came (the pointer
-// went to another window, or the page moved under it).
+// A card lifted under the pointer comes down once the pointer is elsewhere, though no leave came (the page
+// moved under the still pointer, or the pointer went to another window).
 TEST(VisibleWindow, ALiftedCardComesDownOnceThePointerIsElsewhereWithoutALeave) {
     QWidget window;
     window.resize(400, 300);
@@ -307,7 +310,8 @@ TEST(VisibleWindow, ALiftedCardComesDownOnceThePointerIsElsewhereWithoutALeave) 
     QEnterEvent enter(QPointF(50, 50), QPointF(50, 50), card->mapToGlobal(QPointF(50, 50)));
     QApplication::sendEvent(card, &enter);
     ASSERT_TRUE(card->isHovered());
-    QCursor::setPos(window.mapToGlobal(QPoint(390, 290)));
+    // The page moves under the still pointer: no leave comes.
+    card->move(20, 180);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !card->isHovered(); }, 2000)) << "the card stays lifted";
     EXPECT_TRUE(QTest::qWaitFor([&] { return card->lift() == 0.0; }, 2000));
 }
