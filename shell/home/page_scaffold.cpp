@@ -46,7 +46,11 @@ void PageScaffold::setContent(QWidget* content) {
     m_viewport->hold(content);
     m_content = content;
     content->show();
-    if (m_quickActions) m_quickActions->raise();
+    if (m_quickActions) {
+        // Scrolled to its end, the content's last chips and buttons stand clear above the floating button.
+        leaveFootRoom(content, m_quickActions->sizeHint().height() + 2 * kFloatingMargin);
+        m_quickActions->raise();
+    }
 }
 
 ShellDrawer* PageScaffold::openDrawer() { return ShellDrawer::open(this); }

@@ -110,6 +110,11 @@ void CommandCenterPanel::resizeEvent(QResizeEvent* event) {
     layoutTiles();
 }
 
+void CommandCenterPanel::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LayoutDirectionChange) layoutTiles();
+}
+
 void CommandCenterPanel::layoutTiles() {
     const QRect card = cardRect();
     const bool rtl = layoutDirection() == Qt::RightToLeft;

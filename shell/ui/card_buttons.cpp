@@ -10,8 +10,41 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 
 #include <algorithm>
+
+namespace {
+
+// Turns the view's scrolling to the current row off while a press makes its row current.
+class StillOnPress : public QObject {
+  public:
+    explicit StillOnPress(QAbstractItemView* view) : QObject(view), m_view(view) {
+        setObjectName(QStringLiteral("StillOnPress"));
+        view->viewport()->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick) return false;
+        if (!m_view->hasAutoScroll()) return false;
+        m_view->setAutoScroll(false);
+        // The view handles the press after this filter; the scrolling comes back once it has.
+        QTimer::singleShot(0, m_view, [view = m_view] { view->setAutoScroll(true); });
+        return false;
+    }
+
+  private:
+    QAbstractItemView* m_view;
+};
+
+}  // namespace
+
+void keepRowsStillOnPress(QAbstractItemView* view) {
+    if (!view || view->findChild<StillOnPress*>(QStringLiteral("StillOnPress"), Qt::FindDirectChildrenOnly)) return;
+    new StillOnPress(view);
+}
 
 CardButtons::CardButtons(QAbstractItemView* view, ButtonsOf buttonsOf)
     : QObject(view), m_view(view), m_buttonsOf(std::move(buttonsOf)) {
@@ -52,6 +85,8 @@ CardButtons::CardButtons(QAbstractItemView* view, ButtonsOf buttonsOf)
             announce();
         });
     }
+    // Installed last, its filter sees a press first: before this one's own move of the ring to the pressed row.
+    keepRowsStillOnPress(view);
 }
 
 CardButtons* CardButtons::of(const QObject* view) {

@@ -20,6 +20,11 @@ class QPainter;
 //   connect(m_buttons, &CardButtons::pressed, this, [this](int row, int button) { ... });
 //   // in the delegate's paint, after the card:
 //   if (const CardButtons* keys = CardButtons::of(option.widget)) keys->paintRing(painter, index, button, rect);
+// A press on a card acts where it lands: a press that makes its row current (as CardButtons' ring does) does not
+// scroll the row into view under the pointer, where a row half under a floating bar would slide away and the
+// release hit another button or another row. The keyboard still brings the current row into view.
+void keepRowsStillOnPress(QAbstractItemView* view);
+
 class CardButtons : public QObject {
     Q_OBJECT
   public:

@@ -2,7 +2,9 @@
 
 #include "core/theme/app_theme.h"
 
+#include <QCursor>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
@@ -16,7 +18,11 @@ constexpr double kLiftPx = 6.0;
 
 HoverCard::HoverCard(QWidget* child, std::function<void()> onTap, Options options, QWidget* parent)
     : QWidget(parent), m_child(child), m_onTap(std::move(onTap)), m_options(options),
-      m_animation(new QVariantAnimation(this)) {
+      m_animation(new QVariantAnimation(this)), m_pointerCheck(new QTimer(this)) {
+    m_pointerCheck->setInterval(250);
+    connect(m_pointerCheck, &QTimer::timeout, this, [this] {
+        if (!isVisible() || !rect().contains(mapFromGlobal(QCursor::pos()))) setHovered(false);
+    });
     setObjectName(QStringLiteral("HoverCard"));
     setAttribute(Qt::WA_Hover);
     setMouseTracking(true);
@@ -52,6 +58,8 @@ void HoverCard::applyLift() {
 void HoverCard::setHovered(bool hovered) {
     if (hovered == m_hovered) return;
     m_hovered = hovered;
+    if (hovered) m_pointerCheck->start();
+    else m_pointerCheck->stop();
     m_animation->stop();
     m_animation->setStartValue(m_lift);
     m_animation->setEndValue(hovered ? 1.0 : 0.0);
@@ -66,6 +74,11 @@ void HoverCard::enterEvent(QEnterEvent* event) {
 void HoverCard::leaveEvent(QEvent* event) {
     setHovered(false);
     QWidget::leaveEvent(event);
+}
+
+void HoverCard::hideEvent(QHideEvent* event) {
+    setHovered(false);
+    QWidget::hideEvent(event);
 }
 
 void HoverCard::mousePressEvent(QMouseEvent* event) {

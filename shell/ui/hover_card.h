@@ -5,6 +5,8 @@
 #include <functional>
 #include <optional>
 
+class QTimer;
+
 class QVariantAnimation;
 
 // A card that lifts on hover (6 px up, primary border and glow, 250 ms ease-out). With onTap, a click anywhere
@@ -32,6 +34,7 @@ protected:
     void leaveEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void setHovered(bool hovered);
@@ -45,4 +48,7 @@ private:
     bool m_pressed = false;
     double m_lift = 0.0;
     QVariantAnimation* m_animation;
+    // While lifted, looks where the pointer is: a leave the window system never reports (the pointer gone to
+    // another window, the page scrolled under a still pointer) does not keep the card lifted.
+    QTimer* m_pointerCheck;
 };

@@ -6,6 +6,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 // Holds one row and moves it down inside its own rect while it enters.
@@ -19,10 +21,11 @@ public:
         m_offset = offset;
         placeRow();
     }
-    QSize sizeHint() const override { return m_row->sizeHint(); }
-    QSize minimumSizeHint() const override { return m_row->minimumSizeHint(); }
+    // A row's own minimum (a row that keeps its buttons' height) holds as it would in a layout of its own.
+    QSize sizeHint() const override { return m_row->sizeHint().expandedTo(m_row->minimumSize()); }
+    QSize minimumSizeHint() const override { return m_row->minimumSizeHint().expandedTo(m_row->minimumSize()); }
     bool hasHeightForWidth() const override { return m_row->hasHeightForWidth(); }
-    int heightForWidth(int w) const override { return m_row->heightForWidth(w); }
+    int heightForWidth(int w) const override { return std::max(m_row->heightForWidth(w), m_row->minimumHeight()); }
 
 protected:
     void resizeEvent(QResizeEvent*) override { placeRow(); }

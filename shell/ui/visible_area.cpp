@@ -1,9 +1,15 @@
 #include "shell/ui/visible_area.h"
 
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QEvent>
+#include <QLayout>
+#include <QScrollArea>
 #include <QScrollBar>
+#include <QVariant>
 #include <QWidget>
+
+#include <vector>
 
 VisibleArea::VisibleArea(QWidget* host, std::function<void()> changed, QObject* owner)
     : QObject(owner ? owner : host), m_host(host), m_changed(std::move(changed)) {
@@ -73,6 +79,43 @@ void placeInVisibleCorner(QWidget* floating, int margin, int lift) {
     const int y = seen.bottom() + 1 - margin - lift - size.height();
     floating->setGeometry(x, y, size.width(), size.height());
     floating->raise();
+}
+
+namespace {
+
+const char* const kFootRoomProperty = "trellonFootRoom";
+
+// Adds to the bottom margin of widget's layout what room asks beyond what was added before.
+void addFootRoom(QWidget* widget, int room) {
+    QLayout* layout = widget ? widget->layout() : nullptr;
+    if (!layout) return;
+    const int given = widget->property(kFootRoomProperty).toInt();
+    if (room <= given) return;
+    QMargins margins = layout->contentsMargins();
+    margins.setBottom(margins.bottom() + room - given);
+    layout->setContentsMargins(margins);
+    widget->setProperty(kFootRoomProperty, room);
+}
+
+bool scrollsVertically(const QScrollArea* area) {
+    return area->widget() && area->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff;
+}
+
+}  // namespace
+
+void leaveFootRoom(QWidget* host, int room, const QWidget* floating) {
+    if (!host || room <= 0) return;
+    std::vector<QScrollArea*> innermost;
+    for (QScrollArea* area : host->findChildren<QScrollArea*>()) {
+        if (!scrollsVertically(area) || (floating && floating->isAncestorOf(area))) continue;
+        bool holdsAnother = false;
+        for (const QScrollArea* inner : area->widget()->findChildren<QScrollArea*>())
+            holdsAnother = holdsAnother || (scrollsVertically(inner) && inner->isVisibleTo(area));
+        if (!holdsAnother) innermost.push_back(area);
+    }
+    // A list scrolls its rows itself and leaves its own room below them (a margin under its viewport).
+    if (innermost.empty() && !host->findChild<QAbstractItemView*>()) addFootRoom(host, room);
+    for (QScrollArea* area : innermost) addFootRoom(area->widget(), room);
 }
 
 namespace {

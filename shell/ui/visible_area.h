@@ -40,5 +40,11 @@ class VisibleArea : public QObject {
 // edges (the start edge in Arabic), raised above the content, at every height and scroll position. lift returns
 // any more room to keep free below it (none when unset).
 void keepInVisibleCorner(QWidget* floating, int margin, std::function<int()> lift = {});
+// Gives the content that scrolls in host room at its foot, so that scrolled to its end nothing stays under a
+// control floating there: every scrolling area of host that scrolls vertically and holds no such area itself
+// gets `room` more at the bottom of its content; where host has none, host's own layout gets it, unless host
+// holds a list (an item view leaves its own room under its rows). Once per area,
+// whatever the number of calls (a later call with more room adds the difference).
+void leaveFootRoom(QWidget* host, int room, const QWidget* floating = nullptr);
 // Places floating now as keepInVisibleCorner does (for a caller whose own layout moved it).
 void placeInVisibleCorner(QWidget* floating, int margin, int lift = 0);

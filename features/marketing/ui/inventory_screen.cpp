@@ -216,6 +216,11 @@ void InventoryScreen::resizeEvent(QResizeEvent* event) {
     placeRequestButton();
 }
 
+void InventoryScreen::changeEvent(QEvent* event) {
+    Page::changeEvent(event);
+    if (event->type() == QEvent::LayoutDirectionChange) placeRequestButton();
+}
+
 void InventoryScreen::placeRequestButton() {
     if (!m_request) return;
     m_request->resize(m_request->sizeHint().width() + 24, 52);

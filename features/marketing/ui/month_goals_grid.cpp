@@ -2,6 +2,7 @@
 
 #include "core/theme/text_styles.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -67,6 +68,12 @@ QSize MonthGoalsGrid::sizeHint() const { return {480, heightForWidth(480)}; }
 void MonthGoalsGrid::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     placeTiles();
+}
+
+// A language switch turns the page: the months run from the new start edge.
+void MonthGoalsGrid::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LayoutDirectionChange) placeTiles();
 }
 
 void MonthGoalsGrid::placeTiles() {

@@ -25,6 +25,7 @@ class MonthGoalsGrid : public QWidget {
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
   private:
     void placeTiles();

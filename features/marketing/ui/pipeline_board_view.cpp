@@ -7,6 +7,10 @@
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+#include <cstdlib>
 
 PipelineBoardView::PipelineBoardView(LeadListModel* leads, QWidget* parent) : QScrollArea(parent) {
     setFrameShape(QFrame::NoFrame);
@@ -34,6 +38,20 @@ PipelineBoardView::PipelineBoardView(LeadListModel* leads, QWidget* parent) : QS
     layout->addStretch(1);
     setWidget(row);
     setStyleSheet(QStringLiteral("QScrollArea, #PipelineBoardRow { background: transparent; }"));
+}
+
+void PipelineBoardView::wheelEvent(QWheelEvent* event) {
+    const QPoint turn = event->angleDelta();
+    QScrollBar* sideways = horizontalScrollBar();
+    if (std::abs(turn.y()) <= std::abs(turn.x()) || sideways->maximum() <= sideways->minimum()) {
+        QScrollArea::wheelEvent(event);
+        return;
+    }
+    // A notch (120) moves three steps, as a list's wheel does; turned down, towards the end edge (in either
+    // direction the bar's value grows towards the end).
+    const int steps = turn.y() * 3 * sideways->singleStep() / 120;
+    sideways->setValue(sideways->value() - steps);
+    event->accept();
 }
 
 PipelineColumn* PipelineBoardView::column(const QString& stageKey) const {

@@ -29,6 +29,11 @@ class PipelineBoardView : public QScrollArea {
     void leadTapped(const QString& leadId);
     void leadDropped(const QString& leadId, const QString& stageKey);
 
+  protected:
+    // The board has no height to scroll: a turn of the wheel that no column's list takes moves it sideways, so the
+    // columns past the window's edge come into view with a mouse wheel as with the scroll bar.
+    void wheelEvent(QWheelEvent* event) override;
+
   private:
     void startDrag(const QPixmap& picture, const QPoint& grabOffset, const QPoint& globalPos);
     void moveDrag(const QPoint& globalPos);

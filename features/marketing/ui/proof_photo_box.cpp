@@ -103,6 +103,11 @@ void ProofPhotoBox::resizeEvent(QResizeEvent* event) {
     placeRemove();
 }
 
+void ProofPhotoBox::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LayoutDirectionChange) placeRemove();
+}
+
 void ProofPhotoBox::placeRemove() {
     const int x = layoutDirection() == Qt::RightToLeft ? 8 : width() - m_remove->width() - 8;
     m_remove->move(x, 8);

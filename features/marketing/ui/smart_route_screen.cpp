@@ -76,7 +76,8 @@ SmartRouteScreen::SmartRouteScreen(std::shared_ptr<MarketingWorkspaceController>
     QVBoxLayout* outer = frame.outer;
     m_bar = frame.bar;
     m_bar->addAction(ShellDrawer::menuButton(this, Qt::white));
-    auto* body = new QVBoxLayout;
+    auto* body = new QBoxLayout(QBoxLayout::TopToBottom);
+    m_body = body;
     body->setContentsMargins(16, 12, 16, 0);
     body->setSpacing(12);
     // The filters scroll on their own, so a short window keeps room for the stops.
@@ -262,8 +263,15 @@ QWidget* SmartRouteScreen::buildResults() {
 
 void SmartRouteScreen::resizeEvent(QResizeEvent* event) {
     Page::resizeEvent(event);
+    // A wide window puts the filters in a column of their own beside the route, whole where the height allows;
+    // a narrow one stacks them above it, in at most half the height, where they scroll on their own.
+    const bool wide = width() >= kSideBySideWidth;
+    m_body->setDirection(wide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    m_filterScroll->setSizePolicy(QSizePolicy::Preferred, wide ? QSizePolicy::Preferred : QSizePolicy::Maximum);
+    m_filterScroll->setMinimumWidth(wide ? kFilterColumnWidth : 0);
+    m_filterScroll->setMaximumWidth(wide ? kFilterColumnWidth : QWIDGETSIZE_MAX);
     const int natural = m_filterScroll->widget()->sizeHint().height() + 2;
-    m_filterScroll->setMaximumHeight(std::min(natural, std::max(220, height() / 2)));
+    m_filterScroll->setMaximumHeight(wide ? QWIDGETSIZE_MAX : std::min(natural, std::max(220, height() / 2)));
 }
 
 void SmartRouteScreen::retranslate() {

@@ -18,6 +18,7 @@ class QComboBox;
 class QLabel;
 class QListView;
 class QPushButton;
+class QBoxLayout;
 class QScrollArea;
 class QStackedWidget;
 class RouteStopDelegate;
@@ -74,6 +75,9 @@ private:
 
     PrimaryAppBar* m_bar = nullptr;
     QScrollArea* m_filterScroll = nullptr;
+    QBoxLayout* m_body = nullptr;
+    static constexpr int kSideBySideWidth = 960;
+    static constexpr int kFilterColumnWidth = 400;
     QLabel* m_filterTitle = nullptr;
     QLabel* m_campaignLabel = nullptr;
     QLabel* m_audienceLabel = nullptr;

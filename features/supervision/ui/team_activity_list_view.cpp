@@ -21,6 +21,8 @@ TeamActivityListView::TeamActivityListView(TeamActivityListModel* model, QWidget
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
+    // The last card scrolls up clear of the page's floating Quick Actions.
+    setViewportMargins(0, 0, 0, kFootRoomPx);
     setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
     viewport()->setAutoFillBackground(false);
     verticalScrollBar()->setSingleStep(24);

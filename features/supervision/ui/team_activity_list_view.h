@@ -16,6 +16,8 @@ class TeamActivityListView : public QListView {
     Q_OBJECT
   public:
     static constexpr int kNearEndPx = 200;
+    // Room below the last card: the floating button's height and its margins.
+    static constexpr int kFootRoomPx = 88;
 
     TeamActivityListView(TeamActivityListModel* model, QWidget* parent = nullptr);
 

@@ -55,6 +55,7 @@ enum OutreachBody { outreachSkeletonBody = 0, outreachEmptyBody = 1, outreachLis
 
 constexpr int outreachListSpace = 16;
 constexpr int outreachListSpaceSelected = 90;
+constexpr int outreachListSpaceQuickActions = 88;
 
 struct OutreachKpi {
     const char* key;
@@ -324,8 +325,10 @@ void UsersOutreachCenterScreen::render(const UsersOutreachState& state) {
     else m_body->setCurrentIndex(outreachListBody);
 
     const bool selecting = !state.selectedUserIds.isEmpty();
-    static_cast<OutreachListView*>(m_list)->setBottomSpace(selecting ? outreachListSpaceSelected : outreachListSpace);
-    if (selecting) placeBulkBar();
+    // Without the bar, the last card scrolls up clear of the floating Quick Actions.
+    if (!selecting)
+        static_cast<OutreachListView*>(m_list)->setBottomSpace(m_scaffold->quickActions() ? outreachListSpaceQuickActions
+                                                                                         : outreachListSpace);
     m_bulkBar->setCount(state.selectedUserIds.size());
     m_bulkBar->setConvertEnabled(!state.isSubmitting);
     m_bulkBar->setVisible(selecting);
@@ -458,9 +461,16 @@ void UsersOutreachCenterScreen::placeBulkBar() {
     }
     const int width = std::max(0, seen.width() - inset - endInset);
     const int x = seen.left() + (layoutDirection() == Qt::RightToLeft ? endInset : inset);
-    m_bulkBar->setGeometry(x, seen.bottom() + 1 - bottom - UsersOutreachBulkBar::kHeight, width,
-                           UsersOutreachBulkBar::kHeight);
+    const int top = seen.bottom() + 1 - bottom - UsersOutreachBulkBar::kHeight;
+    m_bulkBar->setGeometry(x, top, width, UsersOutreachBulkBar::kHeight);
     m_bulkBar->raise();
+    // The list's foot leaves the room from the bar's top down, so the last rows scroll up clear of it: none stays
+    // under the bar out of reach, whether the bar rises above Quick Actions or the window shows part of the list.
+    if (!m_controller->state().selectedUserIds.isEmpty()) {
+        const int barTop = m_list->mapFrom(m_listArea, QPoint(0, top)).y();
+        static_cast<OutreachListView*>(m_list)->setBottomSpace(
+            std::max(outreachListSpaceSelected, m_list->height() - barTop + 12));
+    }
 }
 
 bool UsersOutreachCenterScreen::eventFilter(QObject* watched, QEvent* event) {

@@ -40,6 +40,19 @@ const QPoint kThirdColumn(890, 590);
 const QPoint kThirdColumnHigher(890, 470);
 const QRect kThirdColumnArea(730, 344, 336, 300);  // above where the message bar comes
 const std::string kThirdStage = "demo";
+// The outreach centre from the navigation bar, and its first card's tick.
+const QPoint kNavOutreach(352, 115);
+const QPoint kFirstCardTick(46, 459);
+const QRgb kBulkBarDark = qRgb(0x1E, 0x27, 0x33);
+// The distributor's console: "Onboard B2B Partner", the sheet's Pharmacy, and on the form its margin, the wheel
+// notches down to the territory section and the Governorate box there.
+const QPoint kOnboardPartner(334, 438);
+const QPoint kPharmacyCategory(288, 645);
+const QPoint kFormMargin(1150, 500);
+constexpr int kNotchesToTerritory = 18;
+const QPoint kGovernorateBox(343, 327);
+constexpr unsigned long kDown = 0xFF54;
+constexpr unsigned long kSpace = 0x20;
 // The drawer's lower strip, where its red Sign Out row is.
 const QRect kDrawerFoot(0, 550, 300, 170);
 
@@ -370,9 +383,8 @@ TEST_F(HostRoads, EachRoleSignsOutAndTheNextSignsInInAWindowThatKeepsItsSizeAndP
 
 // The host on a laptop's screen, its window framed by a window manager: the window, asked for at (10, 10) and
 // 1280 by 720, stays whole on the screen, frame and Close button included.
-class HostOnDesktop : public HostRoads, public ::testing::WithParamInterface<const char*> {
+class FramedHostRoads : public HostRoads {
 protected:
-    QString screenSize() const override { return QString::fromLatin1(GetParam()) + QStringLiteral("x24"); }
     bool withWindowManager() const override { return true; }
 
     // Takes where the window shows its content now: the window manager frames the login page and the signed-in
@@ -399,6 +411,11 @@ protected:
         ASSERT_NO_FATAL_FAILURE(followWindow());
         x().movePointer(park());
     }
+};
+
+class HostOnDesktop : public FramedHostRoads, public ::testing::WithParamInterface<const char*> {
+protected:
+    QString screenSize() const override { return QString::fromLatin1(GetParam()) + QStringLiteral("x24"); }
 };
 
 TEST_P(HostOnDesktop, TheFramedWindowStaysWholeAndAClickAfterTheDrawerClosedWithEscReachesThePage) {
@@ -470,6 +487,163 @@ TEST_P(HostOnDesktop, QuickActionsStandInTheWindowOnThePartnerHubsAndTheTeamFeed
 INSTANTIATE_TEST_SUITE_P(LaptopScreens, HostOnDesktop, ::testing::Values("1280x720", "1366x768"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                              return std::string("screen_") + info.param;
+                         });
+
+// One road of a desktop user per screen and language: the host framed by the window manager on a laptop's
+// screen, in English or in Arabic (switched in the drawer after the sign-in; the page mirrors, so every point
+// of the English layout is taken from the other edge).
+struct DesktopRoad {
+    const char* screen;
+    bool arabic;
+};
+
+class HostOnDesktopRoads : public FramedHostRoads, public ::testing::WithParamInterface<DesktopRoad> {
+protected:
+    QString screenSize() const override { return QString::fromLatin1(GetParam().screen) + QStringLiteral("x24"); }
+    static const DesktopRoad& road() { return GetParam(); }
+
+    // The window's point for a point of the English layout.
+    QPoint at(QPoint english) const {
+        const QPoint mirrored = m_arabic ? QPoint(m_window.width() - 1 - english.x(), english.y()) : english;
+        return m_window.topLeft() + mirrored;
+    }
+
+    void wheel(QPoint where, bool down, int notches) {
+        for (int i = 0; i < notches; ++i) x().click(where, static_cast<XClient::Button>(down ? 5 : 4));
+    }
+
+    // Signs in and, on an Arabic road, switches the language from the drawer.
+    void signInOnRoad(const QString& account) {
+        ASSERT_NO_FATAL_FAILURE(startFramedHost());
+        ASSERT_NO_FATAL_FAILURE(signIn(account));
+        ASSERT_NO_FATAL_FAILURE(followWindow());
+        if (road().arabic) {
+            ASSERT_NO_FATAL_FAILURE(switchLanguage(true));
+        }
+    }
+
+    // Switches the language in the drawer.
+    void switchLanguage(bool toArabic) {
+        const QImage before = x().grab(m_window);
+        x().click(at(kMenuButton));
+        x().movePointer(park());
+        ASSERT_TRUE(waitForChange(x(), m_window, before, 20000, 10000)) << "no drawer; " << shot("no-drawer");
+        ASSERT_TRUE(waitForStill(x(), m_window, 300, 10000));
+        const QImage drawer = x().grab(m_window);
+        // The switch's chosen half is blue; the other half follows it in reading order, to its right in the
+        // drawer of either language ("EN" then "عربي", or "عربي" then "EN" once mirrored).
+        const QRect foot = m_arabic ? QRect(m_window.right() - kDrawerFoot.width() + 1, m_window.top() + kDrawerFoot.top(),
+                                            kDrawerFoot.width(), kDrawerFoot.height())
+                                    : kDrawerFoot.translated(m_window.topLeft());
+        const std::optional<QPoint> chosen = centreOfColour(x(), foot.intersected(m_window), kPrimaryBlue, 500);
+        ASSERT_TRUE(chosen.has_value()) << "no language switch in the drawer; " << shot("no-language-switch");
+        x().click(*chosen + QPoint(kSwitchHalf, 0));
+        x().movePointer(park());
+        ASSERT_TRUE(waitForChange(x(), m_window, drawer, 20000, 10000)) << "the language stays; " << shot("no-switch");
+        m_arabic = toArabic;
+        ASSERT_TRUE(waitForStill(x(), m_window, 300, 10000));
+        x().pressKey(kEscape);
+        ASSERT_TRUE(waitForStill(x(), m_window, 500, 10000)) << shot("after-switch-unsettled");
+    }
+
+    // Back to English before the sign-out: the language is kept in the shared keyring for the next test.
+    void TearDown() override {
+        if (m_arabic && m_host && m_host->running() && m_signedIn) {
+            switchLanguage(false);
+        }
+        FramedHostRoads::TearDown();
+    }
+
+    QString language() const { return QString::fromLatin1(road().arabic ? "ar" : "en"); }
+
+    bool m_arabic = false;
+    // From the centre of the drawer language switch's one half to the other's.
+    static constexpr int kSwitchHalf = 68;
+};
+
+
+// The outreach centre with two users selected: the bulk bar, dark with its blue "Bulk Make Leads", stands whole
+// at the foot of the window. The second user is ticked from the keyboard, on the card below the first.
+TEST_P(HostOnDesktopRoads, TwoUsersSelectedShowTheBulkBarInTheWindow) {
+    ASSERT_NO_FATAL_FAILURE(signInOnRoad(QStringLiteral("med_rep")));
+    const int loads = server().countServed("GET", QStringLiteral("/marketing/users/follow-up/"));
+    x().click(at(kNavOutreach));
+    x().movePointer(park());
+    ASSERT_TRUE(waitUntil([&] { return server().countServed("GET", QStringLiteral("/marketing/users/follow-up/")) > loads; },
+                          15000))
+        << shot("no-outreach");
+    ASSERT_TRUE(waitForStill(x(), m_window, 500)) << shot("outreach-unsettled");
+    m_shots->save(QStringLiteral("outreach-") + language());
+    const QRect foot(m_window.left(), m_window.bottom() - 220, m_window.width(), 220);
+    EXPECT_LT(countPixels(x().grab(foot), kBulkBarDark, 2), 2000) << "a bulk bar before any selection";
+    x().click(at(kFirstCardTick));
+    x().pressKey(kDown);
+    x().pressKey(kSpace);
+    x().movePointer(park());
+    int dark = 0;
+    EXPECT_TRUE(waitForColour(x(), foot, kBulkBarDark, 30000, 10000, &dark))
+        << "no bulk bar at the window's foot (" << dark << " px); " << shot("no-bulk-bar");
+    ASSERT_TRUE(waitForStill(x(), m_window, 300, 10000));
+    const std::optional<QPoint> pill = centreOfColour(x(), foot, kBulkBarDark, 30000);
+    ASSERT_TRUE(pill.has_value()) << shot("no-pill");
+    const QRect button(pill->x() - m_window.width() / 2, pill->y() - 28, m_window.width(), 56);
+    EXPECT_GT(countPixels(x().grab(button.intersected(m_window)), kPrimaryBlue, 2), 2000)
+        << "no Bulk Make Leads on the bar; " << shot("no-bulk-button");
+    m_shots->save(QStringLiteral("two-selected-") + language());
+}
+
+// The onboarding form: Taiz chosen in Governorate, then the wheel turned over the box scrolls the form and
+// leaves the choice (another governorate would load its districts).
+TEST_P(HostOnDesktopRoads, TheWheelOverAChosenGovernorateScrollsTheFormAndKeepsTheChoice) {
+    ASSERT_NO_FATAL_FAILURE(signInOnRoad(QStringLiteral("distributor")));
+    QImage before = x().grab(m_window);
+    x().click(at(kOnboardPartner));
+    x().movePointer(park());
+    ASSERT_TRUE(waitForChange(x(), m_window, before, 20000, 10000)) << "no category sheet; " << shot("no-sheet");
+    ASSERT_TRUE(waitForStill(x(), m_window, 400, 10000));
+    before = x().grab(m_window);
+    x().click(at(kPharmacyCategory));
+    x().movePointer(park());
+    ASSERT_TRUE(waitForChange(x(), m_window, before, 20000, 10000)) << "no form; " << shot("no-form");
+    ASSERT_TRUE(waitForStill(x(), m_window, 500, 10000));
+    // Down the form by its margin, where no control takes the wheel, to the territory section.
+    wheel(at(kFormMargin), true, kNotchesToTerritory);
+    x().movePointer(park());
+    ASSERT_TRUE(waitForStill(x(), m_window, 500, 10000));
+    m_shots->save(QStringLiteral("territory-") + language());
+    const int regionLoads = server().countServed("GET", QStringLiteral("/marketing/regions/"));
+    x().click(at(kGovernorateBox));
+    ASSERT_TRUE(waitForStill(x(), m_window, 300, 10000));
+    for (int i = 0; i < 2; ++i) x().pressKey(kDown);  // the open list starts on Sanaa: Aden, Taiz
+    x().pressKey(kReturn);
+    ASSERT_TRUE(waitUntil([&] { return server().countServed("GET", QStringLiteral("/marketing/regions/")) > regionLoads; },
+                          10000))
+        << "choosing Taiz loaded no districts; " << shot("no-districts");
+    ASSERT_TRUE(waitForStill(x(), m_window, 500, 10000));
+    m_shots->save(QStringLiteral("taiz-chosen-") + language());
+    const int afterChoice = server().countServed("GET", QStringLiteral("/marketing/regions/"));
+    const QImage chosen = x().grab(m_window);
+
+    wheel(at(kGovernorateBox), true, 2);
+    x().movePointer(park());
+    EXPECT_TRUE(waitForChange(x(), m_window, chosen, 10000, 5000)) << "the form did not scroll; " << shot("not-scrolled");
+    ASSERT_TRUE(waitForStill(x(), m_window, 500, 10000));
+    EXPECT_EQ(server().countServed("GET", QStringLiteral("/marketing/regions/")), afterChoice)
+        << "the wheel changed the governorate; " << shot("choice-changed");
+    m_shots->save(QStringLiteral("wheel-over-box-") + language());
+    // Back to the console, whose menu opens the drawer for the sign-out.
+    const QImage form = x().grab(m_window);
+    x().click(at(kMenuButton));
+    x().movePointer(park());
+    ASSERT_TRUE(waitForChange(x(), m_window, form, 20000, 10000)) << "the back arrow stays; " << shot("no-back");
+    ASSERT_TRUE(waitForStill(x(), m_window, 500, 10000));
+}
+
+INSTANTIATE_TEST_SUITE_P(LaptopScreens, HostOnDesktopRoads,
+                         ::testing::Values(DesktopRoad{"1280x720", false}, DesktopRoad{"1280x720", true},
+                                           DesktopRoad{"1366x768", false}, DesktopRoad{"1366x768", true}),
+                         [](const ::testing::TestParamInfo<DesktopRoad>& info) {
+                             return std::string("screen_") + info.param.screen + (info.param.arabic ? "_ar" : "_en");
                          });
 
 }  // namespace

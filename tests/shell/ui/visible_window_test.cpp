@@ -5,6 +5,7 @@
 #include "shell/ui/floating_action_button.h"
 #include "shell/ui/form_field.h"
 #include "shell/ui/form_scroller.h"
+#include "shell/ui/hover_card.h"
 #include "shell/ui/message_clearance.h"
 #include "shell/ui/page_viewport.h"
 #include "shell/ui/popup_inside_window.h"
@@ -14,6 +15,9 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QCursor>
+#include <QEnterEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
@@ -211,6 +215,105 @@ TEST(VisibleWindow, APopUpOpensInsideTheWindow) {
         EXPECT_EQ(placed.topLeft() - origin, c.expected);
         EXPECT_EQ(placed.size(), menu);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A floating button's foot room goes to the content that scrolls: the innermost scrolling area of the host gets
+// it below its content once, however often it is asked; a host with none takes it in its own layout.
+TEST(VisibleWindow, TheScrollingContentLeavesRoomAtItsFootForAFloatingButton) {
+    QWidget host;
+    auto* column = new QVBoxLayout(&host);
+    auto* outer = new QScrollArea;
+    auto* outerBody = new QWidget;
+    auto* outerColumn = new QVBoxLayout(outerBody);
+    auto* inner = new QScrollArea;
+    auto* innerBody = new QWidget;
+    auto* innerColumn = new QVBoxLayout(innerBody);
+    innerColumn->setContentsMargins(0, 0, 0, 10);
+    innerColumn->addWidget(new QPushButton(QStringLiteral("Last chip")));
+    inner->setWidget(innerBody);
+    outerColumn->addWidget(inner);
+    outer->setWidget(outerBody);
+    column->addWidget(outer);
+    auto* sideways = new QScrollArea;  // scrolls only sideways: no room for it
+    sideways->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    sideways->setWidget(new QWidget);
+    sideways->widget()->setLayout(new QVBoxLayout);
+    column->addWidget(sideways);
+    const int outerFoot = outerColumn->contentsMargins().bottom();
+    const int sidewaysFoot = sideways->widget()->layout()->contentsMargins().bottom();
+
+    leaveFootRoom(&host, 88);
+    leaveFootRoom(&host, 88);
+    EXPECT_EQ(innerColumn->contentsMargins().bottom(), 98);
+    EXPECT_EQ(outerColumn->contentsMargins().bottom(), outerFoot) << "room given twice, to the outer area as well";
+    EXPECT_EQ(sideways->widget()->layout()->contentsMargins().bottom(), sidewaysFoot);
+    leaveFootRoom(&host, 100);
+    EXPECT_EQ(innerColumn->contentsMargins().bottom(), 110);
+
+    QWidget plain;
+    auto* plainColumn = new QVBoxLayout(&plain);
+    plainColumn->setContentsMargins(0, 0, 0, 0);
+    leaveFootRoom(&plain, 88);
+    EXPECT_EQ(plainColumn->contentsMargins().bottom(), 88);
+}
+
+// A press on a card's button in a list that scrolls by pixels leaves the list where it is, even on a row cut by
+// the view's foot; the keyboard still brings the current row into view.
+TEST(VisibleWindow, APressOnARowCutByTheViewsFootDoesNotScrollTheList) {
+    QStringListModel model;
+    QStringList rows;
+    for (int i = 0; i < 30; ++i) rows << QStringLiteral("Row %1").arg(i);
+    model.setStringList(rows);
+    QListView view;
+    view.setModel(&model);
+    view.setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    view.setStyleSheet(QStringLiteral("QListView::item { height: 60px; }"));
+    view.resize(300, 200);
+    // Each row one painted button, as card lists have: the press moves the ring to the pressed row.
+    CardButtons buttons(&view, [](int, const QRect& item) {
+        return std::vector<CardButtons::Button>{{item.adjusted(4, 4, -4, -4), QStringLiteral("Open"), true}};
+    });
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    QModelIndex cut;
+    for (int r = 0; r < 30 && !cut.isValid(); ++r) {
+        const QModelIndex index = model.index(r, 0);
+        if (view.visualRect(index).bottom() > view.viewport()->height()) cut = index;
+    }
+    ASSERT_TRUE(cut.isValid());
+    const QPoint inView(20, (view.visualRect(cut).top() + view.viewport()->height()) / 2);
+    ASSERT_EQ(view.indexAt(inView), cut);
+    QTest::mousePress(view.viewport(), Qt::LeftButton, {}, inView);
+    EXPECT_EQ(view.verticalScrollBar()->value(), 0);
+    EXPECT_EQ(view.indexAt(inView), cut) << "the row moved from under the pointer";
+    QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, inView);
+    EXPECT_EQ(view.currentIndex(), cut);
+    settle();
+    QTest::keyClick(&view, Qt::Key_Down);
+    EXPECT_GT(view.verticalScrollBar()->value(), 0) << "the keyboard's current row stays out of view";
+}
+
+// A card lifted under the pointer comes down once the pointer is elsewhere, though no leave came (the page
+// moved under the still pointer, or the pointer went to another window).
+TEST(VisibleWindow, ALiftedCardComesDownOnceThePointerIsElsewhereWithoutALeave) {
+    QWidget window;
+    window.resize(400, 300);
+    auto* card = new HoverCard(new QLabel(QStringLiteral("Stock")), [] {}, {}, &window);
+    card->setGeometry(20, 20, 200, 100);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QCursor::setPos(card->mapToGlobal(QPoint(50, 50)));
+    QEnterEvent enter(QPointF(50, 50), QPointF(50, 50), card->mapToGlobal(QPointF(50, 50)));
+    QApplication::sendEvent(card, &enter);
+    ASSERT_TRUE(card->isHovered());
+    // The page moves under the still pointer: no leave comes.
+    card->move(20, 180);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !card->isHovered(); }, 2000)) << "the card stays lifted";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return card->lift() == 0.0; }, 2000));
 }
 
 }  // namespace

@@ -425,3 +425,48 @@ TEST_F(LeadDetailTest, WhatsAppGreetsTheDoctorInEachLanguage) {
     }
     switchLanguageForTests(QStringLiteral("en"));
 }
+
+// The month grid runs from the start edge of the language in force, also after a switch on the open page.
+TEST(MonthGoalsGridTest, TheMonthsRunFromTheStartEdgeAfterEveryLanguageSwitch) {
+    QWidget page;
+    page.setLayoutDirection(Qt::LeftToRight);
+    auto* grid = new MonthGoalsGrid(&page);
+    page.resize(600, 300);
+    grid->resize(600, 300);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    const auto januaryAtLeft = [&] { return grid->tile(0)->geometry().left() < grid->tile(1)->geometry().left(); };
+    EXPECT_TRUE(januaryAtLeft());
+    page.setLayoutDirection(Qt::RightToLeft);
+    EXPECT_FALSE(januaryAtLeft()) << "January not at the right in Arabic";
+    page.setLayoutDirection(Qt::LeftToRight);
+    EXPECT_TRUE(januaryAtLeft()) << "the grid stays right to left after the switch back";
+}
+
+namespace {
+
+// The two buttons under the stage card show whole, at the host's window and a narrower one, in both languages,
+// once the sections have entered.
+TEST_F(LeadDetailTest, TheLogFieldVisitButtonShowsWhole) {
+    holdLeads({richLead("4", "new", {})});
+    for (const char* language : {"en", "ar"}) {
+        SCOPED_TRACE(language);
+        switchLanguageForTests(QString::fromLatin1(language));
+        auto screen = openDetail(QStringLiteral("4"));
+        screen->resize(1280, 512);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !screen->sections()->isAnimating(); }, 10000));
+        settle();
+        auto* button = screen->findChild<QPushButton*>(QStringLiteral("LogFieldVisit"));
+        ASSERT_NE(button, nullptr);
+        // Scrolled into the middle of the view: what of it shows is all of it.
+        auto* scroll = screen->findChild<QScrollArea*>();
+        ASSERT_NE(scroll, nullptr);
+        scroll->ensureWidgetVisible(button, 0, 100);
+        settle();
+        EXPECT_EQ(button->visibleRegion().boundingRect().size(), button->size());
+        EXPECT_GE(button->height(), 50);
+    }
+    switchLanguageForTests(QStringLiteral("en"));
+}
+
+}  // namespace

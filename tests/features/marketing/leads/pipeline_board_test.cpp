@@ -28,6 +28,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QWheelEvent>
+#include <QApplication>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -99,6 +101,38 @@ TEST_F(PipelineBoardTest, ColumnsHoldTheirExactStageAndAStagelessLeadStandsInNew
     screen->setViewMode(PipelineBoardScreen::ViewMode::kanban);
     settle();
     saveScreenshot(screen.get(), QStringLiteral("pipeline_board_kanban_420_en"));
+}
+
+// The six columns are wider than the window: the wheel turned over the board brings the last ones into view,
+// in both languages, and back.
+TEST_F(PipelineBoardTest, TheWheelOverTheBoardBringsTheColumnsPastTheWindowsEdgeIntoView) {
+    holdLeads({richLead("1", "new")});
+    auto screen = openBoard();
+    waitForOpening(*screen);
+    screen->setViewMode(PipelineBoardScreen::ViewMode::kanban);
+    settle();
+    PipelineBoardView* board = screen->boardView();
+    QScrollBar* sideways = board->horizontalScrollBar();
+    ASSERT_GT(sideways->maximum(), 0) << "the board fits: nothing to try";
+    for (const char* language : {"en", "ar"}) {
+        SCOPED_TRACE(language);
+        switchLanguageForTests(QString::fromLatin1(language));
+        settle();
+        sideways->setValue(0);
+        // Over the board's own margin, where no column's list takes the wheel.
+        const QPoint at(board->viewport()->width() / 2, 4);
+        for (int notch = 0; notch < 40; ++notch) {
+            QWheelEvent down(at, board->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                             Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(board->viewport(), &down);
+        }
+        EXPECT_EQ(sideways->value(), sideways->maximum());
+        QWheelEvent up(at, board->viewport()->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                       Qt::NoScrollPhase, false);
+        QApplication::sendEvent(board->viewport(), &up);
+        EXPECT_LT(sideways->value(), sideways->maximum());
+    }
+    switchLanguageForTests(QStringLiteral("en"));
 }
 
 TEST_F(PipelineBoardTest, DeployShowsOnlyInTheListForManagementRolesOnUnconvertedLeads) {

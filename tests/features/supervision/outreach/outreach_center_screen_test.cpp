@@ -28,6 +28,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QtTest/QTest>
 
@@ -117,12 +118,13 @@ TEST_F(OutreachCenterScreenTest, EmptyResultShowsItsTextAndFailuresShowRed) {
 
 TEST_F(OutreachCenterScreenTest, SelectionShowsTheBulkBarAndMakesRoomForIt) {
     auto screen = openScreen();
-    EXPECT_EQ(screen->listBottomSpace(), 16);
+    EXPECT_EQ(screen->listBottomSpace(), 88);  // clear of Quick Actions
     EXPECT_TRUE(screen->bulkBar()->isHidden());
     click(*screen, 0, FollowUpUserDelegate::Part::checkBox);
     EXPECT_EQ(screen->controller()->state().selectedUserIds, (QList<qint64>{1}));
     EXPECT_FALSE(screen->bulkBar()->isHidden());
-    EXPECT_EQ(screen->listBottomSpace(), 90);
+    EXPECT_GE(screen->listBottomSpace(), 90);
+    EXPECT_EQ(screen->bulkBar()->countText(), "1 user selected");
     screen->selectAllButton()->click();
     EXPECT_EQ(screen->bulkBar()->countText(), "3 users selected");
     screen->refreshButton()->click();
@@ -130,7 +132,54 @@ TEST_F(OutreachCenterScreenTest, SelectionShowsTheBulkBarAndMakesRoomForIt) {
     EXPECT_EQ(screen->controller()->state().selectedUserIds.size(), 3);  // a refresh keeps the selection
     screen->bulkBar()->closeButton()->click();
     EXPECT_TRUE(screen->bulkBar()->isHidden());
-    EXPECT_EQ(screen->listBottomSpace(), 16);
+    EXPECT_EQ(screen->listBottomSpace(), 88);
+}
+
+// Scrolled to its end, the list's last card stands clear above the bulk bar, at a wide window (the bar beside
+// Quick Actions) and a narrow one (the bar risen above it); a press on the tick of a card half out of the view
+// ticks that card where the pointer is, and the list does not move under the pointer.
+TEST_F(OutreachCenterScreenTest, NoCardStaysUnderTheBulkBarAndATickHalfOutOfViewIsTickedWhereItIs) {
+    users(followUpPage(followUpUsers(1, 12), false, {{"total_users_count", 12}}));
+    for (const int width : {1000, 560}) {
+        SCOPED_TRACE(width);
+        auto screen = openScreen();
+        screen->resize(width, 700);
+        screen->controller()->toggleSelection(1);
+        QListView* list = screen->list();
+        ASSERT_TRUE(settle([&] { return !screen->bulkBar()->isHidden(); }));
+        spin(50);
+        QScrollBar* bar = list->verticalScrollBar();
+        bar->setValue(bar->maximum());
+        const int lastRow = list->model()->rowCount() - 1;
+        const QRect last = list->visualRect(list->model()->index(lastRow, 0));
+        const QPoint lastFoot = list->viewport()->mapTo(screen.get(), QPoint(0, last.bottom()));
+        const QPoint barTop = screen->bulkBar()->mapTo(screen.get(), QPoint(0, 0));
+        EXPECT_LT(lastFoot.y(), barTop.y()) << "the last card ends under the bulk bar";
+
+        // A card cut by the view's foot: its tick is pressed in the part that shows.
+        bar->setValue(0);
+        int row = 0;
+        QRect cut;
+        for (; row <= lastRow; ++row) {
+            cut = list->visualRect(list->model()->index(row, 0));
+            if (cut.bottom() > list->viewport()->height()) break;
+        }
+        ASSERT_LE(row, lastRow);
+        // Scrolled until the card shows its upper half only, its tick's row included.
+        bar->setValue(bar->value() + cut.center().y() + 12 - list->viewport()->height());
+        cut = list->visualRect(list->model()->index(row, 0));
+        ASSERT_GT(cut.bottom(), list->viewport()->height());
+        const QRect tick = screen->delegate()->partRect(FollowUpUserDelegate::Part::checkBox, cut,
+                                                       *screen->model()->userAt(row), list->layoutDirection());
+        ASSERT_LT(tick.center().y(), list->viewport()->height()) << "the tick itself is out of view";
+        const int before = bar->value();
+        const qint64 user = screen->model()->userAt(row)->id;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, tick.center());
+        EXPECT_EQ(bar->value(), before) << "the list moved under the pointer";
+        EXPECT_TRUE(screen->controller()->state().selectedUserIds.contains(user));
+        EXPECT_EQ(screen->openSheet(), nullptr) << "the release opened another button's sheet";
+        screen->controller()->clearSelection();
+    }
 }
 
 TEST_F(OutreachCenterScreenTest, BulkSheetCarriesTheCountAndNoCampaignWithoutCampaigns) {
