@@ -30,13 +30,3 @@ QString isolate(const QString& text) {
     }
     return QChar(firstStrongIsolate) + text + QChar(popIsolate);
 }
-
-QString countText(qint64 count, const EnglishCountForms& english, const ArabicCountForms& arabic) {
-    const QString digits = QString::number(count);
-    if (!isArabic()) return digits + (count == 1 ? english.one : english.other);
-    const qint64 lastTwo = (count < 0 ? -count : count) % 100;
-    if (count == 1) return digits + arabic.one;
-    if (count == 2) return digits + arabic.two;
-    if (lastTwo >= 3 && lastTwo <= 10) return digits + arabic.few;
-    return digits + arabic.other;
-}

@@ -29,19 +29,3 @@ QString ltr(const QString& value);
 // its own reading order (an English server message stays left to right, an Arabic one right to left) inside
 // the text around it. Empty text and text already isolated come back as they are.
 QString isolate(const QString& text);
-
-// The words after a count, in the plural form the language in force gives that count: English has one and
-// other; Arabic has one, two (the dual), few (counts ending in 3 to 10) and the singular form after the others.
-//   countText(n, {" user selected", " users selected"}, {" مستخدم محدد", " مستخدمان محددان", " مستخدمين محددين", " مستخدم محدد"})
-struct EnglishCountForms {
-    QString one;
-    QString other;
-};
-struct ArabicCountForms {
-    QString one;
-    QString two;
-    QString few;
-    QString other;
-};
-// The count's digits followed by its form.
-QString countText(qint64 count, const EnglishCountForms& english, const ArabicCountForms& arabic);

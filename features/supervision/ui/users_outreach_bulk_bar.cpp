@@ -55,9 +55,7 @@ void UsersOutreachBulkBar::retranslate() {
 }
 
 QString UsersOutreachBulkBar::countText() const {
-    return ::countText(m_count, {QStringLiteral(" user selected"), QStringLiteral(" users selected")},
-                       {QStringLiteral(" مستخدم محدد"), QStringLiteral(" مستخدمان محددان"),
-                        QStringLiteral(" مستخدمين محددين"), QStringLiteral(" مستخدم محدد")});
+    return QString::number(m_count) + tr2(" users selected", " مستخدم محدد");
 }
 
 void UsersOutreachBulkBar::setCount(qsizetype count) {

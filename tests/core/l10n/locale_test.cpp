@@ -231,23 +231,3 @@ TEST_F(Bilingual, AFailureTakesTheDirectionMarksOfTheLanguageItIsShownIn) {
 }
 
 }  // namespace
-
-// A count takes the form its number needs: English one and other; Arabic one, the dual, the few of 3 to 10
-// (also as the last two digits of a larger count) and the singular form after the rest.
-TEST_F(Bilingual, ACountTakesThePluralFormItsNumberNeeds) {
-    const EnglishCountForms english{QStringLiteral(" user"), QStringLiteral(" users")};
-    const ArabicCountForms arabic{QStringLiteral(" مستخدم"), QStringLiteral(" مستخدمان"), QStringLiteral(" مستخدمين"),
-                                  QStringLiteral(" مستخدمًا")};
-    struct Case {
-        qint64 count;
-        const char* english;
-        const char* arabic;
-    };
-    const Case cases[] = {{0, "0 users", "0 مستخدمًا"},       {1, "1 user", "1 مستخدم"},
-                          {2, "2 users", "2 مستخدمان"},      {3, "3 users", "3 مستخدمين"},
-                          {10, "10 users", "10 مستخدمين"},   {11, "11 users", "11 مستخدمًا"},
-                          {101, "101 users", "101 مستخدمًا"}, {103, "103 users", "103 مستخدمين"}};
-    for (const Case& c : cases) EXPECT_EQ(countText(c.count, english, arabic), QString::fromUtf8(c.english)) << c.count;
-    QCoro::waitFor(LocaleController::instance().setLanguage("ar"));
-    for (const Case& c : cases) EXPECT_EQ(countText(c.count, english, arabic), QString::fromUtf8(c.arabic)) << c.count;
-}

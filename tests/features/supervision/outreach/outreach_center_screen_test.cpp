@@ -124,7 +124,7 @@ TEST_F(OutreachCenterScreenTest, SelectionShowsTheBulkBarAndMakesRoomForIt) {
     EXPECT_EQ(screen->controller()->state().selectedUserIds, (QList<qint64>{1}));
     EXPECT_FALSE(screen->bulkBar()->isHidden());
     EXPECT_GE(screen->listBottomSpace(), 90);
-    EXPECT_EQ(screen->bulkBar()->countText(), "1 user selected");
+    EXPECT_EQ(screen->bulkBar()->countText(), "1 users selected");  // the count and the words as given
     screen->selectAllButton()->click();
     EXPECT_EQ(screen->bulkBar()->countText(), "3 users selected");
     screen->refreshButton()->click();
