@@ -59,7 +59,15 @@ LeadDetailScreen::LeadDetailScreen(QString leadId, std::shared_ptr<MarketingWork
     retranslate();
 
     connect(m_workspace.get(), &MarketingWorkspaceController::stateChanged, this,
-            [this](const MarketingWorkspaceState&, const MarketingWorkspaceState& current) { render(current); });
+            [this](const MarketingWorkspaceState& previous, const MarketingWorkspaceState& current) {
+                // A failed load of the list keeps its own text on the error page, also once it has been told.
+                if (!current.leadsFailed) {
+                    m_loadFailure.reset();
+                } else if (!previous.leadsFailed && current.errorMessage) {
+                    m_loadFailure = current.errorMessage;
+                }
+                render(current);
+            });
     connect(&currentRoleEntry(), &CurrentRoleEntry::changed, this, [this] {
         if (m_lead) showLead(*m_lead);
     });
@@ -204,6 +212,8 @@ void LeadDetailScreen::render(const MarketingWorkspaceState& state) {
         }
     }
     // A lead that has been shown stays, also while a reload has emptied the list.
+    m_leadsFailed = state.leadsFailed;
+    retranslateErrorText();
     m_pages->setCurrentWidget(m_lead ? m_leadPage : m_errorPage);
 }
 

@@ -94,6 +94,7 @@ class LeadDetailScreen : public Page {
     void fillTimeline(const Lead& lead);
     QLabel* sectionTitle();
     void updateBarTitle();
+    void retranslateErrorText();
 
     QString m_id;
     std::shared_ptr<MarketingWorkspaceController> m_workspace;
@@ -106,6 +107,9 @@ class LeadDetailScreen : public Page {
     QWidget* m_errorPage = nullptr;
     QLabel* m_errorTitle = nullptr;
     QLabel* m_errorText = nullptr;
+    // Whether the list the lead is looked up in failed to load, and that load's failure text.
+    bool m_leadsFailed = false;
+    std::optional<QString> m_loadFailure;
     QToolButton* m_errorBack = nullptr;
     QWidget* m_leadPage = nullptr;
     QWidget* m_topBar = nullptr;
