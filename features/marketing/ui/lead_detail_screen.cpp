@@ -17,6 +17,7 @@
 #include "shell/ui/elided_label.h"
 #include "shell/ui/icons.h"
 #include "shell/ui/staggered_list.h"
+#include "shell/ui/state_messages.h"
 #include "shell/ui/value_ring.h"
 
 #include <QHBoxLayout>
@@ -60,12 +61,7 @@ LeadDetailScreen::LeadDetailScreen(QString leadId, std::shared_ptr<MarketingWork
 
     connect(m_workspace.get(), &MarketingWorkspaceController::stateChanged, this,
             [this](const MarketingWorkspaceState& previous, const MarketingWorkspaceState& current) {
-                // A failed load of the list keeps its own text on the error page, also once it has been told.
-                if (!current.leadsFailed) {
-                    m_loadFailure.reset();
-                } else if (!previous.leadsFailed && current.errorMessage) {
-                    m_loadFailure = current.errorMessage;
-                }
+                keepLoadFailure(m_loadFailure, previous.leadsFailed, current.leadsFailed, current.errorMessage);
                 render(current);
             });
     connect(&currentRoleEntry(), &CurrentRoleEntry::changed, this, [this] {

@@ -120,12 +120,7 @@ TeamActivityFeedScreen::TeamActivityFeedScreen(QWidget* parent) : Page(parent) {
                        [controller = operationRef(m_controller)] { controller->clearMessages(); });
     connect(m_controller.get(), &TeamActivityFeedController::stateChanged, this,
             [this](const TeamActivityFeedState& previous, const TeamActivityFeedState& current) {
-                // A failed load keeps its own text on the emptied feed, also once it has been told.
-                if (!current.activitiesFailed) {
-                    m_loadFailure.reset();
-                } else if (!previous.activitiesFailed && current.errorMessage) {
-                    m_loadFailure = current.errorMessage;
-                }
+                keepLoadFailure(m_loadFailure, previous.activitiesFailed, current.activitiesFailed, current.errorMessage);
                 render(current);
                 m_messages->show({previous.successMessage, current.successMessage},
                                  {previous.errorMessage, current.errorMessage});
