@@ -122,3 +122,11 @@ void showOutcomeWhenDone(QWidget* page, QCoro::Task<Outcome> operation) {
         co_await showingOutcome(anchor, std::move(operation));
     }(OutcomeAnchor(page), std::move(operation)));
 }
+
+void keepLoadFailure(std::optional<QString>& kept, bool wasFailed, bool failed, const std::optional<QString>& error) {
+    if (!failed) {
+        kept.reset();
+    } else if (!wasFailed && error) {
+        kept = error;
+    }
+}

@@ -126,3 +126,8 @@ void showFollowUp(const OutcomeAnchor& anchor, const Outcome& outcome);
 QCoro::Task<Outcome> showingOutcome(OutcomeAnchor anchor, QCoro::Task<Outcome> operation);
 // The same, for a page that only tells the outcome: runs on by itself.
 void showOutcomeWhenDone(QWidget* page, QCoro::Task<Outcome> operation);
+
+// The failure text a list emptied by a failed load shows in place of its empty text: taken from the error text when
+// the load turns failed, kept after that text has been told and cleared, dropped once a load no longer fails.
+//   keepLoadFailure(m_loadFailure, previous.leadsFailed, current.leadsFailed, current.errorMessage);
+void keepLoadFailure(std::optional<QString>& kept, bool wasFailed, bool failed, const std::optional<QString>& error);

@@ -17,6 +17,7 @@
 #include "shell/ui/elided_label.h"
 #include "shell/ui/icons.h"
 #include "shell/ui/staggered_list.h"
+#include "shell/ui/state_messages.h"
 #include "shell/ui/value_ring.h"
 
 #include <QHBoxLayout>
@@ -59,7 +60,10 @@ LeadDetailScreen::LeadDetailScreen(QString leadId, std::shared_ptr<MarketingWork
     retranslate();
 
     connect(m_workspace.get(), &MarketingWorkspaceController::stateChanged, this,
-            [this](const MarketingWorkspaceState&, const MarketingWorkspaceState& current) { render(current); });
+            [this](const MarketingWorkspaceState& previous, const MarketingWorkspaceState& current) {
+                keepLoadFailure(m_loadFailure, previous.leadsFailed, current.leadsFailed, current.errorMessage);
+                render(current);
+            });
     connect(&currentRoleEntry(), &CurrentRoleEntry::changed, this, [this] {
         if (m_lead) showLead(*m_lead);
     });
@@ -205,6 +209,8 @@ void LeadDetailScreen::render(const MarketingWorkspaceState& state) {
         }
     }
     // A lead that has been shown stays, also while a reload has emptied the list.
+    m_leadsFailed = state.leadsFailed;
+    retranslateErrorText();
     m_pages->setCurrentWidget(m_lead ? m_leadPage : m_errorPage);
 }
 

@@ -97,6 +97,7 @@ class LeadDetailScreen : public Page {
     QLabel* sectionTitle();
     // The header collapses by what the page has scrolled; the bar shows the title once it has gone.
     void followScroll();
+    void retranslateErrorText();
 
     QString m_id;
     std::shared_ptr<MarketingWorkspaceController> m_workspace;
@@ -109,6 +110,9 @@ class LeadDetailScreen : public Page {
     QWidget* m_errorPage = nullptr;
     QLabel* m_errorTitle = nullptr;
     QLabel* m_errorText = nullptr;
+    // Whether the list the lead is looked up in failed to load, and that load's failure text.
+    bool m_leadsFailed = false;
+    std::optional<QString> m_loadFailure;
     QToolButton* m_errorBack = nullptr;
     QWidget* m_leadPage = nullptr;
     QWidget* m_topBar = nullptr;

@@ -189,9 +189,17 @@ QWidget* LeadDetailScreen::buildGoalsCard() {
     return wrap;
 }
 
+void LeadDetailScreen::retranslateErrorText() {
+    // A lead missing from a list whose load failed shows that failure, never that no lead matches.
+    m_errorText->setText(m_leadsFailed
+                             ? m_loadFailure.value_or(tr2("The leads could not be loaded. Refresh (F5) to try again.",
+                                                          "تعذر تحميل العملاء. حدّث الصفحة (F5) للمحاولة مجدداً."))
+                             : tr2("No leads match your criteria.", "لا توجد أهداف تطابق معايير البحث."));
+}
+
 void LeadDetailScreen::retranslate() {
     m_errorTitle->setText(tr2("Error", "خطأ"));
-    m_errorText->setText(tr2("No leads match your criteria.", "لا توجد أهداف تطابق معايير البحث."));
+    retranslateErrorText();
     for (const auto& [key, label] : m_contactLabels) {
         for (const ContactLook& look : kContacts)
             if (key == QLatin1String(look.key)) label->setText(tr2(look.english, look.arabic));

@@ -78,12 +78,7 @@ PipelineBoardScreen::PipelineBoardScreen(std::shared_ptr<MarketingWorkspaceContr
     });
     connect(m_workspace.get(), &MarketingWorkspaceController::stateChanged, this,
             [this](const MarketingWorkspaceState& previous, const MarketingWorkspaceState& current) {
-                // A failed load of the list keeps its own text on the emptied board, also once it has been told.
-                if (!current.leadsFailed) {
-                    m_loadFailure.reset();
-                } else if (!previous.leadsFailed && current.errorMessage) {
-                    m_loadFailure = current.errorMessage;
-                }
+                keepLoadFailure(m_loadFailure, previous.leadsFailed, current.leadsFailed, current.errorMessage);
                 render(current);
                 m_messages->show({previous.successMessage, current.successMessage},
                                  {previous.errorMessage, current.errorMessage});

@@ -7,13 +7,12 @@
 #include "features/partners/ui/turnkey_icons.h"
 #include "features/partners/ui/turnkey_look.h"
 #include "shell/ui/bottom_sheet.h"
+#include "shell/ui/list_tile.h"
 #include "shell/ui/page.h"
-#include "shell/ui/literal_text.h"
 
 #include <QFrame>
 #include <QLabel>
 #include <QPointer>
-#include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -27,17 +26,17 @@ TenantInfrastructureSheet::TenantInfrastructureSheet(Actions actions, QWidget* p
     m_title->setFont(appFont(20, 800));
     m_title->setContentsMargins(8, 0, 8, 12);
     layout->addWidget(m_title);
-    QPushButton* hire = addEntry(QStringLiteral("BuilderHire"), QStringLiteral("person_add"), turnkey_look::kHospitalBlue,
-                                 m_actions.hire);
-    QPushButton* department =
-        addEntry(QStringLiteral("BuilderDepartment"), QStringLiteral("domain"), AppColors::successGreen, m_actions.department);
-    QPushButton* ward = m_actions.ward ? addEntry(QStringLiteral("BuilderWard"), QStringLiteral("bed"),
-                                                  QColor(0xF5, 0x9E, 0x0B), m_actions.ward)
-                                       : nullptr;
+    ListTile* hire = addEntry(QStringLiteral("BuilderHire"), QStringLiteral("person_add"), turnkey_look::kHospitalBlue,
+                              m_actions.hire);
+    ListTile* department = addEntry(QStringLiteral("BuilderDepartment"), QStringLiteral("domain"),
+                                    AppColors::successGreen, m_actions.department);
+    ListTile* ward = m_actions.ward ? addEntry(QStringLiteral("BuilderWard"), QStringLiteral("bed"),
+                                               QColor(0xF5, 0x9E, 0x0B), m_actions.ward)
+                                    : nullptr;
     bindRetranslate(this, [this, hire, department, ward] {
         m_title->setText(tr2("Infrastructure Builder", "مستكشف البنية التحتية التلقائية"));
-        const auto set = [](QPushButton* b, const QString& title, const char* subtitle) {
-            b->setText(literalMnemonic(title + QLatin1Char('\n') + QString::fromUtf8(subtitle)));
+        const auto set = [](ListTile* entry, const QString& title, const char* subtitle) {
+            entry->setTexts(title, QString::fromUtf8(subtitle));
         };
         set(hire, tr2("Hire Personnel", "توظيف كادر جديد"), "Add doctors, nurses, or receptionists");
         set(department, tr2("Create Department", "إنشاء قسم عيادي"), "E.g. Cardiology, Orthopedics");
@@ -45,24 +44,16 @@ TenantInfrastructureSheet::TenantInfrastructureSheet(Actions actions, QWidget* p
     });
 }
 
-QPushButton* TenantInfrastructureSheet::addEntry(const QString& objectName, const QString& icon, const QColor& color,
-                                                 std::function<void()> action) {
+ListTile* TenantInfrastructureSheet::addEntry(const QString& objectName, const QString& icon, const QColor& color,
+                                              std::function<void()> action) {
     if (!m_entries.isEmpty()) {
         auto* divider = new QFrame;
         divider->setFrameShape(QFrame::HLine);
         divider->setStyleSheet(QStringLiteral("color: %1;").arg(appTheme().colors.outlineVariant.name()));
         layout()->addWidget(divider);
     }
-    auto* entry = new QPushButton;
+    auto* entry = new ListTile(turnkeyIcon(icon, 28, color));
     entry->setObjectName(objectName);
-    entry->setIcon(turnkeyIcon(icon, 28, color));
-    entry->setIconSize(QSize(28, 28));
-    entry->setCursor(Qt::PointingHandCursor);
-    entry->setFont(appFont(15, 700));
-    entry->setMinimumHeight(64);
-    entry->setStyleSheet(QStringLiteral("QPushButton { text-align: left; border: none; padding: 8px; background: transparent; }"
-                                        "QPushButton:hover { background: %1; border-radius: 10px; }")
-                             .arg(appTheme().colors.surfaceContainerLow.name()));
     connect(entry, &QPushButton::clicked, this, [this, action = std::move(action)] {
         if (BottomSheet* sheet = BottomSheet::of(this)) sheet->close();
         // The next sheet opens once this one has let go of the window.

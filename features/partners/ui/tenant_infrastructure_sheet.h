@@ -5,13 +5,13 @@
 #include <functional>
 
 class QLabel;
-class QPushButton;
+class ListTile;
 
 // The builder's menu: hire, create a department and, for a hospital, generate a ward. Each entry closes this
 // sheet first, then runs its action (which opens the next sheet).
 class TenantInfrastructureSheet : public QWidget {
     Q_OBJECT
-public:
+  public:
     struct Actions {
         std::function<void()> hire;
         std::function<void()> department;
@@ -20,13 +20,13 @@ public:
 
     explicit TenantInfrastructureSheet(Actions actions, QWidget* parent = nullptr);
 
-    QList<QPushButton*> entries() const { return m_entries; }
+    QList<ListTile*> entries() const { return m_entries; }
 
-private:
-    QPushButton* addEntry(const QString& objectName, const QString& icon, const QColor& color,
-                          std::function<void()> action);
+  private:
+    ListTile* addEntry(const QString& objectName, const QString& icon, const QColor& color,
+                       std::function<void()> action);
 
     Actions m_actions;
     QLabel* m_title;
-    QList<QPushButton*> m_entries;
+    QList<ListTile*> m_entries;
 };

@@ -43,7 +43,10 @@ QCoro::Task<void> TeamActivityFeedController::loadActivities(bool loadMore) {
     if (loadMore) {
         publish({.isLoadingMore = true});
     } else {
-        publish({.isLoading = true, .isLoadingMore = false, .activities = std::vector<FieldVisitRecord>{}});
+        publish({.isLoading = true,
+                 .isLoadingMore = false,
+                 .activities = std::vector<FieldVisitRecord>{},
+                 .activitiesFailed = false});
     }
     const auto current = [this, ticket] { return m_listLoads.accept(ticket) && !isRetired(); };
 
@@ -79,7 +82,10 @@ QCoro::Task<void> TeamActivityFeedController::loadActivities(bool loadMore) {
         if (!current()) co_return;
         const std::exception_ptr error = std::current_exception();
         reportError(error);
-        publish({.isLoading = false, .isLoadingMore = false, .errorMessage = mapApiFailure(error).message()});
+        publish({.isLoading = false,
+                 .isLoadingMore = false,
+                 .activitiesFailed = !loadMore,
+                 .errorMessage = mapApiFailure(error).message()});
     }
 }
 

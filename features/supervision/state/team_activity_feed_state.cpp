@@ -9,6 +9,7 @@ TeamActivityFeedState TeamActivityFeedState::copyWith(Changes changes) const {
     if (changes.hasMore) next.hasMore = *changes.hasMore;
     if (changes.kpis) next.kpis = *changes.kpis;
     if (changes.activities) next.activities = std::move(*changes.activities);
+    if (changes.activitiesFailed) next.activitiesFailed = *changes.activitiesFailed;
     if (changes.filters) next.filters = std::move(*changes.filters);
     if (changes.errorMessage) next.errorMessage = std::move(changes.errorMessage);
     if (changes.successMessage) next.successMessage = std::move(changes.successMessage);

@@ -19,6 +19,8 @@ struct TeamActivityFeedState {
     bool hasMore = true;
     TeamActivityKpis kpis;
     std::vector<FieldVisitRecord> activities;
+    // The last load of the first page failed: the list is empty for want of an answer, not of activities.
+    bool activitiesFailed = false;
     // Sent with every page request: "search" and "has_feedback" ("pending").
     nlohmann::ordered_json filters = nlohmann::ordered_json::object();
     std::optional<QString> errorMessage;
@@ -32,6 +34,7 @@ struct TeamActivityFeedState {
         std::optional<bool> hasMore;
         std::optional<TeamActivityKpis> kpis;
         std::optional<std::vector<FieldVisitRecord>> activities;
+        std::optional<bool> activitiesFailed;
         std::optional<nlohmann::ordered_json> filters;
         std::optional<QString> errorMessage;
         std::optional<QString> successMessage;

@@ -120,6 +120,7 @@ TeamActivityFeedScreen::TeamActivityFeedScreen(QWidget* parent) : Page(parent) {
                        [controller = operationRef(m_controller)] { controller->clearMessages(); });
     connect(m_controller.get(), &TeamActivityFeedController::stateChanged, this,
             [this](const TeamActivityFeedState& previous, const TeamActivityFeedState& current) {
+                keepLoadFailure(m_loadFailure, previous.activitiesFailed, current.activitiesFailed, current.errorMessage);
                 render(current);
                 m_messages->show({previous.successMessage, current.successMessage},
                                  {previous.errorMessage, current.errorMessage});
@@ -201,12 +202,20 @@ void TeamActivityFeedScreen::retranslate() {
     m_search->setPlaceholderText(
         tr2("Search doctor, facility, rep, notes...", "ابحث بالطبيب، المنشأة، المندوب، أو الملاحظة..."));
     m_chip->setText(tr2("Unreviewed", "بانتظار التوجيه"));
-    m_emptyText->setText(tr2("No team field activities found.", "لا توجد أنشطة مسجلة تطابق الفلاتر."));
+    retranslateEmptyText();
     // The cards paint their texts in the language in force.
     m_list->viewport()->update();
 }
 
+void TeamActivityFeedScreen::retranslateEmptyText() {
+    // A feed emptied by a failed load shows that load's failure, never that no activity was found.
+    m_emptyText->setText(m_loadFailed ? m_loadFailure.value_or(QString())
+                                      : tr2("No team field activities found.", "لا توجد أنشطة مسجلة تطابق الفلاتر."));
+}
+
 void TeamActivityFeedScreen::render(const TeamActivityFeedState& state) {
+    m_loadFailed = state.activitiesFailed;
+    retranslateEmptyText();
     m_kpiValues[teamFeedTotal]->setText(QString::number(state.kpis.totalVisits));
     m_kpiValues[teamFeedToday]->setText(QString::number(state.kpis.visitsToday));
     m_kpiValues[teamFeedPending]->setText(QString::number(state.kpis.pendingCoachingFeedback));

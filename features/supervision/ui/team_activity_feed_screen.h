@@ -62,6 +62,7 @@ class TeamActivityFeedScreen : public Page {
     QWidget* buildKpiStrip();
     QWidget* kpiTile(int index, const QString& icon, const QColor& color);
     void render(const TeamActivityFeedState& state);
+    void retranslateEmptyText();
     void sendCoaching(qint64 activityId, const QString& text);
     void openLead(int row);
 
@@ -86,6 +87,8 @@ class TeamActivityFeedScreen : public Page {
     QStackedWidget* m_views = nullptr;
     SkeletonList* m_skeleton = nullptr;
     QLabel* m_emptyText = nullptr;
+    bool m_loadFailed = false;
+    std::optional<QString> m_loadFailure;
     TeamActivityListModel* m_model = nullptr;
     TeamActivityListView* m_list = nullptr;
     std::optional<StateMessageWatch> m_messages;

@@ -100,6 +100,30 @@ TEST_F(LeadDetailTest, KeepsTheLastVersionOfItsLeadThroughReloadsAndErrsOnlyForA
     EXPECT_EQ(missing->errorText()->text(), QStringLiteral("No leads match your criteria."));
 }
 
+// A lead missing because the list failed to load is no lead that matches nothing: the page shows the failure,
+// on a page open when the load fails and on one opened after.
+TEST_F(LeadDetailTest, ALeadMissingFromAFailedLoadShowsTheFailureNotTheEmptyText) {
+    const QString empty = QStringLiteral("No leads match your criteria.");
+    auto open = openDetail(QStringLiteral("42"));
+    ASSERT_TRUE(open->showsErrorPage());
+    service->route("GET", "marketing/leads/", FakeResponse::json(500, {{"detail", "Leads offline"}}));
+    run(controller->loadLeads());
+    ASSERT_TRUE(state().leadsFailed);
+    EXPECT_TRUE(open->showsErrorPage());
+    EXPECT_NE(open->errorText()->text(), empty);
+    EXPECT_TRUE(open->errorText()->text().contains(QStringLiteral("Leads offline")))
+        << open->errorText()->text().toStdString();
+    // The failure's text stays once it has been told.
+    controller->clearMessages();
+    settle();
+    EXPECT_TRUE(open->errorText()->text().contains(QStringLiteral("Leads offline")));
+
+    auto later = openDetail(QStringLiteral("42"));
+    EXPECT_TRUE(later->showsErrorPage());
+    EXPECT_NE(later->errorText()->text(), empty);
+    EXPECT_FALSE(later->errorText()->text().isEmpty());
+}
+
 TEST_F(LeadDetailTest, HeaderColourDeleteAndDeployFollowTheStageTheFlagAndTheRole) {
     struct Case {
         const char* stage;

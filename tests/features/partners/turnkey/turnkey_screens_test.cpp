@@ -17,6 +17,7 @@
 #include "shell/ui/app_bar.h"
 #include "shell/ui/bottom_sheet.h"
 #include "shell/ui/form_field.h"
+#include "shell/ui/list_tile.h"
 #include "shell/ui/lottie_view.h"
 #include "shell/ui/snack_bar.h"
 #include "shell/ui/toggle_switch.h"
@@ -27,12 +28,16 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
 #include <QToolButton>
+#include <QVariantAnimation>
+
+#include <cstdlib>
 
 namespace {
 
@@ -143,6 +148,55 @@ TEST_F(TurnkeyScreenTest, ProxyShowsOnlyItsTenantWithTabsByTypeAndAFailedFirstLo
     EXPECT_TRUE(screen->loadingBar()->isVisible());
     turnkeyWaitUntil([screen] { return screen->view() == TenantProxyScreen::View::tenant; });
     EXPECT_EQ(screen->titleText(), "Proxy: Tenant T/12?x");
+}
+
+// The builder's entries read as list tiles: the icon at the leading side and the texts painted beside it, in
+// both languages (the texts once took the filled button's white and vanished on the white sheet).
+TEST_F(TurnkeyScreenTest, TheBuilderPaintsEachEntrysTextsBesideItsLeadingIcon) {
+    service->route("GET", "b2b/turnkey/proxy/H/dashboard/", FakeResponse::json(200, turnkeyDashboard("H", "hospital")));
+    auto* screen = show(new TenantProxyScreen(QStringLiteral("H")));
+    turnkeyWaitUntil([screen] { return screen->view() == TenantProxyScreen::View::tenant; });
+    // Pixels unlike the entry's background, at its leading 48 pixels (the icon) and past them (the texts).
+    // The entry as it shows on the sheet (grabbed through the window, over what lies behind it).
+    const auto ink = [this](QWidget* entry, bool rightToLeft) {
+        const QImage image = window->grab(QRect(entry->mapTo(window, QPoint(0, 0)), entry->size())).toImage();
+        const QColor background = image.pixelColor(1, 1);
+        std::pair<int, int> found{0, 0};
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (std::abs(c.lightness() - background.lightness()) < 60) continue;
+                const bool leading = rightToLeft ? x >= image.width() - 48 : x < 48;
+                ++(leading ? found.first : found.second);
+            }
+        }
+        return found;
+    };
+    for (const char* code : {"en", "ar"}) {
+        const QString language = QString::fromLatin1(code);
+        SCOPED_TRACE(language.toStdString());
+        switchLanguageForTests(language);
+        screen->showInfrastructureBuilder();
+        auto* builder = sheetContent<TenantInfrastructureSheet>();
+        ASSERT_TRUE(builder);
+        // The sheet has risen into place.
+        turnkeyWaitUntil([builder] {
+            const auto* rise = BottomSheet::of(builder)->findChild<QVariantAnimation*>();
+            return !rise || rise->state() != QAbstractAnimation::Running;
+        });
+        ASSERT_EQ(builder->entries().size(), 3);
+        for (ListTile* entry : builder->entries()) {
+            const auto [icon, texts] = ink(entry, language == QStringLiteral("ar"));
+            EXPECT_GT(icon, 20) << entry->objectName().toStdString();
+            EXPECT_GT(texts, 40) << entry->objectName().toStdString();
+        }
+        EXPECT_EQ(builder->entries()[0]->accessibleName(),
+                  (language == QStringLiteral("en") ? QStringLiteral("Hire Personnel") : QStringLiteral("توظيف كادر جديد")) +
+                      QStringLiteral("\nAdd doctors, nurses, or receptionists"));
+        BottomSheet::of(builder)->close();
+        turnkeySettle(50);
+    }
+    switchLanguageForTests(QStringLiteral("en"));
 }
 
 // A ward added on proxy A ends after the user went back and opened proxy B: A is not loaded again over B, whose

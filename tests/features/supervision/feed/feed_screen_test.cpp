@@ -166,6 +166,27 @@ TEST_F(FeedScreenTest, SkeletonThenEmptyTextAndTheSpinnerRowOnlyWhileLoadingMore
     EXPECT_EQ(pageRequests().back().query.queryItemValue(QStringLiteral("page")), QStringLiteral("2"));
 }
 
+// A feed emptied by a failed load shows that failure, also once it has been told, and never that no activity was
+// found; the next good load shows the empty text again.
+TEST_F(FeedScreenTest, AFailedLoadShowsItsFailureAndNoEmptyText) {
+    service->routeSequence("GET", feedScreenPath,
+                           {FakeResponse::json(500, {{"detail", "Feed offline"}}),
+                            FakeResponse::json(200, feedPage(1, 0, false))});
+    openRouter([] { return new TeamActivityFeedScreen; });
+    auto* screen = qobject_cast<TeamActivityFeedScreen*>(router->currentPage());
+    ASSERT_TRUE(settle([&] { return screen->controller()->state().activitiesFailed; }));
+    EXPECT_EQ(screen->shownView(), TeamActivityFeedScreen::View::empty);
+    EXPECT_NE(screen->emptyLabel()->text(), QStringLiteral("No team field activities found."));
+    EXPECT_TRUE(screen->emptyLabel()->text().contains(QStringLiteral("Feed offline")))
+        << screen->emptyLabel()->text().toStdString();
+    screen->controller()->clearMessages();
+    EXPECT_TRUE(screen->emptyLabel()->text().contains(QStringLiteral("Feed offline")));
+
+    screen->controller()->loadActivities();
+    ASSERT_TRUE(settle([&] { return !screen->controller()->state().isLoading && pageRequests().size() == 2u; }));
+    EXPECT_EQ(screen->emptyLabel()->text(), QStringLiteral("No team field activities found."));
+}
+
 TEST_F(FeedScreenTest, APageThatDoesNotFillTheListAsksForTheNext) {
     service->route("GET", feedScreenPath, [](const RecordedRequest& r) {
         const int page = r.query.queryItemValue(QStringLiteral("page")).toInt();
