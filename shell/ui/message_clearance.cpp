@@ -30,24 +30,19 @@ class MessageClearance : public QObject {
             if (type != QEvent::ParentChange && type != QEvent::ChildAdded) later();
             return false;
         }
-        // The control, its host, or a widget that holds the control (a page built apart and pushed into the
-        // window, a scrolled content): a new parent anywhere on the way up may put the control under another
-        // host, a move brings it elsewhere in it, and a child added may be a bar. The bar places itself on the
-        // host's resize; the clearing runs after it.
-        auto* widget = qobject_cast<QWidget*>(watched);
-        if (watched != m_control && watched != m_host && !(widget && widget->isAncestorOf(m_control))) return false;
-        if (type == QEvent::ParentChange) watchHost();
+        // The control (a new parent, a show or a move may put it under another host or elsewhere in it) and its
+        // host (a child added may be a bar; the bar places itself on the host's resize, the clearing runs after it).
+        if (watched != m_control && watched != m_host) return false;
+        if (type == QEvent::ParentChange || type == QEvent::Show) watchHost();
         later();
         return false;
     }
 
   private:
-    // Watches every widget between the control and its window, and the host its bars go to. Filters are only
-    // ever added: the same filter serves the control, its holders and the host, and taking it off a former host
-    // would take it off a widget that still holds the control (or off the control, once its own window).
+    // Watches the host the control's bars go to. Filters are only ever added: the same filter serves the control
+    // and the host, and taking it off a former host would take it off the control itself, once its own window (a
+    // button watched before it is put into a page), so that the control's show and moves were no longer seen.
     void watchHost() {
-        for (QWidget* up = m_control->parentWidget(); up; up = up->isWindow() ? nullptr : up->parentWidget())
-            up->installEventFilter(this);
         // A control not yet put into a window is its own window: it has no host before it is placed.
         QWidget* host = m_control->isWindow() ? nullptr : WindowOverlay::hostOf(m_control);
         if (host == m_host) return;
