@@ -11,6 +11,7 @@
 #include "shell/ui/popup_inside_window.h"
 #include "shell/ui/snack_bar.h"
 #include "shell/ui/visible_area.h"
+#include "shell/ui/window_overlay.h"
 #include "tests/support/ui/ui_test_env.h"
 
 #include <QAccessible>
@@ -24,6 +25,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStackedWidget>
 #include <QStringListModel>
 #include <QTest>
 #include <QVBoxLayout>
@@ -186,6 +188,57 @@ TEST(VisibleWindow, AMessageBarStandsAboveTheButtonItSpeaksOf) {
     settle();
     EXPECT_GT(low->geometry().top(), window.height() / 2);
     SnackBar::dismissAll();
+}
+
+// As the host program shows the app and the router makes a page: the content is a native child window of the
+// window, the page is made apart (its Submit watched before the button has a parent, inside a scrolled column) and
+// pushed into the content's page stack once made, and a second bar waits its turn in the window's queue.
+TEST(VisibleWindow, AMessageBarStandsAboveTheButtonOfAPagePushedIntoEmbeddedContent) {
+    useAppLookForTests();
+    QWidget window;
+    window.resize(800, 600);
+    auto* windowColumn = new QVBoxLayout(&window);
+    windowColumn->setContentsMargins(0, 0, 0, 0);
+    auto* content = new QWidget;
+    content->setAttribute(Qt::WA_NativeWindow);
+    windowColumn->addWidget(content);
+    auto* contentColumn = new QVBoxLayout(content);
+    contentColumn->setContentsMargins(0, 0, 0, 0);
+    auto* stack = new QStackedWidget;
+    contentColumn->addWidget(stack);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    auto* page = new QWidget;
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    (new QVBoxLayout(page))->addWidget(scroll);
+    auto* form = new QWidget;
+    auto* column = new QVBoxLayout(form);
+    column->addStretch(1);
+    auto* submit = new QPushButton(QStringLiteral("SUBMIT VISIT REPORT"));
+    submit->setFixedHeight(56);
+    keepMessagesClearOf(submit);
+    column->addWidget(submit);
+    scroll->setWidget(form);
+    stack->addWidget(page);
+    stack->setCurrentWidget(page);
+    settle();
+    ASSERT_EQ(WindowOverlay::hostOf(submit), content);
+    const auto covers = [&](const SnackBar* bar) { return bar->geometry().intersects(rectIn(submit, content)); };
+
+    SnackBar* first = SnackBar::showError(page, QStringLiteral("Location services are disabled. Please enable GPS."));
+    SnackBar* second = SnackBar::showError(page, QStringLiteral("Failed to submit the visit report."));
+    settle();
+    ASSERT_EQ(first->parentWidget(), content);
+    ASSERT_TRUE(first->isVisible());
+    EXPECT_FALSE(covers(first)) << "the bar covers Submit";
+    first->dismiss();
+    settle();
+    ASSERT_TRUE(second->isVisible());
+    EXPECT_FALSE(covers(second)) << "the bar that waited its turn covers Submit";
+    SnackBar::dismissAll();
+    settle();
 }
 
 TEST(VisibleWindow, APopUpOpensInsideTheWindow) {
