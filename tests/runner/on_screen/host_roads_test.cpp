@@ -28,8 +28,9 @@ const QString kPassword = QStringLiteral("on-screen-roads-password");
 const QPoint kMenuButton(28, 178);
 const QPoint kDrawerQuickAdd(95, 270);
 const QPoint kQuickAddName(640, 406);
-const QPoint kQuickAddPhone(640, 600);
-// Save's left end: a message bar (the failed campaign load while offline) covers its middle for 4 s.
+// The phone field's left end and Save's left end: while offline, the failed campaign load's message bar stands
+// for 4 s above Save, over the middle of the phone field (x 330 to 970 of the window).
+const QPoint kQuickAddPhone(180, 606);
 const QPoint kQuickAddSave(140, 672);
 const QPoint kNavPipeline(460, 115);
 const QPoint kNavTeamFeed(340, 115);
@@ -305,7 +306,12 @@ TEST_F(HostRoads, QuickAddQueuesWhileTheServerIsGoneAndTheLeadArrivesOnceWhenItI
     const bool inTime = waitUntil(arrived, 30000);
     const qint64 took = back.elapsed();
     std::cout << "The queued lead reached the backend " << took << " ms after the server was back" << std::endl;
-    ASSERT_TRUE(inTime) << "the queue still waits after " << took << " ms; " << shot("still-queued");
+    // A batch that did arrive names what was typed: a key press that went elsewhere shows there.
+    QByteArray batch;
+    for (const Served& served : server().served)
+        if (served.method == "POST" && served.path.contains(QStringLiteral("/mobile/sync/"))) batch = served.body;
+    ASSERT_TRUE(inTime) << "the queue still waits after " << took << " ms; " << shot("still-queued")
+                        << "\nlast batch: " << batch.toStdString();
     if (m_host->log().contains("│")) {
         EXPECT_TRUE(waitUntil([&] { return m_host->log().contains("Sync complete: 1 items flushed"); }, 10000))
             << m_host->log().toStdString();
