@@ -12,6 +12,8 @@ class QWidget;
 struct AppHostHooks {
     std::function<void(QWidget*)> showRootView;
     std::function<void()> firstFrameReleased;
+    // Where the root view will be shown, when the host says so: the root view is built there from the start.
+    std::function<QWidget*()> rootViewParent;
     // The host program's "ProductVersion" ("1.1.2+2"); empty when the host has none.
     QString productVersion;
     // The engine's asset folder (the bundle's data/kestrel_assets); empty when no engine hosts the app.

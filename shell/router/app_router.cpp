@@ -133,7 +133,7 @@ AppRouter::Entry AppRouter::build(const QString& location, const QVariant& extra
         entry.widget = entry.page;
     }
     // No page sets the window's size: what does not fit scrolls.
-    entry.widget = new PageViewport(entry.widget);
+    entry.widget = new PageViewport(entry.widget, m_view);
     return entry;
 }
 
