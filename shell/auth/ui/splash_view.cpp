@@ -130,6 +130,11 @@ SplashView::SplashView(QWidget* parent)
         update();
     });
 
+    retranslate();
+}
+
+void SplashView::ensureErrorCard() {
+    if (m_errorCard) return;
     m_errorCard = new QFrame(this);
     m_errorCard->setObjectName(QStringLiteral("splashErrorCard"));
     m_errorCard->setStyleSheet(QStringLiteral(
@@ -173,7 +178,8 @@ SplashView::SplashView(QWidget* parent)
     card->addSpacing(12);
     card->addWidget(m_retry, 0, Qt::AlignHCenter);
     m_errorCard->hide();
-    retranslate();
+    retranslateErrorCard();
+    placeErrorCard();
 }
 
 void SplashView::setFade(double fade) {
@@ -212,6 +218,12 @@ void SplashView::setProgress(double progress) {
 
 void SplashView::setError(bool hasError, const QString& errorText) {
     m_hasError = hasError;
+    // The card is made the first time there is something to show on it.
+    if (!hasError && !m_errorCard) {
+        update();
+        return;
+    }
+    ensureErrorCard();
     const QString text = hasError ? errorText : QString();
     const QFontMetrics metrics(m_errorText->font());
     m_errorText->setToolTip(text);
@@ -235,7 +247,26 @@ QString SplashView::backdropTagline() const {
                     : QStringLiteral("Unified Healthcare CRM & Field OS");
 }
 
+QPushButton* SplashView::retryButton() {
+    ensureErrorCard();
+    return m_retry;
+}
+
+QLabel* SplashView::errorTitle() {
+    ensureErrorCard();
+    return m_errorTitle;
+}
+
+QLabel* SplashView::errorLabel() {
+    ensureErrorCard();
+    return m_errorText;
+}
+
 void SplashView::retranslate() {
+    if (m_errorCard) retranslateErrorCard();
+}
+
+void SplashView::retranslateErrorCard() {
     m_errorTitle->setText(m_arabic ? QStringLiteral("تعذر الاتصال بالبوابة السحابية")
                                    : QStringLiteral("Connection Interrupted"));
     m_retry->setText(m_arabic ? QStringLiteral("إعادة المحاولة") : QStringLiteral("Retry"));
@@ -247,6 +278,7 @@ void SplashView::resizeEvent(QResizeEvent* event) {
 }
 
 void SplashView::placeErrorCard() {
+    if (!m_errorCard) return;
     const int cardWidth = qMax(0, width() - 2 * kSideInset);
     m_errorCard->setFixedWidth(cardWidth);
     m_errorCard->adjustSize();
