@@ -26,5 +26,10 @@ AppHostHooks& appHostHooks();
 void holdFirstFrame();
 void releaseFirstFrame();
 bool isFirstFrameReleased();
+// True from holdFirstFrame until the release.
+bool isFirstFrameHeld();
+// Runs work once the held first frame has been let through: at once when it already has, else right after the
+// release reaches the host, so that the host's frame is asked for before the work starts.
+void afterFirstFrameReleased(std::function<void()> work);
 // Tests that start the app more than once in one process.
 void resetFirstFrameForTesting();

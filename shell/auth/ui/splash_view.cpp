@@ -135,6 +135,7 @@ SplashView::SplashView(QWidget* parent)
 
 void SplashView::ensureErrorCard() {
     if (m_errorCard) return;
+    loadAppFonts();
     m_errorCard = new QFrame(this);
     m_errorCard->setObjectName(QStringLiteral("splashErrorCard"));
     m_errorCard->setStyleSheet(QStringLiteral(
@@ -330,6 +331,8 @@ void SplashView::paintPicture(QPainter& painter) {
 }
 
 void SplashView::paintBackdrop(QPainter& painter) {
+    // The first frame is drawn before the app's faces are in; the first text waits for them.
+    loadAppFonts();
     QLinearGradient gradient(0, 0, 0, height());
     gradient.setColorAt(0.0, QColor(0x00, 0x15, 0x33));
     gradient.setColorAt(0.5, QColor(0x07, 0x1B, 0x36));
@@ -374,6 +377,7 @@ void SplashView::paintGlow(QPainter& painter) {
 }
 
 void SplashView::paintProgress(QPainter& painter) {
+    loadAppFonts();
     QFont statusFont = appFont(13, 700);
     statusFont.setLetterSpacing(QFont::AbsoluteSpacing, 0.2);
     const QFontMetrics metrics(statusFont);

@@ -136,9 +136,12 @@ TEST(StartUpPreloadsTest, AProgramEndingWhileItsWorkersRunEndsCleanly) {
     }
 }
 
-// Run by the case above in a process of its own: the workers start and the event loop ends on its first turn.
+// Run by the case above in a process of its own: the first frame is let through, the font worker starts once it is
+// out, and the event loop ends on the same turn.
 TEST(StartUpPreloadsChild, DISABLED_StartsTheWorkersAndQuits) {
+    holdFirstFrame();
     startStartUpPreloads();
+    releaseFirstFrame();
     QTimer::singleShot(0, qApp, &QCoreApplication::quit);
     qApp->exec();
 }
