@@ -103,6 +103,8 @@ SplashView::SplashView(QWidget* parent)
       m_statusAnimation(new QVariantAnimation(this)) {
     setObjectName(QStringLiteral("splashView"));
     setAutoFillBackground(false);
+    // Every frame fills the whole view first, so what lies behind it (the root's background) is not painted.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     if (m_picture.isNull() && pictureToCome()) {
         // The first frame waits for the session restore, not for this picture.
         m_picturePoll = new QTimer(this);
