@@ -17,6 +17,9 @@ extern "C" KESTREL_APP_API void kestrelAppSetHost(const KestrelAppHost* host) {
     hooks.firstFrameReleased = [copy] {
         if (copy.firstFrameReleased) copy.firstFrameReleased(copy.userData);
     };
+    hooks.rootViewParent = [copy]() -> QWidget* {
+        return copy.rootViewParent ? static_cast<QWidget*>(copy.rootViewParent(copy.userData)) : nullptr;
+    };
     hooks.productVersion = QString::fromUtf8(copy.productVersion ? copy.productVersion : "");
     hooks.assetsPath = QString::fromUtf8(copy.assetsPath ? copy.assetsPath : "");
 }

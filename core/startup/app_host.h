@@ -12,6 +12,8 @@ class QWidget;
 struct AppHostHooks {
     std::function<void(QWidget*)> showRootView;
     std::function<void()> firstFrameReleased;
+    // Where the root view will be shown, when the host says so: the root view is built there from the start.
+    std::function<QWidget*()> rootViewParent;
     // The host program's "ProductVersion" ("1.1.2+2"); empty when the host has none.
     QString productVersion;
     // The engine's asset folder (the bundle's data/kestrel_assets); empty when no engine hosts the app.
@@ -24,5 +26,10 @@ AppHostHooks& appHostHooks();
 void holdFirstFrame();
 void releaseFirstFrame();
 bool isFirstFrameReleased();
+// True from holdFirstFrame until the release.
+bool isFirstFrameHeld();
+// Runs work once the held first frame has been let through: at once when it already has, else right after the
+// release reaches the host, so that the host's frame is asked for before the work starts.
+void afterFirstFrameReleased(std::function<void()> work);
 // Tests that start the app more than once in one process.
 void resetFirstFrameForTesting();

@@ -53,7 +53,8 @@ void startAppMain(QCoro::Task<void> main) {
 }
 
 void launchApp() {
-    auto* root = new RootApp;
+    QWidget* parent = appHostHooks().rootViewParent ? appHostHooks().rootViewParent() : nullptr;
+    auto* root = new RootApp(parent);
     if (appHostHooks().showRootView) {
         appHostHooks().showRootView(root);
     } else {

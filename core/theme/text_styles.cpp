@@ -1,12 +1,15 @@
 #include "core/theme/text_styles.h"
 
 #include "core/logging/logging.h"
+#include "core/startup/app_host.h"
 #include "core/startup/start_up_preloads.h"
 #include "core/theme/asset_paths.h"
 
+#include <QCoreApplication>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QLabel>
+#include <QTimer>
 #include <QWidget>
 
 #include <cmath>
@@ -113,13 +116,29 @@ bool loadAppFonts() {
 
 namespace {
 
+bool& fontsAfterFirstFrame() {
+    static bool deferred = false;
+    return deferred;
+}
+
 // The font database reads the system's font configuration and scans its font folders the first time it is
-// asked: tens of milliseconds that the first screen would otherwise wait for. A worker loads the faces with the
-// application, while the start-up sequence waits on the keyring; the database serialises its own access, and
-// the theme's own call waits for the worker's if that is still running. The end of the event loop waits for it too.
+// asked: tens of milliseconds, and the first frame draws no text. In the application's start a worker loads the
+// faces once that frame is out. What draws text before the worker is done waits for it in loadAppFonts: the
+// splash before its first text, the router before any later page. The end of the event loop waits for the worker.
 [[maybe_unused]] const bool fontsPreloaded = addStartUpPreload([]() -> StartUpPreloadWait {
-    static const std::shared_future<bool> loading = std::async(std::launch::async, loadAppFonts).share();
-    return [] { loading.wait(); };
+    fontsAfterFirstFrame() = true;
+    afterFirstFrameReleased([] {
+        // Posted: the release has just asked the host for its frame, and the worker starts once that is out.
+        QTimer::singleShot(0, qApp, [] {
+            static std::shared_future<bool> loading;
+            if (loading.valid()) return;
+            loading = std::async(std::launch::async, loadAppFonts).share();
+            keepStartedWorker([] { loading.wait(); });
+        });
+    });
+    return {};
 });
 
 }  // namespace
+
+bool appFontsWaitForFirstFrame() { return fontsAfterFirstFrame() && isFirstFrameHeld(); }

@@ -57,5 +57,9 @@ int lineHeightFor(const QFont& font);
 // Sets a label's text, as plain text, in a style; wrapped over as many lines as it needs.
 void setStyledText(QLabel* label, const QString& text, TextStyle style);
 
-// Loads the Cairo faces from the asset folder once; false when none could be loaded.
+// Loads the Cairo faces from the asset folder once; false when none could be loaded. Called from several threads,
+// every caller returns once the faces are in.
 bool loadAppFonts();
+// True while the application's start holds its first frame back: the faces then come once that frame is out, and
+// what is built until then draws no text in it (the splash fades its texts in from nothing).
+bool appFontsWaitForFirstFrame();

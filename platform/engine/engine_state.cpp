@@ -39,6 +39,11 @@ void onShowRootView(void* userData, void* rootView) {
     engine->controller->view.widget->setRootView(static_cast<QWidget*>(rootView));
 }
 
+void* onRootViewParent(void* userData) {
+    auto* engine = static_cast<KestrelEngine*>(userData);
+    return engine->controller ? static_cast<QWidget*>(engine->controller->view.widget.data()) : nullptr;
+}
+
 void onFirstFrameReleased(void* userData) {
     auto* engine = static_cast<KestrelEngine*>(userData);
     engine->firstFrameReleased = true;
@@ -88,6 +93,7 @@ void KestrelEngine::startApplication() {
     host.userData = this;
     host.showRootView = &onShowRootView;
     host.firstFrameReleased = &onFirstFrameReleased;
+    host.rootViewParent = &onRootViewParent;
     host.productVersion = productVersion.constData();
     host.assetsPath = assetsPathUtf8.constData();
     auto setHost = reinterpret_cast<KestrelAppSetHostFunction>(appLibrary->resolve(KESTREL_APP_SET_HOST));

@@ -31,6 +31,10 @@ typedef struct {
     /* UTF-8 texts owned by the engine, valid for the engine's life. */
     const char* productVersion;
     const char* assetsPath;
+    /* The QWidget that will hold the root view, or nothing. A root view built inside it from the start is
+     * placed by showRootView without being moved: moving a built widget tree into another styles every widget
+     * of it again. */
+    void* (*rootViewParent)(void* userData);
 } KestrelAppHost;
 
 typedef void (*KestrelAppSetHostFunction)(const KestrelAppHost* host);

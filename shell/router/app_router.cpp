@@ -1,5 +1,6 @@
 #include "shell/router/app_router.h"
 
+#include "core/theme/text_styles.h"
 #include "shell/router/leave_guard.h"
 #include "shell/router/router_entry.h"
 #include "shell/router/unknown_route_page.h"
@@ -119,6 +120,8 @@ AppRouter* AppRouter::of(const QWidget* widget) {
 AppRouter::Entry AppRouter::build(const QString& location, const QVariant& extra) {
     Entry entry;
     entry.location = location;
+    // Only the page of a held first frame is built before the app's faces are in (it draws no text in that frame).
+    if (!appFontsWaitForFirstFrame()) loadAppFonts();
     if (const auto found = m_table.match(location, extra)) {
         entry.page = found->row->build(found->args);
         if (entry.page && found->row->frame == RouteFrame::shell) {
@@ -133,7 +136,7 @@ AppRouter::Entry AppRouter::build(const QString& location, const QVariant& extra
         entry.widget = entry.page;
     }
     // No page sets the window's size: what does not fit scrolls.
-    entry.widget = new PageViewport(entry.widget);
+    entry.widget = new PageViewport(entry.widget, m_view);
     return entry;
 }
 

@@ -12,7 +12,7 @@ AppRouter& routerEntry() {
 }
 
 void installRouterAsRootContent() {
-    installRootContent([](QWidget*) -> QWidget* { return new RouterWindow(&routerEntry()); });
+    installRootContent([](QWidget* parent) -> QWidget* { return new RouterWindow(&routerEntry(), parent); });
 }
 
 namespace {

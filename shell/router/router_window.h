@@ -14,6 +14,7 @@ class RouterWindow : public QWidget {
 public:
     explicit RouterWindow(AppRouter* router, QWidget* parent = nullptr);
 
+    // Nothing until a page has needed the strip.
     CaptionStrip* captionStrip() const { return m_caption; }
 
 private:

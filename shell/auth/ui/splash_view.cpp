@@ -103,6 +103,8 @@ SplashView::SplashView(QWidget* parent)
       m_statusAnimation(new QVariantAnimation(this)) {
     setObjectName(QStringLiteral("splashView"));
     setAutoFillBackground(false);
+    // Every frame fills the whole view first, so what lies behind it (the root's background) is not painted.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     if (m_picture.isNull() && pictureToCome()) {
         // The first frame waits for the session restore, not for this picture.
         m_picturePoll = new QTimer(this);
@@ -130,6 +132,12 @@ SplashView::SplashView(QWidget* parent)
         update();
     });
 
+    retranslate();
+}
+
+void SplashView::ensureErrorCard() {
+    if (m_errorCard) return;
+    loadAppFonts();
     m_errorCard = new QFrame(this);
     m_errorCard->setObjectName(QStringLiteral("splashErrorCard"));
     m_errorCard->setStyleSheet(QStringLiteral(
@@ -173,7 +181,8 @@ SplashView::SplashView(QWidget* parent)
     card->addSpacing(12);
     card->addWidget(m_retry, 0, Qt::AlignHCenter);
     m_errorCard->hide();
-    retranslate();
+    retranslateErrorCard();
+    placeErrorCard();
 }
 
 void SplashView::setFade(double fade) {
@@ -212,6 +221,12 @@ void SplashView::setProgress(double progress) {
 
 void SplashView::setError(bool hasError, const QString& errorText) {
     m_hasError = hasError;
+    // The card is made the first time there is something to show on it.
+    if (!hasError && !m_errorCard) {
+        update();
+        return;
+    }
+    ensureErrorCard();
     const QString text = hasError ? errorText : QString();
     const QFontMetrics metrics(m_errorText->font());
     m_errorText->setToolTip(text);
@@ -235,7 +250,26 @@ QString SplashView::backdropTagline() const {
                     : QStringLiteral("Unified Healthcare CRM & Field OS");
 }
 
+QPushButton* SplashView::retryButton() {
+    ensureErrorCard();
+    return m_retry;
+}
+
+QLabel* SplashView::errorTitle() {
+    ensureErrorCard();
+    return m_errorTitle;
+}
+
+QLabel* SplashView::errorLabel() {
+    ensureErrorCard();
+    return m_errorText;
+}
+
 void SplashView::retranslate() {
+    if (m_errorCard) retranslateErrorCard();
+}
+
+void SplashView::retranslateErrorCard() {
     m_errorTitle->setText(m_arabic ? QStringLiteral("تعذر الاتصال بالبوابة السحابية")
                                    : QStringLiteral("Connection Interrupted"));
     m_retry->setText(m_arabic ? QStringLiteral("إعادة المحاولة") : QStringLiteral("Retry"));
@@ -247,6 +281,7 @@ void SplashView::resizeEvent(QResizeEvent* event) {
 }
 
 void SplashView::placeErrorCard() {
+    if (!m_errorCard) return;
     const int cardWidth = qMax(0, width() - 2 * kSideInset);
     m_errorCard->setFixedWidth(cardWidth);
     m_errorCard->adjustSize();
@@ -298,6 +333,8 @@ void SplashView::paintPicture(QPainter& painter) {
 }
 
 void SplashView::paintBackdrop(QPainter& painter) {
+    // The first frame is drawn before the app's faces are in; the first text waits for them.
+    loadAppFonts();
     QLinearGradient gradient(0, 0, 0, height());
     gradient.setColorAt(0.0, QColor(0x00, 0x15, 0x33));
     gradient.setColorAt(0.5, QColor(0x07, 0x1B, 0x36));
@@ -342,6 +379,7 @@ void SplashView::paintGlow(QPainter& painter) {
 }
 
 void SplashView::paintProgress(QPainter& painter) {
+    loadAppFonts();
     QFont statusFont = appFont(13, 700);
     statusFont.setLetterSpacing(QFont::AbsoluteSpacing, 0.2);
     const QFontMetrics metrics(statusFont);

@@ -37,9 +37,11 @@ public:
     bool hasError() const { return m_hasError; }
     // True when neither start picture could be loaded and the backdrop is drawn.
     bool drawsBackdrop() const { return m_picture.isNull(); }
-    QPushButton* retryButton() const { return m_retry; }
-    QLabel* errorTitle() const { return m_errorTitle; }
-    QLabel* errorLabel() const { return m_errorText; }
+    // The error card is made when first shown or asked for: the first frame and a start without failure need
+    // none of it.
+    QPushButton* retryButton();
+    QLabel* errorTitle();
+    QLabel* errorLabel();
     QString backdropTagline() const;
 
 protected:
@@ -51,8 +53,10 @@ private:
     void paintBackdrop(QPainter& painter);
     void paintGlow(QPainter& painter);
     void paintProgress(QPainter& painter);
+    void ensureErrorCard();
     void placeErrorCard();
     void retranslate();
+    void retranslateErrorCard();
 
     QImage m_picture;
     // Watches for the picture while it is still to come; gone once the picture is taken up.
@@ -71,8 +75,8 @@ private:
 
     QVariantAnimation* m_progressAnimation;
     QVariantAnimation* m_statusAnimation;
-    QFrame* m_errorCard;
-    QLabel* m_errorTitle;
-    QLabel* m_errorText;
-    QPushButton* m_retry;
+    QFrame* m_errorCard = nullptr;
+    QLabel* m_errorTitle = nullptr;
+    QLabel* m_errorText = nullptr;
+    QPushButton* m_retry = nullptr;
 };

@@ -3,9 +3,12 @@
 
 #include "core/startup/app_host.h"
 #include "core/startup/start_up_preloads.h"
+#include "core/theme/text_styles.h"
 #include "shell/auth/ui/splash_view.h"
+#include "shell/router/app_router.h"
 
 #include <QElapsedTimer>
+#include <QFontInfo>
 #include <QProcess>
 #include <QLabel>
 #include <QPushButton>
@@ -136,9 +139,12 @@ TEST(StartUpPreloadsTest, AProgramEndingWhileItsWorkersRunEndsCleanly) {
     }
 }
 
-// Run by the case above in a process of its own: the workers start and the event loop ends on its first turn.
+// Run by the case above in a process of its own: the first frame is let through, the font worker starts once it is
+// out, and the event loop ends on the same turn.
 TEST(StartUpPreloadsChild, DISABLED_StartsTheWorkersAndQuits) {
+    holdFirstFrame();
     startStartUpPreloads();
+    releaseFirstFrame();
     QTimer::singleShot(0, qApp, &QCoreApplication::quit);
     qApp->exec();
 }
@@ -163,6 +169,32 @@ TEST(StartUpPreloadsChild, DISABLED_TakesThePictureUpAfterTheFirstFrame) {
     view.resize(1280, 720);
     view.grab();
     QTRY_VERIFY_WITH_TIMEOUT(!view.drawsBackdrop(), 30000);
+}
+
+// Run by the case below: the app's faces load once the first frame is out, and a page built as that frame goes
+// out, before the font worker has started, finds them in place.
+TEST(StartUpPreloadsChild, DISABLED_APageBuiltAsTheFirstFrameGoesOutHasTheAppsFaces) {
+    holdFirstFrame();
+    startStartUpPreloads();
+    EXPECT_TRUE(appFontsWaitForFirstFrame());
+    QString family;
+    RouteTable table;
+    table.add(QStringLiteral("/page"), RouteFrame::window, [&family](const RouteArgs&) {
+        auto* page = new QLabel(QStringLiteral("Sign In"));
+        page->setFont(appFont(14, 700));
+        family = QFontInfo(page->font()).family();
+        return page;
+    });
+    AppRouter router(std::move(table), QString());
+    releaseFirstFrame();
+    router.go(QStringLiteral("/page"));
+    EXPECT_EQ(family, QString::fromLatin1(kAppFontFamily));
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    qApp->exec();
+}
+
+TEST(StartUpPreloadsTest, APageBuiltAsTheFirstFrameGoesOutHasTheAppsFaces) {
+    expectChildEndsCleanly("APageBuiltAsTheFirstFrameGoesOutHasTheAppsFaces");
 }
 
 TEST(StartUpPreloadsTest, TheSplashPictureComesOnceTheFirstFrameIsOut) {
