@@ -5,6 +5,8 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 void paintCardBody(QPainter& p, const QRectF& body, const CardLook& look) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
@@ -13,11 +15,25 @@ void paintCardBody(QPainter& p, const QRectF& body, const CardLook& look) {
         QColor layer = look.shadow;
         layer.setAlphaF(look.shadow.alphaF() / steps * 1.6f);
         p.setPen(Qt::NoPen);
+        // Across and down apart: the outermost outline just touches the bounds, every other one shrinks with it.
+        const double widest = look.shadowSpread + look.shadowBlur / 2.0;
+        double across = 1.0;
+        double down = 1.0;
+        if (look.shadowBounds && widest > 0) {
+            // A pixel short of the bounds: the outline's antialiased edge stays inside too.
+            const QRectF room = look.shadowBounds->adjusted(1, 1, -1, -1);
+            const double side = std::max(0.0, std::min(body.left() - room.left(), room.right() - body.right()));
+            across = std::min(1.0, side / widest);
+            const double below = std::max(0.0, room.bottom() - body.bottom());
+            // Above the body the shadow rises by no more than its faintest outlines: those are left as they are.
+            if (look.shadowOffsetY + widest > below) down = below / (look.shadowOffsetY + widest);
+        }
+        const double offset = look.shadowOffsetY * down;
         for (int i = steps; i >= 1; --i) {
             const double grow = look.shadowSpread + look.shadowBlur * i / (2.0 * steps);
             p.setBrush(layer);
-            const QRectF r = body.adjusted(-grow, -grow, grow, grow).translated(0, look.shadowOffsetY);
-            p.drawRoundedRect(r, look.radius + grow, look.radius + grow);
+            const QRectF r = body.adjusted(-grow * across, -grow * down, grow * across, grow * down).translated(0, offset);
+            p.drawRoundedRect(r, look.radius + grow * across, look.radius + grow * down);
         }
     }
     p.setBrush(look.fill);

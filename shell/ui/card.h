@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QWidget>
 
+#include <optional>
+
 class QVBoxLayout;
 
 // A plain card: surface fill, corners of 16, a 1 px outline-variant border and a soft shadow. Put content in
@@ -41,5 +43,9 @@ struct CardLook {
     double shadowBlur = 6.0;
     double shadowSpread = 0.0;
     double radius = 16.0;
+    // Where the shadow may reach (the painted widget's own rect): a shadow larger than the room left around the
+    // body is drawn smaller, in the same shape, instead of being cut off at the widget's edge in a hard band.
+    // None: the shadow is drawn in full.
+    std::optional<QRectF> shadowBounds;
 };
 void paintCardBody(QPainter& painter, const QRectF& body, const CardLook& look);

@@ -110,6 +110,8 @@ void HoverCard::paintEvent(QPaintEvent*) {
     look.shadowBlur = 10 + 10 * t;
     look.shadowSpread = 2 * t;
     look.radius = m_options.borderRadius.value_or(16.0);
+    // The lifted shadow (10 down, blur 20) needs more room than the card leaves around itself.
+    look.shadowBounds = QRectF(rect());
     const QRectF body = bodyRect();
     // Scale by up to 1.01 around the centre.
     const double grow = 0.005 * t;

@@ -369,4 +369,31 @@ TEST(VisibleWindow, ALiftedCardComesDownOnceThePointerIsElsewhereWithoutALeave) 
     EXPECT_TRUE(QTest::qWaitFor([&] { return card->lift() == 0.0; }, 2000));
 }
 
+// The lifted card's shadow (10 down, blur 20) is wider than the room the card leaves around itself: it fades out
+// inside the card's own rect, never cut off at its edge in a hard band over the page.
+TEST(VisibleWindow, ALiftedCardsShadowFadesOutInsideTheCard) {
+    QWidget window;
+    window.resize(400, 300);
+    window.setAutoFillBackground(true);
+    auto* card = new HoverCard(new QLabel(QStringLiteral("Dispensed")), [] {}, {}, &window);
+    card->setGeometry(50, 40, 300, 180);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QCursor::setPos(card->mapToGlobal(QPoint(150, 90)));
+    QEnterEvent enter(QPointF(150, 90), QPointF(150, 90), card->mapToGlobal(QPointF(150, 90)));
+    QApplication::sendEvent(card, &enter);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return card->lift() == 1.0; }, 2000));
+
+    const QImage shot = window.grab().toImage();
+    const QRect area = card->geometry();
+    const QRgb page = shot.pixel(10, 10);
+    int cut = 0;
+    for (int x = area.left(); x <= area.right(); ++x) cut += shot.pixel(x, area.bottom()) != page;
+    for (int y = area.top() + 20; y <= area.bottom(); ++y)
+        cut += (shot.pixel(area.left(), y) != page) + (shot.pixel(area.right(), y) != page);
+    EXPECT_EQ(cut, 0) << "the shadow reaches the card's edge and is cut off there";
+    // And there is a shadow: under the lifted body, in the middle.
+    EXPECT_NE(shot.pixel(area.center().x(), area.bottom() - 9), page) << "no shadow under the lifted card";
+}
+
 }  // namespace
