@@ -63,7 +63,10 @@ void drawText(QPainter& p, const QRectF& outer, QRectF rect, const QString& text
     if (rtl) h = h == Qt::AlignLeft ? Qt::AlignRight : (h == Qt::AlignRight ? Qt::AlignLeft : h);
     const QString shown = QFontMetricsF(font).elidedText(text, Qt::ElideRight, rect.width());
     p.setLayoutDirection(text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
-    p.drawText(place(outer, rect, rtl), static_cast<int>(h | Qt::AlignVCenter | Qt::AlignAbsolute), shown);
+    // Elided to the rect's width, the text's last glyph may still reach a pixel past its advance: cut there, a
+    // "0" reads as a "C". The text is not clipped to the rect.
+    p.drawText(place(outer, rect, rtl),
+               static_cast<int>(h | Qt::AlignVCenter | Qt::AlignAbsolute | Qt::TextDontClip), shown);
 }
 
 }  // namespace
@@ -159,6 +162,8 @@ void paintCardFrame(QPainter& p, const QRectF& rect, bool active, bool rtl, doub
     look.shadow = withOpacity(lift > 0.01 ? colors.primary : colors.shadow, 0.08 + 0.1 * lift);
     look.shadowBlur = 8 + 8 * lift;
     look.radius = kRadiusCampaignCardDelegate;
+    // The lifted card's glow is wider than the cell leaves beside the body: it fades out inside the cell.
+    look.shadowBounds = rect;
     paintCardBody(p, body, look);
 
     const QRectF inner = cardInner(body);
