@@ -352,17 +352,24 @@ TEST(VisibleWindow, APressOnARowCutByTheViewsFootDoesNotScrollTheList) {
 
 // A card lifted under the pointer comes down once the pointer is elsewhere, though no leave came (the page
 // moved under the still pointer, or the pointer went to another window).
-TEST(VisibleWindow, ALiftedCardComesDownOnceThePointerIsElsewhereWithoutALeave) {
-    QWidget window;
+// A card at the geometry in a 400 by 300 window on screen, with the pointer come onto it at `at`.
+HoverCard* hoveredCard(QWidget& window, const QRect& geometry, const QPoint& at) {
     window.resize(400, 300);
     auto* card = new HoverCard(new QLabel(QStringLiteral("Stock")), [] {}, {}, &window);
-    card->setGeometry(20, 20, 200, 100);
+    card->setGeometry(geometry);
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    QCursor::setPos(card->mapToGlobal(QPoint(50, 50)));
-    QEnterEvent enter(QPointF(50, 50), QPointF(50, 50), card->mapToGlobal(QPointF(50, 50)));
+    if (!QTest::qWaitForWindowExposed(&window)) return nullptr;
+    QCursor::setPos(card->mapToGlobal(at));
+    const QPointF point(at);
+    QEnterEvent enter(point, point, card->mapToGlobal(point));
     QApplication::sendEvent(card, &enter);
-    ASSERT_TRUE(card->isHovered());
+    return card;
+}
+
+TEST(VisibleWindow, ALiftedCardComesDownOnceThePointerIsElsewhereWithoutALeave) {
+    QWidget window;
+    HoverCard* card = hoveredCard(window, QRect(20, 20, 200, 100), QPoint(50, 50));
+    ASSERT_TRUE(card && card->isHovered());
     // The page moves under the still pointer: no leave comes.
     card->move(20, 180);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !card->isHovered(); }, 2000)) << "the card stays lifted";
@@ -373,15 +380,9 @@ TEST(VisibleWindow, ALiftedCardComesDownOnceThePointerIsElsewhereWithoutALeave) 
 // inside the card's own rect, never cut off at its edge in a hard band over the page.
 TEST(VisibleWindow, ALiftedCardsShadowFadesOutInsideTheCard) {
     QWidget window;
-    window.resize(400, 300);
     window.setAutoFillBackground(true);
-    auto* card = new HoverCard(new QLabel(QStringLiteral("Dispensed")), [] {}, {}, &window);
-    card->setGeometry(50, 40, 300, 180);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    QCursor::setPos(card->mapToGlobal(QPoint(150, 90)));
-    QEnterEvent enter(QPointF(150, 90), QPointF(150, 90), card->mapToGlobal(QPointF(150, 90)));
-    QApplication::sendEvent(card, &enter);
+    HoverCard* card = hoveredCard(window, QRect(50, 40, 300, 180), QPoint(150, 90));
+    ASSERT_TRUE(card);
     ASSERT_TRUE(QTest::qWaitFor([&] { return card->lift() == 1.0; }, 2000));
 
     const QImage shot = window.grab().toImage();
