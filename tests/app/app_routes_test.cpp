@@ -1,7 +1,9 @@
 // Every location of the app's table builds its own page from the application's own registrations (as app.so
-// links them all), with the values a location leaves out taken at their defaults.
+// links them all), with the values a location leaves out taken at their defaults; only the Command Center has
+// the notifications bell.
 #include "features/distribution/ui/partner_onboarding_screen.h"
 #include "features/marketing/ui/visit_report_screen.h"
+#include "shell/notifications/notification_bell.h"
 #include "shell/router/app_routes.h"
 #include "shell/router/route_table.h"
 #include "tests/support/fake_backend_test.h"
@@ -87,6 +89,9 @@ TEST_F(AppRoutesTest, EveryLocationBuildsItsOwnPage) {
         const std::unique_ptr<QWidget> page = build(c.location);
         ASSERT_TRUE(page);
         EXPECT_STREQ(page->metaObject()->className(), c.page);
+        // The bell sits in the Command Center's bar and nowhere else.
+        const bool commandCenter = QByteArray(c.location) == "/marketing/dashboard";
+        EXPECT_EQ(page->findChild<NotificationBell*>() != nullptr, commandCenter) << "the bell";
     }
 }
 

@@ -12,7 +12,6 @@
 #include "shell/home/quick_actions_button.h"
 #include "shell/home/shell_drawer.h"
 #include "shell/home/shell_icon.h"
-#include "shell/notifications/notification_bell.h"
 #include "shell/router/app_routes.h"
 #include "shell/ui/debouncer.h"
 #include "shell/ui/geography/geography_selector.h"
@@ -81,7 +80,6 @@ TerritoryIntelligenceScreen::TerritoryIntelligenceScreen(QWidget* parent) : Page
     m_rescan->setObjectName(QStringLiteral("TerritoryRescan"));
     m_rescan->setIcon(shellIcon(QStringLiteral("radar"), 22, Qt::white));
     m_bar->addAction(m_rescan);
-    m_bar->addAction(new NotificationBell(m_bar));
     layout->addWidget(m_bar);
 
     auto* band = new QWidget(this);
