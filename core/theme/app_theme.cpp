@@ -288,7 +288,7 @@ const AppTheme& darkAppTheme() {
 }
 
 void applyAppTheme(QApplication& app) {
-    if (!appFontsWaitForFirstFrame()) loadAppFonts();
+    loadAppFontsUnlessFirstFrameHeld();
     const AppTheme& theme = appTheme();
     app.setStyle(new AppStyle(theme.colors));
     // The focused field's border is 1.5 px, finer than a style sheet can draw (see FocusBorder).

@@ -131,9 +131,7 @@ bool& fontsAfterFirstFrame() {
         // Posted: the release has just asked the host for its frame, and the worker starts once that is out.
         QTimer::singleShot(0, qApp, [] {
             static std::shared_future<bool> loading;
-            if (loading.valid()) return;
-            loading = std::async(std::launch::async, loadAppFonts).share();
-            keepStartedWorker([] { loading.wait(); });
+            startKeptWorker(loading, loadAppFonts);
         });
     });
     return {};
@@ -142,3 +140,7 @@ bool& fontsAfterFirstFrame() {
 }  // namespace
 
 bool appFontsWaitForFirstFrame() { return fontsAfterFirstFrame() && isFirstFrameHeld(); }
+
+void loadAppFontsUnlessFirstFrameHeld() {
+    if (!appFontsWaitForFirstFrame()) loadAppFonts();
+}

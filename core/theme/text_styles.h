@@ -63,3 +63,5 @@ bool loadAppFonts();
 // True while the application's start holds its first frame back: the faces then come once that frame is out, and
 // what is built until then draws no text in it (the splash fades its texts in from nothing).
 bool appFontsWaitForFirstFrame();
+// loadAppFonts, but for what is built while the start holds its first frame back.
+void loadAppFontsUnlessFirstFrameHeld();

@@ -121,7 +121,7 @@ AppRouter::Entry AppRouter::build(const QString& location, const QVariant& extra
     Entry entry;
     entry.location = location;
     // Only the page of a held first frame is built before the app's faces are in (it draws no text in that frame).
-    if (!appFontsWaitForFirstFrame()) loadAppFonts();
+    loadAppFontsUnlessFirstFrameHeld();
     if (const auto found = m_table.match(location, extra)) {
         entry.page = found->row->build(found->args);
         if (entry.page && found->row->frame == RouteFrame::shell) {

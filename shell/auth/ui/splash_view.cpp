@@ -70,11 +70,7 @@ bool& pictureAfterFirstFrame() {
 });
 
 // Starts the worker once; the end of the event loop waits for it as for the start-up's own.
-void startPictureDecoding() {
-    if (decodingPicture().valid()) return;
-    decodingPicture() = std::async(std::launch::async, decodePicture).share();
-    keepStartedWorker([] { decodingPicture().wait(); });
-}
+void startPictureDecoding() { startKeptWorker(decodingPicture(), decodePicture); }
 
 bool pictureStillDecoding() {
     const auto& decoding = decodingPicture();
