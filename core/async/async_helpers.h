@@ -5,9 +5,12 @@
 #include <QCoro/QCoroSignal>
 #include <QCoro/QCoroTask>
 #include <QCoro/QCoroTimer>
+#include <QCoreApplication>
+#include <QMetaObject>
 #include <QPointer>
 
 #include <chrono>
+#include <coroutine>
 #include <exception>
 #include <optional>
 #include <utility>
@@ -16,6 +19,24 @@ namespace async {
 
 // Resumes after the given time on the event loop.
 inline QCoro::Task<void> sleep(std::chrono::milliseconds duration) { co_await QCoro::sleepFor(duration); }
+
+namespace detail {
+struct PostedResume {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> waiter) const {
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [waiter] { waiter.resume(); }, Qt::QueuedConnection);
+    }
+    void await_resume() const noexcept {}
+};
+}  // namespace detail
+
+// Resumes once the event loop has delivered what was posted to this thread before the call, in posting order
+// (a keyring job's queued start, say).
+inline QCoro::Task<void> afterPostedEvents() {
+    // A named awaiter: a braced temporary in a co_await expression is miscompiled by GCC 12.
+    detail::PostedResume resume;
+    co_await resume;
+}
 
 // Waits for one emission of a signal and gives its arguments (one value, a tuple, or an empty tuple). Throws
 // TimeoutError when the limit passes first, or when the object is destroyed while waiting.

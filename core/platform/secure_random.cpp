@@ -1,6 +1,6 @@
 #include "core/platform/secure_random.h"
 
-#include <openssl/rand.h>
+#include "core/platform/crypto_library.h"
 
 #include <climits>
 #include <stdexcept>
@@ -10,9 +10,10 @@ void SecureRandom::fill(unsigned char* bytes, std::size_t count) const {
         m_source(bytes, count);
         return;
     }
+    const CryptoLibrary& crypto = cryptoLibrary();
     while (count > 0) {
         const int chunk = count > INT_MAX ? INT_MAX : static_cast<int>(count);
-        if (RAND_bytes(bytes, chunk) != 1) throw std::runtime_error("secure random source unavailable");
+        if (crypto.randomBytes(bytes, chunk) != 1) throw std::runtime_error("secure random source unavailable");
         bytes += chunk;
         count -= static_cast<std::size_t>(chunk);
     }

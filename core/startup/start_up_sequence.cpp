@@ -1,8 +1,10 @@
 #include "core/startup/start_up_sequence.h"
 
+#include "core/async/async_helpers.h"
 #include "core/logging/logging.h"
 #include "core/offline/sync_record_adapters.h"
 #include "core/offline/sync_service.h"
+#include "core/platform/crypto_library.h"
 #include "core/startup/app_host.h"
 #include "core/startup/app_version.h"
 #include "core/startup/error_hooks.h"
@@ -60,6 +62,12 @@ QCoro::Task<void> runStartUpSequence() {
     // Without a version, a store or the queue box the app still starts: online work goes on, and queue writes
     // report their own failure to the user.
     co_await guarded(loadAppVersion());
+    // Sent ahead of the steps that await them: the keyring works on the store key, and a worker opens the cipher's
+    // library, while the store file opens. The keyring's job starts from the event loop, where it also loads the
+    // keyring's library; the sequence lets it start first, so the worker does not wait on that load.
+    LocalStore::instance().readKeyAhead();
+    co_await async::afterPostedEvents();
+    startOpeningCryptoLibrary();
     co_await guarded(initLocalStoreAdapters(LocalStore::instance()));
     co_await configureSystemUi();
     logInfo(QStringLiteral("Local store ready; opening the secure boxes and the session"));

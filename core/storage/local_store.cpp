@@ -41,12 +41,13 @@ std::exception_ptr storageNoAnswer() {
     return std::make_exception_ptr(TimeoutError("secure storage did not answer in time"));
 }
 
-// A keyring that does not answer must not hold up start-up: each operation gets the limit and fails with
-// TimeoutError when it passes. The operation itself may still finish later.
-QCoro::Task<std::optional<QString>> readWithin(SecureStorage& storage, QString key, std::chrono::milliseconds limit) {
-    co_return co_await async::withinLimit(storage.read(std::move(key)), limit, storageNoAnswer);
+// The store key's read, without a limit; the task keeps the storage it reads from.
+QCoro::Task<std::optional<QString>> readKey(std::shared_ptr<SecureStorage> storage) {
+    co_return co_await storage->read(QString::fromLatin1(LocalStore::keyEntry));
 }
 
+// A keyring that does not answer must not hold up start-up: each operation gets the limit and fails with
+// TimeoutError when it passes. The operation itself may still finish later.
 QCoro::Task<void> changeWithin(QCoro::Task<void> change, std::chrono::milliseconds limit) {
     co_await async::withinLimit(std::move(change), limit, storageNoAnswer);
 }
@@ -477,7 +478,11 @@ QCoro::Task<void> LocalStore::openSecureBoxes() {
     std::optional<QString> text;
     std::exception_ptr readFailure;
     try {
-        text = co_await readWithin(*storage, QString::fromLatin1(keyEntry), keyStorageLimit);
+        // The limit counts from here, not from a read sent ahead: the work done meanwhile (a long check of the
+        // file after an unclean end) must not make an answered read look like a keyring that never answered.
+        QCoro::Task<std::optional<QString>> read = m_keyReadAhead ? std::move(*m_keyReadAhead) : readKey(storage);
+        m_keyReadAhead.reset();
+        text = co_await async::withinLimit(std::move(read), keyStorageLimit, storageNoAnswer);
     } catch (...) {
         readFailure = std::current_exception();
     }
@@ -514,6 +519,13 @@ QCoro::Task<void> LocalStore::openSecureBoxes() {
         co_await openEncryptedBox(name, decoded.decoded);
     }
     m_secureBoxesOpened = true;
+}
+
+void LocalStore::readKeyAhead() {
+    if (m_secureBoxesOpened || m_keyReadAhead) return;
+    // Without a storage openSecureBoxes reports the lack itself.
+    if (std::shared_ptr<SecureStorage> storage = SecureStorage::installed())
+        m_keyReadAhead = readKey(std::move(storage));
 }
 
 QCoro::Task<void> LocalStore::openEncryptedBox(QString name, QByteArray key) {

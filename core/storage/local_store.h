@@ -172,6 +172,10 @@ public:
 
     // Makes sure the key exists in secure storage and opens the encrypted boxes; once per process (per store).
     QCoro::Task<void> openSecureBoxes();
+    // Sends the read of the key ahead, so that the keyring answers while other work goes on (the store file
+    // opening); the next openSecureBoxes awaits that read instead of its own, under the same time limit counted
+    // from its await.
+    void readKeyAhead();
     bool secureBoxesOpened() const { return m_secureBoxesOpened; }
 
     // Opens the named box with the AES cipher made from the key unless a box of that name is open. Records that
@@ -214,6 +218,7 @@ private:
     std::map<QString, std::shared_ptr<LocalBox>> m_boxes;
     AdapterRegistry m_adapters;
     bool m_secureBoxesOpened = false;
+    std::optional<QCoro::Task<std::optional<QString>>> m_keyReadAhead;
     std::optional<CarryOver> m_lastCarryOver;
     std::optional<JournalDamage> m_lastJournalDamage;
     // Why init left the file as it was; a later init fails with it again.

@@ -1,9 +1,9 @@
 #include "core/storage/local_store_cipher.h"
 
+#include "core/platform/crypto_library.h"
 #include "core/storage/local_store_database.h"
 
-#include <openssl/evp.h>
-#include <openssl/rand.h>
+#include <exception>
 
 namespace {
 
@@ -13,42 +13,53 @@ const unsigned char* bytesOf(QByteArrayView view) { return reinterpret_cast<cons
     throw LocalStoreError(QStringLiteral("local store cipher: %1").arg(QString::fromUtf8(what)));
 }
 
+// The library, or a LocalStoreError that says why it is missing.
+const CryptoLibrary& crypto() {
+    try {
+        return cryptoLibrary();
+    } catch (const std::exception& error) {
+        cipherFailure(error.what());
+    }
+}
+
 }  // namespace
 
 BoxCipher::BoxCipher(const QByteArray& key) {
     if (key.size() != keySize) cipherFailure("the key must have 32 bytes");
-    m_encrypt = EVP_CIPHER_CTX_new();
-    m_decrypt = EVP_CIPHER_CTX_new();
+    m_crypto = &crypto();
+    const CryptoLibrary& c = *m_crypto;
+    m_encrypt = c.cipherContextNew();
+    m_decrypt = c.cipherContextNew();
     // The key schedule is set once; each value then only sets its nonce.
-    if (!m_encrypt || !m_decrypt ||
-        EVP_EncryptInit_ex(m_encrypt, EVP_aes_256_gcm(), nullptr, bytesOf(key), nullptr) != 1 ||
-        EVP_DecryptInit_ex(m_decrypt, EVP_aes_256_gcm(), nullptr, bytesOf(key), nullptr) != 1) {
-        EVP_CIPHER_CTX_free(m_encrypt);
-        EVP_CIPHER_CTX_free(m_decrypt);
+    if (!m_encrypt || !m_decrypt || c.encryptInit(m_encrypt, c.aes256Gcm(), nullptr, bytesOf(key), nullptr) != 1 ||
+        c.decryptInit(m_decrypt, c.aes256Gcm(), nullptr, bytesOf(key), nullptr) != 1) {
+        c.cipherContextFree(m_encrypt);
+        c.cipherContextFree(m_decrypt);
         cipherFailure("cannot set up AES-256-GCM");
     }
 }
 
 BoxCipher::~BoxCipher() {
-    EVP_CIPHER_CTX_free(m_encrypt);
-    EVP_CIPHER_CTX_free(m_decrypt);
+    m_crypto->cipherContextFree(m_encrypt);
+    m_crypto->cipherContextFree(m_decrypt);
 }
 
 QByteArray BoxCipher::seal(QByteArrayView plaintext, QByteArrayView associatedData) const {
     QByteArray out(nonceSize + plaintext.size() + tagSize, Qt::Uninitialized);
     auto* nonce = reinterpret_cast<unsigned char*>(out.data());
-    if (RAND_bytes(nonce, nonceSize) != 1) cipherFailure("no random nonce");
+    const CryptoLibrary& c = *m_crypto;
+    if (c.randomBytes(nonce, nonceSize) != 1) cipherFailure("no random nonce");
     int length = 0;
-    if (EVP_EncryptInit_ex(m_encrypt, nullptr, nullptr, nullptr, nonce) != 1) cipherFailure("encrypt init");
+    if (c.encryptInit(m_encrypt, nullptr, nullptr, nullptr, nonce) != 1) cipherFailure("encrypt init");
     if (!associatedData.isEmpty() &&
-        EVP_EncryptUpdate(m_encrypt, nullptr, &length, bytesOf(associatedData), int(associatedData.size())) != 1)
+        c.encryptUpdate(m_encrypt, nullptr, &length, bytesOf(associatedData), int(associatedData.size())) != 1)
         cipherFailure("associated data");
     auto* body = nonce + nonceSize;
     if (!plaintext.isEmpty() &&
-        EVP_EncryptUpdate(m_encrypt, body, &length, bytesOf(plaintext), int(plaintext.size())) != 1)
+        c.encryptUpdate(m_encrypt, body, &length, bytesOf(plaintext), int(plaintext.size())) != 1)
         cipherFailure("encrypt");
-    if (EVP_EncryptFinal_ex(m_encrypt, body + plaintext.size(), &length) != 1) cipherFailure("encrypt final");
-    if (EVP_CIPHER_CTX_ctrl(m_encrypt, EVP_CTRL_GCM_GET_TAG, tagSize, body + plaintext.size()) != 1)
+    if (c.encryptFinal(m_encrypt, body + plaintext.size(), &length) != 1) cipherFailure("encrypt final");
+    if (c.cipherContextControl(m_encrypt, EVP_CTRL_GCM_GET_TAG, tagSize, body + plaintext.size()) != 1)
         cipherFailure("tag");
     return out;
 }
@@ -61,20 +72,22 @@ std::optional<QByteArray> BoxCipher::open(QByteArrayView sealed, QByteArrayView 
     QByteArray plain(bodySize, Qt::Uninitialized);
     auto* out = reinterpret_cast<unsigned char*>(plain.data());
     int length = 0;
-    if (EVP_DecryptInit_ex(m_decrypt, nullptr, nullptr, nullptr, nonce) != 1) cipherFailure("decrypt init");
+    const CryptoLibrary& c = *m_crypto;
+    if (c.decryptInit(m_decrypt, nullptr, nullptr, nullptr, nonce) != 1) cipherFailure("decrypt init");
     if (!associatedData.isEmpty() &&
-        EVP_DecryptUpdate(m_decrypt, nullptr, &length, bytesOf(associatedData), int(associatedData.size())) != 1)
+        c.decryptUpdate(m_decrypt, nullptr, &length, bytesOf(associatedData), int(associatedData.size())) != 1)
         return std::nullopt;
-    if (bodySize > 0 && EVP_DecryptUpdate(m_decrypt, out, &length, body, int(bodySize)) != 1) return std::nullopt;
+    if (bodySize > 0 && c.decryptUpdate(m_decrypt, out, &length, body, int(bodySize)) != 1) return std::nullopt;
     // The context takes a non-const tag pointer but only reads it.
     auto* tag = const_cast<unsigned char*>(body + bodySize);
-    if (EVP_CIPHER_CTX_ctrl(m_decrypt, EVP_CTRL_GCM_SET_TAG, tagSize, tag) != 1) return std::nullopt;
-    if (EVP_DecryptFinal_ex(m_decrypt, out + bodySize, &length) != 1) return std::nullopt;
+    if (c.cipherContextControl(m_decrypt, EVP_CTRL_GCM_SET_TAG, tagSize, tag) != 1) return std::nullopt;
+    if (c.decryptFinal(m_decrypt, out + bodySize, &length) != 1) return std::nullopt;
     return plain;
 }
 
 QByteArray BoxCipher::randomBytes(int count) {
     QByteArray bytes(count, Qt::Uninitialized);
-    if (RAND_bytes(reinterpret_cast<unsigned char*>(bytes.data()), count) != 1) cipherFailure("no random bytes");
+    if (crypto().randomBytes(reinterpret_cast<unsigned char*>(bytes.data()), count) != 1)
+        cipherFailure("no random bytes");
     return bytes;
 }

@@ -6,6 +6,7 @@
 #include <optional>
 
 struct evp_cipher_ctx_st;
+struct CryptoLibrary;
 
 // AES-256-GCM for the values of an encrypted box. Every value is sealed under a fresh random 12-byte nonce and
 // stored as nonce, ciphertext and 16-byte tag; the associated data binds a value to its box and key, so a value
@@ -30,6 +31,7 @@ public:
     static QByteArray randomBytes(int count);
 
 private:
+    const CryptoLibrary* m_crypto = nullptr;
     evp_cipher_ctx_st* m_encrypt = nullptr;
     evp_cipher_ctx_st* m_decrypt = nullptr;
 };

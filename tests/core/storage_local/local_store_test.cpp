@@ -180,6 +180,38 @@ TEST_F(LocalStoreTest, AnUnreadableKeyIsReplacedAndOnlyTheEncryptedBoxesEmpty) {
     }
 }
 
+// The key's read sent ahead of the file's opening is the one the boxes use, and its time limit counts from the
+// boxes' await: a keyring that answers while the store file is checked keeps its key and the cached records.
+TEST_F(LocalStoreTest, AKeyReadSentAheadIsTheOneTheBoxesAwaitAndItsLimitStartsThere) {
+    {
+        auto store = openStore();
+        QCoro::waitFor(store->openSecureBoxes());
+        store->box("emr_offline_cache")->put(QString("patients"), json::array({1, 2}));
+    }
+    const QString key = *m_keyring->value(kKeyEntry);
+    m_keyring->clearCalls();
+    // A fake clock ends every wait at once: a limit running before the await would expire while the read hangs.
+    const auto clock = FakeClock::install();
+    m_keyring->setHangReads(true);
+
+    LocalStore store(m_dir.path());
+    store.readKeyAhead();
+    QCoro::waitFor(store.init());
+    registerSyncRecordAdapters(store);
+    store.openBox("sync_queue");
+    EXPECT_TRUE(clock->waits().empty());
+    m_keyring->setHangReads(false);
+    m_keyring->releaseHung();
+    QCoro::waitFor(store.openSecureBoxes());
+
+    EXPECT_EQ(m_keyring->keysOf(InMemorySecureStorage::Op::read), std::vector<QString>{kKeyEntry});
+    EXPECT_TRUE(m_keyring->keysOf(InMemorySecureStorage::Op::write).empty());
+    EXPECT_EQ(m_keyring->value(kKeyEntry), key);
+    const auto patients = store.box("emr_offline_cache")->get(QString("patients"));
+    ASSERT_TRUE(patients);
+    EXPECT_EQ(patients->plain(), json::array({1, 2}));
+}
+
 TEST_F(LocalStoreTest, TheQueueIsReadableWithoutTheKeyAndTheCacheIsNot) {
     {
         auto store = openStore();
