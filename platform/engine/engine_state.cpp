@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -120,15 +121,32 @@ void KestrelEngine::requestFrame() {
     QTimer::singleShot(0, view, [this] { deliverFrame(); });
 }
 
+void KestrelEngine::prepareFirstFrame(QSize pixels, qreal ratio) {
+    try {
+        firstFrameImage = std::async(std::launch::async, [pixels, ratio] {
+            QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            image.setDevicePixelRatio(ratio);
+            return image;
+        });
+    } catch (const std::system_error&) {
+        // No thread to spare: the first frame gets a pixmap of its own.
+    }
+}
+
 void KestrelEngine::deliverFrame() {
     frameScheduled = false;
     if (!framePending || !nextFrame) return;
     EngineView* view = controller ? controller->view.widget.data() : nullptr;
     if (!view) return;
-    // A hidden view paints into a pixmap, so the application's first screen is laid out and drawn before the
-    // host shows its window.
+    // A hidden view paints into an image (the prepared one, for the first frame), so the application's first
+    // screen is laid out and drawn before the host shows its window.
+    QImage prepared = firstFrameImage.valid() ? firstFrameImage.get() : QImage();
+    firstFrameImage = {};
     if (view->isVisible()) {
         view->repaint();
+    } else if (!prepared.isNull() && prepared.size() == view->size() * prepared.devicePixelRatio()) {
+        view->render(&prepared);
     } else {
         view->grab();
     }

@@ -4,11 +4,13 @@
 #include "platform/engine/kestrel_engine.h"
 
 #include <QByteArray>
+#include <QImage>
 #include <QLibrary>
 #include <QList>
 #include <QPointer>
 #include <QString>
 
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -44,6 +46,10 @@ struct KestrelEngine {
     bool firstFrameReleased = false;
     bool framePending = false;
     bool frameScheduled = false;
+    // The first frame's pixels, made on a worker while the application starts: the hidden view draws its first
+    // frame into memory already mapped, not into a new pixmap whose pages the system maps one by one as they are
+    // first drawn (about two milliseconds of a 1280 by 720 frame).
+    std::future<QImage> firstFrameImage;
 
     // Loads the application library and resolves its two functions; false (with a line on standard error) when
     // that fails. The entry itself runs later, on the event loop.
@@ -55,6 +61,8 @@ struct KestrelEngine {
     // A frame is due: delivered once the application released its first frame.
     void requestFrame();
     void deliverFrame();
+    // Starts making the first frame's image of this many device pixels.
+    void prepareFirstFrame(QSize pixels, qreal ratio);
 };
 
 struct KestrelViewController {

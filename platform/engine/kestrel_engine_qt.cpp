@@ -101,6 +101,7 @@ KestrelViewControllerRef kestrelViewControllerCreate(int width, int height, Kest
     const qreal ratio = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->devicePixelRatio() : 1.0;
     view->resize(static_cast<int>(width / ratio), static_cast<int>(height / ratio));
     controller->view.widget = view;
+    engine->prepareFirstFrame(view->size() * ratio, ratio);
 
     // The application starts once the host is back in its message loop, so the plug-ins that the host registers
     // right after this call are in place before the application's first step.
