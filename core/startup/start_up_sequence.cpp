@@ -11,7 +11,9 @@
 #include "core/startup/register_services.h"
 #include "core/storage/local_store.h"
 #include "core/storage/session_store.h"
+#include "core/theme/app_theme.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 
 #include <stdexcept>
@@ -69,6 +71,9 @@ QCoro::Task<void> runStartUpSequence() {
     co_await async::afterPostedEvents();
     startOpeningCryptoLibrary();
     co_await guarded(initLocalStoreAdapters(LocalStore::instance()));
+    // The first screen's theme goes on the application here, while the keyring still works on the store key:
+    // parsing its style sheet would otherwise come after the last keyring read, on the way to the first frame.
+    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) applyAppThemeOnce(*app);
     co_await configureSystemUi();
     logInfo(QStringLiteral("Local store ready; opening the secure boxes and the session"));
     co_await openLocalStoreSafely();

@@ -287,7 +287,15 @@ const AppTheme& darkAppTheme() {
     return theme;
 }
 
+namespace {
+QPointer<QApplication>& themedApplication() {
+    static QPointer<QApplication> app;
+    return app;
+}
+}  // namespace
+
 void applyAppTheme(QApplication& app) {
+    themedApplication() = &app;
     loadAppFontsUnlessFirstFrameHeld();
     const AppTheme& theme = appTheme();
     app.setStyle(new AppStyle(theme.colors));
@@ -310,4 +318,12 @@ void applyAppTheme(QApplication& app) {
     app.setPalette(theme.palette);
     app.setFont(theme.font);
     app.setStyleSheet(theme.styleSheet);
+}
+
+void applyAppThemeOnce(QApplication& app) {
+    if (themedApplication() == &app && app.styleSheet() == appTheme().styleSheet) {
+        loadAppFontsUnlessFirstFrameHeld();
+        return;
+    }
+    applyAppTheme(app);
 }

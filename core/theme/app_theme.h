@@ -27,3 +27,6 @@ const AppTheme& darkAppTheme();
 
 // Loads the fonts and puts the light theme on the application (style, palette, font and style sheet).
 void applyAppTheme(QApplication& app);
+// The same, unless the theme is already on this application with its style sheet: parsing the sheet and
+// polishing again are the larger part of building the root view.
+void applyAppThemeOnce(QApplication& app);

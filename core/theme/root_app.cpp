@@ -30,7 +30,7 @@ void followLanguageDirection() {
 QString RootApp::title() { return QStringLiteral("ترلون | Trellon CRM"); }
 
 RootApp::RootApp(QWidget* parent) : QWidget(parent) {
-    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) applyAppTheme(*app);
+    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) applyAppThemeOnce(*app);
     QGuiApplication::setApplicationDisplayName(title());
     setWindowTitle(title());
     setObjectName(QStringLiteral("RootApp"));
