@@ -7,6 +7,9 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 constexpr const char* kNoFirstFrame = "no first frame (the application may not release one yet)";
@@ -35,45 +38,73 @@ double startToFirstFrame(const QString& program, const QProcessEnvironment& env)
     return seen ? seconds : -1;
 }
 
-// One start that is not counted comes first, so that every counted start finds the program's files in the
-// page cache and the keyring's new collection already opened once, as any start after the first does.
-void measureFirstFrame(benchmark::State& state, const QString& program) {
-    if (!QFileInfo::exists(program)) {
-        state.SkipWithError("program not built");
-        return;
-    }
+QProcessEnvironment startEnvironment() {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("TRELLON_HOST_REPORT_FRAMES"), QStringLiteral("1"));
     env.insert(QStringLiteral("TRELLON_HOST_CLOSE_AFTER_FIRST_FRAME"), QStringLiteral("1"));
-    if (startToFirstFrame(program, env) < 0) {
+    return env;
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// One start of each program that is not counted comes first, so that every counted start finds the programs'
+// files in the page cache and the keyring's new collection already opened once, as any start after the first
+// does. Each iteration then starts the program and, when it has one, its pair right after it: a machine that
+// slows down or speeds up during the run weighs on both alike, where two runs one after the other would each
+// catch another part of it. Beside the mean of the program's starts stand the median of its starts, the median of
+// its pair's and their ratio.
+void measureFirstFrame(benchmark::State& state, const QString& program, const QString& pair = {}) {
+    for (const QString& each : {program, pair}) {
+        if (!each.isEmpty() && !QFileInfo::exists(each)) {
+            state.SkipWithError("program not built");
+            return;
+        }
+    }
+    const QProcessEnvironment env = startEnvironment();
+    if (startToFirstFrame(program, env) < 0 || (!pair.isEmpty() && startToFirstFrame(pair, env) < 0)) {
         state.SkipWithError(kNoFirstFrame);
         return;
     }
+    std::vector<double> starts;
+    std::vector<double> pairStarts;
     for (auto _ : state) {
         const double seconds = startToFirstFrame(program, env);
-        if (seconds < 0) {
+        const double pairSeconds = pair.isEmpty() ? 0 : startToFirstFrame(pair, env);
+        if (seconds < 0 || pairSeconds < 0) {
             state.SkipWithError(kNoFirstFrame);
             return;
         }
         state.SetIterationTime(seconds);
+        starts.push_back(seconds * 1000);
+        pairStarts.push_back(pairSeconds * 1000);
+    }
+    state.counters["median_ms"] = median(starts);
+    if (!pair.isEmpty()) {
+        state.counters["pair_median_ms"] = median(pairStarts);
+        state.counters["ratio"] = median(starts) / median(pairStarts);
     }
 }
 
-void BM_HostFirstFrame(benchmark::State& state) {
-    measureFirstFrame(state, buildFolder() + QStringLiteral("/bundle/vantora_field_app"));
-}
+QString hostProgram() { return buildFolder() + QStringLiteral("/bundle/vantora_field_app"); }
+QString minimalWindowProgram() { return buildFolder() + QStringLiteral("/bench/minimal_window_probe"); }
+QString keyringFloorProgram() { return buildFolder() + QStringLiteral("/bench/keyring_floor_probe"); }
 
-void BM_MinimalWindowFirstFrame(benchmark::State& state) {
-    measureFirstFrame(state, buildFolder() + QStringLiteral("/bench/minimal_window_probe"));
-}
+// The host beside its floor, the floor beside the minimal window.
+void BM_HostFirstFrame(benchmark::State& state) { measureFirstFrame(state, hostProgram(), keyringFloorProgram()); }
+
+void BM_MinimalWindowFirstFrame(benchmark::State& state) { measureFirstFrame(state, minimalWindowProgram()); }
 
 void BM_KeyringFloorFirstFrame(benchmark::State& state) {
-    measureFirstFrame(state, buildFolder() + QStringLiteral("/bench/keyring_floor_probe"));
+    measureFirstFrame(state, keyringFloorProgram(), minimalWindowProgram());
 }
 
-BENCHMARK(BM_HostFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_MinimalWindowFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_KeyringFloorFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_HostFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_MinimalWindowFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_KeyringFloorFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 
 }  // namespace
