@@ -54,7 +54,7 @@ double median(std::vector<double> values) {
 
 // One start of each program that is not counted comes first, so that every counted start finds the programs'
 // files in the page cache and the keyring's new collection already opened once, as any start after the first
-// does. Each iteration then starts the program and, when it has one, its pair right after it: a machine that
+// does. Each iteration then starts the program and, when it has one, its pair beside it: a machine that
 // slows down or speeds up during the run weighs on both alike, where two runs one after the other would each
 // catch another part of it. Beside the mean of the program's starts stand the median of its starts, the median of
 // its pair's and their ratio.
@@ -72,9 +72,13 @@ void measureFirstFrame(benchmark::State& state, const QString& program, const QS
     }
     std::vector<double> starts;
     std::vector<double> pairStarts;
+    bool pairFirst = false;
     for (auto _ : state) {
+        // The two take turns to go first, so that neither always starts right after the other's end.
+        const double early = pairFirst && !pair.isEmpty() ? startToFirstFrame(pair, env) : 0;
         const double seconds = startToFirstFrame(program, env);
-        const double pairSeconds = pair.isEmpty() ? 0 : startToFirstFrame(pair, env);
+        const double pairSeconds = pair.isEmpty() ? 0 : (pairFirst ? early : startToFirstFrame(pair, env));
+        pairFirst = !pairFirst;
         if (seconds < 0 || pairSeconds < 0) {
             state.SkipWithError(kNoFirstFrame);
             return;
