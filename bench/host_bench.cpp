@@ -75,9 +75,10 @@ void measureFirstFrame(benchmark::State& state, const QString& program, const QS
     bool pairFirst = false;
     for (auto _ : state) {
         // The two take turns to go first, so that neither always starts right after the other's end.
-        const double early = pairFirst && !pair.isEmpty() ? startToFirstFrame(pair, env) : 0;
+        double pairSeconds = 0;
+        if (!pair.isEmpty() && pairFirst) pairSeconds = startToFirstFrame(pair, env);
         const double seconds = startToFirstFrame(program, env);
-        const double pairSeconds = pair.isEmpty() ? 0 : (pairFirst ? early : startToFirstFrame(pair, env));
+        if (!pair.isEmpty() && !pairFirst) pairSeconds = startToFirstFrame(pair, env);
         pairFirst = !pairFirst;
         if (seconds < 0 || pairSeconds < 0) {
             state.SkipWithError(kNoFirstFrame);

@@ -20,12 +20,16 @@ namespace async {
 // Resumes after the given time on the event loop.
 inline QCoro::Task<void> sleep(std::chrono::milliseconds duration) { co_await QCoro::sleepFor(duration); }
 
+// Resumes the coroutine from the event loop, after what is already posted to this thread, never inside the
+// caller's own stack.
+inline void resumeFromEventLoop(std::coroutine_handle<> waiter) {
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [waiter] { waiter.resume(); }, Qt::QueuedConnection);
+}
+
 namespace detail {
 struct PostedResume {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> waiter) const {
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [waiter] { waiter.resume(); }, Qt::QueuedConnection);
-    }
+    void await_suspend(std::coroutine_handle<> waiter) const { resumeFromEventLoop(waiter); }
     void await_resume() const noexcept {}
 };
 }  // namespace detail

@@ -1,7 +1,6 @@
 #include "core/async/serial_queue.h"
 
-#include <QCoreApplication>
-#include <QMetaObject>
+#include "core/async/async_helpers.h"
 
 SerialQueue::Turn& SerialQueue::Turn::operator=(Turn&& other) noexcept {
     if (this != &other) {
@@ -22,8 +21,7 @@ void SerialQueue::Turn::release() {
     // a long line of waiters never nests resumptions on one stack.
     const auto next = state->waiting.front();
     state->waiting.pop_front();
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(), [next] { next.resume(); }, Qt::QueuedConnection);
+    async::resumeFromEventLoop(next);
 }
 
 bool SerialQueue::Awaiter::await_ready() const noexcept {
