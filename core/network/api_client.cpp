@@ -3,7 +3,6 @@
 #include "core/logging/logging.h"
 #include "core/network/api_failure.h"
 #include "core/network/auth_interceptor.h"
-#include "core/network/certificate_pin.h"
 #include "core/network/http_transport.h"
 #include "core/network/request_logger.h"
 #include "core/settings/app_settings.h"
@@ -11,21 +10,13 @@
 
 namespace {
 
-// The main client's rule for a certificate the system rejects: accepted only through the pinned digest.
-std::function<bool(const QSslCertificate&, const QString&, int)> pinnedCertificateRule(const ApiClientOptions& options) {
-    const QString pin = options.pinnedCertificateDigest;
-    return [pin](const QSslCertificate& certificate, const QString& host, int port) {
-        return verifyServerCertificate(certificate, host, port, pin);
-    };
-}
-
 TransportOptions mainTransportOptions(const ApiClientOptions& options) {
     TransportOptions transport;
     transport.connectTimeout = options.connectTimeout;
     transport.sendTimeout = options.sendTimeout;
     transport.receiveTimeout = options.receiveTimeout;
     transport.maxReplyBytes = options.maxReplyBytes;
-    transport.acceptRejectedCertificate = pinnedCertificateRule(options);
+    transport.pinnedCertificateDigest = options.pinnedCertificateDigest;
     return transport;
 }
 
@@ -38,7 +29,7 @@ TransportOptions refreshTransportOptions(const ApiClientOptions& options) {
     transport.sendTimeout = std::chrono::milliseconds{0};
     transport.receiveTimeout = options.refreshReceiveTimeout;
     transport.maxReplyBytes = options.maxReplyBytes;
-    transport.acceptRejectedCertificate = pinnedCertificateRule(options);
+    transport.pinnedCertificateDigest = options.pinnedCertificateDigest;
     return transport;
 }
 

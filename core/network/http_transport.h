@@ -4,12 +4,12 @@
 
 #include <QCoro/QCoroTask>
 #include <QObject>
-#include <QSslCertificate>
+#include <QString>
 
 #include <chrono>
-#include <functional>
+#include <memory>
 
-class QNetworkAccessManager;
+class HttpExchange;
 
 struct TransportOptions {
     std::chrono::milliseconds connectTimeout{30000};
@@ -17,16 +17,18 @@ struct TransportOptions {
     std::chrono::milliseconds sendTimeout{30000};
     std::chrono::milliseconds receiveTimeout{30000};
     qint64 maxReplyBytes = 32LL * 1024 * 1024;
-    // Asked for a certificate that the system's validation rejected; none refuses every such certificate.
-    std::function<bool(const QSslCertificate&, const QString& host, int port)> acceptRejectedCertificate;
+    // A server certificate that the system's validation rejected is accepted only when the base64 SHA-256 of its
+    // DER bytes equals this pin; empty refuses every such certificate.
+    QString pinnedCertificateDigest;
 };
 
-// Sends one prepared request over QNetworkAccessManager and gives the reply of a status from 200 to 299;
-// every other outcome throws a TransportError.
+// Sends one prepared request over the network and gives the reply of a status from 200 to 299; every other
+// outcome throws a TransportError. The network client is made on the first request, not with the transport.
 class HttpTransport : public QObject {
     Q_OBJECT
   public:
     explicit HttpTransport(TransportOptions options, QObject* parent = nullptr);
+    ~HttpTransport() override;
 
     QCoro::Task<ApiReply> send(SentRequest request);
 
@@ -34,5 +36,5 @@ class HttpTransport : public QObject {
 
   private:
     TransportOptions m_options;
-    QNetworkAccessManager* m_network;
+    std::unique_ptr<HttpExchange> m_exchange;
 };

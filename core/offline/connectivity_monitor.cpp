@@ -1,5 +1,7 @@
 #include "core/offline/connectivity_monitor.h"
 
+#include "core/platform/installed_service.h"
+
 namespace {
 
 class AssumedConnectivity : public ConnectivityMonitor {
@@ -7,8 +9,8 @@ public:
     QCoro::Task<QList<ConnectivityResult>> checkConnectivity() override { co_return {ConnectivityResult::other}; }
 };
 
-std::shared_ptr<ConnectivityMonitor>& connectivityMonitorSlot() {
-    static std::shared_ptr<ConnectivityMonitor> monitor;
+InstalledService<ConnectivityMonitor>& connectivityMonitorSlot() {
+    static InstalledService<ConnectivityMonitor> monitor;
     return monitor;
 }
 
@@ -37,12 +39,24 @@ QString connectivityResultText(ConnectivityResult result) {
 }
 
 std::shared_ptr<ConnectivityMonitor> ConnectivityMonitor::installed() {
-    if (!connectivityMonitorSlot()) connectivityMonitorSlot() = std::make_shared<AssumedConnectivity>();
-    return connectivityMonitorSlot();
+    std::shared_ptr<ConnectivityMonitor> monitor = connectivityMonitorSlot().get();
+    if (!monitor) {
+        monitor = std::make_shared<AssumedConnectivity>();
+        connectivityMonitorSlot().install(monitor);
+    }
+    return monitor;
 }
 
-void ConnectivityMonitor::install(std::shared_ptr<ConnectivityMonitor> monitor) { connectivityMonitorSlot() = std::move(monitor); }
+void ConnectivityMonitor::install(std::shared_ptr<ConnectivityMonitor> monitor) {
+    connectivityMonitorSlot().install(std::move(monitor));
+}
+
+void ConnectivityMonitor::installLater(std::function<std::shared_ptr<ConnectivityMonitor>()> make) {
+    connectivityMonitorSlot().installLater(std::move(make));
+}
 
 void ConnectivityMonitor::reportFailedConnection() {
-    if (const std::shared_ptr<ConnectivityMonitor> monitor = connectivityMonitorSlot()) monitor->requestFailedToConnect();
+    // A monitor not made yet watches nothing.
+    if (const std::shared_ptr<ConnectivityMonitor> monitor = connectivityMonitorSlot().made())
+        monitor->requestFailedToConnect();
 }

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 // One kind of connection the device has; `none` alone means no connection at all.
@@ -26,6 +27,8 @@ public:
     // requests are tried and fail on their own.
     static std::shared_ptr<ConnectivityMonitor> installed();
     static void install(std::shared_ptr<ConnectivityMonitor> monitor);
+    // Installs the monitor that make gives on the first question; none from it means the default above.
+    static void installLater(std::function<std::shared_ptr<ConnectivityMonitor>()> make);
 
     // A request could not connect to the server. A monitor that watches the server itself asks it again now;
     // the others ignore it.

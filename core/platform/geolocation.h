@@ -6,6 +6,7 @@
 #include <QDateTime>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -48,4 +49,6 @@ class Geolocation {
     // The process's installed implementation: the platform's plug-in in the application, a fake in tests.
     static std::shared_ptr<Geolocation> installed();
     static void install(std::shared_ptr<Geolocation> geolocation);
+    // Installs the implementation that make gives on the first question.
+    static void installLater(std::function<std::shared_ptr<Geolocation>()> make);
 };

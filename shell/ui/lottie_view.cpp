@@ -1,19 +1,19 @@
 #include "shell/ui/lottie_view.h"
 
 #include "core/logging/logging.h"
+#include "core/platform/service_library.h"
 #include "core/theme/asset_paths.h"
 
 #include <QFileInfo>
 #include <QPainter>
 #include <QTimer>
-#include <rlottie.h>
 
 LottieView::LottieView(const QString& file, int size, QWidget* parent, bool loop)
     : QWidget(parent), m_loop(loop), m_timer(new QTimer(this)) {
     setObjectName(QStringLiteral("LottieView"));
     setFixedSize(size, size);
     const QString path = QFileInfo(file).isAbsolute() ? file : assetPath(file);
-    m_animation = rlottie::Animation::loadFromFile(path.toStdString());
+    if (const ServiceLibrary* services = serviceLibrary()) m_animation = services->loadAnimation(path);
     if (!m_animation) logWarning(QStringLiteral("Animation could not be loaded: ") + path);
     m_timer->setInterval(m_animation ? std::max(10, static_cast<int>(1000.0 / std::max(1.0, frameRate()))) : 1000);
     connect(m_timer, &QTimer::timeout, this, &LottieView::advance);
@@ -21,7 +21,7 @@ LottieView::LottieView(const QString& file, int size, QWidget* parent, bool loop
 
 LottieView::~LottieView() = default;
 
-int LottieView::frameCount() const { return m_animation ? static_cast<int>(m_animation->totalFrame()) : 0; }
+int LottieView::frameCount() const { return m_animation ? m_animation->frameCount() : 0; }
 
 double LottieView::frameRate() const { return m_animation ? m_animation->frameRate() : 0.0; }
 
@@ -75,9 +75,7 @@ void LottieView::render() {
         m_image.setDevicePixelRatio(dpr);
     }
     m_image.fill(Qt::transparent);
-    rlottie::Surface surface(reinterpret_cast<uint32_t*>(m_image.bits()), static_cast<size_t>(m_image.width()),
-                             static_cast<size_t>(m_image.height()), static_cast<size_t>(m_image.bytesPerLine()));
-    m_animation->renderSync(static_cast<size_t>(m_frame), surface);
+    m_animation->render(m_frame, m_image);
     update();
 }
 

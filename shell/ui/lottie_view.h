@@ -7,9 +7,7 @@
 #include <memory>
 
 class QTimer;
-namespace rlottie {
-class Animation;
-}
+class VectorAnimation;
 
 // Plays one of the app's vector animations (assets/animations/*.json) at the widget's size, looping or once.
 //   auto* scanning = new LottieView(QStringLiteral("animations/satellite_searching.json"), 180, this);
@@ -43,7 +41,7 @@ private:
     void advance();
     void render();
 
-    std::unique_ptr<rlottie::Animation> m_animation;
+    std::unique_ptr<VectorAnimation> m_animation;
     bool m_loop;
     int m_frame = 0;
     bool m_stopped = false;

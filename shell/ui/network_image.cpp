@@ -1,37 +1,19 @@
 #include "shell/ui/network_image.h"
 
 #include "core/logging/logging.h"
+#include "core/platform/service_library.h"
 #include "core/settings/app_settings.h"
 #include "core/theme/app_theme.h"
 #include "shell/ui/icons.h"
 #include "shell/ui/progress_ring.h"
 
-#include <QCoro/QCoroNetworkReply>
 #include <QDir>
-#include <QNetworkAccessManager>
-#include <QNetworkDiskCache>
-#include <QNetworkReply>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
-#include <QStandardPaths>
 
 namespace {
 constexpr qint64 kMaxImageBytes = 16LL * 1024 * 1024;
-}
-
-QNetworkAccessManager& NetworkImage::network() {
-    static QNetworkAccessManager* manager = [] {
-        auto* m = new QNetworkAccessManager;
-        auto* cache = new QNetworkDiskCache(m);
-        cache->setCacheDirectory(QStandardPaths::writableLocation(QStandardPaths::CacheLocation) +
-                                 QStringLiteral("/images"));
-        cache->setMaximumCacheSize(100LL * 1024 * 1024);
-        m->setCache(cache);
-        m->setTransferTimeout(30000);
-        return m;
-    }();
-    return *manager;
 }
 
 QUrl NetworkImage::resolve(const QString& urlOrPath) {
@@ -105,19 +87,13 @@ void NetworkImage::updateProgress() {
 
 QCoro::Task<void> NetworkImage::fetch(QUrl url, RequestTicket ticket) {
     QPointer<NetworkImage> self(this);
-    QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferCache);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    QNetworkReply* reply = network().get(request);
-    co_await reply;
-    reply->deleteLater();
+    const ServiceLibrary* services = serviceLibrary();
+    std::optional<QByteArray> bytes;
+    if (services) bytes = co_await services->fetchPicture(url, kMaxImageBytes);
     // A newer source replaced this one, or the widget is gone: the answer belongs to no one.
     if (!self || !m_fetches.accept(ticket)) co_return;
     QImage image;
-    if (reply->error() == QNetworkReply::NoError) {
-        const QByteArray bytes = reply->read(kMaxImageBytes);
-        image = QImage::fromData(bytes);
-    }
+    if (bytes) image = QImage::fromData(*bytes);
     if (image.isNull()) {
         logWarning(QStringLiteral("Image could not be loaded: ") + url.toDisplayString(QUrl::RemoveQuery));
         fail();

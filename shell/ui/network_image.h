@@ -7,8 +7,6 @@
 #include <QUrl>
 #include <QWidget>
 
-class QNetworkAccessManager;
-
 // A picture from the server (avatars, proof photos, logos), kept in a disk cache so that it loads once. A path
 // without a scheme ("/media/avatars/7.jpg") is joined to the server origin. Until the picture arrives, and when
 // it fails, a grey tile with a picture glyph shows. Cover-scaled into the widget (or fitted whole, for a picture
@@ -41,8 +39,6 @@ public:
 
     // The resolved address of a source: absolute links unchanged, paths joined to the server origin.
     static QUrl resolve(const QString& urlOrPath);
-    // The one network client of all images, with the disk cache in the user's cache folder.
-    static QNetworkAccessManager& network();
 
 signals:
     void loaded(bool ok);

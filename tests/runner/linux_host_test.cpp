@@ -56,7 +56,8 @@ bool layOutBundle(const QString& folder, const QString& appLibrary, bool withIcu
 }
 
 HostRun runHost(const QString& program, const QStringList& arguments, const QString& workingDirectory,
-                int timeoutMs = 60000, bool closeAfterFirstFrame = true) {
+                int timeoutMs = 60000, bool closeAfterFirstFrame = true,
+                const QList<std::pair<QString, QString>>& extraEnvironment = {}) {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     // A home of its own for each run: the real application keeps its store and settings there, never beside those
@@ -69,6 +70,7 @@ HostRun runHost(const QString& program, const QStringList& arguments, const QStr
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("TRELLON_HOST_REPORT_FRAMES"), QStringLiteral("1"));
     if (closeAfterFirstFrame) env.insert(QStringLiteral("TRELLON_HOST_CLOSE_AFTER_FIRST_FRAME"), QStringLiteral("1"));
+    for (const auto& [name, value] : extraEnvironment) env.insert(name, value);
     process.setProcessEnvironment(env);
     process.setWorkingDirectory(workingDirectory);
     process.start(program, arguments);
@@ -211,6 +213,24 @@ TEST(LinuxHost, RunsTheRealApplicationToItsFirstFrame) {
     ASSERT_TRUE(run.finished) << "no first frame: " << run.out.toStdString() << run.err.toStdString();
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_TRUE(run.out.contains(QStringLiteral("first frame: visible before 0, after 1"))) << run.out.toStdString();
+}
+
+// The way to the first frame loads none of the libraries that only later work needs: the network, position and
+// animation libraries come with the services library on their first use, the camera's with the camera library.
+TEST(LinuxHost, TheRealApplicationsFirstFrameLoadsNoneOfTheLibrariesOnlyLaterWorkNeeds) {
+    const QString program = QStringLiteral(TRELLON_BUNDLE_DIR "/vantora_field_app");
+    const HostRun run = runHost(program, {}, QDir::tempPath(), 120000, true,
+                                {{QStringLiteral("LD_DEBUG"), QStringLiteral("files")}});
+    if (run.err.contains(QStringLiteral("has nothing to run"))) {
+        GTEST_SKIP() << "app.so holds no application yet";
+    }
+    ASSERT_TRUE(run.finished && run.out.contains(QStringLiteral("first frame"))) << run.out.toStdString();
+    // The loader names every library it opens.
+    ASSERT_TRUE(run.err.contains(QStringLiteral("file=libQt6Widgets.so.6"))) << "no loader trace";
+    for (const char* later : {"libQt6Network.so", "libQCoro6Network.so", "libQt6Positioning.so", "librlottie.so",
+                              "libQt6Multimedia.so", "libtrellon_services.so", "libtrellon_camera.so"}) {
+        EXPECT_FALSE(run.err.contains(QLatin1String(later))) << later << " was loaded";
+    }
 }
 
 // The real application library's own entry: a failure while its first view is built is reported and the process

@@ -1,13 +1,13 @@
-#include "core/offline/server_reachability.h"
+#include "core/offline/connectivity_monitor.h"
+#include "core/platform/service_library.h"
 #include "core/settings/app_settings.h"
-#include "platform/plugins/connectivity/qt_connectivity_monitor.h"
-#include "platform/plugins/connectivity/server_probe.h"
 #include "platform/plugins/native_plugins.h"
 
-#include <memory>
-
 void registerConnectivityPlugin(KestrelPluginRegistrarRef) {
-    const QUrl server(AppSettings::instance().serverOrigin());
-    ConnectivityMonitor::install(std::make_shared<ServerReachability>(
-        std::make_shared<QtConnectivityMonitor>(), serverProbe(server), isLoopbackHost(server.host())));
+    // Made on the first question, after the first frame: the network libraries load with it.
+    ConnectivityMonitor::installLater([]() -> std::shared_ptr<ConnectivityMonitor> {
+        const ServiceLibrary* services = serviceLibrary();
+        if (!services) return nullptr;
+        return services->serverConnectivity(QUrl(AppSettings::instance().serverOrigin()));
+    });
 }

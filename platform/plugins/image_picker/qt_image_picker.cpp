@@ -1,11 +1,7 @@
 #include "platform/plugins/image_picker/qt_image_picker.h"
 
+#include "core/platform/side_library.h"
 #include "platform/plugins/image_picker/camera_library.h"
-
-#include <QFile>
-#include <QFileInfo>
-
-#include <dlfcn.h>
 
 namespace {
 
@@ -13,13 +9,8 @@ namespace {
 // picker then behaves as on a system without a camera.
 const CameraLibrary* cameraLibrary() {
     static const CameraLibrary* const opened = []() -> const CameraLibrary* {
-        Dl_info self{};
-        if (!dladdr(reinterpret_cast<const void*>(&cameraLibrary), &self) || !self.dli_fname) return nullptr;
-        const QString path = QFileInfo(QString::fromLocal8Bit(self.dli_fname)).absolutePath() + QLatin1Char('/') +
-                             QLatin1String(kCameraLibraryFile);
-        void* handle = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
-        if (!handle) return nullptr;
-        const auto entry = reinterpret_cast<CameraLibraryEntry>(dlsym(handle, kCameraLibraryEntry));
+        const auto entry = reinterpret_cast<CameraLibraryEntry>(
+            sideLibraryEntry(reinterpret_cast<const void*>(&cameraLibrary), kCameraLibraryFile, kCameraLibraryEntry));
         return entry ? entry() : nullptr;
     }();
     return opened;

@@ -1,6 +1,6 @@
 #include "network_fixture.h"
 
-#include "core/network/certificate_pin.h"
+#include "platform/services/certificate_pin.h"
 
 #include <QFile>
 #include <QProcess>

@@ -156,3 +156,25 @@ TEST_F(ServerReachabilityTest, AQuestionReusesAFreshAnswerAndJoinsARunningProbe)
 }  // namespace
 
 #include "server_reachability_test.moc"
+
+// The desktop's monitor is installed as the way to make it: nothing is made before the first question, a failed
+// connection reported before then makes none, and a maker that gives none leaves the default, always connected.
+TEST(InstalledConnectivity, AMonitorInstalledLaterIsMadeOnTheFirstQuestionOnly) {
+    int made = 0;
+    auto fake = std::make_shared<FakeConnectivity>(true);
+    ConnectivityMonitor::installLater([&]() -> std::shared_ptr<ConnectivityMonitor> {
+        ++made;
+        return fake;
+    });
+    ConnectivityMonitor::reportFailedConnection();
+    EXPECT_EQ(made, 0);
+    EXPECT_EQ(ConnectivityMonitor::installed(), fake);
+    EXPECT_EQ(ConnectivityMonitor::installed(), fake);
+    EXPECT_EQ(made, 1);
+
+    ConnectivityMonitor::installLater([] { return std::shared_ptr<ConnectivityMonitor>(); });
+    const auto fallback = ConnectivityMonitor::installed();
+    ASSERT_NE(fallback, nullptr);
+    EXPECT_TRUE(hasConnection(QCoro::waitFor(fallback->checkConnectivity())));
+    ConnectivityMonitor::install(nullptr);
+}

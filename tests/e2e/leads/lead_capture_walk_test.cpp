@@ -8,7 +8,7 @@
 #include "features/marketing/ui/lead_save_button.h"
 #include "features/marketing/ui/pipeline_board_screen.h"
 #include "features/marketing/ui/quick_add_lead_sheet.h"
-#include "platform/plugins/geolocation/qt_geolocation.h"
+#include "platform/services/qt_geolocation.h"
 #include "shell/home/shell_drawer.h"
 #include "shell/router/app_router.h"
 #include "shell/ui/bottom_sheet.h"

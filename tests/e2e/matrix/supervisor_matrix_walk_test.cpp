@@ -23,7 +23,7 @@
 #include "features/distribution/ui/supervisor_matrix_screen.h"
 #include "features/supervision/ui/specialty_drilldown_sheet.h"
 #include "platform/plugins/file_open_dialog/qt_file_open_dialog.h"
-#include "platform/plugins/geolocation/qt_geolocation.h"
+#include "platform/services/qt_geolocation.h"
 #include "shell/router/app_router.h"
 #include "shell/ui/toggle_switch.h"
 #include "tests/support/ui/e2e_app.h"

@@ -20,7 +20,7 @@
 #include "features/partners/ui/tenant_proxy_screen.h"
 #include "features/partners/ui/tenant_staff_credentials_dialog.h"
 #include "platform/plugins/file_open_dialog/qt_file_open_dialog.h"
-#include "platform/plugins/geolocation/qt_geolocation.h"
+#include "platform/services/qt_geolocation.h"
 #include "shell/router/app_router.h"
 #include "shell/ui/bottom_sheet.h"
 #include "shell/ui/hover_card.h"

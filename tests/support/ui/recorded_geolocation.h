@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/platform/geolocation.h"
-#include "platform/plugins/geolocation/qt_geolocation.h"
+#include "platform/services/qt_geolocation.h"
 
 #include <QBuffer>
 #include <QFile>

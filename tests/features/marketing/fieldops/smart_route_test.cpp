@@ -5,7 +5,7 @@
 #include "features/marketing/ui/route_stop_delegate.h"
 #include "features/marketing/ui/route_stop_model.h"
 #include "features/marketing/ui/smart_route_screen.h"
-#include "platform/plugins/geolocation/qt_geolocation.h"
+#include "platform/services/qt_geolocation.h"
 #include "shell/ui/snack_bar.h"
 #include "tests/features/marketing/fieldops/fieldops_fixture.h"
 #include "tests/support/ui/recorded_geolocation.h"

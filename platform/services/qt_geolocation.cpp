@@ -1,4 +1,4 @@
-#include "platform/plugins/geolocation/qt_geolocation.h"
+#include "platform/services/qt_geolocation.h"
 
 #include <QCoro/QCoroSignal>
 #include <QGeoCoordinate>

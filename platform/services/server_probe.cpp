@@ -1,4 +1,4 @@
-#include "platform/plugins/connectivity/server_probe.h"
+#include "platform/services/server_probe.h"
 
 #include <QCoro/QCoroNetworkReply>
 #include <QHostAddress>

@@ -1,4 +1,4 @@
-#include "platform/plugins/connectivity/qt_connectivity_monitor.h"
+#include "platform/services/qt_connectivity_monitor.h"
 
 #include <QMetaMethod>
 

@@ -1,4 +1,4 @@
-#include "core/network/certificate_pin.h"
+#include "platform/services/certificate_pin.h"
 
 #include <QCryptographicHash>
 
