@@ -21,8 +21,8 @@ struct TransportOptions;
 // start, so the application's bundle ships them in a library of their own (libtrellon_services.so beside app.so)
 // that is opened the first time one of them is asked for. Every other program links them in.
 
-// One HTTP exchange at a time or many: sends a prepared request and gives the reply of a status from 200 to 299;
-// every other outcome throws a TransportError.
+// A network client for prepared requests: sends one and gives the reply of a status from 200 to 299; every other
+// outcome throws a TransportError. Several requests may be under way at once.
 class HttpExchange {
   public:
     virtual ~HttpExchange() = default;

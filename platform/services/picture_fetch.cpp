@@ -8,6 +8,8 @@
 
 #include <memory>
 
+namespace {
+
 QNetworkAccessManager& pictureNetwork() {
     static QNetworkAccessManager* manager = [] {
         auto* m = new QNetworkAccessManager;
@@ -21,6 +23,8 @@ QNetworkAccessManager& pictureNetwork() {
     }();
     return *manager;
 }
+
+}  // namespace
 
 QCoro::Task<std::optional<QByteArray>> fetchPicture(QUrl url, qint64 maxBytes) {
     QNetworkRequest request(url);

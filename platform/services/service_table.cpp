@@ -1,4 +1,4 @@
-#include "core/platform/service_library.h"
+#include "platform/services/service_table.h"
 
 #include "core/offline/server_reachability.h"
 #include "platform/services/picture_fetch.h"
@@ -33,4 +33,5 @@ const ServiceLibrary kServices{
 
 const ServiceLibrary& linkedServiceLibrary() { return kServices; }
 
+// The library's entry (kServiceLibraryEntry), for the bundle's app.so.
 extern "C" __attribute__((visibility("default"))) const ServiceLibrary* trellonServiceLibrary() { return &kServices; }
