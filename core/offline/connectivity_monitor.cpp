@@ -2,6 +2,8 @@
 
 #include "core/platform/installed_service.h"
 
+#include <QMetaMethod>
+
 namespace {
 
 class AssumedConnectivity : public ConnectivityMonitor {
@@ -53,6 +55,11 @@ void ConnectivityMonitor::install(std::shared_ptr<ConnectivityMonitor> monitor) 
 
 void ConnectivityMonitor::installLater(std::function<std::shared_ptr<ConnectivityMonitor>()> make) {
     connectivityMonitorSlot().installLater(std::move(make));
+}
+
+void ConnectivityMonitor::connectNotify(const QMetaMethod& signal) {
+    QObject::connectNotify(signal);
+    if (signal == QMetaMethod::fromSignal(&ConnectivityMonitor::connectivityChanged)) listenerConnected();
 }
 
 void ConnectivityMonitor::reportFailedConnection() {

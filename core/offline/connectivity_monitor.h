@@ -38,4 +38,12 @@ public:
 
 signals:
     void connectivityChanged(const QList<ConnectivityResult>& results);
+
+protected:
+    // Called whenever connectivityChanged gains a listener: a monitor that watches only while someone listens
+    // starts watching here (and ignores the calls after the first).
+    virtual void listenerConnected() {}
+
+private:
+    void connectNotify(const QMetaMethod& signal) final;
 };

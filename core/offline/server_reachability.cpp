@@ -4,7 +4,6 @@
 #include "core/startup/detached_task.h"
 
 #include <QCoro/QCoroSignal>
-#include <QMetaMethod>
 
 ServerReachability::ServerReachability(std::shared_ptr<ConnectivityMonitor> system, Probe probe, bool serverIsLocal,
                                        Intervals intervals)
@@ -17,11 +16,6 @@ ServerReachability::ServerReachability(std::shared_ptr<ConnectivityMonitor> syst
     : ServerReachability(std::move(system), std::move(probe), serverIsLocal, Intervals{}) {}
 
 ServerReachability::~ServerReachability() { *m_alive = false; }
-
-void ServerReachability::connectNotify(const QMetaMethod& signal) {
-    ConnectivityMonitor::connectNotify(signal);
-    if (signal == QMetaMethod::fromSignal(&ConnectivityMonitor::connectivityChanged)) startWatching();
-}
 
 void ServerReachability::startWatching() {
     if (m_started) return;

@@ -56,7 +56,7 @@ signals:
     void probeFinished();
 
 protected:
-    void connectNotify(const QMetaMethod& signal) override;
+    void listenerConnected() override { startWatching(); }
 
 private:
     void startWatching();

@@ -1,13 +1,6 @@
 #include "platform/services/qt_connectivity_monitor.h"
 
-#include <QMetaMethod>
-
 QtConnectivityMonitor::QtConnectivityMonitor() = default;
-
-void QtConnectivityMonitor::connectNotify(const QMetaMethod& signal) {
-    ConnectivityMonitor::connectNotify(signal);
-    if (signal == QMetaMethod::fromSignal(&ConnectivityMonitor::connectivityChanged)) ensureBackend();
-}
 
 void QtConnectivityMonitor::ensureBackend() {
     if (m_backendRequested) return;

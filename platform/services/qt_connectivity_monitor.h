@@ -31,7 +31,7 @@ class QtConnectivityMonitor : public ConnectivityMonitor {
     bool backendRequested() const { return m_backendRequested; }
 
   protected:
-    void connectNotify(const QMetaMethod& signal) override;
+    void listenerConnected() override { ensureBackend(); }
 
   private:
     void ensureBackend();
