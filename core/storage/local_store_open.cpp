@@ -103,15 +103,28 @@ void writeCarry(const QString& path, const std::vector<StoreSalvage::Row>& rows)
     if (!StoreFiles::sync(path)) throw LocalStoreError(QStringLiteral("the new store file could not be synced"));
 }
 
+// The files beside the store file whose names start with "<file>.unreadable-" and whose rest passes keep, in name
+// order. Plain string tests rather than the folder's name filters: a wildcard filter is a regular expression, and
+// the first match on a thread registers a thread-local clean-up, which waits on the dynamic loader's lock for as
+// long as another thread loads a library: at start-up the cipher's library loads on a worker while the store opens.
+QStringList asideNames(const QString& path, bool (*keep)(QStringView rest)) {
+    const QFileInfo info(path);
+    const QString prefix = info.fileName() + kAsideMark;
+    QStringList names;
+    for (const QString& name : QDir(info.absolutePath()).entryList(QDir::Files | QDir::Hidden, QDir::Name)) {
+        if (name.startsWith(prefix, Qt::CaseInsensitive) && keep(QStringView(name).mid(prefix.size())))
+            names.push_back(name);
+    }
+    return names;
+}
+
 // Finishes a swap whose carry is complete: the damaged file and its WAL move aside, then the carry takes the
 // file's place. The WAL goes first: once another file is at the path, an old WAL beside it would be read as
 // that file's. Every step can be done again by the next start; nothing is deleted but the shared-memory index.
 // True when there was a swap to finish; throws when a step fails, leaving what is not yet moved where it is.
 bool finishSwap(const QString& path) {
-    const QFileInfo info(path);
-    const QString folder = info.absolutePath();
-    QStringList carries = QDir(folder).entryList({info.fileName() + kAsideMark + QLatin1Char('*') + kCarry},
-                                                 QDir::Files | QDir::Hidden, QDir::Name);
+    const QString folder = QFileInfo(path).absolutePath();
+    QStringList carries = asideNames(path, [](QStringView rest) { return rest.endsWith(kCarry, Qt::CaseInsensitive); });
     if (carries.isEmpty()) return false;
     if (carries.size() > 1)
         logWarning(QStringLiteral("More than one carried store file was found; the newest is used: ") +
@@ -139,18 +152,14 @@ bool finishSwap(const QString& path) {
 
 // Carries begun by a start that did not finish them; the damaged file they came from is still in place.
 void dropUnfinishedCarries(const QString& path) {
-    const QFileInfo info(path);
-    const QDir folder(info.absolutePath());
-    for (const QString& name : folder.entryList({info.fileName() + kAsideMark + QLatin1Char('*') + kCarrying + '*'},
-                                                QDir::Files | QDir::Hidden))
+    const QDir folder(QFileInfo(path).absolutePath());
+    for (const QString& name :
+         asideNames(path, [](QStringView rest) { return rest.contains(kCarrying, Qt::CaseInsensitive); }))
         StoreFiles::remove(folder.filePath(name));
 }
 
 bool carryPending(const QString& path) {
-    const QFileInfo info(path);
-    return !QDir(info.absolutePath())
-                .entryList({info.fileName() + kAsideMark + QStringLiteral("*.carry*")}, QDir::Files | QDir::Hidden)
-                .isEmpty();
+    return !asideNames(path, [](QStringView rest) { return rest.contains(kCarry, Qt::CaseInsensitive); }).isEmpty();
 }
 
 // Serialises the replacing of one store file between the processes of the app.

@@ -10,7 +10,6 @@
 #include <QApplication>
 #include <QMap>
 #include <QPointer>
-#include <QRegularExpression>
 
 namespace {
 
@@ -249,19 +248,27 @@ QString buildStyleSheet(const ColorScheme& c, Brightness brightness) {
                         .arg(padding);
     }
     sheet.replace(QStringLiteral("{fitPaddingRules}"), fitRules);
-    static const QRegularExpression token(QStringLiteral("\\{([A-Za-z0-9]+)\\}"));
+    // Every "{name}" (letters and digits only) takes its colour; a brace that opens anything else, a rule's body
+    // above all, stays as it is. A plain scan: this runs on the way to the first frame, where a regular
+    // expression's first match on the thread would wait on the dynamic loader for a library loading beside it.
+    const auto isNameChar = [](QChar ch) {
+        return (ch >= u'a' && ch <= u'z') || (ch >= u'A' && ch <= u'Z') || (ch >= u'0' && ch <= u'9');
+    };
     QString out;
     out.reserve(sheet.size());
     qsizetype last = 0;
-    for (auto it = token.globalMatch(sheet); it.hasNext();) {
-        const auto m = it.next();
-        out += sheet.mid(last, m.capturedStart() - last);
-        const auto found = roles.constFind(m.captured(1));
+    for (qsizetype open = sheet.indexOf(u'{'); open >= 0; open = sheet.indexOf(u'{', open + 1)) {
+        qsizetype end = open + 1;
+        while (end < sheet.size() && isNameChar(sheet.at(end))) ++end;
+        if (end == open + 1 || end == sheet.size() || sheet.at(end) != u'}') continue;
+        out += QStringView(sheet).mid(last, open - last);
+        const auto found = roles.constFind(sheet.mid(open + 1, end - open - 1));
         Q_ASSERT_X(found != roles.constEnd(), "buildStyleSheet", "unknown colour token");
         out += found != roles.constEnd() ? css(*found) : QStringLiteral("transparent");
-        last = m.capturedEnd();
+        last = end + 1;
+        open = end;
     }
-    out += sheet.mid(last);
+    out += QStringView(sheet).mid(last);
     return out;
 }
 

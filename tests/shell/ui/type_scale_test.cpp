@@ -1,4 +1,4 @@
-// The type scale and the focused field's border as the widgets end up with them.
+// The type scale, the focused field's border as the widgets end up with them, and the style sheet's colours.
 #include "core/theme/app_theme.h"
 #include "core/theme/text_styles.h"
 #include "tests/support/ui/ui_test_env.h"
@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QTest>
 #include <QtMath>
 
@@ -188,3 +189,18 @@ TEST_F(TypeScale, AFocusedFieldIsOutlinedOneAndAHalfPixelsInThePrimaryColour) {
 }
 
 }  // namespace
+
+// Every "{name}" of the sheet takes its colour, next to one another or inside a rule's braces, and nothing else of
+// the sheet changes: its rules open and close as written.
+TEST(AppStyleSheet, EveryColourNameIsReplacedAndTheRulesStayWhole) {
+    for (const AppTheme* theme : {&appTheme(), &darkAppTheme()}) {
+        const QString& sheet = theme->styleSheet;
+        SCOPED_TRACE(theme->brightness == Brightness::light ? "light" : "dark");
+        ASSERT_FALSE(sheet.isEmpty());
+        EXPECT_FALSE(sheet.contains(QRegularExpression(QStringLiteral("\\{[A-Za-z0-9]+\\}"))));
+        EXPECT_EQ(sheet.count(u'{'), sheet.count(u'}'));
+        const QString primary = theme->colors.primary.name(QColor::HexRgb);
+        EXPECT_TRUE(sheet.contains(QStringLiteral("{ border: 1px solid %1; }").arg(primary)));
+        EXPECT_TRUE(sheet.contains(QStringLiteral("selection-color: %1; }").arg(primary)));
+    }
+}
