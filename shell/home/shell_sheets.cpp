@@ -1,6 +1,7 @@
 #include "shell/home/shell_sheets.h"
 
 #include "core/logging/logging.h"
+#include "shell/router/feature_library.h"
 
 namespace {
 
@@ -36,6 +37,7 @@ SpecialtyDrilldownOpener& specialtyDrilldown() {
 
 template <class Opener, class Args>
 bool openDrilldownWith(const Opener& opener, QWidget* anchor, const Args& args, const char* what) {
+    openFeatureLibrary();
     if (!opener) {
         logWarning(QStringLiteral("No %1 drilldown sheet is registered.").arg(QLatin1String(what)));
         return false;
@@ -45,6 +47,7 @@ bool openDrilldownWith(const Opener& opener, QWidget* anchor, const Args& args, 
 }
 
 bool openWith(const ShellSheetOpener& opener, QWidget* anchor, const char* what) {
+    openFeatureLibrary();
     if (!opener) {
         logWarning(QStringLiteral("No %1 sheet is registered.").arg(QLatin1String(what)));
         return false;
@@ -64,6 +67,7 @@ bool openDispatchDirectiveSheet(QWidget* anchor) { return openWith(dispatchDirec
 void setAgentPortfolioOpener(AgentPortfolioOpener opener) { agentPortfolio() = std::move(opener); }
 
 bool openAgentPortfolioSheet(QWidget* anchor, qint64 agentId, const QString& agentName) {
+    openFeatureLibrary();
     if (!agentPortfolio()) {
         logWarning(QStringLiteral("No agent portfolio sheet is registered."));
         return false;

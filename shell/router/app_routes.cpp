@@ -1,6 +1,7 @@
 #include "shell/router/app_routes.h"
 
 #include "core/logging/logging.h"
+#include "shell/router/feature_library.h"
 #include "shell/router/unavailable_page.h"
 
 #include <map>
@@ -83,29 +84,36 @@ bool registerPageRoute(const char* pattern, PageFactory factory) {
 
 RouteTable appRouteTable() {
     RouteTable table;
-    const auto& pages = registeredPages();
-    std::size_t used = 0;
     for (const AppLocation& location : appLocations()) {
-        const auto it = pages.find(location.pattern);
-        if (it == pages.end()) {
-            table.add(QString::fromLatin1(location.pattern), location.frame,
-                      [](const RouteArgs&) -> QWidget* { return new UnavailablePage; });
-            continue;
-        }
-        table.add(QString::fromLatin1(location.pattern), location.frame, it->second);
-        ++used;
+        // The page is looked up when it is visited: a feature's page registers itself when the feature library
+        // opens, which may be after the table is made.
+        table.add(QString::fromLatin1(location.pattern), location.frame,
+                  [key = std::string(location.pattern)](const RouteArgs& args) -> QWidget* {
+                      const auto& pages = registeredPages();
+                      auto it = pages.find(key);
+                      if (it == pages.end()) {
+                          openFeatureLibrary();
+                          it = pages.find(key);
+                      }
+                      if (it == pages.end()) return new UnavailablePage;
+                      return it->second(args);
+                  });
     }
-    if (used != pages.size()) {
-        for (const auto& [pattern, factory] : pages) {
-            bool listed = false;
-            for (const AppLocation& location : appLocations()) listed = listed || pattern == location.pattern;
-            if (!listed) logWarning(QStringLiteral("Page registered for a location the app does not list: ") +
-                                    QString::fromStdString(pattern));
+    reportPageRegistrations();
+    return table;
+}
+
+void reportPageRegistrations() {
+    for (const auto& [pattern, factory] : registeredPages()) {
+        bool listed = false;
+        for (const AppLocation& location : appLocations()) listed = listed || pattern == location.pattern;
+        if (!listed) {
+            logWarning(QStringLiteral("Page registered for a location the app does not list: ") +
+                       QString::fromStdString(pattern));
         }
     }
     for (const std::string& pattern : refusedPages()) {
         logWarning(QStringLiteral("Page registered twice for a location: ") + QString::fromStdString(pattern));
     }
     refusedPages().clear();
-    return table;
 }

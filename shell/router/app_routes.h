@@ -34,8 +34,12 @@ const std::vector<AppLocation>& appLocations();
 // already registered.
 bool registerPageRoute(const char* pattern, PageFactory factory);
 
-// The live table: every listed location in the listed order, with its registered page or an UnavailablePage.
+// The live table: every listed location in the listed order, with its registered page or an UnavailablePage,
+// looked up when the location is visited.
 RouteTable appRouteTable();
+// Logs the registrations for locations the app does not list, and those refused as a second one; the table does
+// when it is made, and the feature library's opener once the library's pages have registered.
+void reportPageRegistrations();
 
 #define TRELLON_ROUTE_JOIN2(a, b) a##b
 #define TRELLON_ROUTE_JOIN(a, b) TRELLON_ROUTE_JOIN2(a, b)

@@ -1,0 +1,17 @@
+#pragma once
+
+class ServiceLocator;
+
+// The feature library's table (libtrellon_features.so beside app.so): its screens, sheets and route pages register
+// themselves as it opens; its services register through the table.
+struct FeatureLibrary {
+    void (*registerServices)(ServiceLocator& locator);
+};
+
+using FeatureLibraryEntry = const FeatureLibrary* (*)();
+inline constexpr const char kFeatureLibraryFile[] = "libtrellon_features.so";
+inline constexpr const char kFeatureLibraryEntry[] = "trellonFeatureLibrary";
+
+// The bundle's start-up: the features' services take their turn among the start-up's registrations, and the
+// library opens once the first frame is out, or sooner when a page or sheet of it is asked for.
+void installFeatureLibrary();
