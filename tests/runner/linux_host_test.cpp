@@ -57,8 +57,10 @@ bool layOutBundle(const QString& folder, const QString& appLibrary, bool withIcu
 
 HostRun runHost(const QString& program, const QStringList& arguments, const QString& workingDirectory,
                 int timeoutMs = 60000, bool closeAfterFirstFrame = true,
-                const QList<std::pair<QString, QString>>& extraEnvironment = {}) {
+                const QList<std::pair<QString, QString>>& extraEnvironment = {}, bool mergeOutput = false) {
     QProcess process;
+    // Merged, the two streams keep the order in which the program wrote them; all of it is then in out.
+    if (mergeOutput) process.setProcessChannelMode(QProcess::MergedChannels);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     // A home of its own for each run: the real application keeps its store and settings there, never beside those
     // of another run or of the user.
@@ -216,20 +218,24 @@ TEST(LinuxHost, RunsTheRealApplicationToItsFirstFrame) {
 }
 
 // The way to the first frame loads none of the libraries that only later work needs: the network, position and
-// animation libraries come with the services library on their first use, the camera's with the camera library.
+// animation libraries come with the services library on their first use, the camera's with the camera library,
+// and the feature screens with the feature library once the first frame is out.
 TEST(LinuxHost, TheRealApplicationsFirstFrameLoadsNoneOfTheLibrariesOnlyLaterWorkNeeds) {
     const QString program = QStringLiteral(TRELLON_BUNDLE_DIR "/vantora_field_app");
     const HostRun run = runHost(program, {}, QDir::tempPath(), 120000, true,
-                                {{QStringLiteral("LD_DEBUG"), QStringLiteral("files")}});
-    if (run.err.contains(QStringLiteral("has nothing to run"))) {
+                                {{QStringLiteral("LD_DEBUG"), QStringLiteral("files")}}, true);
+    if (run.out.contains(QStringLiteral("has nothing to run"))) {
         GTEST_SKIP() << "app.so holds no application yet";
     }
-    ASSERT_TRUE(run.finished && run.out.contains(QStringLiteral("first frame"))) << run.out.toStdString();
-    // The loader names every library it opens.
-    ASSERT_TRUE(run.err.contains(QStringLiteral("file=libQt6Widgets.so.6"))) << "no loader trace";
+    const qsizetype frame = run.out.indexOf(QStringLiteral("first frame: "));
+    ASSERT_TRUE(run.finished && frame >= 0) << run.out.toStdString();
+    // The loader names every library it opens, as it opens it.
+    const QString beforeFrame = run.out.left(frame);
+    ASSERT_TRUE(beforeFrame.contains(QStringLiteral("file=libQt6Widgets.so.6"))) << "no loader trace";
     for (const char* later : {"libQt6Network.so", "libQCoro6Network.so", "libQt6Positioning.so", "librlottie.so",
-                              "libQt6Multimedia.so", "libtrellon_services.so", "libtrellon_camera.so"}) {
-        EXPECT_FALSE(run.err.contains(QLatin1String(later))) << later << " was loaded";
+                              "libQt6Multimedia.so", "libtrellon_services.so", "libtrellon_camera.so",
+                              "libtrellon_features.so"}) {
+        EXPECT_FALSE(beforeFrame.contains(QLatin1String(later))) << later << " was loaded";
     }
 }
 
