@@ -10,9 +10,15 @@
 #include <QPixmap>
 #include <QTimer>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <system_error>
 #include <vector>
+
+#if __has_include(<sys/mman.h>)
+#include <sys/mman.h>
+#endif
 
 namespace {
 
@@ -121,11 +127,56 @@ void KestrelEngine::requestFrame() {
     QTimer::singleShot(0, view, [this] { deliverFrame(); });
 }
 
+namespace {
+
+// A fully transparent image of the given size with all its memory in place before anything paints into it. Fresh
+// anonymous memory reads as zero, which is transparent in this format. Asked for in huge pages, a window's worth
+// comes in two faults instead of nine hundred (on a virtual machine about 0.2 ms instead of 2.5 ms); where the
+// system gives no huge pages it comes page by page, as a filled image's would.
+QImage transparentImage(QSize pixels) {
+    const qsizetype bytesPerLine = qsizetype(pixels.width()) * 4;
+    const std::size_t bytes = std::size_t(bytesPerLine) * std::size_t(std::max(pixels.height(), 0));
+#ifdef MADV_HUGEPAGE
+    constexpr std::size_t kHugePage = std::size_t(2) << 20;
+    constexpr std::size_t kPage = 4096;
+    if (bytes > 0) {
+        const std::size_t length = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+        void* mapped = mmap(nullptr, length + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (mapped != MAP_FAILED) {
+            // Only the aligned part is kept: huge pages lie on their own boundaries.
+            auto* start = reinterpret_cast<uchar*>((reinterpret_cast<std::uintptr_t>(mapped) + kHugePage - 1) &
+                                                   ~std::uintptr_t(kHugePage - 1));
+            const std::size_t head = std::size_t(start - static_cast<uchar*>(mapped));
+            if (head > 0) munmap(mapped, head);
+            munmap(start + length, kHugePage - head);
+            madvise(start, length, MADV_HUGEPAGE);
+            for (std::size_t offset = 0; offset < bytes; offset += kPage) start[offset] = 0;
+            struct Mapping {
+                uchar* start;
+                std::size_t length;
+            };
+            return QImage(
+                start, pixels.width(), pixels.height(), bytesPerLine, QImage::Format_ARGB32_Premultiplied,
+                [](void* info) {
+                    auto* owned = static_cast<Mapping*>(info);
+                    munmap(owned->start, owned->length);
+                    delete owned;
+                },
+                new Mapping{start, length});
+        }
+    }
+#endif
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    return image;
+}
+
+}  // namespace
+
 void KestrelEngine::prepareFirstFrame(QSize pixels, qreal ratio) {
     try {
         firstFrameImage = std::async(std::launch::async, [pixels, ratio] {
-            QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
-            image.fill(Qt::transparent);
+            QImage image = transparentImage(pixels);
             image.setDevicePixelRatio(ratio);
             return image;
         });
