@@ -13,8 +13,10 @@
 //   });
 //
 // A listed location without a registered page opens an UnavailablePage in its frame; an unlisted location is
-// unknown to the router (it goes through the route mapper, then to "/splash"). A page's registration runs when its object file is linked: always in app.so; a test that
-// navigates by location to a page it never names calls registerPageRoute itself.
+// unknown to the router (it goes through the route mapper, then to "/splash"). A page's registration runs when its
+// object file is loaded: the shell's with app.so, the features' when the feature library opens (see
+// shell/router/feature_library.h); a test that navigates by location to a page it never names calls
+// registerPageRoute itself.
 
 #include "shell/router/route_table.h"
 
