@@ -35,24 +35,16 @@ SpecialtyDrilldownOpener& specialtyDrilldown() {
     return opener;
 }
 
-template <class Opener, class Args>
-bool openDrilldownWith(const Opener& opener, QWidget* anchor, const Args& args, const char* what) {
-    openFeatureLibrary();
-    if (!opener) {
-        logWarning(QStringLiteral("No %1 drilldown sheet is registered.").arg(QLatin1String(what)));
-        return false;
-    }
-    opener(anchor, args);
-    return true;
-}
-
-bool openWith(const ShellSheetOpener& opener, QWidget* anchor, const char* what) {
+// Every sheet of a feature opens through here: the feature library first (opened at once when it is not yet), then
+// the opener it registered, or the warning when none is.
+template <class Opener, class... Args>
+bool openWith(const Opener& opener, const char* what, QWidget* anchor, const Args&... args) {
     openFeatureLibrary();
     if (!opener) {
         logWarning(QStringLiteral("No %1 sheet is registered.").arg(QLatin1String(what)));
         return false;
     }
-    opener(anchor);
+    opener(anchor, args...);
     return true;
 }
 
@@ -61,19 +53,13 @@ bool openWith(const ShellSheetOpener& opener, QWidget* anchor, const char* what)
 void setQuickAddLeadOpener(ShellSheetOpener opener) { quickAddLead() = std::move(opener); }
 void setDispatchDirectiveOpener(ShellSheetOpener opener) { dispatchDirective() = std::move(opener); }
 
-bool openQuickAddLeadSheet(QWidget* anchor) { return openWith(quickAddLead(), anchor, "quick add lead"); }
-bool openDispatchDirectiveSheet(QWidget* anchor) { return openWith(dispatchDirective(), anchor, "dispatch directive"); }
+bool openQuickAddLeadSheet(QWidget* anchor) { return openWith(quickAddLead(), "quick add lead", anchor); }
+bool openDispatchDirectiveSheet(QWidget* anchor) { return openWith(dispatchDirective(), "dispatch directive", anchor); }
 
 void setAgentPortfolioOpener(AgentPortfolioOpener opener) { agentPortfolio() = std::move(opener); }
 
 bool openAgentPortfolioSheet(QWidget* anchor, qint64 agentId, const QString& agentName) {
-    openFeatureLibrary();
-    if (!agentPortfolio()) {
-        logWarning(QStringLiteral("No agent portfolio sheet is registered."));
-        return false;
-    }
-    agentPortfolio()(anchor, agentId, agentName);
-    return true;
+    return openWith(agentPortfolio(), "agent portfolio", anchor, agentId, agentName);
 }
 
 void setAudienceDrilldownOpener(AudienceDrilldownOpener opener) { audienceDrilldown() = std::move(opener); }
@@ -81,13 +67,13 @@ void setGeographyDrilldownOpener(GeographyDrilldownOpener opener) { geographyDri
 void setSpecialtyDrilldownOpener(SpecialtyDrilldownOpener opener) { specialtyDrilldown() = std::move(opener); }
 
 bool openAudienceDrilldownSheet(QWidget* anchor, const AudienceDrilldownArgs& args) {
-    return openDrilldownWith(audienceDrilldown(), anchor, args, "audience");
+    return openWith(audienceDrilldown(), "audience drilldown", anchor, args);
 }
 
 bool openGeographyDrilldownSheet(QWidget* anchor, const GeographyDrilldownArgs& args) {
-    return openDrilldownWith(geographyDrilldown(), anchor, args, "geography");
+    return openWith(geographyDrilldown(), "geography drilldown", anchor, args);
 }
 
 bool openSpecialtyDrilldownSheet(QWidget* anchor, const SpecialtyDrilldownArgs& args) {
-    return openDrilldownWith(specialtyDrilldown(), anchor, args, "specialty");
+    return openWith(specialtyDrilldown(), "specialty drilldown", anchor, args);
 }
