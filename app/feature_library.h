@@ -8,7 +8,6 @@ struct FeatureLibrary {
     void (*registerServices)(ServiceLocator& locator);
 };
 
-using FeatureLibraryEntry = const FeatureLibrary* (*)();
 inline constexpr const char kFeatureLibraryFile[] = "libtrellon_features.so";
 inline constexpr const char kFeatureLibraryEntry[] = "trellonFeatureLibrary";
 

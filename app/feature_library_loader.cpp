@@ -31,9 +31,8 @@ void openLibrary() {
     if (loader.opened) return;
     loader.opened = true;
     QString failure;
-    const auto entry = reinterpret_cast<FeatureLibraryEntry>(sideLibraryEntry(
-        reinterpret_cast<const void*>(&openLibrary), kFeatureLibraryFile, kFeatureLibraryEntry, &failure));
-    loader.library = entry ? entry() : nullptr;
+    loader.library = sideLibraryTable<FeatureLibrary>(reinterpret_cast<const void*>(&openLibrary),
+                                                      kFeatureLibraryFile, kFeatureLibraryEntry, &failure);
     if (!loader.library) {
         // The shell's own pages go on; the features' pages show as unavailable and their sheets do not open.
         logWarning(QStringLiteral("The feature library could not be opened: ") + failure);

@@ -6,9 +6,8 @@
 const ServiceLibrary* serviceLibrary() {
     static const ServiceLibrary* const opened = []() -> const ServiceLibrary* {
         QString failure;
-        const auto entry = reinterpret_cast<ServiceLibraryEntry>(sideLibraryEntry(
-            reinterpret_cast<const void*>(&serviceLibrary), kServiceLibraryFile, kServiceLibraryEntry, &failure));
-        const ServiceLibrary* services = entry ? entry() : nullptr;
+        const ServiceLibrary* services = sideLibraryTable<ServiceLibrary>(
+            reinterpret_cast<const void*>(&serviceLibrary), kServiceLibraryFile, kServiceLibraryEntry, &failure);
         if (!services) logWarning(QStringLiteral("The services library could not be opened: ") + failure);
         return services;
     }();

@@ -58,6 +58,5 @@ struct ServiceLibrary {
 const ServiceLibrary* serviceLibrary();
 
 // The library's one exported entry.
-using ServiceLibraryEntry = const ServiceLibrary* (*)();
 inline constexpr const char kServiceLibraryEntry[] = "trellonServiceLibrary";
 inline constexpr const char kServiceLibraryFile[] = "libtrellon_services.so";

@@ -22,6 +22,5 @@ struct CameraLibrary {
 };
 
 // The library's one exported entry.
-using CameraLibraryEntry = const CameraLibrary* (*)();
 inline constexpr const char kCameraLibraryEntry[] = "trellonCameraLibrary";
 inline constexpr const char kCameraLibraryFile[] = "libtrellon_camera.so";

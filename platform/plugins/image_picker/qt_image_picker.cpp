@@ -9,9 +9,8 @@ namespace {
 // picker then behaves as on a system without a camera.
 const CameraLibrary* cameraLibrary() {
     static const CameraLibrary* const opened = []() -> const CameraLibrary* {
-        const auto entry = reinterpret_cast<CameraLibraryEntry>(
-            sideLibraryEntry(reinterpret_cast<const void*>(&cameraLibrary), kCameraLibraryFile, kCameraLibraryEntry));
-        return entry ? entry() : nullptr;
+        return sideLibraryTable<CameraLibrary>(reinterpret_cast<const void*>(&cameraLibrary), kCameraLibraryFile,
+                                               kCameraLibraryEntry);
     }();
     return opened;
 }
