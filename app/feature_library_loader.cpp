@@ -9,8 +9,6 @@
 #include "shell/router/app_routes.h"
 #include "shell/router/feature_library.h"
 
-#include <QCoreApplication>
-#include <QTimer>
 
 namespace {
 
@@ -57,8 +55,5 @@ void registerFeatureServices(ServiceLocator& locator) {
 void installFeatureLibrary() {
     setFeatureServiceRegistrar({&registerAuthRepository, &registerFeatureServices});
     setFeatureLibraryOpener(&openLibrary);
-    // Posted: the release has just asked the host for its frame, and the library opens once that is out.
-    afterFirstFrameReleased([] {
-        QTimer::singleShot(0, QCoreApplication::instance(), [] { openFeatureLibrary(); });
-    });
+    afterFirstFrameOut([] { openFeatureLibrary(); });
 }

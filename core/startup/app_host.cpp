@@ -1,5 +1,8 @@
 #include "core/startup/app_host.h"
 
+#include <QCoreApplication>
+#include <QTimer>
+
 #include <vector>
 
 namespace {
@@ -36,6 +39,13 @@ void afterFirstFrameReleased(std::function<void()> work) {
         return;
     }
     waitingForRelease().push_back(std::move(work));
+}
+
+void afterFirstFrameOut(std::function<void()> work) {
+    if (!work) return;
+    afterFirstFrameReleased([work = std::move(work)]() mutable {
+        QTimer::singleShot(0, QCoreApplication::instance(), std::move(work));
+    });
 }
 
 bool isFirstFrameReleased() { return g_released; }

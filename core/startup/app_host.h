@@ -31,5 +31,8 @@ bool isFirstFrameHeld();
 // Runs work once the held first frame has been let through: at once when it already has, else right after the
 // release reaches the host, so that the host's frame is asked for before the work starts.
 void afterFirstFrameReleased(std::function<void()> work);
+// Runs work from the event loop once the released first frame is out: the release asks the host for its frame,
+// and work posted after it starts only when that frame has been drawn.
+void afterFirstFrameOut(std::function<void()> work);
 // Tests that start the app more than once in one process.
 void resetFirstFrameForTesting();

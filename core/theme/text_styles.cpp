@@ -5,11 +5,9 @@
 #include "core/startup/start_up_preloads.h"
 #include "core/theme/asset_paths.h"
 
-#include <QCoreApplication>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QLabel>
-#include <QTimer>
 #include <QWidget>
 
 #include <cmath>
@@ -127,12 +125,9 @@ bool& fontsAfterFirstFrame() {
 // splash before its first text, the router before any later page. The end of the event loop waits for the worker.
 [[maybe_unused]] const bool fontsPreloaded = addStartUpPreload([]() -> StartUpPreloadWait {
     fontsAfterFirstFrame() = true;
-    afterFirstFrameReleased([] {
-        // Posted: the release has just asked the host for its frame, and the worker starts once that is out.
-        QTimer::singleShot(0, qApp, [] {
-            static std::shared_future<bool> loading;
-            startKeptWorker(loading, loadAppFonts);
-        });
+    afterFirstFrameOut([] {
+        static std::shared_future<bool> loading;
+        startKeptWorker(loading, loadAppFonts);
     });
     return {};
 });
