@@ -57,3 +57,20 @@ QCoro::Task<std::optional<QueueAccount>> signedInAccount() {
     account.orgId = co_await session.readOrgId();
     co_return account;
 }
+
+QueueOwner QueueOwner::now() {
+    QueueOwner owner;
+    const SessionStore::MemoryCopy& memory = SessionStore::instance().memory();
+    if (memory.userId && !memory.userId->isEmpty())
+        owner.account = QueueAccount{*memory.userId, memory.tenantId, memory.orgId};
+    return owner;
+}
+
+QCoro::Task<std::optional<QueueAccount>> accountOf(QueueOwner owner) {
+    if (owner.account) co_return owner.account;
+    if (!owner.session.holds()) co_return std::nullopt;
+    const std::optional<QueueAccount> read = co_await signedInAccount();
+    // Read after a sign-in or sign-out: it may name someone else.
+    if (!owner.session.holds()) co_return std::nullopt;
+    co_return read;
+}

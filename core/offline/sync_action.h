@@ -35,6 +35,8 @@ struct SyncAction {
     std::optional<QString> account;
     // Why the server refused it for good: set with the status failed, and kept for whoever looks at it.
     std::optional<QString> failure;
+    // Refused for good while its account was not the one signed in: its account is told at its next sign-in.
+    bool refusalUntold = false;
 
     // "SyncAction(\n id: ..., ...\n)\n"
     QString toString() const;

@@ -49,7 +49,8 @@ SyncStatus SyncStatusAdapter::readRecord(ValueReader& reader) const {
 void SyncActionAdapter::writeRecord(ValueWriter& writer, const SyncAction& action) const {
     // The fields after 14 are written only when they hold something: an action without them keeps the layout
     // of fifteen fields.
-    writer.writeByte(static_cast<quint8>(15 + (action.account ? 1 : 0) + (action.failure ? 1 : 0)));
+    writer.writeByte(
+        static_cast<quint8>(15 + (action.account ? 1 : 0) + (action.failure ? 1 : 0) + (action.refusalUntold ? 1 : 0)));
     const auto put = [&](quint8 index, const StoreValue& value) {
         writer.writeByte(index);
         writer.writeValue(value);
@@ -75,6 +76,7 @@ void SyncActionAdapter::writeRecord(ValueWriter& writer, const SyncAction& actio
     put(14, optionalText(action.reserved14));
     if (action.account) put(15, textValue(*action.account));
     if (action.failure) put(16, textValue(*action.failure));
+    if (action.refusalUntold) put(17, nlohmann::ordered_json(1));
 }
 
 SyncAction SyncActionAdapter::readRecord(ValueReader& reader) const {
@@ -140,6 +142,9 @@ SyncAction SyncActionAdapter::readRecord(ValueReader& reader) const {
                 break;
             case 16:
                 action.failure = optionalTextOf(value, index);
+                break;
+            case 17:
+                action.refusalUntold = !value.isNull() && integerOf(value, index) != 0;
                 break;
             default:
                 break;

@@ -18,6 +18,7 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <limits>
 #include <set>
 #include <stdexcept>
 #include <utility>
@@ -121,29 +122,125 @@ bool saysError(const json& body) {
     return status != body.end() && status->is_string() && status->get_ref<const std::string&>() == "error";
 }
 
-// The server's reason in an entry of a batch reply or in a reply envelope: its "error", else its "message".
-QString serverReason(const json& body) {
-    for (const char* name : {"error", "message"}) {
+// The server's own words in an entry of a batch reply or in a reply body: its "error", "message" or "detail"
+// text; never the envelope itself.
+std::optional<QString> serverWords(const json& body) {
+    if (!body.is_object()) return std::nullopt;
+    for (const char* name : {"error", "message", "detail"}) {
         const auto it = body.find(name);
         if (it != body.end() && it->is_string() && !it->get_ref<const std::string&>().empty())
             return cutServerText(fromUtf8(*it));
     }
-    return QStringLiteral("no reason was given");
+    return std::nullopt;
 }
 
-// What a queued action is, in the words of the screens that queue it.
-QString actionInWords(const QString& endpoint) {
-    if (endpoint == QLatin1String("leads/")) return tr2("new lead", "العميل المحتمل الجديد");
-    if (endpoint.startsWith(QLatin1String("leads/")) && endpoint.endsWith(QLatin1String("/check_in/")))
-        return tr2("visit check-in", "تسجيل الزيارة");
-    if (endpoint == QLatin1String("marketing/sample-requests/")) return tr2("sample request", "طلب العينة");
+QString serverReason(const json& body) { return serverWords(body).value_or(QStringLiteral("no reason was given")); }
+
+// What the server's answer to one queued send means for the actions it carried.
+enum class Answer {
+    // A 2xx: its body is read.
+    passed,
+    // 413: too large as sent.
+    tooLarge,
+    // Any other 4xx but 401, 408 and 429: the server will not take what was sent.
+    refused,
+    // 401 after the client's refresh: the session is not taken; nothing more is sent in this run.
+    unauthorized,
+    // 408, 429, 5xx, a transport fault, anything else: tried again later.
+    later,
+};
+
+struct SendAnswer {
+    Answer answer = Answer::later;
+    std::optional<ApiReply> reply;
+    int status = 0;
+    // The server's words, or the status when it gave none.
+    QString reason;
+    std::exception_ptr failure;
+};
+
+Answer answerForStatus(int status) {
+    if (status >= 200 && status < 300) return Answer::passed;
+    if (status == 401) return Answer::unauthorized;
+    if (status == 413) return Answer::tooLarge;
+    if (status == 408 || status == 429) return Answer::later;
+    if (status >= 400 && status < 500) return Answer::refused;
+    return Answer::later;
+}
+
+// The one reading of the server's answer to any queued send, batch or multipart.
+QCoro::Task<SendAnswer> answerTo(QCoro::Task<ApiReply> send) {
+    SendAnswer out;
+    try {
+        out.reply = co_await std::move(send);
+        out.status = out.reply->statusCode;
+        out.answer = answerForStatus(out.status);
+        co_return out;
+    } catch (const TransportError& error) {
+        out.failure = std::current_exception();
+        const std::optional<int> status = error.statusCode();
+        if (error.kind() == TransportErrorKind::BadResponse && status) {
+            out.status = *status;
+            out.answer = answerForStatus(*status);
+            const std::optional<QString> words = error.response() ? serverWords(error.response()->body) : std::nullopt;
+            out.reason = words ? *words : QStringLiteral("HTTP %1").arg(*status);
+        }
+    } catch (...) {
+        out.failure = std::current_exception();
+    }
+    co_return out;
+}
+
+// Counts never wrap: a count at the largest integer stays there.
+int oneMore(int count) { return count < std::numeric_limits<int>::max() ? count + 1 : count; }
+
+// A stored count outside 0 to maxRetries cannot have been written by a try: the action's tries are spent.
+bool triesSpent(const SyncAction& action) {
+    return action.maxRetries < 0 || action.retryCount < 0 || action.retryCount > action.maxRetries;
+}
+
+// A text of the payload's "data" under one of the names.
+std::optional<QString> dataText(const json& payload, std::initializer_list<const char*> names) {
+    const auto data = payload.find("data");
+    if (data == payload.end() || !data->is_object()) return std::nullopt;
+    for (const char* name : names) {
+        const auto it = data->find(name);
+        if (it == data->end()) continue;
+        if (it->is_string() && !it->get_ref<const std::string&>().empty()) return fromUtf8(*it);
+        if (it->is_number_integer()) return QString::number(it->get<qint64>());
+    }
+    return std::nullopt;
+}
+
+// What a queued action is, in the words of the screens that queue it, with what names it (the lead's facility or
+// doctor, the visit's lead, the sample's item).
+QString actionInWords(const SyncAction& action) {
+    json payload;
+    try {
+        payload = decodePayload(action);
+    } catch (...) {
+        payload = json::object();
+    }
+    const QString& endpoint = action.endpoint;
+    const auto named = [](const QString& what, const std::optional<QString>& name) {
+        return name ? QStringLiteral("%1 %2").arg(what, isolate(cutServerText(*name))) : what;
+    };
+    if (endpoint == QLatin1String("leads/"))
+        return named(tr2("new lead", "العميل المحتمل الجديد"), dataText(payload, {"facility_name", "phy_name"}));
+    if (endpoint.startsWith(QLatin1String("leads/")) && endpoint.endsWith(QLatin1String("/check_in/"))) {
+        const QString lead = endpoint.mid(6, endpoint.size() - 6 - 10);
+        return named(tr2("visit check-in for lead", "تسجيل الزيارة للعميل المحتمل"),
+                     lead.isEmpty() ? std::nullopt : std::optional<QString>(lead));
+    }
+    if (endpoint == QLatin1String("marketing/sample-requests/"))
+        return named(tr2("sample request for item", "طلب العينة للصنف"), dataText(payload, {"collateral"}));
     return ltr(endpoint);
 }
 
-QString refusalText(const QString& endpoint, const QString& reason) {
+QString refusalText(const SyncAction& action, const QString& reason) {
     return tr2("The server refused your %1 saved offline, and it will not be sent again: %2",
                "رفض الخادم %1 المحفوظ دون اتصال، ولن يُرسل مجددًا: %2")
-        .arg(actionInWords(endpoint), isolate(cutServerText(reason)));
+        .arg(actionInWords(action), isolate(cutServerText(reason)));
 }
 
 SyncService::RefusalNotice& refusalNotice() {
@@ -179,16 +276,28 @@ QCoro::Task<bool> SyncService::isOnline() {
     co_return hasConnection(results);
 }
 
-QCoro::Task<QString> SyncService::queueJson(QString endpoint, nlohmann::ordered_json body) {
+namespace {
+
+// The account a queue write records: the owner's, or nothing is queued.
+QCoro::Task<QueueAccount> owningAccount(QueueOwner owner) {
+    const std::optional<QueueAccount> account = co_await accountOf(std::move(owner));
+    if (!account)
+        throw std::runtime_error("Nobody was signed in when this work was done; it was not queued.");
+    co_return *account;
+}
+
+}  // namespace
+
+QCoro::Task<QString> SyncService::queueJson(QueueOwner owner, QString endpoint, nlohmann::ordered_json body) {
     SyncAction action;
     std::exception_ptr failure;
     try {
-        const std::optional<QueueAccount> account = co_await queueingAccount();
+        const QueueAccount account = co_await owningAccount(std::move(owner));
         action.id = QString::number(uniqueMicroseconds()) + QLatin1Char('_') + QString::number(endpointHash(endpoint));
         action.endpoint = endpoint;
         action.payload = QString::fromStdString(json{{"_is_multipart", false}, {"data", std::move(body)}}.dump());
         action.createdAt = Clock::installed()->now();
-        if (account) action.account = account->text();
+        action.account = account.text();
     } catch (...) {
         failure = std::current_exception();
     }
@@ -200,13 +309,13 @@ QCoro::Task<QString> SyncService::queueJson(QString endpoint, nlohmann::ordered_
     co_return co_await queueAction(std::move(action), line, QStringList());
 }
 
-QCoro::Task<QString> SyncService::queueMultipart(QString endpoint, nlohmann::ordered_json fields,
+QCoro::Task<QString> SyncService::queueMultipart(QueueOwner owner, QString endpoint, nlohmann::ordered_json fields,
                                                  std::map<QString, QString> files) {
     SyncAction action;
     QStringList copies;
     std::exception_ptr failure;
     try {
-        const std::optional<QueueAccount> account = co_await queueingAccount();
+        const QueueAccount account = co_await owningAccount(std::move(owner));
         // Sent without its file, the server would take a check-in with no photo for complete: nothing is queued.
         for (const auto& [field, path] : files) {
             if (!QFileInfo(path).isFile())
@@ -214,7 +323,7 @@ QCoro::Task<QString> SyncService::queueMultipart(QString endpoint, nlohmann::ord
                     QStringLiteral("The file to send was not found (%1); nothing was queued.").arg(path).toStdString());
         }
         // Each account's copies have a folder of their own.
-        const QString folder = account ? QDir(bufferFolder()).filePath(account->folderName()) : bufferFolder();
+        const QString folder = QDir(bufferFolder()).filePath(account.folderName());
         if (!QDir().mkpath(folder)) throw std::runtime_error("cannot make the folder of queued files");
         json copied = json::object();
         for (const auto& [field, path] : files) {
@@ -230,7 +339,7 @@ QCoro::Task<QString> SyncService::queueMultipart(QString endpoint, nlohmann::ord
         action.payload = QString::fromStdString(
             json{{"_is_multipart", true}, {"data", std::move(fields)}, {"files", std::move(copied)}}.dump());
         action.createdAt = Clock::installed()->now();
-        if (account) action.account = account->text();
+        action.account = account.text();
     } catch (...) {
         failure = std::current_exception();
     }
@@ -256,6 +365,7 @@ QCoro::Task<QString> SyncService::queueAction(SyncAction action, QString logLine
         std::rethrow_exception(failure);
     }
     logWarning(logLine);
+    m_idle.reset();
     // The room for confirmations is made while the disk still takes writes; a full disk later cannot refuse them.
     ledger().prepare();
     FlushLock::prepare(QDir(m_store.directory()).filePath(flushLockFileName()));
@@ -394,14 +504,6 @@ void SyncService::confirmAndRemove(LocalBox& queue, const std::vector<QueuedEntr
     }
 }
 
-QCoro::Task<std::optional<QueueAccount>> SyncService::queueingAccount() {
-    const std::optional<QueueAccount> account = co_await signedInAccount();
-    // Work queued while nobody is signed in has no account to record: like work of an earlier build, it belongs
-    // to the first account that signs in.
-    if (!account) logWarning(QStringLiteral("Offline work is queued while nobody is signed in"));
-    co_return account;
-}
-
 QCoro::Task<std::optional<QueueAccount>> SyncService::flushingAccount() {
     std::optional<QueueAccount> account;
     std::exception_ptr unread;
@@ -410,24 +512,23 @@ QCoro::Task<std::optional<QueueAccount>> SyncService::flushingAccount() {
     } catch (...) {
         unread = std::current_exception();
     }
-    // The flush ends with every action kept; the next trigger tries again.
-    if (unread)
-        logWarning(QStringLiteral("The session could not be read; the offline queue waits for the next flush"), unread);
-    co_return account;
-}
-
-QCoro::Task<bool> SyncService::sameAccount(const QueueAccount& account) {
-    // Named, not compared inside the condition: g++ 12 miscompiles a co_await whose result is a temporary
-    // compared in an if.
-    const std::optional<QueueAccount> now = co_await flushingAccount();
-    if (now == account) co_return true;
-    logInfo(QStringLiteral("The signed-in account changed during the flush; its actions wait for their account"));
-    co_return false;
+    if (!unread) {
+        m_accountUnread.clear();
+        co_return account;
+    }
+    // The flush ends with every action kept; the next trigger tries again. Said once until the session reads.
+    const QString why = errorText(unread);
+    if (why != m_accountUnread) {
+        m_accountUnread = why;
+        logWarning(QStringLiteral("The session could not be read, so the offline queue is not sent now: ") + why, unread);
+    }
+    co_return std::nullopt;
 }
 
 std::vector<SyncService::Waiting> SyncService::scanQueue(LocalBox& queue, const QueueAccount& account,
                                                          std::vector<QueuedEntry>& owed) {
     std::vector<Waiting> waiting;
+    m_scanLastKey.reset();
     int adopted = 0;
     int others = 0;
     const QString mine = account.text();
@@ -436,6 +537,7 @@ std::vector<SyncService::Waiting> SyncService::scanQueue(LocalBox& queue, const 
         std::vector<std::pair<BoxKey, StoreValue>> page = queue.entriesAfter(after, scanPage);
         if (page.empty()) break;
         after = page.back().first;
+        m_scanLastKey = after;
         for (auto& [key, value] : page) {
             const SyncAction* stored = value.as<SyncAction>();
             if (!stored) {
@@ -449,9 +551,43 @@ std::vector<SyncService::Waiting> SyncService::scanQueue(LocalBox& queue, const 
                 owed.push_back({key, *stored});
                 continue;
             }
-            if (stored->status == SyncStatus::failed) continue;
+            const bool owned = stored->account && (*stored->account == mine || QueueAccount::fromText(*stored->account) ==
+                                                                                 std::optional<QueueAccount>(account));
+            if (stored->status == SyncStatus::failed) {
+                // Refused for good while another account was signed in: told now, to its own account.
+                if (owned && stored->refusalUntold) {
+                    SyncAction told = *stored;
+                    told.refusalUntold = false;
+                    try {
+                        queue.put(key, StoreValue::record(told));
+                        tell(told);
+                    } catch (...) {
+                        logWarning(QStringLiteral("The refusal of %1 could not be marked as told").arg(describe(told)),
+                                   std::current_exception());
+                    }
+                }
+                continue;
+            }
+            if (triesSpent(*stored)) {
+                // Not written by any try: read as spent, kept, and sent no more.
+                SyncAction spent = *stored;
+                spent.status = SyncStatus::failed;
+                spent.failure = QStringLiteral("its stored count of tries (%1 of %2) cannot be right")
+                                    .arg(stored->retryCount)
+                                    .arg(stored->maxRetries);
+                try {
+                    queue.put(key, StoreValue::record(spent));
+                } catch (...) {
+                    // Skipped all the same; the next scan tries to mark it again.
+                }
+                startDetached(reportError(std::make_exception_ptr(std::runtime_error(
+                    QStringLiteral("%1 is not sent: %2; it is kept with its files").arg(describe(spent), *spent.failure)
+                        .toStdString()))));
+                continue;
+            }
             if (!stored->account) {
-                // Queued before actions recorded their account: it belongs to the first account signed in.
+                // Only the layout written before actions recorded their account has none: every write since names
+                // its owner. It belongs to the first account signed in.
                 SyncAction claimed = *stored;
                 claimed.account = mine;
                 try {
@@ -462,8 +598,7 @@ std::vector<SyncService::Waiting> SyncService::scanQueue(LocalBox& queue, const 
                                std::current_exception());
                     continue;
                 }
-            } else if (*stored->account != mine &&
-                       QueueAccount::fromText(*stored->account) != std::optional<QueueAccount>(account)) {
+            } else if (!owned) {
                 ++others;
                 continue;
             }
@@ -511,11 +646,14 @@ std::vector<SyncService::Waiting> SyncService::scanQueue(LocalBox& queue, const 
 
 void SyncService::refused(LocalBox& queue, const BoxKey& key, SyncAction action, const QString& why) {
     const QString reason = cutServerText(why);
-    ++action.retryCount;
-    const bool givenUp = action.retryCount >= action.maxRetries;
+    action.retryCount = oneMore(action.retryCount);
+    const bool givenUp = action.retryCount >= action.maxRetries || triesSpent(action);
+    // Its account is told now when it is the one the flush runs for and still signed in; else at its next sign-in.
+    const bool tellNow = givenUp && m_flushSession.holds();
     if (givenUp) {
         action.status = SyncStatus::failed;
         action.failure = reason;
+        action.refusalUntold = !tellNow;
     }
     try {
         queue.put(key, StoreValue::record(action));
@@ -538,182 +676,219 @@ void SyncService::refused(LocalBox& queue, const BoxKey& key, SyncAction action,
             .arg(action.retryCount)
             .arg(reason)
             .toStdString()))));
-    if (const RefusalNotice& notice = refusalNotice()) notice(refusalText(action.endpoint, reason), m_flushSession);
+    if (tellNow) tell(action);
 }
 
-QCoro::Task<int> SyncService::sendBatches(LocalBox& queue, const QueueAccount& account,
-                                          const std::vector<Waiting>& waiting) {
-    int confirmedNow = 0;
-    std::size_t next = 0;
-    while (next < waiting.size()) {
-        if (!co_await sameAccount(account)) co_return confirmedNow;
-        // The batch: its actions read again, at most m_batchLimit of them and about batchBytes.
-        std::vector<QueuedEntry> batch;
-        json actions = json::array();
-        qint64 bytes = 0;
-        std::size_t end = next;
-        for (; end < waiting.size() && static_cast<int>(batch.size()) < m_batchLimit; ++end) {
-            const std::optional<StoreValue> value = queue.get(waiting[end].key);
-            const SyncAction* action = value ? value->as<SyncAction>() : nullptr;
-            if (!action || m_confirmed.count(action->id)) continue;
-            json payload;
-            try {
-                payload = decodePayload(*action);
-            } catch (...) {
-                continue;
-            }
-            const auto data = payload.find("data");
-            json entry{{"id", utf8(action->id)},
-                       {"endpoint", utf8(action->endpoint)},
-                       {"method", utf8(action->method)},
-                       {"payload", data == payload.end() ? json() : *data}};
-            const qint64 size = static_cast<qint64>(entry.dump().size());
-            if (!batch.empty() && bytes + size > batchBytes) break;
-            bytes += size;
-            actions.push_back(std::move(entry));
-            batch.push_back({waiting[end].key, *action});
-        }
-        if (batch.empty()) {
-            next = end;
+void SyncService::tell(const SyncAction& action) {
+    if (const RefusalNotice& notice = refusalNotice())
+        notice(refusalText(action, action.failure.value_or(QString())), m_flushSession);
+}
+
+QCoro::Task<std::size_t> SyncService::sendBatch(LocalBox& queue, const std::vector<Waiting>& waiting, std::size_t next,
+                                                 int& confirmedNow) {
+    // The batch: its actions read again, JSON ones up to the next multipart action, at most m_batchLimit of them
+    // and about batchBytes.
+    std::vector<QueuedEntry> batch;
+    json actions = json::array();
+    qint64 bytes = 0;
+    std::size_t end = next;
+    for (; end < waiting.size() && !waiting[end].multipart && static_cast<int>(batch.size()) < m_batchLimit; ++end) {
+        const std::optional<StoreValue> value = queue.get(waiting[end].key);
+        const SyncAction* action = value ? value->as<SyncAction>() : nullptr;
+        if (!action || m_confirmed.count(action->id) || action->status == SyncStatus::failed) continue;
+        json payload;
+        try {
+            payload = decodePayload(*action);
+        } catch (...) {
             continue;
         }
-        json body = json::object();
-        body["actions"] = std::move(actions);
-        std::optional<ApiReply> reply;
-        bool tooLarge = false;
-        try {
-            reply = co_await m_client->post(QStringLiteral("mobile/sync/"), std::move(body));
-        } catch (const TransportError& error) {
-            if (error.statusCode() != 413) throw;
-            tooLarge = true;
-        }
-        if (tooLarge) {
+        const auto data = payload.find("data");
+        json entry{{"id", utf8(action->id)},
+                   {"endpoint", utf8(action->endpoint)},
+                   {"method", utf8(action->method)},
+                   {"payload", data == payload.end() ? json() : *data}};
+        const qint64 size = static_cast<qint64>(entry.dump().size());
+        if (!batch.empty() && bytes + size > batchBytes) break;
+        bytes += size;
+        actions.push_back(std::move(entry));
+        batch.push_back({waiting[end].key, *action});
+    }
+    if (batch.empty()) co_return end;
+    json body = json::object();
+    body["actions"] = std::move(actions);
+    const SendAnswer answer = co_await answerTo(m_client->post(QStringLiteral("mobile/sync/"), std::move(body)));
+    switch (answer.answer) {
+        case Answer::tooLarge:
+        case Answer::refused:
             if (batch.size() > 1) {
+                // Nothing of it was taken: halved until each action the server will not take stands alone.
                 m_batchLimit = std::max(1, static_cast<int>(batch.size()) / 2);
-                logWarning(QStringLiteral("The server refused a batch of %1 offline actions as too large (413); "
-                                          "batches of %2 follow")
+                logWarning(QStringLiteral("The server refused a batch of %1 offline actions (HTTP %2: %3); batches of "
+                                          "%4 follow")
                                .arg(batch.size())
+                               .arg(answer.status)
+                               .arg(answer.reason)
                                .arg(m_batchLimit));
-                continue;
+                co_return next;
             }
             refused(queue, batch.front().key, batch.front().action,
-                    QStringLiteral("the server refuses it as too large (HTTP 413)"));
-            next = end;
-            continue;
-        }
-        next = end;
-        if (reply->statusCode != 200) {
-            logWarning(QStringLiteral("The sync reply came with status %1 and confirms nothing").arg(reply->statusCode));
-            continue;
-        }
-        const json* results = nullptr;
-        if (reply->body.is_object()) {
-            const auto it = reply->body.find("data");
-            if (it != reply->body.end() && !it->is_null()) results = &*it;
-        }
-        if (results && !results->is_array()) throw std::runtime_error("the sync reply's data is not a list");
-        // Each entry on its own: one that cannot be read confirms nothing, and the others still stand.
-        std::map<QString, std::size_t> sent;
-        for (std::size_t i = 0; i < batch.size(); ++i) sent.emplace(batch[i].action.id, i);
-        std::vector<QueuedEntry> confirmed;
-        std::vector<std::pair<std::size_t, QString>> refusals;
-        std::set<std::size_t> answered;
-        int unreadable = 0;
-        QString firstUnreadable;
-        if (results) {
-            for (const json& result : *results) {
-                const auto id = result.is_object() ? result.find("id") : json::const_iterator();
-                const auto success = result.is_object() ? result.find("success") : json::const_iterator();
-                if (!result.is_object() || id == result.end() || !id->is_string() || success == result.end() ||
-                    !success->is_boolean()) {
-                    if (unreadable++ == 0) firstUnreadable = cutServerText(QString::fromStdString(result.dump()));
-                    continue;
-                }
-                const auto at = sent.find(fromUtf8(*id));
-                if (at == sent.end() || !answered.insert(at->second).second) continue;
-                if (success->get<bool>()) {
-                    confirmed.push_back(batch[at->second]);
-                } else {
-                    refusals.emplace_back(at->second, serverReason(result));
-                }
+                    answer.answer == Answer::tooLarge ? QStringLiteral("the server refuses it as too large (HTTP 413)")
+                                                    : answer.reason);
+            co_return end;
+        case Answer::unauthorized:
+        case Answer::later:
+            std::rethrow_exception(answer.failure ? answer.failure
+                                                : std::make_exception_ptr(std::runtime_error("the batch was not sent")));
+        case Answer::passed:
+            break;
+    }
+    m_batchLimit = static_cast<int>(std::min<qint64>(batchActions, qint64(m_batchLimit) * 2));
+    const ApiReply* reply = &*answer.reply;
+    if (reply->statusCode != 200) {
+        logWarning(QStringLiteral("The sync reply came with status %1 and confirms nothing").arg(reply->statusCode));
+        co_return end;
+    }
+    const json* results = nullptr;
+    if (reply->body.is_object()) {
+        const auto it = reply->body.find("data");
+        if (it != reply->body.end() && !it->is_null()) results = &*it;
+    }
+    if (results && !results->is_array()) throw std::runtime_error("the sync reply's data is not a list");
+    // Each entry on its own: one that cannot be read confirms nothing, and the others still stand.
+    std::map<QString, std::size_t> sent;
+    for (std::size_t i = 0; i < batch.size(); ++i) sent.emplace(batch[i].action.id, i);
+    std::vector<QueuedEntry> confirmed;
+    std::vector<std::pair<std::size_t, QString>> refusals;
+    std::set<std::size_t> answered;
+    int unreadable = 0;
+    QString firstUnreadable;
+    if (results) {
+        for (const json& result : *results) {
+            const auto id = result.is_object() ? result.find("id") : json::const_iterator();
+            const auto success = result.is_object() ? result.find("success") : json::const_iterator();
+            if (!result.is_object() || id == result.end() || !id->is_string() || success == result.end() ||
+                !success->is_boolean()) {
+                if (unreadable++ == 0) firstUnreadable = cutServerText(QString::fromStdString(result.dump()));
+                continue;
+            }
+            const auto at = sent.find(fromUtf8(*id));
+            if (at == sent.end() || !answered.insert(at->second).second) continue;
+            if (success->get<bool>()) {
+                confirmed.push_back(batch[at->second]);
+            } else {
+                refusals.emplace_back(at->second, serverReason(result));
             }
         }
-        if (unreadable > 0) {
-            startDetached(reportError(std::make_exception_ptr(std::runtime_error(
-                QStringLiteral("%1 entries of a sync reply could not be read and confirm nothing; the first: %2")
-                    .arg(unreadable)
-                    .arg(firstUnreadable)
-                    .toStdString()))));
-        }
-        if (answered.empty()) {
-            startDetached(reportError(std::make_exception_ptr(std::runtime_error(
-                QStringLiteral("a sync reply confirmed none of the %1 offline actions sent; they stay queued")
-                    .arg(batch.size())
-                    .toStdString()))));
-        }
-        confirmAndRemove(queue, confirmed);
-        confirmedNow += static_cast<int>(confirmed.size());
-        for (const auto& [index, why] : refusals) refused(queue, batch[index].key, batch[index].action, why);
     }
-    co_return confirmedNow;
+    if (unreadable > 0) {
+        startDetached(reportError(std::make_exception_ptr(std::runtime_error(
+            QStringLiteral("%1 entries of a sync reply could not be read and confirm nothing; the first: %2")
+                .arg(unreadable)
+                .arg(firstUnreadable)
+                .toStdString()))));
+    }
+    if (answered.empty()) {
+        startDetached(reportError(std::make_exception_ptr(std::runtime_error(
+            QStringLiteral("a sync reply confirmed none of the %1 offline actions sent; they stay queued")
+                .arg(batch.size())
+                .toStdString()))));
+    }
+    confirmAndRemove(queue, confirmed);
+    confirmedNow += static_cast<int>(confirmed.size());
+for (const auto& [index, why] : refusals) refused(queue, batch[index].key, batch[index].action, why);
+    co_return end;
 }
 
-QCoro::Task<int> SyncService::sendMultipart(LocalBox& queue, const QueueAccount& account,
-                                            const std::vector<Waiting>& waiting) {
-    int confirmedNow = 0;
-    for (const Waiting& item : waiting) {
-        if (!co_await sameAccount(account)) co_return confirmedNow;
-        const std::optional<StoreValue> value = queue.get(item.key);
-        const SyncAction* stored = value ? value->as<SyncAction>() : nullptr;
-        if (!stored || m_confirmed.count(stored->id)) continue;
-        const SyncAction action = *stored;
-        std::exception_ptr failure;
-        std::optional<QString> refusal;
-        try {
-            const json payload = decodePayload(action);
-            MultipartBody form;
-            if (const auto data = payload.find("data"); data != payload.end() && data->is_object()) {
-                for (const auto& [name, field] : data->items()) form.addValue(QString::fromStdString(name), field);
-            }
-            for (const auto& [field, path] : bufferedFiles(payload)) form.addFileFromPath(field, path);
-            const ApiReply reply =
-                co_await m_client->request(action.endpoint, ApiBody(std::move(form)), action.method.toLatin1());
-            if (reply.statusCode == 200 || reply.statusCode == 201) {
+QCoro::Task<void> SyncService::sendMultipart(LocalBox& queue, const Waiting& item, int& confirmedNow) {
+    const std::optional<StoreValue> value = queue.get(item.key);
+    const SyncAction* stored = value ? value->as<SyncAction>() : nullptr;
+    if (!stored || m_confirmed.count(stored->id) || stored->status == SyncStatus::failed) co_return;
+    const SyncAction action = *stored;
+    std::exception_ptr failure;
+    SendAnswer sent;
+    try {
+        const json payload = decodePayload(action);
+        MultipartBody form;
+        if (const auto data = payload.find("data"); data != payload.end() && data->is_object()) {
+            for (const auto& [name, field] : data->items()) form.addValue(QString::fromStdString(name), field);
+        }
+        for (const auto& [field, path] : bufferedFiles(payload)) form.addFileFromPath(field, path);
+        sent = co_await answerTo(m_client->request(action.endpoint, ApiBody(std::move(form)), action.method.toLatin1()));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        logWarning(QStringLiteral("Multipart Sync Failed for %1: %2").arg(action.endpoint, errorText(failure)), failure);
+        co_return;
+    }
+    switch (sent.answer) {
+        case Answer::passed:
+            if (sent.status != 200 && sent.status != 201) {
+                logWarning(QStringLiteral("Multipart Sync Failed for %1: the reply came with status %2 and confirms "
+                                          "nothing")
+                               .arg(action.endpoint)
+                               .arg(sent.status));
+            } else if (saysError(sent.reply->body)) {
                 // Read like every other reply: an envelope that says "error" is the server's refusal.
-                if (saysError(reply.body)) {
-                    refusal = serverReason(reply.body);
-                } else {
-                    confirmAndRemove(queue, {{item.key, action}});
-                    ++confirmedNow;
-                }
+                refused(queue, item.key, action, serverReason(sent.reply->body));
+            } else {
+                confirmAndRemove(queue, {{item.key, action}});
+                ++confirmedNow;
             }
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        if (refusal) refused(queue, item.key, action, *refusal);
-        if (failure) {
-            logWarning(QStringLiteral("Multipart Sync Failed for %1: %2").arg(action.endpoint, errorText(failure)),
-                       failure);
-        }
+            co_return;
+        case Answer::tooLarge:
+        case Answer::refused:
+            logWarning(QStringLiteral("Multipart Sync Failed for %1: the server refused it (HTTP %2)")
+                           .arg(action.endpoint)
+                           .arg(sent.status));
+            refused(queue, item.key, action,
+                    sent.answer == Answer::tooLarge ? QStringLiteral("the server refuses it as too large (HTTP 413)")
+                                                    : sent.reason);
+            co_return;
+        case Answer::unauthorized:
+            // The session is not taken: nothing more goes in this run.
+            std::rethrow_exception(sent.failure);
+        case Answer::later:
+            logWarning(QStringLiteral("Multipart Sync Failed for %1: %2").arg(action.endpoint, errorText(sent.failure)),
+                       sent.failure);
+            co_return;
     }
-    co_return confirmedNow;
 }
 
-bool SyncService::holdFlushLock() {
+FlushLock::Outcome SyncService::holdFlushLock() {
     auto lock = std::make_unique<FlushLock>(QDir(m_store.directory()).filePath(flushLockFileName()));
-    if (!lock->tryLock()) return false;
-    m_flushLock = std::move(lock);
-    return true;
+    const FlushLock::Outcome outcome = lock->tryLock();
+    if (outcome == FlushLock::Outcome::held) {
+        m_flushLock = std::move(lock);
+        m_lockReported.clear();
+    } else if (outcome == FlushLock::Outcome::unavailable && lock->why() != m_lockReported) {
+        m_lockReported = lock->why();
+        startDetached(reportError(std::make_exception_ptr(std::runtime_error(lock->why().toStdString()))));
+    }
+    return outcome;
 }
 
 QCoro::Task<void> SyncService::flushOnce() {
     m_flushSession = SessionTicket::now();
     if (!co_await isOnline()) co_return;
+    // The account and its session are read once, here; the whole run goes under them.
     const std::optional<QueueAccount> account = co_await flushingAccount();
-    if (!account) co_return;
-    if (!holdFlushLock()) {
-        logInfo(QStringLiteral("Another process of the app is sending this offline queue; it is sent at the next turn"));
+    if (!account) {
+        if (!m_accountUnread.isEmpty()) co_return;
+        const std::shared_ptr<LocalBox> box = queueBox();
+        if (!m_idle) logInfo(QStringLiteral("Nobody is signed in: the %1 rows of the offline queue wait").arg(box->count()));
+        noteIdle(*box, std::nullopt);
         co_return;
+    }
+    if (!m_flushSession.holds()) co_return;
+    switch (holdFlushLock()) {
+        case FlushLock::Outcome::held:
+            break;
+        case FlushLock::Outcome::busy:
+            logInfo(QStringLiteral("Another process of the app is sending this offline queue; it is sent at the next turn"));
+            co_return;
+        case FlushLock::Outcome::unavailable:
+            co_return;
     }
     struct Release {
         std::unique_ptr<FlushLock>& lock;
@@ -737,19 +912,50 @@ QCoro::Task<void> SyncService::flushOnce() {
         m_confirmed.clear();
         confirmations.keepOnly({});
     }
-    if (waiting.empty()) co_return;
+    if (waiting.empty()) {
+        // Only failed actions or other accounts' ones: no flush until the queue or the session changes.
+        if (owed.empty()) noteIdle(*box, m_scanLastKey);
+        co_return;
+    }
 
     logInfo(QStringLiteral("🔄 Flushing %1 offline actions...").arg(waiting.size()));
-    std::vector<Waiting> batched;
-    std::vector<Waiting> multipart;
-    for (const Waiting& item : waiting) (item.multipart ? multipart : batched).push_back(item);
-    int confirmedNow = co_await sendBatches(*box, *account, batched);
-    confirmedNow += co_await sendMultipart(*box, *account, multipart);
+    int confirmedNow = 0;
+    std::size_t next = 0;
+    while (next < waiting.size()) {
+        // A send already made runs to its reply; after a sign-out or another sign-in nothing more goes.
+        if (!m_flushSession.holds()) {
+            logInfo(QStringLiteral("The session ended during the flush; the actions left wait for their account"));
+            break;
+        }
+        if (waiting[next].multipart) {
+            co_await sendMultipart(*box, waiting[next], confirmedNow);
+            ++next;
+        } else {
+            next = co_await sendBatch(*box, waiting, next, confirmedNow);
+        }
+    }
     if (!m_confirmed.empty())
         throw std::runtime_error(QStringLiteral("%1 confirmed actions could not be deleted and stay queued")
                                      .arg(m_confirmed.size())
                                      .toStdString());
     logInfo(QStringLiteral("✅ Sync complete: %1 items flushed.").arg(confirmedNow));
+}
+
+void SyncService::noteIdle(LocalBox& queue, std::optional<BoxKey> lastKey) {
+    try {
+        m_idle = Idle{sessionGeneration::current(), queue.count(), std::move(lastKey)};
+    } catch (...) {
+        m_idle.reset();
+    }
+}
+
+bool SyncService::hasWork() {
+    const std::shared_ptr<LocalBox> queue = m_store.box(queueBoxName());
+    const int rows = queue->count();
+    if (rows == 0) return false;
+    if (!m_idle || m_idle->generation != sessionGeneration::current() || m_idle->rows != rows) return true;
+    // Keys only grow: a row added since (by any process) sits after the last one seen.
+    return !queue->entriesAfter(m_idle->lastKey, 1).empty();
 }
 
 QCoro::Task<void> SyncService::pull() {
@@ -841,7 +1047,7 @@ void SyncService::retryWaiting() {
     if (m_syncing) return;
     bool waiting = false;
     try {
-        waiting = !m_store.box(queueBoxName())->isEmpty();
+        waiting = hasWork();
     } catch (...) {
         // The queue cannot be read now; the next tick asks again.
     }

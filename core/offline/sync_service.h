@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/offline/confirmation_ledger.h"
+#include "core/offline/flush_lock.h"
 #include "core/offline/connectivity_monitor.h"
 #include "core/offline/queue_account.h"
 #include "core/offline/sync_action.h"
@@ -21,7 +22,6 @@
 #include <vector>
 
 class ApiClient;
-class FlushLock;
 
 // The offline queue and its sync: tells whether the device is online, writes actions to the box "sync_queue",
 // sends them when the connection is there (JSON actions in one batch to "mobile/sync/", multipart actions one by
@@ -44,8 +44,8 @@ public:
     // Beside the store: held by the process that flushes its queue, so that no two processes send it at once.
     static QString flushLockFileName() { return QStringLiteral("offline_sync_flush.lock"); }
 
-    // A batch holds at most this many actions and, past its first action, about this many bytes; a 413 halves
-    // the count until one passes, and the count that passed last holds for the rest of this service's life.
+    // A batch holds at most this many actions and, past its first action, about this many bytes; a 413 or a
+    // refusal of the whole batch halves the count, and each batch that passes doubles it again up to the bound.
     static constexpr int batchActions = 250;
     static constexpr qint64 batchBytes = qint64(1) << 20;
 
@@ -67,31 +67,43 @@ public:
     // True unless the connectivity service's current list contains `none`.
     QCoro::Task<bool> isOnline();
 
-    // Queues a JSON action and gives its id. The action has committed to disk when this returns. A failure is
-    // reported and then thrown: nothing was queued, and the caller must not say it was. While online, a
-    // successful write starts a flush without waiting for it; when one is running, another follows it.
-    QCoro::Task<QString> queueJson(QString endpoint, nlohmann::ordered_json body);
-    // Copies each file into the buffer folder and queues a multipart action with the copies; gives its id. A file
-    // that does not exist fails the queueing (nothing is queued). Failures as for queueJson; the copies made for a
-    // failed write are removed again.
-    //
-    // Every action and every copy belongs to the account signed in when it is queued (its user, tenant and
-    // organisation); one queued while nobody is signed in belongs to the first account that signs in.
-    QCoro::Task<QString> queueMultipart(QString endpoint, nlohmann::ordered_json fields,
+    // Queues a JSON action of the owner (who acted, taken at the press) and gives its id. The action has committed
+    // to disk when this returns. A failure is reported and then thrown: nothing was queued, and the caller must not
+    // say it was. Nothing is queued for an owner whose account is not known (nobody was signed in). While online,
+    // a successful write starts a flush without waiting for it; when one is running, another follows it.
+    QCoro::Task<QString> queueJson(QueueOwner owner, QString endpoint, nlohmann::ordered_json body);
+    // Copies each file into the buffer folder of the owner's account and queues a multipart action with the
+    // copies; gives its id. A file that does not exist fails the queueing (nothing is queued). Failures as for
+    // queueJson; the copies made for a failed write are removed again.
+    QCoro::Task<QString> queueMultipart(QueueOwner owner, QString endpoint, nlohmann::ordered_json fields,
                                         std::map<QString, QString> files);
+    // The same, for work whose press is this call: its owner is taken now.
+    QCoro::Task<QString> queueJson(QString endpoint, nlohmann::ordered_json body) {
+        return queueJson(QueueOwner::now(), std::move(endpoint), std::move(body));
+    }
+    QCoro::Task<QString> queueMultipart(QString endpoint, nlohmann::ordered_json fields,
+                                        std::map<QString, QString> files) {
+        return queueMultipart(QueueOwner::now(), std::move(endpoint), std::move(fields), std::move(files));
+    }
 
-    // Sends the signed-in account's queued actions under its session; the actions of other accounts wait for
-    // their own account, and actions of no recorded account become the signed-in one's (reported). Returns at
-    // once while another flush runs (its retry waits included), also in another process of the app on the same
-    // store; once this process's one has sent, another run follows it for what was queued meanwhile. JSON actions
-    // go in bounded batches, in priority and then queueing order; every entry of a reply is read on its own. An
-    // action the server refuses counts a try; at its maxRetries it is marked failed, kept with its files, no
-    // longer sent, reported, and the user is told. A session that cannot be read ends the flush, actions kept. A failed run
-    // outside the multipart actions is tried again 2 s and then 4 s later; three runs in all. A row that cannot
-    // be sent as stored (unreadable, no action, a payload that cannot be decoded, a multipart action whose
-    // buffered file has gone) is moved to the set-aside box and reported; the rest still goes. An action the
-    // server confirmed is never sent again, even while deleting it keeps failing and across a restart: the
-    // confirmation is written to disk before the delete is tried.
+    // Sends the signed-in account's queued actions under its session, read once with its tokens at the start; the
+    // actions of other accounts wait for their own account, and actions of the old layout that recorded no
+    // account become the signed-in one's (reported). Returns at once while another flush runs (its retry waits
+    // included), also in another process of the app on the same store; no flush runs while the lock cannot be had
+    // (reported once, with its path). Once this process's one has sent, another run follows it for what was
+    // queued meanwhile.
+    //
+    // One order for every action: priority, then the store's sequence; JSON actions go in bounded batches, a
+    // multipart action in its place between them. The server's answer to each send is read one way: a 2xx entry
+    // by entry; a 401 that the client's refresh could not mend, 408, 429, 5xx and transport faults leave the
+    // actions for later; any other 4xx is the server's refusal. A batch refused whole (or too large) is halved
+    // until each refused action stands alone, and the size grows back after batches that pass. A refused action
+    // counts a try; at its maxRetries it is marked failed, kept with its files, no longer sent, reported, and its
+    // account told once (at its next sign-in when it was not the one signed in). A failed run of the batches is
+    // tried again 2 s and then 4 s later; three runs in all. A row that cannot be sent as stored is set aside and
+    // reported; the rest still goes. An action the server confirmed is never sent again, even while deleting it
+    // keeps failing and across a restart: the confirmation is written to disk before the delete is tried. A send
+    // already made when the session ends runs to its reply, and its confirmations are kept; nothing more is sent.
     QCoro::Task<void> flush();
     // Fetches records changed since the last pull into "emr_offline_cache"; never fails.
     QCoro::Task<void> pull();
@@ -130,18 +142,23 @@ private:
 
     QCoro::Task<void> flushOnce();
     // The queue's actions of the account that are to be sent, in sending order; sets aside what cannot be sent,
-    // gives actions of no account to this one, and collects confirmed actions still queued.
+    // gives actions of the old layout to this one, tells the account of refusals it was not told, and collects
+    // confirmed actions still queued.
     std::vector<Waiting> scanQueue(LocalBox& queue, const QueueAccount& account, std::vector<QueuedEntry>& owed);
-    // The account signed in now; none while nobody is, or when the session cannot be read (logged).
-    static QCoro::Task<std::optional<QueueAccount>> flushingAccount();
-    QCoro::Task<bool> sameAccount(const QueueAccount& account);
-    // The account signed in now, for the work being queued.
-    static QCoro::Task<std::optional<QueueAccount>> queueingAccount();
-    bool holdFlushLock();
-    QCoro::Task<int> sendBatches(LocalBox& queue, const QueueAccount& account, const std::vector<Waiting>& json);
-    QCoro::Task<int> sendMultipart(LocalBox& queue, const QueueAccount& account, const std::vector<Waiting>& parts);
-    // The server refused the action: one try more; at its maxRetries it is marked failed and the user told.
+    // The account signed in now; none while nobody is, or when the session cannot be read (logged with why).
+    QCoro::Task<std::optional<QueueAccount>> flushingAccount();
+    // Whether there is anything this process should flush now: false while the queue and the session are as the
+    // last flush left them with nothing to send.
+    bool hasWork();
+    void noteIdle(LocalBox& queue, std::optional<BoxKey> lastKey);
+    FlushLock::Outcome holdFlushLock();
+    // One batch from waiting[next] (JSON actions up to the next multipart one); gives where the next send starts.
+    QCoro::Task<std::size_t> sendBatch(LocalBox& queue, const std::vector<Waiting>& waiting, std::size_t next,
+                                       int& confirmedNow);
+    QCoro::Task<void> sendMultipart(LocalBox& queue, const Waiting& item, int& confirmedNow);
+    // The server refused the action: one try more; at its maxRetries it is marked failed and its account told.
     void refused(LocalBox& queue, const BoxKey& key, SyncAction action, const QString& why);
+    void tell(const SyncAction& action);
     // Confirms the ids durably, then deletes their actions with their files.
     void confirmAndRemove(LocalBox& queue, const std::vector<QueuedEntry>& confirmed);
     std::shared_ptr<LocalBox> queueBox();
@@ -176,4 +193,18 @@ private:
     std::unique_ptr<FlushLock> m_flushLock;
     // The session the running flush began in.
     SessionTicket m_flushSession = SessionTicket::now();
+    // The lock's failure, reported once until the lock is had again.
+    QString m_lockReported;
+    // Why the account could not be read, logged once until it is read again.
+    QString m_accountUnread;
+    // The queue as the last flush left it with nothing to send or tell: the session, the number of rows and the
+    // last key. A tick that finds them unchanged starts no flush.
+    struct Idle {
+        quint64 generation = 0;
+        int rows = 0;
+        std::optional<BoxKey> lastKey;
+    };
+    std::optional<Idle> m_idle;
+    // The last key the latest scan of the queue read.
+    std::optional<BoxKey> m_scanLastKey;
 };

@@ -658,10 +658,13 @@ QCoro::Task<void> LocalStore::checkEntriesAfterUncleanEnd() {
 
 QCoro::Task<void> LocalStore::carryBackStrayRows() {
     StoreDatabase& db = database();
-    std::vector<std::tuple<QString, BoxKey, QByteArray, std::optional<qint64>>> stray;
+    // The damaged name is kept as the bytes stored: one that is no valid UTF-8 would not survive a trip through
+    // text, and the row could then never be deleted from where it was found.
+    std::vector<std::tuple<QByteArray, BoxKey, QByteArray, std::optional<qint64>>> stray;
     {
-        auto stmt = db.prepare("SELECT box, key, value, crc FROM entries WHERE box NOT IN (SELECT name FROM boxes)");
-        while (stmt.step()) stray.emplace_back(stmt.text(0), keyAt(stmt, 1), stmt.blob(2), checksumAt(stmt, 3));
+        auto stmt = db.prepare("SELECT CAST(box AS BLOB), key, value, crc FROM entries "
+                               "WHERE box NOT IN (SELECT name FROM boxes)");
+        while (stmt.step()) stray.emplace_back(stmt.blob(0), keyAt(stmt, 1), stmt.blob(2), checksumAt(stmt, 3));
     }
     if (stray.empty()) co_return;
     int back = 0;
@@ -715,13 +718,16 @@ QCoro::Task<void> LocalStore::carryBackStrayRows() {
                 insert.run();
             }
             {
-                // Found by a scan, never by the tree: the row sits where its damaged name does not belong.
-                auto remove =
-                    db.prepare("DELETE FROM entries WHERE +box = ?1 AND +key = ?2 AND CAST(value AS BLOB) = ?3");
-                remove.bind(1, box);
+                // Found by a scan, never by the tree: the row sits where its damaged name does not belong. Matched
+                // by its stored bytes; a copy that does not leave would be carried back again at every start.
+                auto remove = db.prepare("DELETE FROM entries WHERE CAST(box AS BLOB) = ?1 AND +key = ?2 "
+                                         "AND CAST(value AS BLOB) = ?3");
+                remove.bindBlob(1, box);
                 bindKey(remove, 2, key);
                 remove.bindBlob(3, stored);
                 remove.run();
+                if (db.changes() != 1)
+                    throw LocalStoreError(QStringLiteral("the row under the damaged name could not be deleted"));
             }
             tx.commit();
             (target == home ? back : aside) += 1;

@@ -159,7 +159,9 @@ void showRefusalNotice(const QString& text, const SessionTicket& session) {
     if (!session.holds()) return;
     AppRouter* router = routerOnScreen();
     if (!router) router = &routerEntry();
-    SnackBar::showError(router->view(), text);
+    // A refused action is work the user believed saved: its notice stays 10 s, not a passing 4 s, and a click
+    // closes it sooner.
+    SnackBar::showError(router->view(), text)->holdUntilClosed(10000);
 }
 
 namespace {

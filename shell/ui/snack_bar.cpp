@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QMouseEvent>
 #include <QTimer>
 
 #include <algorithm>
@@ -154,6 +155,20 @@ void SnackBar::start() {
 QString SnackBar::text() const { return m_text; }
 
 int SnackBar::lifetimeMs() const { return m_timer->interval(); }
+
+void SnackBar::holdUntilClosed(int lifetimeMs) {
+    m_closable = true;
+    m_timer->setInterval(lifetimeMs);
+    setCursor(Qt::PointingHandCursor);
+}
+
+void SnackBar::mousePressEvent(QMouseEvent* event) {
+    if (m_closable) {
+        dismiss();
+        return;
+    }
+    QWidget::mousePressEvent(event);
+}
 
 void SnackBar::dismiss() {
     if (property("dismissed").toBool()) return;

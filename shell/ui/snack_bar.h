@@ -50,8 +50,12 @@ public:
     QLabel* leadingIcon() const { return m_icon; }
     // Takes it away (on screen or waiting); the next waiting message then shows.
     void dismiss();
+    // For a notice the user must not miss: it stays this long once on screen, and a click closes it earlier.
+    void holdUntilClosed(int lifetimeMs);
 
 protected:
+    void mousePressEvent(QMouseEvent* event) override;
+
     void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -70,4 +74,5 @@ private:
     QTimer* m_timer;
     quint64 m_sequence;
     bool m_waiting = true;
+    bool m_closable = false;
 };

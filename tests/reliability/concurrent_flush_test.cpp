@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 #include <QCoro/QCoroTask>
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -82,6 +84,77 @@ TEST(ConcurrentFlush, EachConfirmedActionLeavesOnceAndNothingIsLost) {
     }
     EXPECT_EQ(left.size() + confirmed.size(), all.size());
     EXPECT_EQ(store.integrityCheck(), QStringList{"ok"});
+}
+
+// The flush lock in the ways it can go wrong, each with two real processes flushing one queue of 40: a lock file
+// only readable, a folder in its place, and the file deleted while the first process holds it. No action reaches
+// the server twice; where the lock cannot be had, nothing is sent and the queue is kept.
+TEST(ConcurrentFlush, ALockFileReadOnlyAFolderOrDeletedWhileHeldLetsNoActionGoTwice) {
+    enum class Lock { readOnly, folder, deletedWhileHeld };
+    const struct {
+        const char* name;
+        Lock lock;
+        bool sends;
+    } cases[] = {
+        {"read-only", Lock::readOnly, true},
+        {"a folder", Lock::folder, false},
+        {"deleted while held", Lock::deletedWhileHeld, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        {
+            LocalStore store(dir.path());
+            QCoro::waitFor(store.init());
+            registerSyncRecordAdapters(store);
+            const auto queue = store.openBox("sync_queue");
+            for (int i = 0; i < 40; ++i) addAction(*queue, QString("x-%1").arg(i));
+        }
+        const QString lockPath = QDir(dir.path()).filePath("offline_sync_flush.lock");
+        if (c.lock == Lock::readOnly) {
+            QFile file(lockPath);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.close();
+            ASSERT_TRUE(QFile::setPermissions(lockPath, QFileDevice::ReadOwner));
+        } else if (c.lock == Lock::folder) {
+            ASSERT_TRUE(QDir().mkpath(lockPath));
+        }
+        FakeRestService server;
+        std::map<QString, int> arrived;
+        server.route("POST", "mobile/sync/", [&](const RecordedRequest& request) {
+            const json body = request.json();
+            for (const json& action : body["actions"]) ++arrived[QString::fromStdString(action["id"])];
+            return FakeResponse::confirmingEveryAction(request).after(400);
+        });
+        QProcessEnvironment env;
+        env.insert("TRELLON_CHILD_STORE_DIR", dir.path());
+        env.insert("TRELLON_CHILD_ORIGIN", server.origin());
+        QProcess first;
+        QProcess second;
+        startChild(first, "flush", env);
+        if (c.lock == Lock::deletedWhileHeld) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !server.requests().empty(); }, 30000));
+            ASSERT_TRUE(QFile::remove(lockPath));
+        }
+        startChild(second, "flush", env);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return first.state() == QProcess::NotRunning && second.state() == QProcess::NotRunning; }, 60000));
+        EXPECT_EQ(first.exitCode(), 0) << first.readAllStandardError().toStdString();
+        EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().toStdString();
+        for (const auto& [id, times] : arrived) EXPECT_EQ(times, 1) << id.toStdString();
+        LocalStore store(dir.path());
+        QCoro::waitFor(store.init());
+        registerSyncRecordAdapters(store);
+        const int left = store.openBox("sync_queue")->count();
+        if (c.sends) {
+            EXPECT_EQ(arrived.size(), 40u);
+            EXPECT_EQ(left, 0);
+        } else {
+            EXPECT_TRUE(server.requests().empty());
+            EXPECT_EQ(left, 40);
+        }
+    }
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 
 #include "core/models/outcome.h"
 #include "core/async/latest_request.h"
+#include "core/offline/queue_account.h"
 #include "features/marketing/data/marketing_repository.h"
 #include "features/marketing/state/marketing_workspace_state.h"
 
@@ -95,9 +96,11 @@ class MarketingWorkspaceController : public QObject, public std::enable_shared_f
     QCoro::Task<Outcome> convertLeadToTenant(QString leadId, Json fields);
 
     // Field work. A check-in and a sample request always go to the offline queue; they answer false (with the
-    // failure's message in errorMessage) when the queue could not store them.
+    // failure's message in errorMessage) when the queue could not store them. The check-in is the work of the
+    // owner taken when the user pressed (before the position was read), also when a sign-out ran meanwhile.
     QCoro::Task<Outcome> submitVisitCheckIn(QString leadId, QString notes, QString position,
-                                         std::optional<QString> photoPath, std::optional<QString> signature);
+                                         std::optional<QString> photoPath, std::optional<QString> signature,
+                                         QueueOwner owner = QueueOwner::now());
     QCoro::Task<void> optimizeRoute(Json filters);
     QCoro::Task<Outcome> loadInventory();
     QCoro::Task<Outcome> requestSample(qint64 itemId, qint64 quantity);

@@ -11,7 +11,8 @@
 
 QCoro::Task<Outcome> MarketingWorkspaceController::submitVisitCheckIn(QString leadId, QString notes, QString position,
                                                                    std::optional<QString> photoPath,
-                                                                   std::optional<QString> signature) {
+                                                                   std::optional<QString> signature,
+                                                                   QueueOwner owner) {
     const Op op = begin();
     publish({.isLoading = true});
     try {
@@ -27,9 +28,9 @@ QCoro::Task<Outcome> MarketingWorkspaceController::submitVisitCheckIn(QString le
         if (photoPath && !photoPath->isEmpty()) {
             std::map<QString, QString> files;
             files.emplace(QStringLiteral("photo_proof"), *photoPath);
-            co_await sync->queueMultipart(endpoint, std::move(fields), std::move(files));
+            co_await sync->queueMultipart(std::move(owner), endpoint, std::move(fields), std::move(files));
         } else {
-            co_await sync->queueJson(endpoint, std::move(fields));
+            co_await sync->queueJson(std::move(owner), endpoint, std::move(fields));
         }
     } catch (...) {
         // Not stored: the screen keeps the report and shows why instead of its "logged" text.
@@ -91,6 +92,7 @@ QCoro::Task<Outcome> MarketingWorkspaceController::loadInventory() {
 }
 
 QCoro::Task<Outcome> MarketingWorkspaceController::requestSample(qint64 itemId, qint64 quantity) {
+    QueueOwner owner = QueueOwner::now();
     const Op op = begin();
     publish({.isLoading = true, .clearError = true, .clearSuccess = true});
     try {
@@ -99,7 +101,7 @@ QCoro::Task<Outcome> MarketingWorkspaceController::requestSample(qint64 itemId, 
         payload["requested_qty"] = quantity;
         // No online attempt: the queue delivers it with the next sync.
         auto sync = ServiceLocator::instance().get<SyncService>();
-        co_await sync->queueJson(QStringLiteral("marketing/sample-requests/"), std::move(payload));
+        co_await sync->queueJson(std::move(owner), QStringLiteral("marketing/sample-requests/"), std::move(payload));
     } catch (...) {
         if (!live(op)) co_return Outcome::failure({});
         co_return Outcome::failure(publishFailure(std::current_exception(), true, {.isLoading = false}));

@@ -69,6 +69,8 @@ QCoro::Task<Outcome> MarketingWorkspaceController::loadLeads(bool loadMore) {
 }
 
 QCoro::Task<Outcome> MarketingWorkspaceController::createLead(Json fields) {
+    // The lead is the work of whoever pressed, even when it is queued after a sign-out began.
+    QueueOwner owner = QueueOwner::now();
     const Op op = begin();
     publish({.isLoading = true, .clearError = true, .clearSuccess = true});
     bool queued = false;
@@ -80,7 +82,7 @@ QCoro::Task<Outcome> MarketingWorkspaceController::createLead(Json fields) {
         if (online) {
             co_await m_repository->createLead(std::move(fields));
         } else {
-            co_await sync->queueJson(QStringLiteral("leads/"), std::move(fields));
+            co_await sync->queueJson(std::move(owner), QStringLiteral("leads/"), std::move(fields));
             queued = true;
         }
     } catch (...) {

@@ -259,6 +259,8 @@ QCoro::Task<void> VisitReportScreen::submit() {
     // The confirmation reaches the user also when the page has been left meanwhile.
     const OutcomeAnchor anchor(this);
     // Everything the report carries is taken now: from here on only the snack bar and the closing need the page.
+    // So is whose it is: the position read may outlast a sign-out.
+    QueueOwner owner = QueueOwner::now();
     const std::optional<QString> photo = m_photoPath;
     std::optional<QString> signature;
     if (m_pad->hasStrokes()) {
@@ -276,7 +278,7 @@ QCoro::Task<void> VisitReportScreen::submit() {
         }
         if (self) m_locating = false;
         outcome = co_await controller->submitVisitCheckIn(leadId, notes, positionText(position), photo,
-                                                          std::move(signature));
+                                                          std::move(signature), std::move(owner));
         queued = outcome.ok;
         if (!queued) failure = outcome.message;
     } catch (const std::exception& error) {
