@@ -92,6 +92,10 @@ QCoro::Task<SentRequest> AuthInterceptor::onRequest(SentRequest request) {
         values.tenantId = co_await session.readTenantId();
         values.orgId = co_await session.readOrgId();
         values.clinicId = co_await session.readClinicId();
+        // The user as this process knows it, without another keyring read: a 401 is answered only while the
+        // keyring still holds that user.
+        values.userId = session.memory().userId;
+        request.session.prepared(values);
     }
     const std::optional<QString>& accessToken = values.accessToken;
     const std::optional<QString>& tenantId = values.tenantId;
@@ -180,6 +184,14 @@ QCoro::Task<ApiReply> AuthInterceptor::onError(TransportError error) {
         (void)co_await session.readAccessToken();
         refreshToken = co_await session.readRefreshToken();
         sessionUser = co_await session.readUserId();
+        // Another process signed another user in meanwhile: the keyring's refresh token is not this request's.
+        const std::optional<QString> preparedFor = owner.userId();
+        if (presentAuthInterceptor(preparedFor) && sessionUser != preparedFor) {
+            logInfo(QStringLiteral("The keyring holds another user than the one ") + error.request().path() +
+                    QStringLiteral(" was sent for; its 401 is handed on without a refresh."));
+            error.setSessionRefresh(SessionRefresh::sessionEnded);
+            throw error;
+        }
     }
     if (!owner.holds()) {
         error.setSessionRefresh(SessionRefresh::sessionEnded);

@@ -51,3 +51,7 @@ void RequestSession::renew(QString accessToken, QString refreshToken) const {
     m_state->values.accessToken = std::move(accessToken);
     m_state->values.refreshToken = std::move(refreshToken);
 }
+
+void RequestSession::prepared(Values values) const {
+    if (!m_state->snapshot) m_state->values = std::move(values);
+}

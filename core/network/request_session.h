@@ -52,7 +52,8 @@ class RequestSession {
     bool holds() const { return ticket().holds(); }
     bool isSnapshot() const;
 
-    // A snapshot's values as they stand (renewed by a refresh); empty for current().
+    // A snapshot's values as they stand (renewed by a refresh); for current(), what its request was prepared with
+    // (the user as this process knew it), empty before.
     Values values() const;
     std::optional<QString> accessToken() const { return values().accessToken; }
     std::optional<QString> refreshToken() const { return values().refreshToken; }
@@ -63,6 +64,8 @@ class RequestSession {
 
     // A refresh under the snapshot renewed its pair (the interceptor's).
     void renew(QString accessToken, QString refreshToken) const;
+    // The values a current() session's request was prepared with (the interceptor's); a snapshot keeps its own.
+    void prepared(Values values) const;
 
   private:
     struct State;

@@ -6,6 +6,7 @@
 #include "core/storage/session_generation.h"
 #include "core/storage/session_store.h"
 #include "tests/support/in_memory_secure_storage.h"
+#include "tests/support/qstring_printer.h"
 #include "tools/dev-backend/dev_backend.h"
 #include "tools/dev-backend/dev_backend_server.h"
 #include "tools/dev-backend/route_registry.h"

@@ -38,6 +38,8 @@ class RequestSessionTest : public NetworkTest {
         storage->set("refresh_token", "refresh-A");
         storage->set("tenant_id", "tenant-A");
         storage->set("user_id", "7");
+        // The process knows its user, as its sign-in left it.
+        (void)async::waitFor(SessionStore::instance().readUserId());
         // The pair a refresh hands out is named after the refresh token it was given.
         service->route("POST", "token/refresh/", [](const RecordedRequest& request) {
             const std::string given = request.json().value("refresh", "");
@@ -100,6 +102,9 @@ TEST_F(RequestSessionTest, ARequestHeldWhileTheAccountChangesStaysWithItsOwnSess
          SessionRefresh::sessionEnded, {}, {"Bearer access-A"}, "access-B"},
         {"snapshot, 200 after B signed in", Road::snapshot, Between::thisProcess, 200, 200, SessionRefresh::notTried,
          {}, {"Bearer access-A"}, "access-B"},
+        // Not this process's session: the keyring's refresh token is B's.
+        {"401 after B signed in elsewhere", Road::current, Between::anotherProcess, 401, 401,
+         SessionRefresh::sessionEnded, {}, {"Bearer access-A"}, "access-B"},
         // The snapshot's own refresh token renews it; B's session in the keyring is left alone.
         {"snapshot, 401 after B signed in elsewhere", Road::snapshot, Between::anotherProcess, 401, 200,
          SessionRefresh::notTried, {"refresh-A"}, {"Bearer access-A", "Bearer renewed-refresh-A"}, "access-B"},
