@@ -32,7 +32,7 @@ QCoro::Task<void> LocaleController::setLanguage(QString code) {
     const std::shared_ptr<SecureStorage> storage = this->storage();
     if (!storage) co_return;
     try {
-        co_await storage->write(QString::fromLatin1(kStorageKey), code);
+        co_await keyring::write(storage, QString::fromLatin1(kStorageKey), code);
     } catch (...) {
         // The switch holds for this run; the next start comes up in the last stored language.
     }
@@ -45,9 +45,10 @@ QCoro::Task<void> LocaleController::loadSavedLanguage() {
     const quint64 choicesBefore = m_choices;
     std::optional<QString> stored;
     try {
-        stored = co_await storage->read(QString::fromLatin1(kStorageKey));
+        stored = co_await keyring::read(storage, QString::fromLatin1(kStorageKey));
     } catch (...) {
-        // An unreadable storage leaves the app in English for this run.
+        // An unreadable or silent storage leaves the app in English for this run (or in the language chosen
+        // meanwhile).
         co_return;
     }
     if (!self || self->m_choices != choicesBefore || !stored) co_return;

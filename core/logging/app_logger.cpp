@@ -1,6 +1,7 @@
 #include "core/logging/app_logger.h"
 
 #include "core/network/api_failure.h"
+#include "core/network/server_text.h"
 
 #include <QStringList>
 
@@ -37,7 +38,8 @@ bool AppLogger::printsToConsole() {
 void AppLogger::log(LogLevel level, const QString& message, std::exception_ptr error) {
     LogEvent event;
     event.level = level;
-    event.message = message;
+    // A line may carry a server's words, and a server may quote a secret back.
+    event.message = serverText::withoutSecrets(message);
     event.time = QDateTime::currentDateTime();
     if (error) {
         try {

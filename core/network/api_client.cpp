@@ -95,8 +95,22 @@ QCoro::Task<ApiReply> ApiClient::del(QString path, ApiBody body) {
     return request(std::move(path), std::move(body), QByteArrayLiteral("DELETE"));
 }
 
+// The session is taken here, at the call, before anything is awaited.
 QCoro::Task<ApiReply> ApiClient::request(QString path, ApiBody body, QByteArray method, QUrlQuery query) {
-    SentRequest outgoing;
+    return request(RequestSession::current(), std::move(path), std::move(body), std::move(method), std::move(query));
+}
+
+QCoro::Task<ApiReply> ApiClient::get(RequestSession session, QString path, QUrlQuery query) {
+    return request(std::move(session), std::move(path), ApiBody(), QByteArrayLiteral("GET"), std::move(query));
+}
+
+QCoro::Task<ApiReply> ApiClient::post(RequestSession session, QString path, ApiBody body) {
+    return request(std::move(session), std::move(path), std::move(body), QByteArrayLiteral("POST"));
+}
+
+QCoro::Task<ApiReply> ApiClient::request(RequestSession session, QString path, ApiBody body, QByteArray method,
+                                         QUrlQuery query) {
+    SentRequest outgoing(std::move(session));
     outgoing.method = method.toUpper();
     outgoing.url = resolve(path, query);
     outgoing.relativePath = path;
@@ -112,6 +126,13 @@ QCoro::Task<ApiReply> ApiClient::request(QString path, ApiBody body, QByteArray 
         prepared = co_await m_interceptor->onRequest(outgoing);
     } catch (...) {
         preparation = std::current_exception();
+    }
+    if (!preparation && !prepared->session.holds()) {
+        // Signed out, or another account signed in, while it was prepared: what it read may be the next session's.
+        TransportError ended(TransportErrorKind::Cancelled, std::move(outgoing),
+                             QStringLiteral("The session it was made under has ended."));
+        logHttpLine(requestLog::errorLine(ended));
+        throw ended;
     }
     if (preparation) {
         // The session could not be read: the request fails before it leaves. A keyring that does not answer is

@@ -11,6 +11,15 @@
 //   form.addValue("notes", notes).addFile("photo", "visit.jpg", jpegBytes, "image/jpeg");
 //   co_await client->post("leads/42/check_in/", form);
 //
+// A call without a session goes out under the session running at the call (RequestSession::current()); work that
+// must stay with one account across many requests (a flush) reads a snapshot and gives it to each:
+//
+//   const RequestSession session = co_await RequestSession::read();
+//   co_await client->post(session, "mobile/sync/", batch);
+//
+// Either way a request whose session ended before it left is not sent (a TransportError of the kind Cancelled),
+// and its 401 after the session ended is handed back untouched.
+//
 // Paths are relative to the base URL (server origin + "/api/"). A reply with a status from 200 to 299 comes
 // back as an ApiReply whatever its body says; any other status and every transport failure throw a
 // TransportError. Repositories catch it and throw mapApiFailure(std::current_exception()) (api_failure.h).
@@ -18,6 +27,7 @@
 #include "core/network/api_body.h"
 #include "core/network/api_failure.h"
 #include "core/network/path_segment.h"
+#include "core/network/request_session.h"
 #include "core/network/transport_error.h"
 
 #include <QByteArray>
@@ -65,6 +75,12 @@ class ApiClient : public QObject {
     QCoro::Task<ApiReply> del(QString path, ApiBody body = {});
     // Any method ("GET", "POST", "PUT", "PATCH", "DELETE").
     QCoro::Task<ApiReply> request(QString path, ApiBody body, QByteArray method, QUrlQuery query = {});
+
+    // The same, under a given session.
+    QCoro::Task<ApiReply> get(RequestSession session, QString path, QUrlQuery query = {});
+    QCoro::Task<ApiReply> post(RequestSession session, QString path, ApiBody body = {});
+    QCoro::Task<ApiReply> request(RequestSession session, QString path, ApiBody body, QByteArray method,
+                                  QUrlQuery query = {});
 
     // The server origin followed by "/api/".
     QUrl baseUrl() const;

@@ -2,6 +2,7 @@
 
 #include "core/async/timeout_error.h"
 #include "core/l10n/bilingual.h"
+#include "core/network/server_text.h"
 #include "core/storage/secure_storage.h"
 
 #include <QRegularExpression>
@@ -36,6 +37,7 @@ QString textOf(const std::exception& error) {
 }  // namespace
 
 QString cutServerText(QString text) {
+    text = serverText::withoutSecrets(std::move(text));
     constexpr qsizetype kMaxLength = 2000;
     if (text.size() <= kMaxLength) return text;
     qsizetype end = kMaxLength;

@@ -63,8 +63,9 @@ ApiFailure mapApiFailure(const std::exception& error);
 ApiFailure mapTransportError(const TransportError& error);
 ApiFailure mapBadResponse(const TransportError& error);
 
-// A text written by a server, cut to the 2,000 characters a message may carry (never inside a surrogate pair):
-// a reply of megabytes must not become a message of megabytes, wherever its text is read.
+// A text written by a server, as it may be logged, stored or shown: every secret the app holds struck out
+// (serverText::withoutSecrets) and cut to the 2,000 characters a message may carry (never inside a surrogate
+// pair), so that a reply of megabytes does not become a message of megabytes, wherever its text is read.
 QString cutServerText(QString text);
 
 // A failure's message as a screen shows it in the language in force. In Arabic the words of the server or of

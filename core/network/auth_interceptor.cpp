@@ -3,6 +3,7 @@
 #include "core/logging/logging.h"
 #include "core/models/json_io.h"
 #include "core/network/request_signer.h"
+#include "core/network/server_text.h"
 #include "core/startup/app_version.h"
 #include "core/storage/session_store.h"
 
@@ -54,6 +55,15 @@ std::optional<QString> namedUser(const nlohmann::ordered_json& tokens) {
     return std::nullopt;
 }
 
+// Whether the keyring holds the given account now (its user, tenant and organisation).
+QCoro::Task<bool> keyringHoldsAccount(RequestSession::Values own) {
+    SessionStore& session = SessionStore::instance();
+    const std::optional<QString> user = co_await session.readUserId();
+    const std::optional<QString> tenant = co_await session.readTenantId();
+    const std::optional<QString> org = co_await session.readOrgId();
+    co_return user == own.userId && tenant == own.tenantId && org == own.orgId;
+}
+
 bool isNetworkTrouble(TransportErrorKind kind) {
     return kind == TransportErrorKind::ConnectionTimeout || kind == TransportErrorKind::SendTimeout ||
            kind == TransportErrorKind::ReceiveTimeout || kind == TransportErrorKind::ConnectionError;
@@ -64,7 +74,9 @@ bool isNetworkTrouble(TransportErrorKind kind) {
 AuthInterceptor::AuthInterceptor(QUrl baseUrl, QString signingSecret, TransportOptions refreshOptions)
     : m_baseUrl(std::move(baseUrl)),
       m_signingSecret(signingSecret.toUtf8()),
-      m_refreshClient(std::make_unique<HttpTransport>(std::move(refreshOptions))) {}
+      m_refreshClient(std::make_unique<HttpTransport>(std::move(refreshOptions))) {
+    serverText::noteSecret(signingSecret);
+}
 
 AuthInterceptor::~AuthInterceptor() = default;
 
@@ -72,10 +84,23 @@ QCoro::Task<SentRequest> AuthInterceptor::onRequest(SentRequest request) {
     auto turn = co_await m_requests.acquire();
 
     SessionStore& session = SessionStore::instance();
-    const std::optional<QString> accessToken = co_await session.readAccessToken();
-    const std::optional<QString> tenantId = co_await session.readTenantId();
-    const std::optional<QString> orgId = co_await session.readOrgId();
-    const std::optional<QString> clinicId = co_await session.readClinicId();
+    // A snapshot carries its own values; any other request reads the session's afresh (another process may have
+    // rotated the token), and the client does not send it when the session ended meanwhile.
+    RequestSession::Values values = request.session.values();
+    if (!request.session.isSnapshot()) {
+        values.accessToken = co_await session.readAccessToken();
+        values.tenantId = co_await session.readTenantId();
+        values.orgId = co_await session.readOrgId();
+        values.clinicId = co_await session.readClinicId();
+        // The user as this process knows it, without another keyring read: a 401 is answered only while the
+        // keyring still holds that user.
+        values.userId = session.memory().userId;
+        request.session.prepared(values);
+    }
+    const std::optional<QString>& accessToken = values.accessToken;
+    const std::optional<QString>& tenantId = values.tenantId;
+    const std::optional<QString>& orgId = values.orgId;
+    const std::optional<QString>& clinicId = values.clinicId;
     std::optional<QString> deviceId = co_await session.readDeviceId();
     if (!usable(deviceId, "device id")) {
         deviceId = QString::fromLatin1(newUuid());
@@ -88,7 +113,10 @@ QCoro::Task<SentRequest> AuthInterceptor::onRequest(SentRequest request) {
     request.setHeader("X-Correlation-ID", correlationId);
     request.setHeader("X-App-Version", appVersionText().toUtf8());
     request.setHeader("X-Device-ID", deviceId->toUtf8());
-    if (usable(accessToken, "access token")) request.setHeader("Authorization", "Bearer " + accessToken->toUtf8());
+    if (usable(accessToken, "access token")) {
+        request.setHeader("Authorization", "Bearer " + accessToken->toUtf8());
+        serverText::noteSecret(*accessToken);
+    }
     if (usable(tenantId, "tenant id")) request.setHeader("X-Tenant-ID", tenantId->toUtf8());
     if (usable(orgId, "organisation id")) request.setHeader("X-Organization-ID", orgId->toUtf8());
     if (usable(clinicId, "clinic id")) request.setHeader("X-Clinic-ID", clinicId->toUtf8());
@@ -130,22 +158,56 @@ QCoro::Task<ApiReply> AuthInterceptor::onError(TransportError error) {
     }
     if (status != 401 || error.request().url.path().contains(QStringLiteral("token/refresh/"))) throw error;
 
-    // The refreshed pair belongs to the session that asked for it: once another one began, it is dropped.
-    const SessionTicket since = SessionTicket::now();
+    // Everything from here belongs to the request's own session: once it has ended, nothing of the session running
+    // now (its refresh token, its bearer) may answer for it.
+    const RequestSession owner = error.request().session;
+    if (!owner.holds()) {
+        logInfo(QStringLiteral("The session of ") + error.request().path() +
+                QStringLiteral(" ended before its 401 came; it is handed on without a refresh."));
+        error.setSessionRefresh(SessionRefresh::sessionEnded);
+        throw error;
+    }
     SessionStore& session = SessionStore::instance();
-    (void)co_await session.readAccessToken();
-    const std::optional<QString> refreshToken = co_await session.readRefreshToken();
-    const std::optional<QString> storedUser = co_await session.readUserId();
+    std::optional<QString> refreshToken;
+    std::optional<QString> sessionUser;
+    // Whether the keyring holds the owner's account: only then is a renewed pair stored there, or a refusal taken
+    // as the end of the session signed in (another process may have signed in another account under a snapshot).
+    bool keyringIsOwners = true;
+    if (owner.isSnapshot()) {
+        const RequestSession::Values own = owner.values();
+        keyringIsOwners = co_await keyringHoldsAccount(own);
+        // The keyring's refresh token of the same account may be newer (another request rotated it).
+        if (keyringIsOwners) refreshToken = co_await session.readRefreshToken();
+        if (!presentAuthInterceptor(refreshToken)) refreshToken = own.refreshToken;
+        sessionUser = own.userId;
+    } else {
+        (void)co_await session.readAccessToken();
+        refreshToken = co_await session.readRefreshToken();
+        sessionUser = co_await session.readUserId();
+        // Another process signed another user in meanwhile: the keyring's refresh token is not this request's.
+        const std::optional<QString> preparedFor = owner.userId();
+        if (presentAuthInterceptor(preparedFor) && sessionUser != preparedFor) {
+            logInfo(QStringLiteral("The keyring holds another user than the one ") + error.request().path() +
+                    QStringLiteral(" was sent for; its 401 is handed on without a refresh."));
+            error.setSessionRefresh(SessionRefresh::sessionEnded);
+            throw error;
+        }
+    }
+    if (!owner.holds()) {
+        error.setSessionRefresh(SessionRefresh::sessionEnded);
+        throw error;
+    }
     if (!presentAuthInterceptor(refreshToken)) {
         error.setSessionRefresh(SessionRefresh::noRefreshToken);
         throw error;
     }
+    serverText::noteSecret(*refreshToken);
 
     m_refreshing = true;
     std::optional<QString> newAccess;
     SessionRefresh outcome = SessionRefresh::failed;
     try {
-        SentRequest refresh;
+        SentRequest refresh(owner);
         refresh.method = "POST";
         refresh.url = m_baseUrl.resolved(QUrl(QStringLiteral("token/refresh/")));
         refresh.relativePath = QStringLiteral("token/refresh/");
@@ -170,27 +232,37 @@ QCoro::Task<ApiReply> AuthInterceptor::onError(TransportError error) {
             // (blank, or too long for a server to take) fail every later request without a refresh ever again.
             checkIssuedToken(access, "access");
             checkIssuedToken(rotated, "refresh");
+            serverText::noteSecret(access);
+            serverText::noteSecret(rotated);
             const std::optional<QString> replyUser = namedUser(tokens);
-            if (replyUser && storedUser && !storedUser->isEmpty() && *replyUser != *storedUser)
+            if (replyUser && sessionUser && !sessionUser->isEmpty() && *replyUser != *sessionUser)
                 throw std::runtime_error("the refresh reply names another user than the session's");
-            if (!since.holds()) throw std::runtime_error("the session ended while its refresh ran");
-            std::exception_ptr unstored;
-            try {
-                co_await session.saveTokens(access, rotated, since);
-            } catch (...) {
-                unstored = std::current_exception();
+            if (!owner.holds()) throw std::runtime_error("the session ended while its refresh ran");
+            if (owner.isSnapshot()) {
+                owner.renew(access, rotated);
+                keyringIsOwners = co_await keyringHoldsAccount(owner.values());
             }
-            // The store holds the pair for the run; the request goes on with it.
-            if (unstored) co_await reportError(unstored);
-            if (!since.holds()) throw std::runtime_error("the session ended while its refresh ran");
+            if (keyringIsOwners) {
+                std::exception_ptr unstored;
+                try {
+                    co_await session.saveTokens(access, rotated, owner.ticket());
+                } catch (...) {
+                    unstored = std::current_exception();
+                }
+                // The store holds the pair for the run; the request goes on with it.
+                if (unstored) co_await reportError(unstored);
+            }
+            if (!owner.holds()) throw std::runtime_error("the session ended while its refresh ran");
             newAccess = access;
         }
     } catch (const TransportError& refusal) {
         const std::optional<int> refusedWith = refusal.statusCode();
         if (refusedWith && *refusedWith >= 400 && *refusedWith < 500 && *refusedWith != 408 && *refusedWith != 429)
             outcome = SessionRefresh::refused;
-        // The server itself ended the session: it ends here too.
-        if (refusedWith == 401 || refusedWith == 400) sessionGeneration::reportRefused(since);
+        // The server itself refused to renew the session: it ends here too. A transport fault or a 5xx says
+        // nothing of the session.
+        if ((refusedWith == 400 || refusedWith == 401 || refusedWith == 403) && keyringIsOwners)
+            sessionGeneration::reportRefused(owner.ticket());
         logWarning(QStringLiteral("Token refresh failed for ") + error.request().path() +
                        QStringLiteral("; passing the 401 on."),
                    std::current_exception());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/network/api_body.h"
+#include "core/network/request_session.h"
 
 #include <QByteArray>
 #include <QList>
@@ -26,8 +27,12 @@ enum class TransportErrorKind {
     Unknown,
 };
 
-// The request as it went out: enough to send it again.
+// The request as it went out: enough to send it again, with the session it belongs to. No request is made without
+// its session.
 struct SentRequest {
+    explicit SentRequest(RequestSession session) : session(std::move(session)) {}
+
+    RequestSession session;
     QByteArray method;
     QUrl url;
     // The path as the caller gave it, relative to the base URL ("marketing/leads/").
@@ -55,6 +60,8 @@ enum class SessionRefresh {
     // The refresh could not be made or its reply could not be used (network, 5xx, an unusable token pair): a
     // passing failure that says nothing about the session.
     failed,
+    // The request's session had ended when its 401 came: nothing of the session running now was used for it.
+    sessionEnded,
 };
 
 // What ApiClient throws. Its what() names the kind, the method and the URL, never headers or bodies.

@@ -3,6 +3,7 @@
 #include <QCoro/QCoroTask>
 #include <QString>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -34,3 +35,16 @@ public:
     static std::shared_ptr<SecureStorage> installed();
     static void install(std::shared_ptr<SecureStorage> storage);
 };
+
+// Every keyring call of the application goes through these: each has the keyring's time limit and fails with
+// KeyringNoAnswer when it passes (the call itself may still end later; its result is dropped). The storage is
+// kept alive by the call. A null storage fails with SecureStorageError.
+namespace keyring {
+
+inline constexpr std::chrono::milliseconds limit{5000};
+
+QCoro::Task<std::optional<QString>> read(std::shared_ptr<SecureStorage> storage, QString key);
+QCoro::Task<void> write(std::shared_ptr<SecureStorage> storage, QString key, std::optional<QString> value);
+QCoro::Task<void> remove(std::shared_ptr<SecureStorage> storage, QString key);
+
+}  // namespace keyring

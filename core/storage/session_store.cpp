@@ -3,6 +3,7 @@
 #include "core/logging/crash_reporter.h"
 #include "core/logging/logging.h"
 #include "core/async/time_limit.h"
+#include "core/network/server_text.h"
 #include "core/storage/secure_storage.h"
 
 #include <array>
@@ -34,24 +35,16 @@ std::shared_ptr<SecureStorage> storage() {
     return installed;
 }
 
-std::exception_ptr noAnswer() { return std::make_exception_ptr(KeyringNoAnswer()); }
-
 // Every call on the keyring goes through these three, each within the keyring's time limit.
 QCoro::Task<std::optional<QString>> get(const char* key) {
-    const auto s = storage();
-    co_return co_await async::withinLimit(s->read(QString::fromLatin1(key)), SessionStore::keyringLimit, noAnswer);
+    co_return co_await keyring::read(storage(), QString::fromLatin1(key));
 }
 
 QCoro::Task<void> set(const char* key, std::optional<QString> value) {
-    const auto s = storage();
-    co_await async::withinLimit(s->write(QString::fromLatin1(key), std::move(value)), SessionStore::keyringLimit,
-                                noAnswer);
+    co_await keyring::write(storage(), QString::fromLatin1(key), std::move(value));
 }
 
-QCoro::Task<void> drop(const char* key) {
-    const auto s = storage();
-    co_await async::withinLimit(s->remove(QString::fromLatin1(key)), SessionStore::keyringLimit, noAnswer);
-}
+QCoro::Task<void> drop(const char* key) { co_await keyring::remove(storage(), QString::fromLatin1(key)); }
 
 }  // namespace
 
@@ -111,6 +104,8 @@ QCoro::Task<void> SessionStore::warmUp() {
 
 QCoro::Task<void> SessionStore::saveTokens(std::optional<QString> accessToken, std::optional<QString> refreshToken,
                                            SessionTicket since) {
+    for (const auto* token : {&accessToken, &refreshToken})
+        if (*token) serverText::noteSecret(**token);
     if (since.holds()) m_memory.accessToken = accessToken;
     const std::optional<QString> access = accessToken;
     const std::optional<QString> refresh = refreshToken;
@@ -150,7 +145,9 @@ QCoro::Task<std::optional<QString>> SessionStore::readRefreshToken() {
         co_return refresh;
     }
     co_await afterRunningClear();
-    co_return co_await get(kRefreshToken);
+    const std::optional<QString> refresh = co_await get(kRefreshToken);
+    if (refresh) serverText::noteSecret(*refresh);
+    co_return refresh;
 }
 
 QCoro::Task<void> SessionStore::saveTenantId(std::optional<QString> id, SessionTicket since) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/storage/secure_storage.h"
 #include "core/storage/session_generation.h"
 
 #include <QCoro/QCoroTask>
@@ -28,7 +29,7 @@ class SessionStore {
 public:
     static SessionStore& instance();
 
-    static constexpr std::chrono::milliseconds keyringLimit{5000};
+    static constexpr std::chrono::milliseconds keyringLimit = keyring::limit;
 
     struct MemoryCopy {
         std::optional<QString> accessToken;

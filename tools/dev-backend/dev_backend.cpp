@@ -141,8 +141,18 @@ bool DevBackend::hasRoute(const QByteArray& method, const QString& path) const {
     return false;
 }
 
+namespace {
+
+// The token refresh comes from the app's own bare client, which signs nothing: the refresh token it carries is its
+// proof. Every other write is signed.
+bool takenUnsigned(const DevRequest& request) {
+    return request.method == "POST" && request.path == QLatin1String("token/refresh/");
+}
+
+}  // namespace
+
 DevReply DevBackend::handle(DevRequest request) const {
-    if (request.method != "GET" && !isSignatureValid(request))
+    if (request.method != "GET" && !takenUnsigned(request) && !isSignatureValid(request))
         return failure(403, QStringLiteral("Invalid or missing request signature."));
     return dispatch(std::move(request));
 }

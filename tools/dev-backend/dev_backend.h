@@ -20,8 +20,8 @@
 //   }
 //
 // Paths are relative to "/api/"; a ":name" segment is a parameter (request.param("name")). The backend checks
-// the request signature of every non-GET request before any handler runs, so handlers never see an unsigned
-// write.
+// the request signature of every non-GET request but the token refresh before any handler runs, so handlers never
+// see an unsigned write.
 
 #include "tools/dev-backend/dev_backend_settings.h"
 

@@ -2,13 +2,16 @@
 #include "core/l10n/bilingual.h"
 #include "core/l10n/locale_controller.h"
 #include "core/network/api_failure.h"
+#include "tests/support/fake_clock.h"
 #include "tests/support/in_memory_secure_storage.h"
 #include "tests/support/qstring_printer.h"
 
 #include <gtest/gtest.h>
 #include <QCoro/QCoroTask>
 #include <QSignalSpy>
+#include <QTest>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 
@@ -163,6 +166,39 @@ TEST(LocaleControllerTest, AChoiceMadeWhileTheStoredOneIsReadWins) {
     storage->releaseHung();
     EXPECT_EQ(controller.language(), "ar");
     EXPECT_EQ(storage->value(kKey), "ar");
+}
+
+QCoro::Task<void> noting(QCoro::Task<void> task, bool& ended) {
+    co_await std::move(task);
+    ended = true;
+}
+
+// A keyring that never answers (an unlock prompt left open) holds neither the read nor the write of the setting
+// past the keyring's limit: each ends, the language stays as it is, and nothing waits for ever.
+TEST(LocaleControllerTest, AKeyringThatNeverAnswersEndsTheSettingsReadAndWriteWithinTheLimit) {
+    const auto clock = FakeClock::install();
+    auto storage = std::make_shared<InMemorySecureStorage>();
+    storage->set(kKey, "ar");
+    storage->setHangReads(true);
+    storage->setHangWrites(true);
+    {
+        LocaleController controller(storage);
+        bool readEnded = false;
+        bool writeEnded = false;
+        auto reading = noting(controller.loadSavedLanguage(), readEnded);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return readEnded; }, 5000));
+        EXPECT_EQ(controller.language(), "en");
+        auto writing = noting(controller.setLanguage("ar"), writeEnded);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return writeEnded; }, 5000));
+        EXPECT_EQ(controller.language(), "ar");
+        EXPECT_GE(storage->hungCount(), 3u);
+        const auto& waits = clock->waits();
+        EXPECT_EQ(std::count(waits.begin(), waits.end(), keyring::limit), 3) << "a limit for each call";
+    }
+    storage->setHangReads(false);
+    storage->setHangWrites(false);
+    storage->releaseHung();
+    FakeClock::uninstall();
 }
 
 class Bilingual : public ::testing::Test {

@@ -49,4 +49,48 @@ TEST_F(NetworkTest, LogsCarryNoSecretsOrBodies) {
     }
 }
 
+// A server that quotes the request back in its refusal, whatever field it uses and however the token looks,
+// puts none of the app's secrets into the failure a screen shows or the log.
+TEST_F(NetworkTest, ARefusalQuotingTheRequestsSecretsIsStruckWhereverItIsRead) {
+    const QString webToken = QStringLiteral("eyJhbGciOiJIUzI1NiJ9.eyJ1c2VyIjo3fQ.c2lnbmF0dXJl");
+    signIn(webToken, "refresh-quoted-1");
+    // Echoes what the request carried: its bearer, its signature, the refresh token and the signing secret.
+    const auto quoting = [](const char* field, int status) {
+        return [=](const RecordedRequest& request) {
+            const std::string quoted = "token " + request.header("Authorization").toStdString() + " signature " +
+                                       request.header("X-Request-Signature").toStdString() +
+                                       " refresh refresh-quoted-1 key " + kTestSecret + " not accepted";
+            return FakeResponse::json(status, {{field, quoted}});
+        };
+    };
+    service->route("POST", "refused/", quoting("message", 400));
+    service->route("PATCH", "refused/", quoting("detail", 403));
+    service->route("PUT", "refused/", quoting("error", 500));
+    (void)async::waitFor(SessionStore::instance().readRefreshToken());
+
+    LogCapture logs;
+    std::vector<ApiFailure> failures{failureOf(client->post("refused/", json{{"a", 1}})),
+                                     failureOf(client->patch("refused/", json{{"a", 2}})),
+                                     failureOf(client->put("refused/", json{{"a", 3}}))};
+    for (const ApiFailure& failure : failures) {
+        async::waitFor(reportError(std::make_exception_ptr(failure)));
+        logWarning(QStringLiteral("Offline action refused: ") + failure.message());
+    }
+    std::vector<QString> secrets{webToken, QStringLiteral("refresh-quoted-1"), QString::fromLatin1(kTestSecret)};
+    for (const auto& request : service->requests())
+        secrets.push_back(QString::fromLatin1(request.header("X-Request-Signature")));
+    ASSERT_EQ(secrets.size(), 6u);
+
+    QStringList read = logs.lines();
+    for (const ApiFailure& failure : failures) {
+        read << failure.message() << QString::fromUtf8(failure.what());
+        EXPECT_TRUE(failure.message().contains("token Bearer <redacted> signature <redacted>")) << failure.message().toStdString();
+        EXPECT_TRUE(failure.message().endsWith("not accepted"));
+    }
+    for (const QString& text : read) {
+        for (const QString& secret : secrets)
+            EXPECT_FALSE(text.contains(secret)) << text.toStdString() << " holds " << secret.toStdString();
+    }
+}
+
 }  // namespace

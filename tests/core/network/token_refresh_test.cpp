@@ -354,14 +354,17 @@ TEST_F(TokenRefreshTest, TheServerRefusingTheRefreshEndsTheSessionOnce) {
         EXPECT_THROW(run(client->get("me/")), TransportError);
     };
     attempt(FakeResponse::json(503, {{"detail", "later"}}));
-    attempt(FakeResponse::json(403, {{"detail", "no"}}));
+    attempt(FakeResponse::json(429, {{"detail", "slow down"}}));
     EXPECT_EQ(ended, 0);
     attempt(FakeResponse::json(401, {{"detail", "refresh expired"}}));
     attempt(FakeResponse::json(400, {{"refresh", "invalid"}}));
     EXPECT_EQ(ended, 1);
-    sessionGeneration::advance();
-    attempt(FakeResponse::json(400, {{"refresh", "invalid"}}));
-    EXPECT_EQ(ended, 2);
+    for (const int refusal : {400, 401, 403}) {
+        SCOPED_TRACE(refusal);
+        sessionGeneration::advance();
+        attempt(FakeResponse::json(refusal, {{"detail", "refused"}}));
+        EXPECT_EQ(ended, refusal == 400 ? 2 : refusal == 401 ? 3 : 4);
+    }
     sessionGeneration::setRefusedHandler(nullptr);
 }
 
