@@ -4,6 +4,7 @@
 #include "core/network/api_client.h"
 #include "core/network/api_failure.h"
 #include "core/network/api_response.h"
+#include "core/network/request_session.h"
 #include "core/network/transport_error.h"
 #include "core/l10n/bilingual.h"
 #include "core/offline/clock.h"
@@ -504,17 +505,18 @@ void SyncService::confirmAndRemove(LocalBox& queue, const std::vector<QueuedEntr
     }
 }
 
-QCoro::Task<std::optional<QueueAccount>> SyncService::flushingAccount() {
-    std::optional<QueueAccount> account;
+QCoro::Task<std::optional<RequestSession>> SyncService::flushingSession() {
+    std::optional<RequestSession> session;
     std::exception_ptr unread;
     try {
-        account = co_await signedInAccount();
+        session = co_await RequestSession::read();
     } catch (...) {
         unread = std::current_exception();
     }
     if (!unread) {
         m_accountUnread.clear();
-        co_return account;
+        if (!session->userId() || session->userId()->isEmpty()) session.reset();
+        co_return session;
     }
     // The flush ends with every action kept; the next trigger tries again. Said once until the session reads.
     const QString why = errorText(unread);
@@ -716,7 +718,8 @@ QCoro::Task<std::size_t> SyncService::sendBatch(LocalBox& queue, const std::vect
     if (batch.empty()) co_return end;
     json body = json::object();
     body["actions"] = std::move(actions);
-    const SendAnswer answer = co_await answerTo(m_client->post(QStringLiteral("mobile/sync/"), std::move(body)));
+    const SendAnswer answer =
+        co_await answerTo(m_client->post(*m_sending, QStringLiteral("mobile/sync/"), std::move(body)));
     switch (answer.answer) {
         case Answer::tooLarge:
         case Answer::refused:
@@ -813,7 +816,8 @@ QCoro::Task<void> SyncService::sendMultipart(LocalBox& queue, const Waiting& ite
             for (const auto& [name, field] : data->items()) form.addValue(QString::fromStdString(name), field);
         }
         for (const auto& [field, path] : bufferedFiles(payload)) form.addFileFromPath(field, path);
-        sent = co_await answerTo(m_client->request(action.endpoint, ApiBody(std::move(form)), action.method.toLatin1()));
+        sent = co_await answerTo(
+            m_client->request(*m_sending, action.endpoint, ApiBody(std::move(form)), action.method.toLatin1()));
     } catch (...) {
         failure = std::current_exception();
     }
@@ -871,16 +875,23 @@ FlushLock::Outcome SyncService::holdFlushLock() {
 QCoro::Task<void> SyncService::flushOnce() {
     m_flushSession = SessionTicket::now();
     if (!co_await isOnline()) co_return;
-    // The account and its session are read once, here; the whole run goes under them.
-    const std::optional<QueueAccount> account = co_await flushingAccount();
-    if (!account) {
+    // The account and its tokens are read once, here, together; every send of the run goes under them.
+    const std::optional<RequestSession> session = co_await flushingSession();
+    if (!session) {
         if (!m_accountUnread.isEmpty()) co_return;
         const std::shared_ptr<LocalBox> box = queueBox();
         if (!m_idle) logInfo(QStringLiteral("Nobody is signed in: the %1 rows of the offline queue wait").arg(box->count()));
         noteIdle(*box, std::nullopt);
         co_return;
     }
+    m_flushSession = session->ticket();
     if (!m_flushSession.holds()) co_return;
+    m_sending = session;
+    struct EndOfRun {
+        std::optional<RequestSession>& sending;
+        ~EndOfRun() { sending.reset(); }
+    } endOfRun{m_sending};
+    const std::optional<QueueAccount> account = QueueAccount{*session->userId(), session->tenantId(), session->orgId()};
     switch (holdFlushLock()) {
         case FlushLock::Outcome::held:
             break;
@@ -965,7 +976,7 @@ QCoro::Task<void> SyncService::pull() {
         // The records pulled are the signed-in account's: nobody's while nobody is signed in.
         const std::optional<QueueAccount> account = co_await signedInAccount();
         if (!account) co_return;
-        std::optional<QString> since = co_await storage->read(lastSyncEntry());
+        std::optional<QString> since = co_await keyring::read(storage, lastSyncEntry());
         // The time of another account's last pull says nothing of this one's records.
         if (!cacheHeldFor(*account)) since.reset();
         if (!since) {
@@ -994,7 +1005,7 @@ QCoro::Task<void> SyncService::pull() {
         std::optional<QString> stamp;
         if (const auto it = data->find("server_timestamp"); it != data->end() && !it->is_null())
             stamp = it->is_string() ? fromUtf8(*it) : QString::fromStdString(it->dump());
-        co_await storage->write(lastSyncEntry(), stamp);
+        co_await keyring::write(storage, lastSyncEntry(), stamp);
     } catch (...) {
         // A failed pull leaves the cache and the timestamp as they were.
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/network/request_session.h"
 #include "core/offline/confirmation_ledger.h"
 #include "core/offline/flush_lock.h"
 #include "core/offline/connectivity_monitor.h"
@@ -145,8 +146,9 @@ private:
     // gives actions of the old layout to this one, tells the account of refusals it was not told, and collects
     // confirmed actions still queued.
     std::vector<Waiting> scanQueue(LocalBox& queue, const QueueAccount& account, std::vector<QueuedEntry>& owed);
-    // The account signed in now; none while nobody is, or when the session cannot be read (logged with why).
-    QCoro::Task<std::optional<QueueAccount>> flushingAccount();
+    // The session signed in now with its tokens, read together; none while nobody is signed in, or when the
+    // session cannot be read (logged once with why).
+    QCoro::Task<std::optional<RequestSession>> flushingSession();
     // Whether there is anything this process should flush now: false while the queue and the session are as the
     // last flush left them with nothing to send.
     bool hasWork();
@@ -191,8 +193,9 @@ private:
     int m_batchLimit = batchActions;
     // Held while this process flushes.
     std::unique_ptr<FlushLock> m_flushLock;
-    // The session the running flush began in.
+    // The session the running flush began in, and while it sends, its snapshot: every send goes under it.
     SessionTicket m_flushSession = SessionTicket::now();
+    std::optional<RequestSession> m_sending;
     // The lock's failure, reported once until the lock is had again.
     QString m_lockReported;
     // Why the account could not be read, logged once until it is read again.

@@ -112,11 +112,12 @@ TEST_F(SyncAccountTest, QueuedWorkAndItsFilesRecordTheAccountThatQueuedThem) {
     const json files = json::parse(actions[1].payload.toStdString())["files"];
     EXPECT_TRUE(QString::fromStdString(files["photo_proof"]).contains("/" + accountA.folderName() + "/"));
 
-    // Nobody signed in: no account to record, so it is the next account's, as work of an earlier build is.
+    // Nobody signed in: no owner to record, so nothing is queued, and the caller is told. No row is written
+    // without its owner.
     signOut();
-    QCoro::waitFor(sync().queueJson("leads/", json::object()));
-    ASSERT_EQ(queued().size(), 4u);
-    EXPECT_FALSE(queued()[3].account);
+    const Outcome outcome = QCoro::waitFor(catching(sync().queueJson("leads/", json::object())));
+    EXPECT_TRUE(outcome.failure);
+    EXPECT_EQ(queued().size(), 3u);
 }
 
 TEST_F(SyncAccountTest, CachedRecordsOfOneAccountAreNotKeptForAnother) {
@@ -161,7 +162,8 @@ TEST_F(SyncAccountTest, ASessionThatCannotBeReadEndsTheFlushWithItsActionsKept) 
     flush();
     EXPECT_FALSE(sync().isSyncing());
     EXPECT_TRUE(server->requests().empty());
-    EXPECT_TRUE(log.contains("The session could not be read; the offline queue waits for the next flush"));
+    // Says why, once.
+    EXPECT_TRUE(log.contains("The session could not be read, so the offline queue is not sent now: "));
     keyring->setFailReads(false);
     EXPECT_EQ(queuedIds(), std::vector<QString>{"kept"});
     flush();

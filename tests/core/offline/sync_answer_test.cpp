@@ -103,10 +103,11 @@ TEST_F(SyncAnswerTest, EachServerAnswerToABatchAndToAMultipartActionEndsSentOnce
         notices.clear();
         service.reset();
         connectivity->setOnline(false);
+        // First in the queue's order, so that a batch that fails for later still leaves it its turn.
+        const QString checkIn = queueCheckIn("42");
         addLimited("small-1", 0, 3);
         addLimited("big", 0, 3, "Al Noor Clinic");
         addLimited("small-2", 0, 3);
-        const QString checkIn = queueCheckIn("42");
         {
             SyncAction limited = *queuedById(checkIn);
             limited.maxRetries = 3;
@@ -116,10 +117,12 @@ TEST_F(SyncAnswerTest, EachServerAnswerToABatchAndToAMultipartActionEndsSentOnce
         const QString copy =
             QString::fromStdString(json::parse(queuedById(checkIn)->payload.toStdString())["files"]["photo_proof"]);
         // A batch with "big" in it gets the answer; one without it passes. Whole-batch refusals and 413s alike.
+        std::map<QString, int> taken;
         server->route("POST", "mobile/sync/", [&](const RecordedRequest& request) {
             const std::vector<QString> ids = idsOf(request);
-            if (std::find(ids.begin(), ids.end(), QString("big")) == ids.end()) return confirming(ids);
-            return answerOf(c.status);
+            if (std::find(ids.begin(), ids.end(), QString("big")) != ids.end()) return answerOf(c.status);
+            for (const QString& id : ids) ++taken[id];
+            return confirming(ids);
         });
         server->route("POST", "leads/42/check_in/", [&](const RecordedRequest&) { return answerOf(c.status); });
         connectivity->setOnline(true);
@@ -129,7 +132,6 @@ TEST_F(SyncAnswerTest, EachServerAnswerToABatchAndToAMultipartActionEndsSentOnce
         for (int run = 0; run < 5; ++run) {
             SCOPED_TRACE(run);
             flush();
-            const std::map<QString, int> now = arrivals();
             // "big" reaches the server alone once the batch has been halved down to it, or with the others.
             const int bigSends = [&] {
                 int sends = 0;
@@ -155,14 +157,15 @@ TEST_F(SyncAnswerTest, EachServerAnswerToABatchAndToAMultipartActionEndsSentOnce
             }
             EXPECT_EQ(checkIns - checkInsBefore, std::size_t(c.checkInSent[run]));
             checkInsBefore = checkIns;
-            // The small ones are confirmed at the first flush and never sent again.
-            EXPECT_EQ(now.count("small-1") ? now.at("small-1") : 0, c.refused ? 1 : 1);
+            // The small ones are taken once, at the first flush when a refusal lets them pass, never twice.
+            for (const auto& [id, times] : taken) EXPECT_EQ(times, 1) << id.toStdString();
+            EXPECT_EQ(taken.size(), c.refused ? 2u : 0u);
         }
         // What the store keeps.
         const std::optional<SyncAction> big = queuedById("big");
         const std::optional<SyncAction> visit = queuedById(checkIn);
         ASSERT_TRUE(big && visit);
-        EXPECT_EQ(queued().size(), 2u);
+        EXPECT_EQ(queued().size(), c.refused ? 2u : 4u);
         EXPECT_TRUE(QFileInfo::exists(copy));
         if (c.refused) {
             EXPECT_EQ(big->status, SyncStatus::failed);
@@ -291,7 +294,8 @@ TEST_F(SyncAnswerTest, AQueueOfOnlyFailedAndOtherAccountsActionsStartsNoFlush) {
     // A queue write is news: it is sent at once.
     confirmEveryAction();
     QCoro::waitFor(sync().queueJson("leads/", {{"facility_name", "New"}}));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return server->requestsTo("POST", "mobile/sync/").size() == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return queue().count() == 2 && !sync().isSyncing(); }, 5000));
+    EXPECT_EQ(server->requestsTo("POST", "mobile/sync/").size(), 1u);
     EXPECT_EQ(batchIds().size(), 1u);
 }
 
@@ -339,8 +343,10 @@ TEST_F(SyncAnswerTest, AFlushWhoseBatchIsHeldWhileTheAccountChangesSendsNothingU
         service.reset();
         signOut();
         signIn(accountA);
+        connectivity->setOnline(false);
         for (int i = 0; i < 3; ++i) addAction(QString("a-%1").arg(i), 2, i);
         const QString checkIn = queueCheckIn("9");
+        connectivity->setOnline(true);
         const auto gate = std::make_shared<ReplyGate>();
         server->route("POST", "mobile/sync/",
                       [gate](const RecordedRequest& request) { return confirming(idsOf(request)).heldBy(gate); });
@@ -401,6 +407,7 @@ TEST_F(SyncAnswerTest, AQueueWriteStartedUnderAAndFinishedAfterTheSignOutIsAs) {
     // Pressed while nobody was signed in: nothing is queued, and the caller is told.
     signOut();
     const QueueOwner nobody = QueueOwner::now();
+    sessionGeneration::advance();
     signIn(accountB);
     const Outcome outcome = QCoro::waitFor(catching(sync().queueJson(nobody, "leads/", {{"facility_name", "x"}})));
     EXPECT_TRUE(outcome.failure);

@@ -74,4 +74,39 @@ TEST_F(OfflineTest, AFlippedByteInAQueueRowsBoxKeyOrTypeLosesNothingInSilence) {
     }
 }
 
+// A byte of the box name flipped so that the name is no valid UTF-8 any more: the row is carried back once, and
+// over three starts each action goes out once.
+TEST_F(OfflineTest, ABoxNameMadeInvalidUtf8IsCarriedBackOnceAcrossThreeStarts) {
+    for (int i = 0; i < 41; ++i) addAction(QString("row-%1").arg(i), 2, i, {{"notes", std::string(300, 'n')}});
+    const qint64 first = std::get<qint64>(queue().keys().front());
+    store->close();
+    const QString path = store->databasePath();
+    QByteArray bytes = readAll(path);
+    const QByteArray cell = QByteArray("sync_queue") + char(first + 20);
+    const qsizetype at = bytes.lastIndexOf(cell);
+    ASSERT_GT(at, 0);
+    bytes[at + 5] = char(bytes[at + 5] ^ 0x80);
+    writeAll(path, bytes);
+
+    confirmEveryAction();
+    int carried = 0;
+    for (int start = 0; start < 3; ++start) {
+        SCOPED_TRACE(start);
+        service.reset();
+        LogCapture log;
+        QCoro::waitFor(store->init());
+        store->openBox("sync_queue");
+        if (reported(log).contains("were carried back into their box")) ++carried;
+        flush();
+        EXPECT_TRUE(queue().isEmpty());
+        EXPECT_EQ(store->integrityCheck(), QStringList{"ok"});
+        store->close();
+    }
+    EXPECT_EQ(carried, 1);
+    const std::map<QString, int> seen = arrivals();
+    EXPECT_EQ(seen.size(), 41u);
+    for (const auto& [id, times] : seen) EXPECT_EQ(times, 1) << id.toStdString();
+    QCoro::waitFor(store->init());
+}
+
 }  // namespace

@@ -115,8 +115,9 @@ TEST_F(SyncReplyTest, AnActionTheServerRefusesCountsItsTriesAndAtItsLimitIsKeptM
         << reported(log).toStdString();
 }
 
-// A refusal whose reply lands after the session that sent it has ended says so: it is no news for the next user.
-TEST_F(SyncReplyTest, ARefusalLandingAfterItsSessionEndedCarriesTheEndedSession) {
+// A refusal whose reply lands after the session that sent it has ended is no news for whoever is signed in then:
+// it is told to its account, once, at the next flush of that account's own session.
+TEST_F(SyncReplyTest, ARefusalLandingAfterItsSessionEndedIsToldInTheAccountsNextSession) {
     addAction("refused", 2, 0);
     auto gate = std::make_shared<ReplyGate>();
     gate->open();
@@ -135,13 +136,17 @@ TEST_F(SyncReplyTest, ARefusalLandingAfterItsSessionEndedCarriesTheEndedSession)
     sessionGeneration::advance();
     gate->open();
     QCoro::waitFor(std::move(flushing));
+    EXPECT_TRUE(notices.isEmpty());
 
+    flush();
+    flush();
     ASSERT_EQ(notices.size(), 1);
-    EXPECT_FALSE(sessions[0].holds());
+    EXPECT_TRUE(sessions[0].holds());
+    EXPECT_EQ(arrivals()["refused"], 5);
 }
 
-// A server that takes at most 40 actions a request: the batch halves until one passes, and later batches keep
-// the size that passed; every action arrives once.
+// A server that takes at most 40 actions a request: the batch halves until one passes, and grows back after
+// batches that pass; every action arrives once, in far fewer posts than one per action.
 TEST_F(SyncReplyTest, ABatchTheServerRefusesAsTooLargeIsHalvedUntilOnePasses) {
     constexpr int total = 600;
     for (int i = 0; i < total; ++i) addAction(QString("n-%1").arg(i, 4, 10, QChar('0')), 2, i);
@@ -156,10 +161,10 @@ TEST_F(SyncReplyTest, ABatchTheServerRefusesAsTooLargeIsHalvedUntilOnePasses) {
     flush();
 
     EXPECT_TRUE(queue().isEmpty());
-    const std::vector<std::size_t> firstTries{250, 125, 62, 31, 31};
+    const std::vector<std::size_t> firstTries{250, 125, 62, 31, 62, 31};
     ASSERT_GT(sizes.size(), firstTries.size());
-    EXPECT_EQ(std::vector<std::size_t>(sizes.begin(), sizes.begin() + 5), firstTries);
-    for (std::size_t i = 4; i < sizes.size(); ++i) EXPECT_LE(sizes[i], 31u);
+    EXPECT_EQ(std::vector<std::size_t>(sizes.begin(), sizes.begin() + 6), firstTries);
+    EXPECT_LE(sizes.size(), 2 * (total / 31 + 1) + 4);
     const std::map<QString, int> seen = arrivals();
     int accepted = 0;
     for (const RecordedRequest& request : server->requestsTo("POST", "mobile/sync/"))
