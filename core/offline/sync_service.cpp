@@ -1046,7 +1046,39 @@ void SyncService::startConnectivityWatch(WatchStart start) {
         if (const auto self = weak.lock()) self->retryWaiting();
     });
     m_retryTimer->start();
+    reportKept();
     if (start == WatchStart::flushWhenOnline) startDetached(flushIfOnline(shared_from_this()));
+}
+
+void SyncService::reportKept() {
+    int failed = 0;
+    qint64 bytes = 0;
+    try {
+        const std::shared_ptr<LocalBox> queue = m_store.box(queueBoxName());
+        std::optional<BoxKey> after;
+        for (;;) {
+            const std::vector<std::pair<BoxKey, StoreValue>> page = queue->entriesAfter(after, scanPage);
+            if (page.empty()) break;
+            after = page.back().first;
+            for (const auto& [key, value] : page) {
+                const SyncAction* action = value.as<SyncAction>();
+                if (!action || action->status != SyncStatus::failed) continue;
+                ++failed;
+                for (const QString& file : bufferedFilesOf(*action)) bytes += QFileInfo(file).size();
+            }
+        }
+    } catch (...) {
+        logWarning(QStringLiteral("The offline queue could not be read for its start-up report"),
+                   std::current_exception());
+        return;
+    }
+    // Kept for whoever looks at them, never sent again: what they hold is said once per start.
+    if (failed > 0)
+        logInfo(QStringLiteral("The offline queue keeps %1 actions the server refused for good; their files hold %2 "
+                               "bytes in %3")
+                    .arg(failed)
+                    .arg(bytes)
+                    .arg(bufferFolder()));
 }
 
 void SyncService::setRetryInterval(std::chrono::milliseconds interval) {

@@ -177,6 +177,8 @@ private:
     static QCoro::Task<void> flushIfOnline(std::shared_ptr<SyncService> self);
     static QCoro::Task<void> connectionReturned(std::shared_ptr<SyncService> self);
     void retryWaiting();
+    // Logs how many refused actions the queue keeps and how many bytes their files hold.
+    void reportKept();
 
     std::shared_ptr<ApiClient> m_client;
     std::shared_ptr<ConnectivityMonitor> m_connectivity;

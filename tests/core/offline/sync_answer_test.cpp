@@ -282,9 +282,20 @@ TEST_F(SyncAnswerTest, AQueueOfOnlyFailedAndOtherAccountsActionsStartsNoFlush) {
         for (const auto& [key, value] : queue().entries())
             if (value.as<SyncAction>()->id == "failed") queue().put(key, StoreValue::record(done));
     }
+    {
+        // The failed one keeps a file of ten bytes: the start-up report says so.
+        SyncAction done = *queuedById("failed");
+        const QString file = makeFile("kept.jpg", "0123456789");
+        done.payload = QString::fromStdString(
+            json{{"_is_multipart", true}, {"data", json::object()}, {"files", {{"photo_proof", file.toStdString()}}}}
+                .dump());
+        for (const auto& [key, value] : queue().entries())
+            if (value.as<SyncAction>()->id == "failed") queue().put(key, StoreValue::record(done));
+    }
     LogCapture log;
     sync().setRetryInterval(std::chrono::milliseconds(20));
     sync().startConnectivityWatch();
+    EXPECT_TRUE(log.contains("The offline queue keeps 1 actions the server refused for good; their files hold 10 bytes"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !sync().isSyncing() && log.contains("other accounts wait"); }, 5000));
     keyring->clearCalls();
     // Six ticks: two minutes at the interval of 30 s.
