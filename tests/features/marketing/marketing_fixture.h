@@ -53,6 +53,8 @@ class MarketingTest : public ::testing::Test {
   protected:
     void SetUp() override {
         storage = std::make_shared<InMemorySecureStorage>();
+        // A representative is signed in: queued work records whose it is.
+        storage->set(QStringLiteral("user_id"), QStringLiteral("rep-1"));
         SecureStorage::install(storage);
         SessionStore::instance().resetMemoryForTesting();
         connectivity = FakeConnectivity::install(true);
