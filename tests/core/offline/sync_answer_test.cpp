@@ -436,4 +436,53 @@ TEST_F(SyncAnswerTest, AQueueWriteStartedUnderAAndFinishedAfterTheSignOutIsAs) {
     EXPECT_TRUE(queue().isEmpty());
 }
 
+// An upload already at the server when its user signs out runs to its reply: its confirmation is kept, its row
+// and its copy are deleted, and it is not sent again; nothing of it is told to the next account.
+TEST_F(SyncAnswerTest, AnUploadAtTheServerWhenTheUserSignsOutRunsToItsReplyAndIsNotSentAgain) {
+    connectivity->setOnline(false);
+    const QString checkIn = queueCheckIn("5");
+    const QString copy =
+        QString::fromStdString(json::parse(queuedById(checkIn)->payload.toStdString())["files"]["photo_proof"]);
+    const auto gate = std::make_shared<ReplyGate>();
+    server->route("POST", "leads/5/check_in/",
+                  [gate](const RecordedRequest&) { return FakeResponse::json(201, {{"status", "success"}}).heldBy(gate); });
+    connectivity->setOnline(true);
+    QCoro::Task<void> flushing = sync().flush();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server->requests().size() == 1; }, 5000));
+    signOut();
+    signIn(accountB);
+    gate->open();
+    QCoro::waitFor(std::move(flushing));
+    EXPECT_TRUE(queue().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(copy));
+    signOut();
+    signIn(accountA);
+    flush();
+    EXPECT_EQ(server->requestsTo("POST", "leads/5/check_in/").size(), 1u);
+    EXPECT_EQ(server->requests()[0].header("Authorization"), "Bearer access-user-a");
+    EXPECT_TRUE(notices.isEmpty());
+}
+
+// A refusal that quotes the request back names no secret: the bearer token and the signature are struck from
+// the notice, the stored reason and the log.
+TEST_F(SyncAnswerTest, ARefusalQuotingTheTokenAndSignatureKeepsThemOutOfTheNoticeStoreAndLog) {
+    addLimited("quoted", 0, 1, "Quoted Clinic");
+    server->route("POST", "mobile/sync/", [](const RecordedRequest& request) {
+        const std::string quote = "token Bearer access-user-a signature " +
+                                  request.header("X-Request-Signature").toStdString() + " not accepted";
+        return FakeResponse::json(400, {{"status", "error"}, {"message", quote}, {"data", nullptr}});
+    });
+    LogCapture log;
+    flush();
+    const QByteArray signature = server->requests().at(0).header("X-Request-Signature");
+    ASSERT_EQ(signature.size(), 64);
+    ASSERT_EQ(notices.size(), 1);
+    const QString stored = queued()[0].failure.value_or(QString());
+    for (const QString& text : {notices[0], stored, reported(log)}) {
+        EXPECT_FALSE(text.contains("access-user-a")) << text.toStdString();
+        EXPECT_FALSE(text.contains(QString::fromLatin1(signature))) << text.toStdString();
+        EXPECT_TRUE(text.contains("not accepted")) << text.toStdString();
+    }
+}
+
 }  // namespace
