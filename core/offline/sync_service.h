@@ -50,10 +50,11 @@ public:
     static constexpr int batchActions = 250;
     static constexpr qint64 batchBytes = qint64(1) << 20;
 
-    // How the signed-in user is told, once, that the server refused a queued action for good: the text is in
-    // the language in force, and session is the one the flush that sent the action ran in (a refusal that lands
-    // after that session ended is no news for whoever is signed in now). The shell shows it as a failure;
-    // without a listener only the report has it.
+    // How the action's account is told, once, that the server refused a queued action for good: the text (in the
+    // language in force) names the action and gives the server's words; session is the one of the flush that
+    // tells it, which is always the action's own account's. A refusal that lands after its session ended is told
+    // at that account's next flush instead. The shell shows it as a failure; without a listener only the report
+    // has it.
     using RefusalNotice = std::function<void(const QString& text, const SessionTicket& session)>;
     static void setRefusalNotice(RefusalNotice notice);
 
