@@ -12,5 +12,6 @@ inline constexpr const char kFeatureLibraryFile[] = "libtrellon_features.so";
 inline constexpr const char kFeatureLibraryEntry[] = "trellonFeatureLibrary";
 
 // The bundle's start-up: the features' services take their turn among the start-up's registrations, and the
-// library opens once the first frame is out, or sooner when a page or sheet of it is asked for.
+// library loads on a worker once the first frame is out, or on the main thread when a page or sheet of it is asked
+// for sooner.
 void installFeatureLibrary();

@@ -5,9 +5,16 @@
 #include "shell/router/unavailable_page.h"
 
 #include <map>
+#include <mutex>
 #include <string>
 
 namespace {
+
+// The feature library registers its pages as it loads, on a worker, while the main thread visits the shell's.
+std::mutex& registrationLock() {
+    static std::mutex lock;
+    return lock;
+}
 
 std::map<std::string, PageFactory>& registeredPages() {
     static std::map<std::string, PageFactory> pages;
@@ -72,6 +79,7 @@ const std::vector<AppLocation>& appLocations() {
 
 bool registerPageRoute(const char* pattern, PageFactory factory) {
     // Runs during static initialisation: nothing is logged here; the table reports problems when it is built.
+    const std::lock_guard<std::mutex> held(registrationLock());
     auto& pages = registeredPages();
     const std::string key(pattern);
     if (pages.count(key) || !factory) {
@@ -89,14 +97,18 @@ RouteTable appRouteTable() {
         // opens, which may be after the table is made.
         table.add(QString::fromLatin1(location.pattern), location.frame,
                   [key = std::string(location.pattern)](const RouteArgs& args) -> QWidget* {
-                      const auto& pages = registeredPages();
-                      auto it = pages.find(key);
-                      if (it == pages.end()) {
+                      const auto registered = [&key]() -> PageFactory {
+                          const std::lock_guard<std::mutex> held(registrationLock());
+                          const auto it = registeredPages().find(key);
+                          return it == registeredPages().end() ? PageFactory() : it->second;
+                      };
+                      PageFactory factory = registered();
+                      if (!factory) {
                           openFeatureLibrary();
-                          it = pages.find(key);
+                          factory = registered();
                       }
-                      if (it == pages.end()) return new UnavailablePage;
-                      return it->second(args);
+                      if (!factory) return new UnavailablePage;
+                      return factory(args);
                   });
     }
     reportPageRegistrations();
@@ -104,7 +116,13 @@ RouteTable appRouteTable() {
 }
 
 void reportPageRegistrations() {
-    for (const auto& [pattern, factory] : registeredPages()) {
+    std::vector<std::string> patterns, refused;
+    {
+        const std::lock_guard<std::mutex> held(registrationLock());
+        for (const auto& entry : registeredPages()) patterns.push_back(entry.first);
+        refused.swap(refusedPages());
+    }
+    for (const std::string& pattern : patterns) {
         bool listed = false;
         for (const AppLocation& location : appLocations()) listed = listed || pattern == location.pattern;
         if (!listed) {
@@ -112,8 +130,7 @@ void reportPageRegistrations() {
                        QString::fromStdString(pattern));
         }
     }
-    for (const std::string& pattern : refusedPages()) {
+    for (const std::string& pattern : refused) {
         logWarning(QStringLiteral("Page registered twice for a location: ") + QString::fromStdString(pattern));
     }
-    refusedPages().clear();
 }

@@ -40,7 +40,12 @@ DrawerHost::DrawerHost(QWidget* anchor, QWidget* drawer)
     m_slide->setEasingCurve(QEasingCurve::OutCubic);
     connect(m_slide, &QVariantAnimation::valueChanged, this, [this] { layoutPanel(); });
     connect(m_slide, &QVariantAnimation::finished, this, [this] {
-        if (!m_closing) return;
+        // The end state is laid out from the finish itself: a slide whose frames came late (a busy main thread)
+        // ends with the panel fully in, not where its last frame put it.
+        if (!m_closing) {
+            layoutPanel();
+            return;
+        }
         hide();
         emit closed();
         deleteLater();

@@ -27,7 +27,7 @@ TEST(HostOnScreen, ARefusedSignInShowsItsRedBarOverTheHostWindow) {
     ASSERT_TRUE(host.waitForFirstFrame()) << host.output().toStdString() << host.log().toStdString();
     StepShots shots(*x, QStringLiteral("ARefusedSignIn"));
 
-    // Sign in with a wrong password as a user would, once the form has come in. With the keyring of the test's
+    // Sign in with a wrong password as a user would, once the form has come in and takes input. With the keyring of the test's
     // session the server refuses it; without one the app refuses it before sending: either way a red bar must
     // reach the screen.
     x->movePointer(QPoint(1399, 899));

@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <iostream>
 #include <memory>
 
@@ -45,6 +46,9 @@ const std::string kThirdStage = "demo";
 const QPoint kNavOutreach(352, 115);
 const QPoint kFirstCardTick(46, 459);
 const QRgb kBulkBarDark = qRgb(0x1E, 0x27, 0x33);
+// The first user card's green WhatsApp button, there once the cards are in.
+const QRect kFirstCardWhatsApp(300, 538, 600, 8);
+const QRgb kWhatsAppGreen = qRgb(0x25, 0xD3, 0x66);
 // The distributor's console: "Onboard B2B Partner", the sheet's Pharmacy, and on the form its margin, the wheel
 // notches down to the territory section and the Governorate box there.
 const QPoint kOnboardPartner(334, 438);
@@ -52,10 +56,39 @@ const QPoint kPharmacyCategory(288, 645);
 const QPoint kFormMargin(1150, 500);
 constexpr int kNotchesToTerritory = 18;
 const QPoint kGovernorateBox(343, 327);
+// What shows each of those steps done: the sheet's Pharmacy tile risen to its place, the form with Pharmacy chosen,
+// the territory section's GPS button where the notches bring it, and the district box open once Taiz is chosen.
+const QRect kPharmacyTileTop(245, 604, 85, 4);
+const QRgb kPharmacyTile = qRgb(0xE5, 0xF4, 0xF3);
+const QRect kChosenCategory(240, 420, 140, 20);
+const QRgb kChosenCategoryFill = qRgb(0xD9, 0xE9, 0xF4);
+const QRect kGpsButton(1030, 500, 30, 40);
+const QRgb kGpsBlue = qRgb(0x0A, 0x5C, 0x8E);
+const QRect kDistrictBox(700, 330, 50, 20);
+const QRgb kOpenBoxFill = qRgb(0xE0, 0xF2, 0xFE);
 constexpr unsigned long kDown = 0xFF54;
 constexpr unsigned long kSpace = 0x20;
-// The drawer's lower strip, where its red Sign Out row is.
+// The drawer's lower strip, where its red Sign Out row is; at rest the row's red starts this far from the window's
+// start edge. A drawer still sliding in shows it nearer the edge, or cut, or not at all.
 const QRect kDrawerFoot(0, 550, 300, 170);
+constexpr int kSignOutStart = 27;
+// The signed-in shell with nothing over it, as every home shows it: the navy caption across the top and the page's
+// blue bar under the navigation, neither dimmed by a drawer or a sheet (middle strips, clear of any text in either
+// language).
+const QRect kShellCaption(440, 20, 400, 40);
+const QRgb kCaptionNavy = qRgb(0x00, 0x15, 0x33);
+const QRect kPageBar(440, 165, 400, 10);
+// The top rows of Quick Add's Save, in its own blue once the sheet has risen and the campaigns are in (busy, it is
+// lighter and disabled).
+const QRect kQuickAddSaveTop(100, 641, 400, 4);
+// The board's third column's purple top edge, and the pharmacy hub's green hero card.
+const QRect kThirdColumnEdge(740, 342, 320, 4);
+const QRgb kDemoPurple = qRgb(0x9C, 0x27, 0xB0);
+const QRect kPharmacyHero(888, 240, 4, 130);
+const QRgb kPharmacyGreen = qRgb(0x3C, 0x89, 0x3F);
+// What a step may take on a loaded machine before its failure is reported; the waits end as soon as the screen
+// shows what they wait for.
+constexpr int kScreenWait = 60000;
 
 class HostRoads : public ::testing::Test {
 protected:
@@ -97,10 +130,10 @@ protected:
         m_x->movePointer(park());
     }
 
-    // Signs in through the login page as a user does: the page settles, the typed name and password replace
-    // what the form holds (it remembers the last account), Enter sends. Waits until the home has settled.
+    // Signs in through the login page as a user does: once the form takes input, the typed name and password replace
+    // what the form holds (it remembers the last account), Enter sends. Waits until the home shows with its bar.
     void signIn(const QString& username) {
-        ASSERT_TRUE(waitForLoginPage(x(), 500, 30000, m_window)) << "the login page never settled; " << shot("login-unsettled");
+        ASSERT_TRUE(waitForLogin()) << "no login page taking input; " << shot("no-login");
         const QImage login = x().grab(m_window);
         // The field takes the keys: after a refusal or a sign-out the focus may be anywhere on the form.
         x().click(m_window.topLeft() + kLoginIdentifier);
@@ -113,21 +146,80 @@ protected:
         x().pressKey(kReturn);
         ASSERT_TRUE(waitUntil([&] { return server().countServed("POST", QStringLiteral("/api/token/")) > sent; }, 20000))
             << "no sign-in sent for " << username.toStdString() << "; " << shot("sign-in-not-sent");
-        ASSERT_TRUE(waitForChange(x(), m_window, login, m_window.width() * m_window.height() / 3, 30000))
+        ASSERT_TRUE(waitForChange(x(), m_window, login, m_window.width() * m_window.height() / 3, kScreenWait))
             << username.toStdString() << " stays on the login page; " << shot("still-login");
         m_signedIn = true;
-        ASSERT_TRUE(waitForStill(x(), m_window, 500, 30000)) << "the home never settled; " << shot("home-unsettled");
+        ASSERT_TRUE(waitForShell()) << "no home with its bar; " << shot("no-home");
+    }
+
+    // Waits until the login page takes input (see waitForLoginPage), wherever the window is.
+    bool waitForLogin(int milliseconds = kScreenWait) {
+        return waitUntil([&] {
+            followWindow();
+            const QRect button = kLoginSignInButton.translated(m_window.topLeft());
+            return countPixels(x().grab(button), kPrimaryBlue, 2) >= button.width() * button.height() / 2;
+        }, milliseconds);
+    }
+
+    // Waits until the shell shows its page with nothing over it (no drawer, no sheet).
+    bool waitForShell(int milliseconds = kScreenWait) {
+        return waitUntil([&] {
+            followWindow();
+            const QRect caption = mirrored(kShellCaption);
+            const QRect bar = mirrored(kPageBar);
+            return countPixels(x().grab(caption), kCaptionNavy, 2) >= caption.width() * caption.height() * 95 / 100 &&
+                   countPixels(x().grab(bar), kPrimaryBlue, 2) >= bar.width() * bar.height() * 8 / 10;
+        }, milliseconds);
+    }
+
+    // A distributor's team feed from the navigation, once it is built: it asks for the team's activities.
+    void openTeamFeed() {
+        const int loads = server().countServed("GET", QStringLiteral("/marketing/team/activities/"));
+        followWindow();
+        x().click(m_window.topLeft() + kNavTeamFeed);
+        x().movePointer(park());
+        ASSERT_TRUE(waitUntil([&] { return server().countServed("GET", QStringLiteral("/marketing/team/activities/")) > loads; },
+                              kScreenWait))
+            << "no team feed; " << shot("no-feed");
+        ASSERT_TRUE(waitForShell()) << shot("no-feed-bar");
+    }
+
+    // Takes where the window shows its content now, where a window manager may move it (see FramedHostRoads).
+    virtual void followWindow() {}
+
+    // A rect of the English layout (from the window's top left) on the screen, mirrored in Arabic.
+    QRect mirrored(const QRect& english) const {
+        const QRect inWindow = m_rightToLeft ? QRect(m_window.width() - english.right() - 1, english.top(),
+                                                     english.width(), english.height())
+                                             : english;
+        return inWindow.translated(m_window.topLeft());
+    }
+
+    // Waits until the drawer is fully in: its red Sign Out row where the drawer at rest puts it, at the window's
+    // start edge (the right in Arabic). The row's red on the screen.
+    std::optional<QRect> waitForDrawerIn(int milliseconds = kScreenWait) {
+        QRect row;
+        const bool in = waitUntil([&] {
+            followWindow();
+            const QRect foot = mirrored(kDrawerFoot).intersected(m_window);
+            row = boxOfColour(x().grab(foot), foot, kErrorRed, 30);
+            if (row.isEmpty()) return false;
+            const int fromEdge = m_rightToLeft ? m_window.right() - row.right() : row.left() - m_window.left();
+            return std::abs(fromEdge - kSignOutStart) <= 1;
+        }, milliseconds);
+        if (!in) return std::nullopt;
+        return row;
     }
 
     // Opens the drawer from the page's menu button and waits until it has come in with its red Sign Out row;
     // the row's centre on the screen.
     std::optional<QPoint> openDrawer() {
-        const QRect foot = kDrawerFoot.translated(m_window.topLeft());
-        x().click(m_window.topLeft() + kMenuButton);
+        followWindow();
+        x().click(mirrored(QRect(kMenuButton, QSize(1, 1))).topLeft());
         x().movePointer(park());
-        if (!waitForColour(x(), foot, kErrorRed, 30, 10000)) return std::nullopt;
-        if (!waitForStill(x(), m_window, 300, 10000)) return std::nullopt;
-        return centreOfColour(x(), foot, kErrorRed);
+        const std::optional<QRect> row = waitForDrawerIn();
+        if (!row) return std::nullopt;
+        return row->center();
     }
 
     void signOut() {
@@ -137,20 +229,19 @@ protected:
         const QImage before = x().grab(m_window);
         x().click(*signOutRow);
         x().movePointer(park());
-        ASSERT_TRUE(waitForChange(x(), m_window, before, m_window.width() * m_window.height() / 3, 20000))
+        ASSERT_TRUE(waitForChange(x(), m_window, before, m_window.width() * m_window.height() / 3, kScreenWait))
             << "Sign Out left the page as it was; " << shot("not-signed-out");
         m_signedIn = false;
     }
 
     // Opens Quick Add from the drawer, fills the doctor's name and phone and presses Save. The sheet loads the
-    // campaigns first and its Save is busy meanwhile, so the form is filled once the sheet has settled.
+    // campaigns first and its Save is busy meanwhile, so the form is filled once Save shows it can be pressed.
     void quickAddLead(const QString& name) {
         ASSERT_TRUE(openDrawer().has_value()) << "no drawer; " << shot("no-drawer");
-        const QImage before = x().grab(m_window);
         x().click(m_window.topLeft() + kDrawerQuickAdd);
         x().movePointer(park());
-        ASSERT_TRUE(waitForChange(x(), m_window, before, 20000, 10000)) << "no Quick Add sheet; " << shot("no-sheet");
-        ASSERT_TRUE(waitForStill(x(), m_window, 500)) << shot("sheet-unsettled");
+        ASSERT_TRUE(waitForShare(x(), kQuickAddSaveTop.translated(m_window.topLeft()), kPrimaryBlue, 0.9, kScreenWait))
+            << "no Quick Add sheet ready to save; " << shot("no-sheet");
         m_shots->save(QStringLiteral("quick-add"));
         x().click(m_window.topLeft() + kQuickAddName);
         x().type(name.toLatin1());
@@ -194,6 +285,8 @@ protected:
     std::unique_ptr<HostProgram> m_host;
     std::unique_ptr<StepShots> m_shots;
     bool m_signedIn = false;
+    // The page is in Arabic, laid out from the right.
+    bool m_rightToLeft = false;
 };
 
 // A representative saves a lead through Quick Add and sees its green bar; on the board she lifts a card, which
@@ -214,16 +307,17 @@ TEST_F(HostRoads, ALeadSavedShowsItsGreenBarAndACardDraggedAcrossTheBoardChanges
     EXPECT_EQ(e2e::backendLeads(backend(), name).size(), 1u);
 
     // The board, as kanban, once the sheet has gone and the leads have been reloaded.
-    ASSERT_TRUE(waitForStill(x(), m_window, 500)) << shot("saved-unsettled");
+    ASSERT_TRUE(waitForShell()) << "the sheet stays; " << shot("sheet-stays");
     const int leadLoads = server().countServed("GET", QStringLiteral("/api/marketing/leads/"));
     x().click(m_window.topLeft() + kNavPipeline);
     ASSERT_TRUE(waitUntil([&] { return server().countServed("GET", QStringLiteral("/api/marketing/leads/")) > leadLoads; },
-                          15000))
+                          kScreenWait))
         << shot("no-pipeline");
-    ASSERT_TRUE(waitForStill(x(), m_window, 500)) << shot("pipeline-unsettled");
+    ASSERT_TRUE(waitForShell()) << shot("no-pipeline-bar");
     x().click(m_window.topLeft() + kKanbanSwitch);
     x().movePointer(park());
-    ASSERT_TRUE(waitForStill(x(), m_window, 500)) << shot("board-unsettled");
+    ASSERT_TRUE(waitForColour(x(), kThirdColumnEdge.translated(m_window.topLeft()), kDemoPurple, 250, kScreenWait))
+        << "no board; " << shot("no-board");
     m_shots->save(QStringLiteral("board"));
 
     // The first card of the first column, dropped on the third.
@@ -233,14 +327,16 @@ TEST_F(HostRoads, ALeadSavedShowsItsGreenBarAndACardDraggedAcrossTheBoardChanges
     const QRect column = kThirdColumnArea.translated(m_window.topLeft());
     const QRect cardArea(card - QPoint(120, 40), QSize(240, 80));
     const QImage cardBefore = x().grab(cardArea);
+    const QImage columnBefore = x().grab(column);
     const int stageChanges = server().countServed("POST", QStringLiteral("/update-stage/"));
 
     x().movePointer(card);
     x().press();
     // Held still, the card lifts: its place in the column fades.
-    EXPECT_TRUE(waitForChange(x(), cardArea, cardBefore, 500, 5000)) << "the card never lifted; " << shot("not-lifted");
+    EXPECT_TRUE(waitForChange(x(), cardArea, cardBefore, 500, kScreenWait)) << "the card never lifted; " << shot("not-lifted");
     x().glide(card, target, 16);
-    ASSERT_TRUE(waitForStill(x(), column, 200, 5000));
+    // Over the column the lifted card's picture and the drop tint show there.
+    ASSERT_TRUE(waitForChange(x(), column, columnBefore, 5000, kScreenWait)) << "nothing over the column; " << shot("no-drag");
     const QImage atTarget = x().grab(column);
     m_shots->save(QStringLiteral("dragging"));
     // Moved within the column, only the lifted card's picture can change what the column shows (its drop tint
@@ -268,7 +364,6 @@ TEST_F(HostRoads, ALeadSavedShowsItsGreenBarAndACardDraggedAcrossTheBoardChanges
     }();
     const auto body = Json::parse(sent.body.toStdString(), nullptr, false);
     EXPECT_EQ(body.value("new_stage", std::string()), kThirdStage) << sent.body.toStdString();
-    ASSERT_TRUE(waitForStill(x(), m_window, 500)) << shot("after-drop-unsettled");
     m_shots->save(QStringLiteral("dropped"));
 }
 
@@ -326,12 +421,14 @@ TEST_F(HostRoads, QuickAddQueuesWhileTheServerIsGoneAndTheLeadArrivesOnceWhenItI
 TEST_F(HostRoads, ASignedInPageThatNeedsMoreRoomLeavesTheWindowItsSize) {
     ASSERT_NO_FATAL_FAILURE(startHost());
     const QRect below(0, m_window.bottom() + 2, 1300, 900 - m_window.bottom() - 2);
-    ASSERT_TRUE(waitForStill(x(), m_window, 500));
+    ASSERT_TRUE(waitForLoginPage(x(), kScreenWait, m_window)) << shot("no-login");
     const QImage before = x().grab(below);
     ASSERT_FALSE(before.isNull());
     ASSERT_NO_FATAL_FAILURE(signIn(QStringLiteral("pharmacy")));
-    ASSERT_TRUE(server().wasServed("GET", QStringLiteral("dashboard")))
+    ASSERT_TRUE(waitUntil([&] { return server().wasServed("GET", QStringLiteral("dashboard")); }, kScreenWait))
         << "the partner's hub never loaded; requests:" << server().servedList().toStdString();
+    ASSERT_TRUE(waitForShare(x(), kPharmacyHero.translated(m_window.topLeft()), kPharmacyGreen, 0.8, kScreenWait))
+        << "the hub never showed its figures; " << shot("no-hub");
     const std::string picture = shot(QStringLiteral("hub"));
     EXPECT_TRUE(x().grab(below) == before) << "the window grew below its 720 px; " << picture;
 }
@@ -377,9 +474,7 @@ TEST_F(HostRoads, EachRoleSignsOutAndTheNextSignsInInAWindowThatKeepsItsSizeAndP
         ASSERT_NO_FATAL_FAILURE(checkWindow(account));
         // The distributors' consoles have no menu button; their team feed has.
         if (account.contains(QLatin1String("distributor"))) {
-            x().click(m_window.topLeft() + kNavTeamFeed);
-            x().movePointer(park());
-            ASSERT_TRUE(waitForStill(x(), m_window, 500)) << shot(account + "-feed-unsettled");
+            ASSERT_NO_FATAL_FAILURE(openTeamFeed());
         }
         ASSERT_NO_FATAL_FAILURE(signOut());
         ASSERT_NO_FATAL_FAILURE(checkWindow(account + QStringLiteral("-signed-out")));
@@ -393,16 +488,25 @@ class FramedHostRoads : public HostRoads {
 protected:
     bool withWindowManager() const override { return true; }
 
-    // Takes where the window shows its content now: the window manager frames the login page and the signed-in
-    // pages differently.
-    void followWindow() {
+    // The window manager frames the login page and the signed-in pages differently.
+    void followWindow() override {
         const std::optional<XClient::Window> window = x().findWindow(QStringLiteral("vantora_field_app"));
-        ASSERT_TRUE(window.has_value());
+        if (!window || window->geometry.isEmpty()) return;
         m_window = window->geometry;
         m_frame = window->frame;
     }
 
     QRect m_frame;
+
+    // Waits until the host has fitted its window into the screen, frame and all, and takes its place.
+    void waitForFittedWindow() {
+        const QRect screen(QPoint(0, 0), x().screenSize());
+        ASSERT_TRUE(waitUntil([&] {
+            const std::optional<XClient::Window> window = x().findWindow(QStringLiteral("vantora_field_app"));
+            return window && screen.contains(window->frame) && screen.contains(window->geometry);
+        }, kScreenWait)) << "the window is not fitted into the screen; " << shot("unfitted");
+        followWindow();
+    }
 
     // Starts the host and takes where the window manager shows its window.
     void startFramedHost() {
@@ -411,10 +515,9 @@ protected:
         ASSERT_TRUE(waitUntil([&] {
             window = x().findWindow(QStringLiteral("vantora_field_app"));
             return window && window->frame != window->geometry;
-        }, 15000)) << "the window manager never framed the window; " << shot("unframed");
-        // The host fits its window again once the frame is known: its place is read once the screen is still.
-        ASSERT_TRUE(waitForStill(x(), QRect(QPoint(0, 0), x().screenSize()), 500, 15000));
-        ASSERT_NO_FATAL_FAILURE(followWindow());
+        }, kScreenWait)) << "the window manager never framed the window; " << shot("unframed");
+        // The host fits its window again once the frame is known: its place is the one the login page shows in.
+        ASSERT_TRUE(waitForLogin()) << "no login page in the framed window; " << shot("no-login");
         x().movePointer(park());
     }
 };
@@ -434,7 +537,7 @@ TEST_P(HostOnDesktop, TheFramedWindowStaysWholeAndAClickAfterTheDrawerClosedWith
         EXPECT_TRUE(screen.contains(m_frame)) << "the frame leaves the screen; " << shot("frame-off-screen");
     }
     ASSERT_NO_FATAL_FAILURE(signIn(QStringLiteral("med_rep")));
-    ASSERT_NO_FATAL_FAILURE(followWindow());
+    ASSERT_NO_FATAL_FAILURE(waitForFittedWindow());
     EXPECT_TRUE(screen.contains(m_window)) << "the signed-in window leaves the screen; " << shot("home-off-screen");
     shot(QStringLiteral("home"));
     for (int attempt = 0; attempt < 3; ++attempt) {
@@ -442,16 +545,12 @@ TEST_P(HostOnDesktop, TheFramedWindowStaysWholeAndAClickAfterTheDrawerClosedWith
         ASSERT_TRUE(openDrawer().has_value()) << "no drawer; " << shot("no-drawer");
         x().pressKey(kEscape);
         const QRect foot = kDrawerFoot.translated(m_window.topLeft());
-        ASSERT_TRUE(waitUntil([&] { return countPixels(x().grab(foot), kErrorRed) < 30; }, 10000))
+        ASSERT_TRUE(waitUntil([&] { return countPixels(x().grab(foot), kErrorRed) < 30; }, kScreenWait))
             << "the drawer stays after Esc; " << shot("drawer-after-escape");
-        // One click on the menu button again: it must open the drawer at once, not be swallowed.
-        x().click(m_window.topLeft() + kMenuButton);
-        x().movePointer(park());
-        EXPECT_TRUE(waitForColour(x(), foot, kErrorRed, 30, 10000))
-            << "the first click after Esc was lost; " << shot("click-after-escape");
-        ASSERT_TRUE(waitForStill(x(), m_window, 300, 10000));
+        // One click on the menu button again: it must open the drawer, not be swallowed.
+        EXPECT_TRUE(openDrawer().has_value()) << "the first click after Esc was lost; " << shot("click-after-escape");
         x().pressKey(kEscape);
-        ASSERT_TRUE(waitUntil([&] { return countPixels(x().grab(foot), kErrorRed) < 30; }, 10000));
+        ASSERT_TRUE(waitUntil([&] { return countPixels(x().grab(foot), kErrorRed) < 30; }, kScreenWait));
     }
     shot(QStringLiteral("after-escapes"));
 }
@@ -464,7 +563,7 @@ TEST_P(HostOnDesktop, QuickActionsStandInTheWindowOnThePartnerHubsAndTheTeamFeed
     const auto quickActionsInView = [&](const QString& where) {
         const QRect corner(m_window.right() - 300, m_window.bottom() - 100, 300, 100);
         int seen = 0;
-        EXPECT_TRUE(waitForColour(x(), corner, kPrimaryBlue, 4000, 10000, &seen))
+        EXPECT_TRUE(waitForColour(x(), corner, kPrimaryBlue, 4000, kScreenWait, &seen))
             << where.toStdString() << ": no Quick Actions in the window's corner (" << seen << " blue pixels); "
             << shot(where + QStringLiteral("-no-quick-actions"));
     };
@@ -474,18 +573,14 @@ TEST_P(HostOnDesktop, QuickActionsStandInTheWindowOnThePartnerHubsAndTheTeamFeed
     for (const QString& account : hubs) {
         SCOPED_TRACE(account.toStdString());
         ASSERT_NO_FATAL_FAILURE(signIn(account));
-        ASSERT_NO_FATAL_FAILURE(followWindow());
+        ASSERT_NO_FATAL_FAILURE(waitForFittedWindow());
         quickActionsInView(account);
         m_shots->save(account + QStringLiteral("-hub"));
         ASSERT_NO_FATAL_FAILURE(signOut());
-        ASSERT_TRUE(waitForStill(x(), QRect(QPoint(0, 0), x().screenSize()), 500, 15000));
-        ASSERT_NO_FATAL_FAILURE(followWindow());
     }
     ASSERT_NO_FATAL_FAILURE(signIn(QStringLiteral("distributor")));
-    ASSERT_NO_FATAL_FAILURE(followWindow());
-    x().click(m_window.topLeft() + kNavTeamFeed);
-    x().movePointer(park());
-    ASSERT_TRUE(waitForStill(x(), m_window, 500)) << shot("feed-unsettled");
+    ASSERT_NO_FATAL_FAILURE(waitForFittedWindow());
+    ASSERT_NO_FATAL_FAILURE(openTeamFeed());
     quickActionsInView(QStringLiteral("team-feed"));
     m_shots->save(QStringLiteral("team-feed"));
 }
@@ -508,10 +603,10 @@ protected:
     QString screenSize() const override { return QString::fromLatin1(GetParam().screen) + QStringLiteral("x24"); }
     static const DesktopRoad& road() { return GetParam(); }
 
-    // The window's point for a point of the English layout.
-    QPoint at(QPoint english) const {
-        const QPoint mirrored = m_arabic ? QPoint(m_window.width() - 1 - english.x(), english.y()) : english;
-        return m_window.topLeft() + mirrored;
+    // The window's point for a point of the English layout, where the window is now.
+    QPoint at(QPoint english) {
+        followWindow();
+        return mirrored(QRect(english, QSize(1, 1))).topLeft();
     }
 
     void wheel(QPoint where, bool down, int notches) {
@@ -522,7 +617,7 @@ protected:
     void signInOnRoad(const QString& account) {
         ASSERT_NO_FATAL_FAILURE(startFramedHost());
         ASSERT_NO_FATAL_FAILURE(signIn(account));
-        ASSERT_NO_FATAL_FAILURE(followWindow());
+        ASSERT_NO_FATAL_FAILURE(waitForFittedWindow());
         if (road().arabic) {
             ASSERT_NO_FATAL_FAILURE(switchLanguage(true));
         }
@@ -530,31 +625,29 @@ protected:
 
     // Switches the language in the drawer.
     void switchLanguage(bool toArabic) {
-        const QImage before = x().grab(m_window);
         x().click(at(kMenuButton));
         x().movePointer(park());
-        ASSERT_TRUE(waitForChange(x(), m_window, before, 20000, 10000)) << "no drawer; " << shot("no-drawer");
-        ASSERT_TRUE(waitForStill(x(), m_window, 300, 10000));
-        const QImage drawer = x().grab(m_window);
-        // The switch's chosen half is blue; the other half follows it in reading order, to its right in the
-        // drawer of either language ("EN" then "عربي", or "عربي" then "EN" once mirrored).
-        const QRect foot = m_arabic ? QRect(m_window.right() - kDrawerFoot.width() + 1, m_window.top() + kDrawerFoot.top(),
-                                            kDrawerFoot.width(), kDrawerFoot.height())
-                                    : kDrawerFoot.translated(m_window.topLeft());
-        const std::optional<QPoint> chosen = centreOfColour(x(), foot.intersected(m_window), kPrimaryBlue, 500);
+        const std::optional<QRect> signOutRow = waitForDrawerIn();
+        ASSERT_TRUE(signOutRow.has_value()) << "no drawer; " << shot("no-drawer");
+        // The switch stands just above Sign Out. Its chosen half is blue; the other half follows it in reading
+        // order, to its right in the drawer of either language ("EN" then "عربي", or "عربي" then "EN" once
+        // mirrored).
+        const QRect panel = mirrored(kDrawerFoot).intersected(m_window);
+        const QRect above(panel.left(), signOutRow->top() - 95, panel.width(), 85);
+        const std::optional<QPoint> chosen = centreOfColour(x(), above, kPrimaryBlue, 500);
         ASSERT_TRUE(chosen.has_value()) << "no language switch in the drawer; " << shot("no-language-switch");
         x().click(*chosen + QPoint(kSwitchHalf, 0));
         x().movePointer(park());
-        ASSERT_TRUE(waitForChange(x(), m_window, drawer, 20000, 10000)) << "the language stays; " << shot("no-switch");
-        m_arabic = toArabic;
-        ASSERT_TRUE(waitForStill(x(), m_window, 300, 10000));
+        // The page mirrors, and the open drawer with it: it stands at the other edge.
+        m_rightToLeft = toArabic;
+        ASSERT_TRUE(waitForDrawerIn().has_value()) << "the language stays; " << shot("no-switch");
         x().pressKey(kEscape);
-        ASSERT_TRUE(waitForStill(x(), m_window, 500, 10000)) << shot("after-switch-unsettled");
+        ASSERT_TRUE(waitForShell()) << "the drawer stays after Esc; " << shot("drawer-after-switch");
     }
 
     // Back to English before the sign-out: the language is kept in the shared keyring for the next test.
     void TearDown() override {
-        if (m_arabic && m_host && m_host->running() && m_signedIn) {
+        if (m_rightToLeft && m_host && m_host->running() && m_signedIn) {
             switchLanguage(false);
         }
         FramedHostRoads::TearDown();
@@ -562,7 +655,6 @@ protected:
 
     QString language() const { return QString::fromLatin1(road().arabic ? "ar" : "en"); }
 
-    bool m_arabic = false;
     // From the centre of the drawer language switch's one half to the other's.
     static constexpr int kSwitchHalf = 68;
 };
@@ -576,9 +668,10 @@ TEST_P(HostOnDesktopRoads, TwoUsersSelectedShowTheBulkBarInTheWindow) {
     x().click(at(kNavOutreach));
     x().movePointer(park());
     ASSERT_TRUE(waitUntil([&] { return server().countServed("GET", QStringLiteral("/marketing/users/follow-up/")) > loads; },
-                          15000))
+                          kScreenWait))
         << shot("no-outreach");
-    ASSERT_TRUE(waitForStill(x(), m_window, 500)) << shot("outreach-unsettled");
+    ASSERT_TRUE(waitForShare(x(), mirrored(kFirstCardWhatsApp), kWhatsAppGreen, 0.9, kScreenWait))
+        << "no user cards; " << shot("no-cards");
     m_shots->save(QStringLiteral("outreach-") + language());
     const QRect foot(m_window.left(), m_window.bottom() - 220, m_window.width(), 220);
     EXPECT_LT(countPixels(x().grab(foot), kBulkBarDark, 2), 2000) << "a bulk bar before any selection";
@@ -586,15 +679,18 @@ TEST_P(HostOnDesktopRoads, TwoUsersSelectedShowTheBulkBarInTheWindow) {
     x().pressKey(kDown);
     x().pressKey(kSpace);
     x().movePointer(park());
-    int dark = 0;
-    EXPECT_TRUE(waitForColour(x(), foot, kBulkBarDark, 30000, 10000, &dark))
-        << "no bulk bar at the window's foot (" << dark << " px); " << shot("no-bulk-bar");
-    ASSERT_TRUE(waitForStill(x(), m_window, 300, 10000));
-    const std::optional<QPoint> pill = centreOfColour(x(), foot, kBulkBarDark, 30000);
-    ASSERT_TRUE(pill.has_value()) << shot("no-pill");
-    const QRect button(pill->x() - m_window.width() / 2, pill->y() - 28, m_window.width(), 56);
-    EXPECT_GT(countPixels(x().grab(button.intersected(m_window)), kPrimaryBlue, 2), 2000)
-        << "no Bulk Make Leads on the bar; " << shot("no-bulk-button");
+    // The bar rises into place: whole, its dark pill holds the blue button.
+    int dark = 0, blue = 0;
+    const bool shown = waitUntil([&] {
+        const std::optional<QPoint> pill = centreOfColour(x(), foot, kBulkBarDark, 30000);
+        dark = countPixels(x().grab(foot), kBulkBarDark, 2);
+        if (!pill) return false;
+        const QRect button(pill->x() - m_window.width() / 2, pill->y() - 28, m_window.width(), 56);
+        blue = countPixels(x().grab(button.intersected(m_window)), kPrimaryBlue, 2);
+        return blue > 2000;
+    }, kScreenWait);
+    EXPECT_TRUE(shown) << "no bulk bar with Bulk Make Leads at the window's foot (" << dark << " dark px, " << blue
+                       << " blue); " << shot("no-bulk-bar");
     m_shots->save(QStringLiteral("two-selected-") + language());
 }
 
@@ -605,44 +701,43 @@ TEST_P(HostOnDesktopRoads, TheWheelOverAChosenGovernorateScrollsTheFormAndKeepsT
     QImage before = x().grab(m_window);
     x().click(at(kOnboardPartner));
     x().movePointer(park());
-    ASSERT_TRUE(waitForChange(x(), m_window, before, 20000, 10000)) << "no category sheet; " << shot("no-sheet");
-    ASSERT_TRUE(waitForStill(x(), m_window, 400, 10000));
-    before = x().grab(m_window);
+    ASSERT_TRUE(waitForShare(x(), mirrored(kPharmacyTileTop), kPharmacyTile, 0.9, kScreenWait))
+        << "no category sheet; " << shot("no-sheet");
     x().click(at(kPharmacyCategory));
     x().movePointer(park());
-    ASSERT_TRUE(waitForChange(x(), m_window, before, 20000, 10000)) << "no form; " << shot("no-form");
-    ASSERT_TRUE(waitForStill(x(), m_window, 500, 10000));
+    ASSERT_TRUE(waitForShare(x(), mirrored(kChosenCategory), kChosenCategoryFill, 0.9, kScreenWait))
+        << "no form with Pharmacy chosen; " << shot("no-form");
     // Down the form by its margin, where no control takes the wheel, to the territory section.
     wheel(at(kFormMargin), true, kNotchesToTerritory);
     x().movePointer(park());
-    ASSERT_TRUE(waitForStill(x(), m_window, 500, 10000));
+    ASSERT_TRUE(waitForShare(x(), mirrored(kGpsButton), kGpsBlue, 0.9, kScreenWait))
+        << "the form is not at its territory section; " << shot("no-territory");
     m_shots->save(QStringLiteral("territory-") + language());
     const int regionLoads = server().countServed("GET", QStringLiteral("/marketing/regions/"));
     x().click(at(kGovernorateBox));
-    ASSERT_TRUE(waitForStill(x(), m_window, 300, 10000));
+    // The list opens as the press is handled; the keys that follow reach it.
     for (int i = 0; i < 2; ++i) x().pressKey(kDown);  // the open list starts on Sanaa: Aden, Taiz
     x().pressKey(kReturn);
     ASSERT_TRUE(waitUntil([&] { return server().countServed("GET", QStringLiteral("/marketing/regions/")) > regionLoads; },
-                          10000))
+                          kScreenWait))
         << "choosing Taiz loaded no districts; " << shot("no-districts");
-    ASSERT_TRUE(waitForStill(x(), m_window, 500, 10000));
+    ASSERT_TRUE(waitForShare(x(), mirrored(kDistrictBox), kOpenBoxFill, 0.9, kScreenWait))
+        << "the district box stays closed; " << shot("no-district-box");
     m_shots->save(QStringLiteral("taiz-chosen-") + language());
     const int afterChoice = server().countServed("GET", QStringLiteral("/marketing/regions/"));
     const QImage chosen = x().grab(m_window);
 
     wheel(at(kGovernorateBox), true, 2);
     x().movePointer(park());
-    EXPECT_TRUE(waitForChange(x(), m_window, chosen, 10000, 5000)) << "the form did not scroll; " << shot("not-scrolled");
-    ASSERT_TRUE(waitForStill(x(), m_window, 500, 10000));
-    EXPECT_EQ(server().countServed("GET", QStringLiteral("/marketing/regions/")), afterChoice)
-        << "the wheel changed the governorate; " << shot("choice-changed");
+    EXPECT_TRUE(waitForChange(x(), m_window, chosen, 10000, kScreenWait)) << "the form did not scroll; " << shot("not-scrolled");
     m_shots->save(QStringLiteral("wheel-over-box-") + language());
-    // Back to the console, whose menu opens the drawer for the sign-out.
-    const QImage form = x().grab(m_window);
+    // Back to the console, whose menu opens the drawer for the sign-out. The back press is handled after the
+    // wheel's notches: once the console is shown, a governorate the wheel had changed would have sent its load.
     x().click(at(kMenuButton));
     x().movePointer(park());
-    ASSERT_TRUE(waitForChange(x(), m_window, form, 20000, 10000)) << "the back arrow stays; " << shot("no-back");
-    ASSERT_TRUE(waitForStill(x(), m_window, 500, 10000));
+    ASSERT_TRUE(waitForShell()) << "the back arrow stays; " << shot("no-back");
+    EXPECT_EQ(server().countServed("GET", QStringLiteral("/marketing/regions/")), afterChoice)
+        << "the wheel changed the governorate; " << shot("choice-changed");
 }
 
 INSTANTIATE_TEST_SUITE_P(LaptopScreens, HostOnDesktopRoads,

@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 
 namespace onscreen {
@@ -162,29 +163,32 @@ QString StepShots::save(const QString& step) {
     return path;
 }
 
-bool waitForLoginPage(XClient& x, int quietMs, int milliseconds, const QRect& window) {
-    QElapsedTimer clock;
-    clock.start();
+bool waitForLoginPage(XClient& x, int milliseconds, const QRect& window) {
     const QRect button = kLoginSignInButton.translated(window.topLeft());
     // Most of the button's face: its label covers the rest.
-    if (!waitForColour(x, button, kPrimaryBlue, button.width() * button.height() / 2, milliseconds)) return false;
-    const int left = std::max(1, milliseconds - static_cast<int>(clock.elapsed()));
-    return waitForStill(x, window, quietMs, left);
+    return waitForShare(x, button, kPrimaryBlue, 0.5, milliseconds);
 }
 
-bool waitForStill(XClient& x, const QRect& rect, int quietMs, int milliseconds, int noise) {
-    QElapsedTimer clock, quiet;
-    clock.start();
-    quiet.start();
-    QImage last = x.grab(rect);
-    while (clock.elapsed() < milliseconds) {
-        QTest::qWait(50);
-        const QImage now = x.grab(rect);
-        if (countChangedPixels(last, now) > noise) quiet.restart();
-        else if (quiet.elapsed() >= quietMs) return true;
-        last = now;
+bool waitForShare(XClient& x, const QRect& rect, QRgb colour, double share, int milliseconds) {
+    const int pixels = static_cast<int>(rect.width() * rect.height() * share);
+    return QTest::qWaitFor([&] { return countPixels(x.grab(rect), colour, 2) >= pixels; }, milliseconds);
+}
+
+QRect boxOfColour(const QImage& shown, const QRect& rect, QRgb colour, int pixels) {
+    int left = INT_MAX, top = INT_MAX, right = -1, bottom = -1, count = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(shown.constScanLine(y));
+        for (int px = 0; px < shown.width(); ++px) {
+            const QRgb p = row[px];
+            if (std::abs(qRed(p) - qRed(colour)) > 2 || std::abs(qGreen(p) - qGreen(colour)) > 2 ||
+                std::abs(qBlue(p) - qBlue(colour)) > 2)
+                continue;
+            left = std::min(left, px), right = std::max(right, px), top = std::min(top, y), bottom = std::max(bottom, y);
+            ++count;
+        }
     }
-    return false;
+    if (count < pixels) return {};
+    return QRect(QPoint(left, top), QPoint(right, bottom)).translated(rect.topLeft());
 }
 
 bool waitForChange(XClient& x, const QRect& rect, const QImage& before, int pixels, int milliseconds) {

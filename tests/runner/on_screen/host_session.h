@@ -101,9 +101,6 @@ private:
 // Runs the event loop (the backend serves meanwhile) until done() holds; true when it did in time.
 bool waitUntil(const std::function<bool()>& done, int milliseconds);
 
-// Waits until what rect shows stops changing (fewer than `noise` pixels differ) for quietMs; false when it kept
-// changing until the time was up. Spinners and blinking carets stay under the noise.
-bool waitForStill(XClient& x, const QRect& rect, int quietMs = 400, int milliseconds = 20000, int noise = 400);
 // Waits until `rect` differs from `before` in more than `pixels` pixels.
 bool waitForChange(XClient& x, const QRect& rect, const QImage& before, int pixels, int milliseconds = 20000);
 // Waits until rect shows more than `pixels` pixels of `colour`; the count seen last goes to `seen`.
@@ -113,11 +110,16 @@ std::optional<QPoint> centreOfColour(XClient& x, const QRect& rect, QRgb colour,
 
 // Where the host puts its window (logical pixels, no window manager to move it).
 inline const QRect kHostWindow(10, 10, 1280, 720);
-// Waits until the login page is on screen and has settled: its blue SIGN IN button where the wide layout puts it,
-// then no change for quietMs. Stillness alone is not enough: a splash starved of the processor under load stops
-// moving too.
+// Waits until the login page takes input: its SIGN IN button where the wide layout puts it, in its own blue over
+// most of its face. A busy or disabled button is lighter and a card still fading in is blended with the page, so the
+// exact colour is there only once the form is shown and ready.
 // `window` is where the host's window shows its content (kHostWindow without a window manager).
-bool waitForLoginPage(XClient& x, int quietMs = 500, int milliseconds = 30000, const QRect& window = kHostWindow);
+bool waitForLoginPage(XClient& x, int milliseconds = 60000, const QRect& window = kHostWindow);
+// Waits until at least `share` (0 to 1) of rect shows `colour`.
+bool waitForShare(XClient& x, const QRect& rect, QRgb colour, double share, int milliseconds);
+// The box around the pixels of `colour` in rect (screen coordinates); an empty one when there are fewer than
+// `pixels` of them.
+QRect boxOfColour(const QImage& shown, const QRect& rect, QRgb colour, int pixels);
 
 // The login page's identifier field, from the window's top left (wide layout).
 inline const QPoint kLoginIdentifier(960, 344);

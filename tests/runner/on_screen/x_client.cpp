@@ -43,6 +43,10 @@ bool needsShift(char c) {
     return (c >= 'A' && c <= 'Z') || std::strchr("~!@#$%^&*()_+{}|:\"<>?", c) != nullptr;
 }
 
+// A window can go between the listing of the tree and the question about it (a tooltip, a closed popup); Xlib's
+// own handler would end the test program over it. The failed call leaves its output unset, as for a missing window.
+int ignoreXError(void*, void*) { return 0; }
+
 template <class F>
 bool load(void* library, const char* name, F& out) {
     out = reinterpret_cast<F>(dlsym(library, name));
@@ -56,6 +60,11 @@ std::unique_ptr<XClient> XClient::open(const QByteArray& display) {
     client->m_x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
     client->m_xtst = dlopen("libXtst.so.6", RTLD_NOW | RTLD_LOCAL);
     if (!client->m_x11 || !client->m_xtst || !client->resolve()) return nullptr;
+    using ErrorHandler = int (*)(void*, void*);
+    using SetErrorHandler = ErrorHandler (*)(ErrorHandler);
+    auto setErrorHandler = reinterpret_cast<SetErrorHandler>(dlsym(client->m_x11, "XSetErrorHandler"));
+    if (!setErrorHandler) return nullptr;
+    setErrorHandler(&ignoreXError);
     client->m_display = client->m_openDisplay(display.constData());
     if (!client->m_display) return nullptr;
     return client;

@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 namespace {
 
 class Kit : public ::testing::Test {
@@ -140,6 +142,19 @@ TEST_F(Kit, AfterTheDrawerIsClosedWithEscapeTheNextClickReachesThePage) {
     ASSERT_NE(under, nullptr);
     QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(&window, at));
     EXPECT_EQ(clicked.count(), 1);
+}
+
+// A main thread held up just after the slide began (a page built at that moment, on a busy machine): the drawer
+// does not stand where its first frame put it, it comes fully in on the next frame, its slide's time run out.
+TEST_F(Kit, ADrawerWhoseSlideWasHeldUpComesFullyInOnTheNextFrame) {
+    auto* drawer = new QWidget;
+    DrawerHost* host = DrawerHost::open(&window, drawer);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return drawer->x() > -host->panelRect().width(); }, 5000)) << "no slide";
+    const auto heldUntil = std::chrono::steady_clock::now() + std::chrono::milliseconds(400);
+    while (std::chrono::steady_clock::now() < heldUntil) {
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return drawer->geometry() == host->panelRect(); }, 5000))
+        << "the drawer stands at " << drawer->x();
 }
 
 TEST_F(Kit, SpecialtySearchMatchesLabelsIgnoringCaseButNotKeys) {
