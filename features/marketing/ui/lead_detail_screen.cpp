@@ -137,7 +137,8 @@ void LeadDetailScreen::buildLeadPage() {
     });
     m_delete = topBarButton(m_topBar, leadIcon(QStringLiteral("delete"), 22, Qt::white));
     m_delete->setObjectName(QStringLiteral("DeleteLead"));
-    nameIconButton(m_delete, QStringLiteral("Delete Lead"), QStringLiteral("حذف العميل"));
+    // English in both languages; screen readers read it as the button's name.
+    m_delete->setToolTip(QStringLiteral("Delete Lead"));
     connect(m_delete, &QToolButton::clicked, this, &LeadDetailScreen::openDeleteLead);
     m_deleting.attach(m_delete);
     m_drawerButton = ShellDrawer::menuButton(this, Qt::white);
