@@ -57,20 +57,30 @@ class DrawerReach : public QObject {
         const QWidget* top = router ? router->currentPage() : nullptr;
         const bool onTop = top && (top == m_shell || top->isAncestorOf(m_shell) || m_shell->isAncestorOf(top));
         const bool alone = onTop && !router->canPop();
+        QWidget* back = nullptr;
         if (onTop) {
-            for (QWidget* child : page->findChildren<QWidget*>())
-                if (child->property(kBackButton).toBool()) child->setVisible(!alone);
+            for (QWidget* child : page->findChildren<QWidget*>()) {
+                if (!child->property(kBackButton).toBool()) continue;
+                child->setVisible(!alone);
+                if (!back) back = child;
+            }
         }
         const bool needed = alone && !shownDrawerOpener(page);
         if (needed && !m_button) makeButton();
         if (!m_button) return;
         m_button->setVisible(needed);
         if (!needed) return;
+        m_button->raise();
+        // In the place of the page's own back arrow where it has one.
+        if (back && back->parentWidget()) {
+            m_button->setGeometry(QRect(back->parentWidget()->mapTo(m_shell, back->geometry().topLeft()),
+                                        back->geometry().size()));
+            return;
+        }
         const QPoint origin = page->mapTo(m_shell, QPoint(0, 0));
         const int x = layoutDirection() == Qt::RightToLeft ? origin.x() + page->width() - kReachMargin - kReachSize
                                                             : origin.x() + kReachMargin;
         m_button->setGeometry(x, origin.y() + kReachMargin, kReachSize, kReachSize);
-        m_button->raise();
     }
 
     Qt::LayoutDirection layoutDirection() const { return m_shell->layoutDirection(); }
@@ -101,7 +111,13 @@ class DrawerReach : public QObject {
 
 void markDrawerOpener(QWidget* button, bool opens) { button->setProperty(kOpensDrawer, opens); }
 
-void markBackButton(QWidget* button) { button->setProperty(kBackButton, true); }
+void markBackButton(QWidget* button) {
+    button->setProperty(kBackButton, true);
+    // Hidden, it keeps its room: the shell's menu comes in its place and the bar's title stays where it was.
+    QSizePolicy policy = button->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    button->setSizePolicy(policy);
+}
 
 bool opensDrawer(const QWidget* button) { return button && button->property(kOpensDrawer).toBool(); }
 

@@ -26,6 +26,7 @@
 #include "shell/ui/page_viewport.h"
 #include "tests/support/in_memory_secure_storage.h"
 #include "tests/support/ui/e2e_app.h"
+#include "tests/support/ui/screenshot.h"
 #include "tools/dev-backend/dev_backend.h"
 
 #include <QAbstractButton>
@@ -387,6 +388,8 @@ TEST_F(RolePagesWalk, EveryBarAndDrawerEntryOfEveryRoleHasTheShellMenuAndBackWhe
             settle();
             router.go(route);
             settle(20);
+            if (route == QStringLiteral("/marketing/performance") || route == QStringLiteral("/b2b/catalog"))
+                saveScreenshot(app->root(), QStringLiteral("bar_menu_") + user + route.section(QLatin1Char('/'), -1));
             if (shownPressable(window, kBackNames)) faults.push_back(where + ": a Back with nothing beneath");
             if (QAccessibleInterface* menu = shownPressable(window, kMenuNames)) {
                 press(menu);
@@ -485,6 +488,7 @@ TEST_F(RolePagesWalk, EveryPushedPageAndSheetNamesEveryControl) {
     AppRouter& router = routerEntry();
     DevBackend& backend = app->backend();
     std::set<QString> unnamed;
+    std::set<QString> opened;
     int walked = 0;
     int sheets = 0;
     // What a sheet or dialog is opened by, on the page it sits on.
@@ -559,8 +563,10 @@ TEST_F(RolePagesWalk, EveryPushedPageAndSheetNamesEveryControl) {
                 if (!waitFor([&] { return shown<BottomSheet>(app->root()) || shown<ModalDialog>(app->root()); }, 5000))
                     continue;
                 settle(20);
-                walk(opener.location + QStringLiteral(" sheet of ") +
-                     (opener.objectName ? QString::fromLatin1(opener.objectName) : opener.namePrefixes.first()));
+                const QString what =
+                    opener.objectName ? QString::fromLatin1(opener.objectName) : opener.namePrefixes.first();
+                walk(opener.location + QStringLiteral(" sheet of ") + what);
+                opened.insert(what);
                 ++sheets;
                 closeOverlays(app->root());
             }
@@ -573,8 +579,11 @@ TEST_F(RolePagesWalk, EveryPushedPageAndSheetNamesEveryControl) {
     }
     QCoro::waitFor(LocaleController::instance().setLanguage(QStringLiteral("en")));
     EXPECT_GT(walked, 6 * 2 * 8);
-    // The sample request, the payout claim, the coaching sheet and the lead's deletion, in both languages.
+    // The sample request, the payout claim, the coaching sheet and the lead's deletion, each opened as a screen
+    // reader opens it.
     EXPECT_GE(sheets, 2 * 4);
+    EXPECT_EQ(opened, (std::set<QString>{QStringLiteral("RequestSamples"), QStringLiteral("CommissionCard3"),
+                                         QStringLiteral("Coach & Guide Rep"), QStringLiteral("DeleteLead")}));
     std::string list;
     for (const QString& control : unnamed) list += "\n  " + control.toStdString();
     EXPECT_TRUE(unnamed.empty()) << unnamed.size() << " pressable or editable controls without a name:" << list;
