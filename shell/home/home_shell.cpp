@@ -6,6 +6,7 @@
 #include "core/storage/session_generation.h"
 #include "shell/auth/auth_controller.h"
 #include "shell/auth/session_end.h"
+#include "shell/home/drawer_reach.h"
 #include "shell/home/nav_bars.h"
 #include "shell/home/nav_item.h"
 #include "shell/home/tenant_workspace_badge.h"
@@ -56,6 +57,7 @@ HomeShell::HomeShell(QWidget* page, QString location, QWidget* parent)
         rebuildItems();
     });
     applyWidth(width());
+    keepDrawerInReach(this);
 }
 
 void HomeShell::rebuildItems() {

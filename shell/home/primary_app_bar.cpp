@@ -1,6 +1,7 @@
 #include "shell/home/primary_app_bar.h"
 
 #include "core/theme/text_styles.h"
+#include "shell/home/drawer_reach.h"
 #include "shell/home/shell_drawer.h"
 #include "shell/router/app_router.h"
 #include "core/l10n/bilingual.h"
@@ -74,6 +75,7 @@ void PrimaryAppBar::updateLeadingRole() {
 
 void PrimaryAppBar::nameLeading() {
     const bool menu = m_kind == Leading::menu || m_toDrawer;
+    markDrawerOpener(m_leading, menu);
     const QString name = menu ? tr2(QStringLiteral("Menu"), QStringLiteral("القائمة"))
                               : tr2(QStringLiteral("Back"), QStringLiteral("رجوع"));
     m_leading->setAccessibleName(name);

@@ -1,5 +1,6 @@
 #include "shell/home/shell_drawer.h"
 
+#include "shell/home/drawer_reach.h"
 #include "core/l10n/bilingual.h"
 #include "core/l10n/locale_controller.h"
 #include "core/theme/app_theme.h"
@@ -209,6 +210,7 @@ void ShellDrawer::refresh() {
 QToolButton* ShellDrawer::menuButton(QWidget* page, const QColor& color) {
     auto* button = new QToolButton(page);
     button->setObjectName(QStringLiteral("DrawerButton"));
+    markDrawerOpener(button);
     button->setAutoRaise(true);
     button->setIcon(kitIcon(KitIcon::menu, color));
     button->setIconSize(QSize(24, 24));

@@ -2,6 +2,7 @@
 
 #include "core/l10n/bilingual.h"
 #include "shell/ui/page.h"
+#include "shell/ui/pressable_access.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -9,6 +10,7 @@
 #include <QWidget>
 
 void nameIconButton(QWidget* button, const QString& english, const QString& arabic) {
+    nameButtonsByWhatTheyShow();
     bindRetranslate(button, [button, english, arabic] {
         const QString name = tr2(english, arabic);
         button->setAccessibleName(name);
@@ -17,6 +19,7 @@ void nameIconButton(QWidget* button, const QString& english, const QString& arab
 }
 
 void nameControl(QWidget* control, const QString& english, const QString& arabic) {
+    nameButtonsByWhatTheyShow();
     bindRetranslate(control, [control, english, arabic] { control->setAccessibleName(tr2(english, arabic)); });
 }
 

@@ -57,7 +57,7 @@ CardButtons::CardButtons(QAbstractItemView* view, ButtonsOf buttonsOf)
         .buttons = [this](const QModelIndex& index) {
             std::vector<ItemButton> out;
             for (const Button& b : buttonsOfRow(index.row()))
-                out.push_back(ItemButton{.name = b.name, .rect = b.rect, .enabled = b.enabled});
+                out.push_back(ItemButton{.name = b.name, .rect = b.rect, .enabled = b.enabled, .checked = b.checked});
             return out;
         },
         .press = [this](const QModelIndex& index, int button, const QPoint&) {

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QAbstractItemView;
@@ -32,6 +33,7 @@ class CardButtons : public QObject {
         QRect rect;    // where the delegate paints it, in the viewport
         QString name;  // in the language in force
         bool enabled = true;
+        std::optional<bool> checked = std::nullopt;  // a tick box: whether it is ticked
     };
     // A row's buttons in reading order (the start edge first), for the item rectangle the view gives it; rows that
     // are no card (a spinner row) have none.

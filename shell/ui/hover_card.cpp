@@ -1,6 +1,7 @@
 #include "shell/ui/hover_card.h"
 
 #include "core/theme/app_theme.h"
+#include "shell/ui/pressable_access.h"
 
 #include <QCursor>
 #include <QMouseEvent>
@@ -27,6 +28,8 @@ HoverCard::HoverCard(QWidget* child, std::function<void()> onTap, Options option
     setAttribute(Qt::WA_Hover);
     setMouseTracking(true);
     setCursor(m_onTap ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    // A card that answers a tap is a button for screen readers too, read by what it shows.
+    if (m_onTap) makePressable(this, [this] { m_onTap(); });
     auto* layout = new QVBoxLayout(this);
     layout->setSpacing(0);
     layout->addWidget(m_child);

@@ -87,11 +87,16 @@ class ItemButtonInterface : public QAccessibleInterface, public QAccessibleActio
         if (!shown) return {};
         return QRect(m_view->viewport()->mapToGlobal(shown->rect.topLeft()), shown->rect.size());
     }
-    QAccessible::Role role() const override { return QAccessible::Button; }
+    QAccessible::Role role() const override {
+        const std::optional<ItemButton> shown = look();
+        return shown && shown->checked ? QAccessible::CheckBox : QAccessible::Button;
+    }
     QAccessible::State state() const override {
         QAccessible::State state;
         const std::optional<ItemButton> shown = look();
         state.hasPopup = shown && shown->opensMenu;
+        state.checkable = shown && shown->checked.has_value();
+        state.checked = shown && shown->checked.value_or(false);
         state.disabled = shown && !shown->enabled;
         state.invisible = !shown || !m_view->isVisible();
         return state;
@@ -103,11 +108,14 @@ class ItemButtonInterface : public QAccessibleInterface, public QAccessibleActio
     QStringList actionNames() const override {
         const std::optional<ItemButton> shown = look();
         if (shown && shown->opensMenu) return {pressAction(), showMenuAction()};
+        if (shown && shown->checked) return {pressAction(), toggleAction()};
         return {pressAction()};
     }
     void doAction(const QString& action) override {
         const std::optional<ItemButton> shown = look();
-        if (!shown || !shown->enabled || (action != pressAction() && action != showMenuAction())) return;
+        if (!shown || !shown->enabled ||
+            (action != pressAction() && action != showMenuAction() && action != toggleAction()))
+            return;
         holderOf(m_view)->access.press(m_index, m_button, rect().bottomLeft());
     }
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
@@ -211,11 +219,24 @@ void exposeItemButtons(QAbstractItemView* view, ItemButtonsAccess access) {
 }
 
 void exposeItemMenus(QAbstractItemView* view, ItemMenuAccess access) {
+    const bool card = static_cast<bool>(access.openCard);
     exposeItemButtons(
-        view, ItemButtonsAccess{
-                  .buttons =
-                      [name = access.name, rect = access.buttonRect](const QModelIndex& index) {
-                          return std::vector<ItemButton>{{.name = name(index), .rect = rect(index), .opensMenu = true}};
-                      },
-                  .press = [open = access.open](const QModelIndex& index, int, const QPoint& at) { open(index, at); }});
+        view,
+        ItemButtonsAccess{
+            .buttons =
+                [access, card, view](const QModelIndex& index) {
+                    std::vector<ItemButton> buttons;
+                    if (card) {
+                        buttons.push_back(
+                            {.name = access.cardName ? access.cardName(index) : index.data(Qt::DisplayRole).toString(),
+                             .rect = access.cardRect ? access.cardRect(index) : view->visualRect(index)});
+                    }
+                    buttons.push_back({.name = access.name(index), .rect = access.buttonRect(index), .opensMenu = true});
+                    return buttons;
+                },
+            .press = [open = access.open, openCard = access.openCard, card](const QModelIndex& index, int button,
+                                                                             const QPoint& at) {
+                if (card && button == 0) openCard(index);
+                else open(index, at);
+            }});
 }

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QAbstractItemView;
@@ -19,6 +20,8 @@ struct ItemButton {
     QRect rect;    // where it is painted, in the view's viewport
     bool enabled = true;
     bool opensMenu = false;  // its press opens a menu (it then offers show-menu too)
+    // A tick box: whether it is ticked (it is then a check box that offers toggle too); none for a plain button.
+    std::optional<bool> checked = std::nullopt;
 };
 
 struct ItemButtonsAccess {
@@ -37,5 +40,10 @@ struct ItemMenuAccess {
     std::function<QRect(const QModelIndex&)> buttonRect;
     // Opens the card's menu at the given global point.
     std::function<void(const QModelIndex&, const QPoint&)> open;
+    // A card that opens on a press is a button of its own before its menu: what a press on it does, the card's
+    // rectangle in the viewport, and its name (the row's display text when unset).
+    std::function<void(const QModelIndex&)> openCard = {};
+    std::function<QRect(const QModelIndex&)> cardRect = {};
+    std::function<QString(const QModelIndex&)> cardName = {};
 };
 void exposeItemMenus(QAbstractItemView* view, ItemMenuAccess access);

@@ -82,7 +82,11 @@ MatrixDownlineTab::MatrixDownlineTab(Actions actions, QWidget* parent)
                                      DownlineAgentDelegate::fullWidth(m_list->visualRect(index), m_list),
                                      m_list->layoutDirection());
                              },
-                             .open = [this](const QModelIndex& index, const QPoint& at) { showMenu(index, at); }});
+                             .open = [this](const QModelIndex& index, const QPoint& at) { showMenu(index, at); },
+                             .openCard = [this](const QModelIndex& index) { openAgent(index); },
+                             .cardRect = [this](const QModelIndex& index) {
+                                 return DownlineAgentDelegate::fullWidth(m_list->visualRect(index), m_list);
+                             }});
     m_list->setSelectionMode(QAbstractItemView::NoSelection);
     m_list->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
     m_list->viewport()->installEventFilter(this);
@@ -166,10 +170,12 @@ void MatrixDownlineTab::clickAt(const QPoint& viewportPos) {
         showMenu(index, m_list->viewport()->mapToGlobal(viewportPos));
         return;
     }
-    if (rect.adjusted(0, 0, 0, -DownlineAgentDelegate::kGap).contains(viewportPos)) {
-        const auto* node = reinterpret_cast<const FranchiseAgentNode*>(index.data(DownlineAgentModel::NodeRole).value<quintptr>());
-        if (node && m_actions.open) m_actions.open(*node);
-    }
+    if (rect.adjusted(0, 0, 0, -DownlineAgentDelegate::kGap).contains(viewportPos)) openAgent(index);
+}
+
+void MatrixDownlineTab::openAgent(const QModelIndex& index) {
+    const auto* node = reinterpret_cast<const FranchiseAgentNode*>(index.data(DownlineAgentModel::NodeRole).value<quintptr>());
+    if (node && m_actions.open) m_actions.open(*node);
 }
 
 bool MatrixDownlineTab::eventFilter(QObject* watched, QEvent* event) {

@@ -39,6 +39,7 @@ public:
     static QString menuText(const QString& key, const FranchiseAgentNode& node);
     // What a click at a point of the list's viewport does: the menu over the dots, else the portfolio.
     void clickAt(const QPoint& viewportPos);
+    void openAgent(const QModelIndex& index);
     void showMenu(const QModelIndex& index, const QPoint& globalPos);
 
     QLineEdit* searchField() const { return m_search; }

@@ -1,5 +1,6 @@
 #include "features/distribution/ui/procurement_filter_header.h"
 
+#include "core/l10n/bilingual.h"
 #include "shell/ui/accessible_name.h"
 
 #include <QEvent>
@@ -62,6 +63,14 @@ bool ProcurementFilterHeader::viewportEvent(QEvent* event) {
 
 void ProcurementFilterHeader::placeFields() {
     if (!m_visible) return;
+    // Each box says which column it filters, to the eye (its hint) and to a screen reader (its name).
+    for (int column = 0; column < static_cast<int>(m_fields.size()); ++column) {
+        QLineEdit* field = m_fields[static_cast<size_t>(column)];
+        if (!field || !model()) continue;
+        const QString title = model()->headerData(column, Qt::Horizontal).toString();
+        field->setPlaceholderText(title);
+        field->setAccessibleName(tr2("Filter by ", "تصفية حسب ") + title);
+    }
     const int top = height() - kFilterRowHeight;
     for (int column = 0; column < static_cast<int>(m_fields.size()); ++column) {
         QLineEdit* field = m_fields[static_cast<size_t>(column)];

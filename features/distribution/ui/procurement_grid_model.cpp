@@ -35,6 +35,10 @@ QVariant ProcurementGridModel::data(const QModelIndex& index, int role) const {
     case Qt::ToolTipRole:
         if (index.column() == actionsColumn) return {};
         return cellText(row, index.column());
+    case Qt::AccessibleTextRole:
+        // The action cell shows only a painted button: a screen reader reads what it does, and for which order.
+        if (index.column() != actionsColumn) return cellText(row, index.column());
+        return (row.isFulfilled() ? QStringLiteral("Completed ") : QStringLiteral("Fulfill ")) + row.poNumber;
     case PoNumberRole: return row.poNumber;
     case FulfilledRole: return row.isFulfilled();
     default: return {};

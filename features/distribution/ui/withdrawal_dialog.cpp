@@ -1,6 +1,7 @@
 #include "features/distribution/ui/withdrawal_dialog.h"
 
 #include "core/l10n/bilingual.h"
+#include "shell/ui/accessible_name.h"
 #include "core/l10n/number_text.h"
 #include "core/models/json_io.h"
 #include "core/theme/text_styles.h"
@@ -47,6 +48,7 @@ WithdrawalDialog::WithdrawalDialog(QWidget* anchor, double availableBalance, Sub
     body()->addWidget(m_amountLabel);
     m_amount = new QLineEdit(panel());
     m_amount->setObjectName(QStringLiteral("WithdrawalAmount"));
+    nameControl(m_amount, QStringLiteral("Withdrawal Amount (YER)"), QStringLiteral("Withdrawal Amount (YER)"));
     m_amount->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     body()->addWidget(m_amount);
     m_notesLabel = new QLabel(QStringLiteral("Payout Notes / Bank Details"), panel());
@@ -54,6 +56,7 @@ WithdrawalDialog::WithdrawalDialog(QWidget* anchor, double availableBalance, Sub
     body()->addWidget(m_notesLabel);
     m_notes = new QLineEdit(panel());
     m_notes->setObjectName(QStringLiteral("WithdrawalNotes"));
+    nameControl(m_notes, QStringLiteral("Payout Notes / Bank Details"), QStringLiteral("Payout Notes / Bank Details"));
     body()->addWidget(m_notes);
     m_cancel = addButton(QString());
     m_cancel->setObjectName(QStringLiteral("WithdrawalCancel"));

@@ -1,5 +1,7 @@
 #include "features/marketing/ui/campaign_builder_screen.h"
 
+#include "shell/home/drawer_reach.h"
+
 #include "shell/ui/accessible_name.h"
 #include "core/l10n/bilingual.h"
 #include "core/models/json_io.h"
@@ -114,6 +116,7 @@ CampaignBuilderScreen::CampaignBuilderScreen(std::shared_ptr<MarketingWorkspaceC
     menu->setIcon(kitIcon(KitIcon::menu, Qt::white));
     menu->setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 8px; }"));
     nameIconButton(menu, QStringLiteral("Menu"), QStringLiteral("القائمة"));
+    markDrawerOpener(menu);
     connect(menu, &QPushButton::clicked, this, [this] { ShellDrawer::open(this); });
     m_bar->addAction(menu);
     layout->addWidget(m_bar);

@@ -1,5 +1,9 @@
 #include "features/marketing/ui/campaign_create_screen.h"
 
+#include "shell/home/drawer_reach.h"
+#include "shell/ui/pressable_access.h"
+#include "shell/ui/accessible_name.h"
+
 #include "core/l10n/bilingual.h"
 #include "core/models/json_io.h"
 #include "core/theme/app_theme.h"
@@ -67,8 +71,8 @@ QLabel* sectionTitle(QWidget* parent) {
 QLineEdit* moneyEdit() {
     auto* edit = new QLineEdit(QStringLiteral("0.00"));
     edit->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    edit->addAction(strokeIcon(campaignicons::kDollar, appTheme().colors.onSurfaceVariant, 18),
-                    QLineEdit::LeadingPosition);
+    markDecorativeIcon(edit->addAction(strokeIcon(campaignicons::kDollar, appTheme().colors.onSurfaceVariant, 18),
+                                       QLineEdit::LeadingPosition));
     return edit;
 }
 
@@ -95,6 +99,8 @@ CampaignCreateScreen::CampaignCreateScreen(std::shared_ptr<MarketingWorkspaceCon
     menu->setCursor(Qt::PointingHandCursor);
     menu->setIcon(kitIcon(KitIcon::menu, Qt::white));
     menu->setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 8px; }"));
+    nameIconButton(menu, QStringLiteral("Menu"), QStringLiteral("القائمة"));
+    markDrawerOpener(menu);
     connect(menu, &QPushButton::clicked, this, [this] { ShellDrawer::open(this); });
     m_bar->addAction(menu);
     layout->addWidget(m_bar);

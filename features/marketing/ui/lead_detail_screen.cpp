@@ -14,6 +14,7 @@
 #include "shell/home/shell_drawer.h"
 #include "shell/router/app_router.h"
 #include "shell/router/app_routes.h"
+#include "shell/ui/accessible_name.h"
 #include "shell/ui/elided_label.h"
 #include "shell/ui/icons.h"
 #include "shell/ui/staggered_list.h"
@@ -98,6 +99,7 @@ void LeadDetailScreen::buildErrorPage() {
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(8, 0, 16, 0);
     m_errorBack = topBarButton(bar, kitIcon(KitIcon::back, Qt::white));
+    nameIconButton(m_errorBack, QStringLiteral("Back"), QStringLiteral("رجوع"));
     connect(m_errorBack, &QToolButton::clicked, this, [this] {
         if (AppRouter* router = AppRouter::of(this)) router->closePage(this);
     });
@@ -129,11 +131,13 @@ void LeadDetailScreen::buildLeadPage() {
     auto* bar = new QHBoxLayout(m_topBar);
     bar->setContentsMargins(8, 0, 8, 0);
     m_back = topBarButton(m_topBar, kitIcon(KitIcon::back, Qt::white));
+    nameIconButton(m_back, QStringLiteral("Back"), QStringLiteral("رجوع"));
     connect(m_back, &QToolButton::clicked, this, [this] {
         if (AppRouter* router = AppRouter::of(this)) router->closePage(this);
     });
     m_delete = topBarButton(m_topBar, leadIcon(QStringLiteral("delete"), 22, Qt::white));
     m_delete->setObjectName(QStringLiteral("DeleteLead"));
+    // English in both languages; screen readers read it as the button's name.
     m_delete->setToolTip(QStringLiteral("Delete Lead"));
     connect(m_delete, &QToolButton::clicked, this, &LeadDetailScreen::openDeleteLead);
     m_deleting.attach(m_delete);

@@ -1,5 +1,7 @@
 #include "features/marketing/ui/lead_form_screen.h"
 
+#include "shell/ui/accessible_name.h"
+
 #include "core/storage/session_generation.h"
 #include "features/marketing/ui/back_bar_column.h"
 
@@ -159,6 +161,7 @@ void LeadFormScreen::buildLayout() {
     m_gpsText->setWordWrap(true);
     m_gpsButton = new QToolButton;
     m_gpsButton->setObjectName(QStringLiteral("GpsButton"));
+    nameIconButton(m_gpsButton, QStringLiteral("Capture GPS location"), QStringLiteral("التقاط الموقع"));
     m_gpsButton->setFixedSize(52, 52);
     m_gpsButton->setIcon(leadIcon(QStringLiteral("my_location"), 24, Qt::white));
     m_gpsButton->setIconSize(QSize(24, 24));

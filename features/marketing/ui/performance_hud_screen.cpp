@@ -7,6 +7,7 @@
 #include "features/marketing/state/marketing_workspace_controller.h"
 #include "features/marketing/state/marketing_workspace_entry.h"
 #include "features/marketing/ui/achievement_badge_tile.h"
+#include "shell/home/drawer_reach.h"
 #include "shell/router/app_router.h"
 #include "shell/router/app_routes.h"
 #include "shell/ui/icons.h"
@@ -62,6 +63,9 @@ PerformanceHudScreen::PerformanceHudScreen(std::shared_ptr<MarketingWorkspaceCon
     connect(m_back, &QToolButton::clicked, this, [this] {
         if (auto* router = AppRouter::of(this)) router->closePage(this);
     });
+    // Reached from the drawer the page is alone on the stack: the shell puts its menu in the arrow's place.
+    markBackButton(m_back);
+    nameIconButton(m_back, QStringLiteral("Back"), QStringLiteral("رجوع"));
     bar->addWidget(m_back);
     m_title = new QLabel(this);
     m_title->setObjectName(QStringLiteral("HudTitle"));
@@ -210,8 +214,6 @@ void PerformanceHudScreen::render() {
     m_figures = PerformanceFigures::from(state.dashboard);
     const PerformanceFigures& f = m_figures;
     m_stack->setCurrentIndex(state.isLoading && !f.hasFigures ? 0 : 1);
-    const AppRouter* router = AppRouter::of(this);
-    m_back->setVisible(router && router->canPop() && router->currentPage() == this);
 
     m_ring->setValue(f.visitProgress);
     m_ring->setColor(f.visitProgress >= 1.0 ? kGreenPerformanceHudScreen : kAccent);

@@ -183,6 +183,7 @@ QWidget* PipelineBoardScreen::buildHeaderBand() {
 
     m_search = new QLineEdit(band);
     m_search->setObjectName(QStringLiteral("PipelineSearch"));
+    nameControl(m_search, QStringLiteral("Search leads"), QStringLiteral("البحث في العملاء"));
     nameAction(m_search, m_search->addAction(kitIcon(KitIcon::search, colors.onSurfaceVariant), QLineEdit::LeadingPosition),
                QStringLiteral("Search"), QStringLiteral("بحث"));
     nameClearButton(m_search);

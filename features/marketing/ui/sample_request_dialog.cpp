@@ -1,6 +1,7 @@
 #include "features/marketing/ui/sample_request_dialog.h"
 
 #include "core/l10n/bilingual.h"
+#include "shell/ui/accessible_name.h"
 #include "core/theme/text_styles.h"
 #include "features/marketing/state/marketing_workspace_controller.h"
 #include "shell/ui/page.h"
@@ -34,6 +35,8 @@ SampleRequestDialog::SampleRequestDialog(QWidget* anchor, QList<InventoryItem> s
     body()->addWidget(quantityLabel);
     m_quantity = new QLineEdit;
     m_quantity->setObjectName(QStringLiteral("SampleQuantity"));
+    nameControl(m_quantity, QStringLiteral("Quantity Requested"), QStringLiteral("الكمية المطلوبة"));
+    nameControl(m_item, QStringLiteral("Select Item"), QStringLiteral("اختر الصنف"));
     m_quantity->setMinimumHeight(40);
     m_quantity->setInputMethodHints(Qt::ImhDigitsOnly);
     body()->addWidget(m_quantity);

@@ -1,4 +1,6 @@
 #include "features/marketing/ui/visit_report_screen.h"
+
+#include "shell/ui/accessible_name.h"
 #include "features/marketing/ui/back_bar_column.h"
 
 #include "core/l10n/bilingual.h"
@@ -94,6 +96,7 @@ void VisitReportScreen::buildLayout() {
     column->addWidget(sectionHeading(m_notesTitle, QStringLiteral("notes")));
     m_notes = new QPlainTextEdit;
     m_notes->setObjectName(QStringLiteral("VisitNotes"));
+    nameControl(m_notes, QStringLiteral("Clinical Discussion & Objections"), QStringLiteral("النقاش السريري والملاحظات"));
     const int lineHeight = m_notes->fontMetrics().lineSpacing();
     m_notes->setFixedHeight(lineHeight * 8 + 24);
     m_notesField = new FormField(m_notes);

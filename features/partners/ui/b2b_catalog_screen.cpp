@@ -123,9 +123,6 @@ B2bCatalogScreen::~B2bCatalogScreen() = default;
 
 void B2bCatalogScreen::showEvent(QShowEvent* event) {
     Page::showEvent(event);
-    // Reached from the navigation bar the page is the only one on the stack: a back arrow would lead nowhere.
-    const AppRouter* router = AppRouter::of(this);
-    m_bar->leadingButton()->setVisible(router && router->canPop());
     if (m_opened) return;
     m_opened = true;
     QTimer::singleShot(0, this, [this] { m_workspace->loadCatalog(); });

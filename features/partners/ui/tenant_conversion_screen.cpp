@@ -1,5 +1,7 @@
 #include "features/partners/ui/tenant_conversion_screen.h"
 
+#include "shell/ui/pressable_access.h"
+
 #include "core/l10n/bilingual.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/color_scheme.h"
@@ -70,7 +72,7 @@ QLineEdit* tenantConversionLine(const QString& objectName, const QString& icon) 
     auto* edit = new QLineEdit;
     edit->setObjectName(objectName);
     edit->setMinimumHeight(48);
-    edit->addAction(turnkeyIcon(icon, 20, appTheme().colors.onSurfaceVariant), QLineEdit::LeadingPosition);
+    markDecorativeIcon(edit->addAction(turnkeyIcon(icon, 20, appTheme().colors.onSurfaceVariant), QLineEdit::LeadingPosition));
     return edit;
 }
 

@@ -148,6 +148,7 @@ void CoachingSheet::retranslate() {
     m_notes->setText(m_activity.notes.isEmpty() ? tr2("No notes logged.", "لا توجد ملاحظات مسجلة") : m_activity.notes);
     m_fieldLabel->setText(
         tr2("Enter coaching note, closing strategy, or support *", "اكتب توجيهك، خطة الإغلاق، أو الدعم المطلوب *"));
+    m_field->setAccessibleName(tr2("Coaching guidance", "التوجيه"));
     m_field->setPlaceholderText(tr2("E.g., Offer them special Net-30 terms and I will follow up tomorrow.",
                                     "مثال: اعرض عليهم خصم 10% على أول طلبية صيدلية وسأتدخل بالاتصال غداً."));
     m_chat->setText(tr2("Chat Rep", "واتساب المندوب"));

@@ -66,6 +66,7 @@ TeamActivityFeedScreen::TeamActivityFeedScreen(QWidget* parent) : Page(parent) {
     filters->setSpacing(8);
     m_search = new QLineEdit(body);
     m_search->setObjectName(QStringLiteral("TeamFeedSearch"));
+    nameControl(m_search, QStringLiteral("Search the team feed"), QStringLiteral("البحث في أنشطة الفريق"));
     nameClearButton(m_search);
     m_search->setMinimumHeight(42);
     nameAction(m_search, m_search->addAction(kitIcon(KitIcon::search, QColor(0x6B, 0x72, 0x80)), QLineEdit::LeadingPosition),

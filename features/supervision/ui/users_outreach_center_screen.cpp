@@ -184,7 +184,10 @@ UsersOutreachCenterScreen::UsersOutreachCenterScreen(QWidget* parent) : Page(par
         for (const FollowUpUserDelegate::Part part : FollowUpUserDelegate::pressableParts()) {
             buttons.push_back({m_delegate->partRect(part, item, *user, m_list->layoutDirection()),
                                FollowUpUserDelegate::partName(part, *user),
-                               part != FollowUpUserDelegate::Part::makeLead || !m_delegate->conversionRunning()});
+                               part != FollowUpUserDelegate::Part::makeLead || !m_delegate->conversionRunning(),
+                               part == FollowUpUserDelegate::Part::checkBox
+                                   ? std::optional<bool>(m_model->isSelected(user->id))
+                                   : std::nullopt});
         }
         return buttons;
     });
@@ -228,6 +231,7 @@ QWidget* UsersOutreachCenterScreen::buildFilterPanel() {
     column->setSpacing(10);
     m_search = new QLineEdit(panel);
     m_search->setObjectName(QStringLiteral("OutreachSearch"));
+    nameControl(m_search, QStringLiteral("Search new users"), QStringLiteral("البحث في المسجلين"));
     m_search->setMinimumHeight(42);
     nameAction(m_search, m_search->addAction(kitIcon(KitIcon::search, QColor(0x75, 0x75, 0x75)), QLineEdit::LeadingPosition),
                QStringLiteral("Search"), QStringLiteral("بحث"));

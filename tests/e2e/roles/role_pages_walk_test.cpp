@@ -11,6 +11,8 @@
 #include "shell/auth/ui/login_screen.h"
 #include "shell/home/drawer_items.h"
 #include "shell/home/home_shell.h"
+#include "shell/home/language_switch.h"
+#include "shell/home/shell_drawer.h"
 #include "shell/home/nav_item.h"
 #include "shell/home/quick_action_tiles.h"
 #include "shell/home/quick_actions_button.h"
@@ -24,6 +26,7 @@
 #include "shell/ui/page_viewport.h"
 #include "tests/support/in_memory_secure_storage.h"
 #include "tests/support/ui/e2e_app.h"
+#include "tests/support/ui/screenshot.h"
 #include "tools/dev-backend/dev_backend.h"
 
 #include <QAbstractButton>
@@ -71,6 +74,24 @@ bool isPressable(QAccessibleInterface* iface) {
     return actions && actions->actionNames().contains(QAccessibleActionInterface::pressAction());
 }
 
+// A control a user types into or sets a value on: a text field, a spin box, a slider, a choice.
+bool isEditable(QAccessibleInterface* iface) {
+    switch (iface->role()) {
+        case QAccessible::EditableText:
+        case QAccessible::SpinBox:
+        case QAccessible::Slider:
+        case QAccessible::Dial:
+        case QAccessible::ComboBox:
+            return !iface->state().readOnly;
+        case QAccessible::ScrollBar:
+        case QAccessible::ProgressBar:
+            return false;
+        default:
+            break;
+    }
+    return iface->editableTextInterface() && !iface->state().readOnly;
+}
+
 QString describe(QAccessibleInterface* iface) {
     QObject* object = iface->object();
     QString out = object ? QString::fromLatin1(object->metaObject()->className()) : QStringLiteral("?");
@@ -92,10 +113,11 @@ struct Tally {
     std::set<QString> unnamed;
 };
 
-// Counts the pressable objects on screen and notes those that have no accessible name.
+// Counts the pressable and editable objects on screen and notes those that have no accessible name.
 void collectPressable(QAccessibleInterface* iface, Tally& tally, int depth = 0) {
     if (!iface || depth > 60 || iface->state().invisible) return;
-    if (isPressable(iface)) {
+    // A table's cell reads its text; one that shows only a painted control must still say what it is.
+    if (isPressable(iface) || isEditable(iface) || iface->role() == QAccessible::Cell) {
         ++tally.objects;
         if (iface->text(QAccessible::Name).trimmed().isEmpty()) tally.unnamed.insert(describe(iface));
         else ++tally.named;
@@ -324,7 +346,247 @@ TEST_F(RolePagesWalk, EveryLocationOfEveryRoleOpensItsOwnPageAndNamesEveryContro
     for (const std::string& wrong : wrongPages) ADD_FAILURE() << wrong;
     std::string list;
     for (const QString& control : unnamed) list += "\n  " + control.toStdString();
-    EXPECT_TRUE(unnamed.empty()) << unnamed.size() << " pressable controls without a name:" << list;
+    EXPECT_TRUE(unnamed.empty()) << unnamed.size() << " pressable or editable controls without a name:" << list;
+}
+
+// The first shown pressable of the window whose name is one of names (in either language).
+QAccessibleInterface* shownPressable(QAccessibleInterface* iface, const QStringList& names, int depth = 0) {
+    if (!iface || depth > 60 || iface->state().invisible) return nullptr;
+    if (isPressable(iface) && names.contains(iface->text(QAccessible::Name).trimmed())) return iface;
+    for (int i = 0; i < iface->childCount(); ++i)
+        if (QAccessibleInterface* found = shownPressable(iface->child(i), names, depth + 1)) return found;
+    return nullptr;
+}
+
+void press(QAccessibleInterface* iface) { iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction()); }
+
+const QStringList kMenuNames{QStringLiteral("Menu"), QStringLiteral("القائمة")};
+const QStringList kBackNames{QStringLiteral("Back"), QStringLiteral("رجوع")};
+
+TEST_F(RolePagesWalk, EveryBarAndDrawerEntryOfEveryRoleHasTheShellMenuAndBackWhenPushed) {
+    AppRouter& router = routerEntry();
+    std::vector<std::string> faults;
+    int entries = 0;
+    for (const DevAccount& account : app->backend().accounts()) {
+        const QString user = account.username;
+        SCOPED_TRACE(user.toStdString());
+        const QString home = signIn(user);
+        ASSERT_FALSE(home.isEmpty()) << "no home after signing in";
+        const QString role = currentRoleEntry().value();
+        // The navigation bar's entries and the drawer's rows: both replace the stack with their page.
+        QStringList routes;
+        for (const NavItem& item : navItemsForRole(role, false)) routes << item.route;
+        for (const DrawerItem& item : drawerItemsForRole(role, false))
+            if (item.kind == DrawerItem::Kind::RoleRow && !routes.contains(item.route)) routes << item.route;
+        for (const QString& route : routes) {
+            ++entries;
+            const std::string where = (user + QLatin1Char(' ') + route).toStdString();
+            QAccessibleInterface* window = QAccessible::queryAccessibleInterface(app->root());
+            // From the bar: the shell's menu, whose drawer holds Sign Out and the language switch; no arrow that
+            // would lead nowhere.
+            router.go(home);
+            settle();
+            router.go(route);
+            settle(20);
+            if (route == QStringLiteral("/marketing/performance") || route == QStringLiteral("/b2b/catalog"))
+                saveScreenshot(app->root(), QStringLiteral("bar_menu_") + user + route.section(QLatin1Char('/'), -1));
+            if (shownPressable(window, kBackNames)) faults.push_back(where + ": a Back with nothing beneath");
+            if (QAccessibleInterface* menu = shownPressable(window, kMenuNames)) {
+                press(menu);
+                const bool drawer = waitFor([&] {
+                    auto* open = shown<ShellDrawer>(app->root());
+                    return open && open->signOutButton()->isVisible() && open->languageSwitch()->isVisible();
+                }, 5000);
+                if (!drawer) faults.push_back(where + ": the menu brings no drawer with Sign Out and the language");
+                closeOverlays(app->root());
+            } else {
+                faults.push_back(where + ": no menu");
+            }
+            // Pushed over the home (as a tile or a link opens it): a Back that returns there, unless the page leads
+            // with the menu.
+            router.go(home);
+            settle();
+            router.push(route);
+            settle(20);
+            if (QAccessibleInterface* back = shownPressable(window, kBackNames)) {
+                press(back);
+                if (!waitFor([&] { return router.location() == home; }, 5000))
+                    faults.push_back(where + ": pushed, its Back does not return to the home");
+            } else if (!shownPressable(window, kMenuNames)) {
+                faults.push_back(where + ": pushed, neither Back nor the menu");
+            }
+        }
+        router.go(home);
+        settle();
+        HomeShell::signOut(&router);
+        ASSERT_TRUE(waitFor([&] { return router.location() == QStringLiteral("/login") && !authEntry()->state().user; }));
+        settle();
+    }
+    EXPECT_GE(entries, 17 * 4);
+    for (const std::string& fault : faults) ADD_FAILURE() << fault;
+}
+
+// The first id in a backend list the account reads (a lead, a tenant, a campaign): asked past the app.
+QString firstListedId(DevBackend& backend, const QString& username, const QString& path) {
+    DevAccount* account = backend.findAccount(username);
+    if (!account) return {};
+    DevRequest request;
+    request.method = "GET";
+    request.path = path;
+    request.headers["authorization"] = "Bearer " + backend.issueTokens(*account).access.toUtf8();
+    const DevReply reply = backend.dispatch(std::move(request));
+    const auto body = nlohmann::ordered_json::parse(reply.body.toStdString(), nullptr, false);
+    std::function<QString(const nlohmann::ordered_json&)> find = [&](const nlohmann::ordered_json& value) -> QString {
+        if (value.is_array()) {
+            for (const auto& item : value) {
+                if (item.is_object() && item.contains("id")) {
+                    const auto& id = item["id"];
+                    if (id.is_number_integer()) return QString::number(id.get<qint64>());
+                    if (id.is_string()) return QString::fromStdString(id.get<std::string>());
+                }
+                if (QString found = find(item); !found.isEmpty()) return found;
+            }
+        } else if (value.is_object()) {
+            for (const auto& [key, item] : value.items())
+                if (QString found = find(item); !found.isEmpty()) return found;
+        }
+        return {};
+    };
+    return body.is_object() && body.contains("data") ? find(body["data"]) : QString();
+}
+
+// Presses the shown control with the object name (a button, a pressable card) as a screen reader would.
+bool pressObject(QWidget* root, const char* objectName) {
+    for (QWidget* w : root->findChildren<QWidget*>(QString::fromLatin1(objectName))) {
+        if (!w->isVisible()) continue;
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w);
+        if (!iface || !iface->actionInterface()) continue;
+        press(iface);
+        return true;
+    }
+    return false;
+}
+
+// Presses the first painted card button of the window whose name starts with one of prefixes.
+bool pressNamedStart(QAccessibleInterface* iface, const QStringList& prefixes, int depth = 0) {
+    if (!iface || depth > 60 || iface->state().invisible) return false;
+    if (isPressable(iface)) {
+        const QString name = iface->text(QAccessible::Name);
+        for (const QString& prefix : prefixes) {
+            if (name.startsWith(prefix)) {
+                press(iface);
+                return true;
+            }
+        }
+    }
+    for (int i = 0; i < iface->childCount(); ++i)
+        if (pressNamedStart(iface->child(i), prefixes, depth + 1)) return true;
+    return false;
+}
+
+TEST_F(RolePagesWalk, EveryPushedPageAndSheetNamesEveryControl) {
+    AppRouter& router = routerEntry();
+    DevBackend& backend = app->backend();
+    std::set<QString> unnamed;
+    std::set<QString> opened;
+    int walked = 0;
+    int sheets = 0;
+    // What a sheet or dialog is opened by, on the page it sits on.
+    struct Opener {
+        QString location;
+        const char* objectName = nullptr;  // a control to press, or
+        QStringList namePrefixes;          // a painted card button to press
+    };
+    for (const char* username : {"med_rep", "distributor", "supervisor_distributor", "supplier", "hospital_admin",
+                                 "pharmacy"}) {
+        const QString user = QString::fromLatin1(username);
+        const QString lead = firstListedId(backend, user, QStringLiteral("marketing/leads/"));
+        const QString tenant = firstListedId(backend, user, QStringLiteral("b2b/turnkey/network/"));
+        const QString campaign = firstListedId(backend, user, QStringLiteral("marketing/campaigns/"));
+        const QString follower = firstListedId(backend, user, QStringLiteral("marketing/users/follow-up/"));
+        QStringList pushed{QStringLiteral("/marketing/leads/create"), QStringLiteral("/marketing/campaigns/create"),
+                           QStringLiteral("/notifications"), QStringLiteral("/profile/edit"),
+                           QStringLiteral("/distributor/onboard/clinic"), QStringLiteral("/distributor/onboard/partner"),
+                           QStringLiteral("/b2b/deploy/clinic"), QStringLiteral("/b2b/deploy/hospital")};
+        if (!lead.isEmpty())
+            pushed << QStringLiteral("/marketing/lead/") + lead << QStringLiteral("/marketing/visit/") + lead
+                   << QStringLiteral("/marketing/convert/") + lead;
+        if (!tenant.isEmpty()) pushed << QStringLiteral("/b2b/proxy/") + tenant;
+        if (!campaign.isEmpty()) pushed << QStringLiteral("/marketing/campaigns/") + campaign;
+        if (!follower.isEmpty()) pushed << QStringLiteral("/marketing/outreach/") + follower;
+        std::vector<Opener> openers{
+            {QStringLiteral("/marketing/inventory"), "RequestSamples", {}},
+            {QStringLiteral("/distributor/dashboard"), "CommissionCard3", {}},
+            {QStringLiteral("/supervisor/team-activities"), nullptr,
+             {QStringLiteral("Coach & Guide Rep"), QStringLiteral("Edit Coaching"), QStringLiteral("توجيه ومساعدة"),
+              QStringLiteral("تعديل التوجيه")}},
+        };
+        if (!lead.isEmpty()) openers.push_back({QStringLiteral("/marketing/lead/") + lead, "DeleteLead", {}});
+        SCOPED_TRACE(user.toStdString());
+        for (const char* language : {"en", "ar"}) {
+            QCoro::waitFor(LocaleController::instance().setLanguage(QString::fromLatin1(language)));
+            const QString home = signIn(user);
+            ASSERT_FALSE(home.isEmpty()) << "no home after signing in";
+            const auto walk = [&](const QString& where) {
+                Tally here;
+                collectPressable(QAccessible::queryAccessibleInterface(app->root()), here);
+                for (const QString& control : here.unnamed)
+                    unnamed.insert(control + QStringLiteral(" (") + user + QLatin1Char(' ') +
+                                   QLatin1String(language) + QLatin1Char(' ') + where + ')');
+            };
+            for (const QString& location : pushed) {
+                router.go(home);
+                settle();
+                router.push(location);
+                settle(30);
+                QWidget* page = router.currentPage();
+                if (!page || qobject_cast<UnknownRoutePage*>(page)) continue;
+                walk(location);
+                ++walked;
+            }
+            for (const Opener& opener : openers) {
+                router.go(home);
+                settle();
+                opener.location.startsWith(QStringLiteral("/marketing/lead/")) ? router.push(opener.location)
+                                                                                : router.go(opener.location);
+                settle(30);
+                QAccessibleInterface* window = QAccessible::queryAccessibleInterface(app->root());
+                waitFor([&] {
+                    return opener.objectName ? app->root()->findChild<QWidget*>(QString::fromLatin1(opener.objectName)) &&
+                                                   app->root()->findChild<QWidget*>(QString::fromLatin1(opener.objectName))->isVisible()
+                                             : false;
+                }, opener.objectName ? 5000 : 1);
+                settle(10);
+                const bool pressed = opener.objectName ? pressObject(app->root(), opener.objectName)
+                                                       : pressNamedStart(window, opener.namePrefixes);
+                if (!pressed) continue;
+                if (!waitFor([&] { return shown<BottomSheet>(app->root()) || shown<ModalDialog>(app->root()); }, 5000))
+                    continue;
+                settle(20);
+                const QString what =
+                    opener.objectName ? QString::fromLatin1(opener.objectName) : opener.namePrefixes.first();
+                walk(opener.location + QStringLiteral(" sheet of ") + what);
+                opened.insert(what);
+                ++sheets;
+                closeOverlays(app->root());
+            }
+            router.go(home);
+            settle();
+            HomeShell::signOut(&router);
+            ASSERT_TRUE(waitFor([&] { return router.location() == QStringLiteral("/login") && !authEntry()->state().user; }));
+            settle();
+        }
+    }
+    QCoro::waitFor(LocaleController::instance().setLanguage(QStringLiteral("en")));
+    EXPECT_GT(walked, 6 * 2 * 8);
+    // The sample request, the payout claim, the coaching sheet and the lead's deletion, each opened as a screen
+    // reader opens it.
+    EXPECT_GE(sheets, 2 * 4);
+    EXPECT_EQ(opened, (std::set<QString>{QStringLiteral("RequestSamples"), QStringLiteral("CommissionCard3"),
+                                         QStringLiteral("Coach & Guide Rep"), QStringLiteral("DeleteLead")}));
+    std::string list;
+    for (const QString& control : unnamed) list += "\n  " + control.toStdString();
+    EXPECT_TRUE(unnamed.empty()) << unnamed.size() << " pressable or editable controls without a name:" << list;
 }
 
 }  // namespace

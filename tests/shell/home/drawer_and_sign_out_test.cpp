@@ -11,6 +11,7 @@
 #include "tests/support/ui/text_contrast.h"
 
 #include <QPushButton>
+#include <QToolButton>
 
 namespace {
 
@@ -56,6 +57,36 @@ TEST_F(DrawerTest, HeaderAndMenuFollowTheSignedInUser) {
     QTest::mouseClick(drawer->languageSwitch()->englishChip(), Qt::LeftButton);
     settle();
     EXPECT_EQ(drawer->rows()[0]->text(), QStringLiteral("New Users Outreach"));
+}
+
+// A page alone on the stack whose own bar offers no menu (here a bare page) gets the shell's: named, it brings in the
+// drawer; the same page pushed over another has something beneath to go back to and gets none.
+TEST_F(DrawerTest, APageAloneOnTheStackWithoutAMenuGetsTheShells) {
+    signIn("PHARMACY");
+    router->go("/b2b/catalog");
+    const auto shownReach = [this]() -> QToolButton* {
+        for (auto* button : window->findChildren<QToolButton*>(QStringLiteral("ShellDrawerReach")))
+            if (button->isVisible()) return button;
+        return nullptr;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownReach() != nullptr; }, 2000));
+    QToolButton* reach = shownReach();
+    EXPECT_EQ(reach->accessibleName(), QStringLiteral("Menu"));
+    EXPECT_TRUE(window->rect().contains(QRect(reach->mapTo(window.get(), QPoint()), reach->size())));
+    QTest::mouseClick(reach, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([this] {
+        auto* drawer = window->findChild<ShellDrawer*>();
+        return drawer && drawer->isVisible() && drawer->signOutButton()->isVisible();
+    }, 2000));
+    DrawerHost::of(window->findChild<ShellDrawer*>())->close();
+    settle();
+
+    router->go("/partner/pharmacy");
+    router->push("/b2b/catalog");
+    settle();
+    QTest::qWait(20);
+    settle();
+    EXPECT_EQ(shownReach(), nullptr);
 }
 
 TEST_F(DrawerTest, ALanguageSwitchMovesTheOpenDrawerToTheOtherEdgeWithoutSlidingInAgain) {

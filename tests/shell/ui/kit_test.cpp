@@ -2,6 +2,8 @@
 #include "shell/ui/drawer_host.h"
 #include "shell/ui/country_picker_list.h"
 #include "shell/ui/form_field.h"
+#include "shell/ui/hover_card.h"
+#include "shell/ui/pressable_access.h"
 #include "shell/ui/segmented_switch.h"
 #include "shell/ui/icons.h"
 #include "shell/ui/snack_bar.h"
@@ -11,6 +13,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -188,6 +191,47 @@ TEST_F(Kit, SpecialtySearchMatchesLabelsIgnoringCaseButNotKeys) {
         ASSERT_NE(accessible, nullptr);
         EXPECT_FALSE(accessible->text(QAccessible::Name).isEmpty()) << icon->metaObject()->className();
     }
+}
+
+// A button that shows its name only in labels on its face or in its tooltip, and a card that answers a tap, are read
+// by what they show and pressed as a click presses them; a button showing nothing stays without a name.
+TEST_F(Kit, ControlsWithoutANameOfTheirOwnAreReadByWhatTheyShow) {
+    nameButtonsByWhatTheyShow();
+    auto* faced = new QPushButton(&window);
+    auto* face = new QHBoxLayout(faced);
+    auto* label = new QLabel(QStringLiteral("SUBMIT VISIT REPORT"), faced);
+    face->addWidget(label);
+    int submitted = 0;
+    QObject::connect(faced, &QPushButton::clicked, [&] { ++submitted; });
+    auto* icon = new QToolButton(&window);
+    icon->setToolTip(QStringLiteral("Delete Lead"));
+    auto* bare = new QToolButton(&window);
+    int tapped = 0;
+    auto* card = new HoverCard(new QLabel(QStringLiteral("Al-Noor Family Clinic")), [&] { ++tapped; }, {}, &window);
+    window.show();
+    QApplication::processEvents();
+
+    const auto name = [](QWidget* w) { return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name); };
+    EXPECT_EQ(name(faced), QStringLiteral("SUBMIT VISIT REPORT"));
+    EXPECT_EQ(name(icon), QStringLiteral("Delete Lead"));
+    EXPECT_EQ(name(card), QStringLiteral("Al-Noor Family Clinic"));
+    EXPECT_TRUE(name(bare).isEmpty());
+    // The name follows the face's text.
+    label->setText(QStringLiteral("Acquiring Satellites..."));
+    EXPECT_EQ(name(faced), QStringLiteral("Acquiring Satellites..."));
+
+    for (QWidget* pressable : {static_cast<QWidget*>(faced), static_cast<QWidget*>(card)}) {
+        QAccessibleActionInterface* actions = QAccessible::queryAccessibleInterface(pressable)->actionInterface();
+        ASSERT_NE(actions, nullptr) << pressable->metaObject()->className();
+        ASSERT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+        actions->doAction(QAccessibleActionInterface::pressAction());
+    }
+    EXPECT_EQ(submitted, 1);
+    EXPECT_EQ(tapped, 1);
+    // A disabled button is not pressed.
+    faced->setEnabled(false);
+    QAccessible::queryAccessibleInterface(faced)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(submitted, 1);
 }
 
 TEST_F(Kit, StaggeredRowsEnterOneAfterAnother) {

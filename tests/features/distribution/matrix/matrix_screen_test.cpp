@@ -145,11 +145,14 @@ TEST_F(MatrixScreenTest, SectorTilesAndAgentMenusAreNamedButtonsThatPress) {
     auto* list = screen->downlineTab()->findChild<QListView*>(QStringLiteral("DownlineList"));
     ASSERT_NE(list, nullptr);
     QAccessibleInterface* access = QAccessible::queryAccessibleInterface(list);
-    ASSERT_EQ(access->childCount(), 3) << "one menu button per shown agent";
-    QAccessibleInterface* amal = access->child(1);
+    ASSERT_EQ(access->childCount(), 6) << "each shown agent's card, then its menu button";
+    QAccessibleInterface* amalCard = access->child(2);
+    EXPECT_EQ(amalCard->role(), QAccessible::Button);
+    EXPECT_EQ(amalCard->text(QAccessible::Name), QStringLiteral("Amal"));
+    QAccessibleInterface* amal = access->child(3);
     EXPECT_EQ(amal->role(), QAccessible::Button);
     EXPECT_EQ(amal->text(QAccessible::Name), QStringLiteral("Agent actions: Amal"));
-    EXPECT_EQ(access->indexOfChild(amal), 1);
+    EXPECT_EQ(access->indexOfChild(amal), 3);
     EXPECT_TRUE(list->viewport()->rect().contains(list->viewport()->mapFromGlobal(amal->rect().center())));
     amal->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     settle(30);
@@ -160,8 +163,9 @@ TEST_F(MatrixScreenTest, SectorTilesAndAgentMenusAreNamedButtonsThatPress) {
     settle(30);
     // Under a query the buttons follow the cards that are left.
     screen->downlineTab()->searchField()->setText(QStringLiteral("basim"));
-    ASSERT_EQ(access->childCount(), 1);
-    EXPECT_EQ(access->child(0)->text(QAccessible::Name), QStringLiteral("Agent actions: Basim"));
+    ASSERT_EQ(access->childCount(), 2);
+    EXPECT_EQ(access->child(0)->text(QAccessible::Name), QStringLiteral("Basim"));
+    EXPECT_EQ(access->child(1)->text(QAccessible::Name), QStringLiteral("Agent actions: Basim"));
 }
 
 TEST_F(MatrixScreenTest, TheRootKeepsItsBadgeAndNoSelfActionsUnderAnyQuery) {

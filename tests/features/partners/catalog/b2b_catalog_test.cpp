@@ -101,8 +101,6 @@ protected:
 
 TEST_F(B2bCatalogScreenTest, StepsCountProductsAndAFailedOrderKeepsTheCart) {
     open();
-    // With no page beneath it there is nothing to go back to.
-    EXPECT_FALSE(screen->findChild<PrimaryAppBar*>()->leadingButton()->isVisible());
     EXPECT_EQ(screen->shownProducts(), (QList<qint64>{11, 12}));
     EXPECT_FALSE(screen->sendButton()->isVisible());
     screen->stepDown(11);
