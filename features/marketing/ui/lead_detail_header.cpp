@@ -83,6 +83,11 @@ QSize LeadDetailHeader::sizeHint() const {
     return {width, heightForWidth(width)};
 }
 
+QSize LeadDetailHeader::minimumSizeHint() const {
+    const int least = 2 * kSide + m_avatar->width();
+    return {least, heightForWidth(std::max(least, width()))};
+}
+
 void LeadDetailHeader::setCollapse(int offset) {
     offset = std::clamp(offset, 0, std::max(0, height()));
     if (offset == m_offset) return;

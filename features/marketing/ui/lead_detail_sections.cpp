@@ -51,7 +51,8 @@ QPushButton* filledButton(const QString& icon, const QColor& color) {
 QWidget* LeadDetailScreen::buildContactRow() {
     auto* row = new QWidget;
     auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(8, 20, 8, 8);
+    // Tight enough that the first view of a 720 px window ends below the visit button, not through it.
+    layout->setContentsMargins(8, 8, 8, 4);
     for (const ContactLook& look : kContacts)
         layout->addWidget(buildContactAction(QString::fromLatin1(look.key), QString::fromLatin1(look.icon), look.color), 1);
     return row;
@@ -103,7 +104,7 @@ QWidget* LeadDetailScreen::buildStageCard() {
     m_stageFrame->setObjectName(QStringLiteral("StageFrame"));
     m_stageFrame->setAttribute(Qt::WA_StyledBackground);
     auto* row = new QHBoxLayout(m_stageFrame);
-    row->setContentsMargins(18, 16, 18, 16);
+    row->setContentsMargins(18, 12, 18, 12);
     auto* column = new QVBoxLayout;
     column->setSpacing(6);
     m_stageHeading = new QLabel;
@@ -134,7 +135,7 @@ QWidget* LeadDetailScreen::buildStageCard() {
     m_scoreText->setFont(appFont(16, 800));
     ringLayout->addWidget(m_scoreText);
     row->addWidget(m_ring, 0, Qt::AlignVCenter);
-    auto* card = new HoverCard(m_stageFrame, [this] { openStageSheet(); }, HoverCard::Options{.margin = QMargins(16, 8, 16, 8)});
+    auto* card = new HoverCard(m_stageFrame, [this] { openStageSheet(); }, HoverCard::Options{.margin = QMargins(16, 6, 16, 6)});
     card->setObjectName(QStringLiteral("StageCard"));
     m_stageCard = card;
     return card;
@@ -199,6 +200,8 @@ void LeadDetailScreen::retranslateErrorText() {
 
 void LeadDetailScreen::retranslate() {
     m_errorTitle->setText(tr2("Error", "خطأ"));
+    m_errorRefresh->setToolTip(tr2("Refresh (F5)", "تحديث (F5)"));
+    m_errorRefresh->setAccessibleName(tr2("Refresh", "تحديث"));
     retranslateErrorText();
     for (const auto& [key, label] : m_contactLabels) {
         for (const ContactLook& look : kContacts)
