@@ -229,14 +229,15 @@ TEST_F(NarrowAndLaptopLayout, PagesFitTheWindowAndNothingFloatsOverWhatTheyShow)
             auto* lead = qobject_cast<LeadDetailScreen*>(routerEntry().currentPage());
             ASSERT_NE(lead, nullptr);
             ASSERT_TRUE(waitFor([&] { return !lead->sections()->isAnimating(); }));
-            settle(10);
+            waitStill(lead->logVisitButton());
             picture(QStringLiteral("med_rep-lead-") + tag);
             EXPECT_LE(lead->scrollArea()->widget()->width(), lead->scrollArea()->viewport()->width())
                 << "the lead's page is wider than its window";
             EXPECT_TRUE(whole(lead->contactButton(QStringLiteral("copy")), root)) << "Copy is cut";
             EXPECT_EQ(visiblePart(lead->stageCard(), root).width(), lead->stageCard()->width()) << "the stage card is cut";
             if (!narrow) {
-                EXPECT_TRUE(whole(lead->logVisitButton(), root)) << "Log Field Visit is cut";
+                // Once the sections have risen into place.
+                EXPECT_TRUE(waitFor([&] { return whole(lead->logVisitButton(), root); }, 5000)) << "Log Field Visit is cut";
             }
 
             ASSERT_FALSE(signIn(QStringLiteral("distributor"), language, size).isEmpty());
