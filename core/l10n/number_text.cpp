@@ -46,6 +46,8 @@ QString groupedAmountText(double value) {
     return QString::fromStdString(grouped);
 }
 
+QString wholeNumberText(double value) { return groupedAmountText(value).remove(QLatin1Char(',')); }
+
 QString shortestRealText(double value) {
     if (std::isnan(value)) return QStringLiteral("NaN");
     if (std::isinf(value)) return value > 0 ? QStringLiteral("Infinity") : QStringLiteral("-Infinity");

@@ -9,6 +9,8 @@
 // "1,234,568", -0.4 gives "0". Past 2^53 the digits are those of the shortest text that reads back to the
 // value, written out in full (1e70 gives a one and seventy zeros in groups); NaN and infinities give "0".
 QString groupedAmountText(double value);
+// The same whole number without the grouping commas: 1250.4 gives "1250".
+QString wholeNumberText(double value);
 
 // The shortest decimal text that reads back to the same value, with at least one digit after the point:
 // 40 gives "40.0", 12.5 gives "12.5", 0.1 gives "0.1". Very large or small values keep their exponent ("1e+21").

@@ -185,17 +185,67 @@ QuickActionsButton::QuickActionsButton(QWidget* parent) : QPushButton(parent) {
     font.setLetterSpacing(QFont::AbsoluteSpacing, 0.5);
     setFont(font);
     setFixedHeight(56);
-    setStyleSheet(QStringLiteral("QPushButton { background: #0088FE; color: white; border: none; border-radius: 16px;"
-                                 " padding: 0 20px 0 16px; min-height: 56px; }"
-                                 "QPushButton:hover { background: #1A94FE; }"
-                                 "QPushButton:pressed { background: #0077E0; }"));
     auto* elevation = new QGraphicsDropShadowEffect(this);
     elevation->setColor(QColor(0, 0, 0, 70));
     elevation->setBlurRadius(14);
     elevation->setOffset(0, 4);
     setGraphicsEffect(elevation);
     connect(this, &QPushButton::clicked, this, &QuickActionsButton::openCommandCenter);
-    bindRetranslate(this, [this] { setText(tr2("Quick Actions", "إجراء سريع")); });
+    bindRetranslate(this, [this] { showLabel(); });
+    showLabel();
+}
+
+void QuickActionsButton::showLabel() {
+    const QString label = tr2("Quick Actions", "إجراء سريع");
+    setText(m_compact ? QString() : label);
+    setToolTip(m_compact ? label : QString());
+    setAccessibleName(label);
+    setStyleSheet(QStringLiteral("QPushButton { background: #0088FE; color: white; border: none; border-radius: 16px;"
+                                 " padding: %1; min-height: 56px; }"
+                                 "QPushButton:hover { background: #1A94FE; }"
+                                 "QPushButton:pressed { background: #0077E0; }")
+                      .arg(m_compact ? QStringLiteral("0") : QStringLiteral("0 20px 0 16px")));
+    if (m_compact) {
+        setFixedWidth(56);
+    } else {
+        setMinimumWidth(0);
+        setMaximumWidth(QWIDGETSIZE_MAX);
+    }
+}
+
+bool QuickActionsButton::event(QEvent* event) {
+    if (event->type() == QEvent::Show || event->type() == QEvent::ParentChange) watchWindow();
+    return QPushButton::event(event);
+}
+
+bool QuickActionsButton::eventFilter(QObject* watched, QEvent* event) {
+    // Ahead of the window's own layout, so the pages that place the button place it at its new size.
+    if (watched == m_window && event->type() == QEvent::Resize) fitToWindow();
+    return QPushButton::eventFilter(watched, event);
+}
+
+void QuickActionsButton::watchWindow() {
+    QWidget* host = window();
+    if (host == this) host = nullptr;
+    if (host != m_window) {
+        if (m_window) m_window->removeEventFilter(this);
+        m_window = host;
+        if (host) host->installEventFilter(this);
+    }
+    fitToWindow();
+}
+
+void QuickActionsButton::fitToWindow() {
+    const bool compact = m_window && m_window->width() < kCompactBelow;
+    if (compact == m_compact) return;
+    m_compact = compact;
+    showLabel();
+    // Kept in its corner: the end edge and the foot stay where they were.
+    const QSize size = sizeHint().expandedTo(minimumSize()).boundedTo(maximumSize());
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    const QRect was = geometry();
+    setGeometry(rtl ? was.left() : was.right() + 1 - size.width(), was.bottom() + 1 - size.height(), size.width(),
+                size.height());
 }
 
 void QuickActionsButton::openCommandCenter() {

@@ -67,11 +67,25 @@ class QuickActionsButton : public QPushButton {
 public:
     explicit QuickActionsButton(QWidget* parent = nullptr);
 
+    // Below this window width the button is its round icon alone (named and tipped "Quick Actions" still), so
+    // that on a narrow window it covers as little of the page under it as a plain floating button does.
+    static constexpr int kCompactBelow = 800;
+
     // The sheet of the latest press, while it is open.
     CommandCenterPanel* openPanel() const { return m_panel; }
+    bool isCompact() const { return m_compact; }
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void openCommandCenter();
+    void watchWindow();
+    void fitToWindow();
+    void showLabel();
 
     QPointer<CommandCenterPanel> m_panel;
+    QPointer<QWidget> m_window;
+    bool m_compact = false;
 };

@@ -107,13 +107,15 @@ ShellDrawer::ShellDrawer(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("ShellDrawer"));
     setAttribute(Qt::WA_StyledBackground, false);
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 12);
+    layout->setContentsMargins(0, 0, 0, 8);
     layout->setSpacing(0);
 
     auto* header = new DrawerHeader(this);
     header->setObjectName(QStringLiteral("DrawerHeader"));
     auto* headerLayout = new QVBoxLayout(header);
-    headerLayout->setContentsMargins(20, 28, 20, 18);
+    // Kept short, with the rows' padding and the footer's gaps, so that the longest menu (eleven rows) fits
+    // whole above the footer in a 720 px window instead of lying under it until scrolled.
+    headerLayout->setContentsMargins(20, 20, 20, 14);
     headerLayout->setSpacing(0);
 
     m_avatar = new DrawerAvatar(header);
@@ -132,7 +134,7 @@ ShellDrawer::ShellDrawer(QWidget* parent) : QWidget(parent) {
     auto* pencil = new PencilMark(m_avatar);
     pencil->move(40, 40);
     headerLayout->addWidget(m_avatar, 0, Qt::AlignLeading);
-    headerLayout->addSpacing(12);
+    headerLayout->addSpacing(8);
 
     m_name = new QLabel(header);
     m_name->setObjectName(QStringLiteral("DrawerName"));
@@ -159,16 +161,16 @@ ShellDrawer::ShellDrawer(QWidget* parent) : QWidget(parent) {
     scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
     m_menu = new QWidget;
     m_menuLayout = new QVBoxLayout(m_menu);
-    m_menuLayout->setContentsMargins(12, 12, 12, 12);
+    m_menuLayout->setContentsMargins(12, 8, 12, 8);
     m_menuLayout->setSpacing(2);
     scroll->setWidget(m_menu);
     layout->addWidget(scroll, 1);
 
     layout->addWidget(new Divider(Qt::Horizontal, this));
-    layout->addSpacing(12);
+    layout->addSpacing(8);
     m_language = new LanguageSwitch(this);
     layout->addWidget(m_language, 0, Qt::AlignHCenter);
-    layout->addSpacing(8);
+    layout->addSpacing(4);
 
     m_signOut = new QPushButton(this);
     m_signOut->setObjectName(QStringLiteral("DrawerSignOut"));
@@ -267,7 +269,7 @@ void ShellDrawer::rebuildMenu() {
         switch (item.kind) {
             case DrawerItem::Kind::Outreach:
                 row->setIcon(shellIcon(item.icon, 20, kWhatsApp));
-                row->setStyleSheet(QStringLiteral("QPushButton { color: #0284C7; text-align: %1; padding: 10px 12px;"
+                row->setStyleSheet(QStringLiteral("QPushButton { color: #0284C7; text-align: %1; padding: 7px 12px;"
                                                   " background: %2; border: 1px solid %3; border-radius: 10px; }")
                                        .arg(align, styleSheetRgba(withOpacity(kWhatsApp, 0.10)), styleSheetRgba(withOpacity(kWhatsApp, 0.30))));
                 connect(row, &QPushButton::clicked, this, [this, route = item.route] {
@@ -296,7 +298,7 @@ void ShellDrawer::rebuildMenu() {
                 });
                 break;
         }
-        row->setStyleSheet(QStringLiteral("QPushButton { color: %1; text-align: %2; padding: 10px 12px; border: none;"
+        row->setStyleSheet(QStringLiteral("QPushButton { color: %1; text-align: %2; padding: 7px 12px; border: none;"
                                           " background: transparent; border-radius: 10px; }"
                                           "QPushButton:hover { background: rgba(0,136,254,0.08); }")
                                .arg(appTheme().colors.onSurface.name(), align));

@@ -1,5 +1,7 @@
 #include "shell/ui/hover_card.h"
 
+#include <QApplication>
+
 #include "core/theme/app_theme.h"
 #include "shell/ui/pressable_access.h"
 
@@ -22,7 +24,7 @@ HoverCard::HoverCard(QWidget* child, std::function<void()> onTap, Options option
       m_animation(new QVariantAnimation(this)), m_pointerCheck(new QTimer(this)) {
     m_pointerCheck->setInterval(250);
     connect(m_pointerCheck, &QTimer::timeout, this, [this] {
-        if (!isVisible() || !rect().contains(mapFromGlobal(QCursor::pos()))) setHovered(false);
+        if (!isVisible() || !pointerOnBody()) setHovered(false);
     });
     setObjectName(QStringLiteral("HoverCard"));
     setAttribute(Qt::WA_Hover);
@@ -69,9 +71,29 @@ void HoverCard::setHovered(bool hovered) {
     m_animation->start();
 }
 
+bool HoverCard::pointerOnBody() const {
+    // Over the card's body itself, not over the room around it, nor over a sheet, drawer or page that now
+    // covers the card under a pointer that has not moved.
+    const QPoint global = QCursor::pos();
+    const QWidget* under = QApplication::widgetAt(global);
+    if (!under || (under != this && !isAncestorOf(under))) return false;
+    return hoverArea().contains(QPointF(mapFromGlobal(global)));
+}
+
+QRectF HoverCard::hoverArea() const {
+    // The body at rest and lifted, so that a pointer at its lower edge does not drop it and lift it again.
+    const QRectF resting = bodyRect().translated(0, kLiftPx * m_lift);
+    return resting.adjusted(0, -kLiftPx, 0, 0);
+}
+
 void HoverCard::enterEvent(QEnterEvent* event) {
-    setHovered(true);
+    setHovered(hoverArea().contains(event->position()));
     QWidget::enterEvent(event);
+}
+
+void HoverCard::mouseMoveEvent(QMouseEvent* event) {
+    setHovered(hoverArea().contains(event->position()));
+    QWidget::mouseMoveEvent(event);
 }
 
 void HoverCard::leaveEvent(QEvent* event) {

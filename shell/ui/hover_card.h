@@ -32,14 +32,17 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:
     void setHovered(bool hovered);
+    bool pointerOnBody() const;
     void applyLift();
     QRectF bodyRect() const;
+    QRectF hoverArea() const;
 
     QWidget* m_child;
     std::function<void()> m_onTap;

@@ -81,6 +81,12 @@ void placeInVisibleCorner(QWidget* floating, int margin, int lift) {
     floating->raise();
 }
 
+void leaveRoomUnderRows(QAbstractScrollArea* list, int contentHeight, int room) {
+    QScrollBar* bar = list->verticalScrollBar();
+    const int end = std::max(0, contentHeight + room - list->viewport()->height());
+    if (end > bar->maximum()) bar->setRange(bar->minimum(), end);
+}
+
 namespace {
 
 const char* const kFootRoomProperty = "trellonFootRoom";

@@ -46,5 +46,9 @@ void keepInVisibleCorner(QWidget* floating, int margin, std::function<int()> lif
 // holds a list (an item view leaves its own room under its rows). Once per area,
 // whatever the number of calls (a later call with more room adds the difference).
 void leaveFootRoom(QWidget* host, int room, const QWidget* floating = nullptr);
+// For a list that scrolls its rows itself (called from its updateGeometries, after the base class's): its rows
+// scroll on past their end by `room`, so that the last one comes up clear of a control floating at the foot,
+// while the list still reaches down to the foot (a margin under its viewport would leave an empty band there).
+void leaveRoomUnderRows(QAbstractScrollArea* list, int contentHeight, int room);
 // Places floating now as keepInVisibleCorner does (for a caller whose own layout moved it).
 void placeInVisibleCorner(QWidget* floating, int margin, int lift = 0);

@@ -11,12 +11,15 @@
 #include "platform/services/qt_connectivity_monitor.h"
 #include "platform/services/server_probe.h"
 #include "platform/plugins/file_open_dialog/qt_file_open_dialog.h"
+#include "platform/plugins/image_picker/camera_library.h"
+#include "platform/plugins/image_picker/qt_image_picker.h"
 #include "platform/services/qt_geolocation.h"
 #include "platform/plugins/local_user_verification/unavailable_user_verification.h"
 #include "platform/plugins/native_plugins.h"
 #include "platform/plugins/url_launcher/desktop_url_launcher.h"
 #include "platform/plugins/window_control/qt_window_control.h"
 #include "tests/support/fake_rest_service.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/ui/file_dialog_answer.h"
 
 #include <gtest/gtest.h>
@@ -180,6 +183,29 @@ TEST(FileOpenDialogPlugin, GivesTheChosenFileOrNoneWhenCancelled) {
     EXPECT_EQ(QCoro::waitFor(dialogs.openFile(request)), std::optional<QString>(picture));
     answerNextFileDialog(std::nullopt);
     EXPECT_EQ(QCoro::waitFor(dialogs.openFile(request)), std::nullopt);
+}
+
+// The test program has no camera library beside it, as a bundle that lost it: a picture asked of the camera
+// comes from the file dialog, and the log says once why the camera never shows.
+TEST(ImagePickerPlugin, ACameraLibraryThatCannotOpenIsLoggedOnceAndTheFileDialogServes) {
+    class ChosenFile : public FileOpenDialog {
+      public:
+        QCoro::Task<std::optional<QString>> openFile(FileOpenRequest) override {
+            ++asked;
+            co_return QStringLiteral("/pictures/stamp.png");
+        }
+        int asked = 0;
+    };
+    LogCapture log;
+    auto dialog = std::make_shared<ChosenFile>();
+    QtImagePicker picker([dialog] { return dialog; });
+    EXPECT_FALSE(QtImagePicker::hasCamera());
+    EXPECT_EQ(QCoro::waitFor(picker.pickImage(ImageSource::camera, {})), std::optional<QString>("/pictures/stamp.png"));
+    EXPECT_EQ(QCoro::waitFor(picker.pickImage(ImageSource::camera, {})), std::optional<QString>("/pictures/stamp.png"));
+    EXPECT_EQ(dialog->asked, 2);
+    const QStringList told = log.lines().filter(QStringLiteral("The camera library could not be opened: "));
+    ASSERT_EQ(told.size(), 1) << log.lines().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(told.front().contains(QLatin1String(kCameraLibraryFile))) << told.front().toStdString();
 }
 
 TEST(ConnectivityPlugin, MapsTheNetworkStateToConnectionKinds) {

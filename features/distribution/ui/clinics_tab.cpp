@@ -50,7 +50,7 @@ private:
 
 }  // namespace
 
-QString ClinicsTab::progressText(double progress) { return groupedAmountText(progress) + QStringLiteral("%"); }
+QString ClinicsTab::progressText(double progress) { return wholeNumberText(progress) + QStringLiteral("%"); }
 
 double ClinicsTab::progressFill(double progress) { return std::clamp(progress / 100.0, 0.0, 1.0); }
 

@@ -28,7 +28,7 @@ public:
 
     StaggeredList* list() const { return m_list; }
     ToggleSwitch* switchOf(const QString& id) const { return m_switches.value(id); }
-    // "130%", "46%": rounded and grouped as an amount, so any value reads whole ("1,250%"); NaN reads "0%".
+    // "130%", "46%", "1250%": rounded to the whole number, without grouping; NaN reads "0%".
     static QString progressText(double progress);
     // The bar's fill, held between 0 and 1.
     static double progressFill(double progress);

@@ -151,6 +151,9 @@ void EarningsTab::retranslate() {
     m_cards[2].title->setText(tr2("POS Cashier Comm", "عمولة الصناديق"));
     m_cards[3].title->setText(tr2("Available Balance", "رصيد السحب المتاح"));
     m_cards[3].rate->setText(tr2("Tap to withdraw", "انقر لطلب سحب الأرباح"));
+    // A Latin amount would otherwise stand at the left in Arabic, away from its title and under Quick Actions.
+    for (CommissionCard& card : m_cards)
+        card.amount->setAlignment(Qt::AlignAbsolute | Qt::AlignVCenter | (isArabic() ? Qt::AlignRight : Qt::AlignLeft));
     m_networkTitle->setText(tr2("My Onboarded Network", "إدارة شبكة المستشفيات"));
     m_networkLine->setText(tr2("Proxy access to all deployed hospitals & clinics.",
                                "الوصول بنظام التحكّم الكامل للعيادات وتأسيس الفروع."));

@@ -69,7 +69,7 @@ WithdrawalDialog::WithdrawalDialog(QWidget* anchor, double availableBalance, Sub
 
 void WithdrawalDialog::retranslate() {
     setTitle(isArabic() ? m_texts.titleArabic : m_texts.titleEnglish);
-    const QString balance = groupedAmountText(m_balance).remove(QLatin1Char(','));
+    const QString balance = wholeNumberText(m_balance);
     m_balanceLine->setText(isArabic() ? QStringLiteral("الرصيد المتاح: ") + ltr(balance) + QStringLiteral(" ريال")
                                       : QStringLiteral("Available balance: ") + balance + QStringLiteral(" YER"));
     m_cancel->setText(tr2("Cancel", "إلغاء"));

@@ -16,10 +16,11 @@
 
 namespace {
 
-// The space around the avatar and the texts: 24 at the sides and below, 12 above.
+// The space around the avatar and the texts: 24 at the sides, 12 above and below (with the body's tight gaps,
+// the first view of a 720 px window keeps room for the visit button under the stage card).
 constexpr int kSide = 24;
 constexpr int kTop = 12;
-constexpr int kBottom = 24;
+constexpr int kBottom = 12;
 
 }  // namespace
 
@@ -34,7 +35,7 @@ LeadDetailHeader::LeadDetailHeader(QWidget* parent) : QWidget(parent) {
     m_body->setGraphicsEffect(m_fade);
     auto* layout = new QVBoxLayout(m_body);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(8);
+    layout->setSpacing(4);
     m_avatar = new QLabel(m_body);
     m_avatar->setFixedSize(72, 72);
     m_avatar->setAlignment(Qt::AlignCenter);
@@ -81,6 +82,11 @@ int LeadDetailHeader::heightForWidth(int width) const {
 QSize LeadDetailHeader::sizeHint() const {
     const int width = this->width() > 0 ? this->width() : 400;
     return {width, heightForWidth(width)};
+}
+
+QSize LeadDetailHeader::minimumSizeHint() const {
+    const int least = 2 * kSide + m_avatar->width();
+    return {least, heightForWidth(std::max(least, width()))};
 }
 
 void LeadDetailHeader::setCollapse(int offset) {

@@ -17,6 +17,7 @@
 #include "shell/ui/accessible_name.h"
 #include "shell/ui/elided_label.h"
 #include "shell/ui/icons.h"
+#include "shell/ui/refresh_action.h"
 #include "shell/ui/staggered_list.h"
 #include "shell/ui/state_messages.h"
 #include "shell/ui/value_ring.h"
@@ -106,8 +107,13 @@ void LeadDetailScreen::buildErrorPage() {
     m_errorTitle = new QLabel;
     m_errorTitle->setFont(appFont(20, 700));
     m_errorTitle->setStyleSheet(QStringLiteral("color: white;"));
+    // The list the lead is looked up in loads again from here (F5 too) after its load failed.
+    m_errorRefresh = topBarButton(bar, kitIcon(KitIcon::refresh, Qt::white));
+    m_errorRefresh->setObjectName(QStringLiteral("LeadErrorRefresh"));
+    bindRefreshButton(m_errorRefresh, this, [this] { return reloadLeads(); });
     row->addWidget(m_errorBack);
     row->addWidget(m_errorTitle, 1);
+    row->addWidget(m_errorRefresh);
     column->addWidget(bar);
     m_errorText = new QLabel;
     m_errorText->setObjectName(QStringLiteral("LeadErrorText"));
@@ -204,6 +210,12 @@ QLabel* LeadDetailScreen::sectionTitle() {
     return title;
 }
 
+QCoro::Task<void> LeadDetailScreen::reloadLeads() {
+    // A reload empties the list until its reply: on a lead's page it would put the error page in its place.
+    if (m_lead) co_return;
+    co_await m_workspace->loadLeads();
+}
+
 void LeadDetailScreen::render(const MarketingWorkspaceState& state) {
     if (m_deleting.isBusy() && !m_lead) return;
     if (std::optional<Lead> found = findLead(state, m_id)) {
@@ -216,6 +228,8 @@ void LeadDetailScreen::render(const MarketingWorkspaceState& state) {
     m_leadsFailed = state.leadsFailed;
     retranslateErrorText();
     m_pages->setCurrentWidget(m_lead ? m_leadPage : m_errorPage);
+    // The wheel pulled past the top refreshes only while the error page shows.
+    m_errorRefresh->setEnabled(!m_lead);
 }
 
 void LeadDetailScreen::showLead(const Lead& lead) {

@@ -5,6 +5,7 @@
 #include "shell/ui/page.h"
 
 #include <QColor>
+#include <QCoro/QCoroTask>
 #include <QString>
 
 #include <memory>
@@ -77,6 +78,7 @@ class LeadDetailScreen : public Page {
     MonthGoalsGrid* goalsGrid() const { return m_goals; }
     QLabel* goalsTotal() const { return m_total; }
     QLabel* errorText() const { return m_errorText; }
+    QToolButton* errorRefreshButton() const { return m_errorRefresh; }
     QWidget* timeline() const { return m_timeline; }
 
   protected:
@@ -87,6 +89,7 @@ class LeadDetailScreen : public Page {
     void buildErrorPage();
     void buildLeadPage();
     void render(const MarketingWorkspaceState& state);
+    QCoro::Task<void> reloadLeads();
     void showLead(const Lead& lead);
     QWidget* buildContactRow();
     QWidget* buildContactAction(const QString& key, const QString& icon, const QColor& color);
@@ -114,6 +117,7 @@ class LeadDetailScreen : public Page {
     bool m_leadsFailed = false;
     std::optional<QString> m_loadFailure;
     QToolButton* m_errorBack = nullptr;
+    QToolButton* m_errorRefresh = nullptr;
     QWidget* m_leadPage = nullptr;
     QWidget* m_topBar = nullptr;
     ElidedLabel* m_barTitle = nullptr;

@@ -51,7 +51,8 @@ QPushButton* filledButton(const QString& icon, const QColor& color) {
 QWidget* LeadDetailScreen::buildContactRow() {
     auto* row = new QWidget;
     auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(8, 20, 8, 8);
+    // Tight enough that the first view of a 720 px window ends below the visit button, not through it.
+    layout->setContentsMargins(8, 4, 8, 0);
     for (const ContactLook& look : kContacts)
         layout->addWidget(buildContactAction(QString::fromLatin1(look.key), QString::fromLatin1(look.icon), look.color), 1);
     return row;
@@ -103,9 +104,9 @@ QWidget* LeadDetailScreen::buildStageCard() {
     m_stageFrame->setObjectName(QStringLiteral("StageFrame"));
     m_stageFrame->setAttribute(Qt::WA_StyledBackground);
     auto* row = new QHBoxLayout(m_stageFrame);
-    row->setContentsMargins(18, 16, 18, 16);
+    row->setContentsMargins(18, 10, 18, 10);
     auto* column = new QVBoxLayout;
-    column->setSpacing(6);
+    column->setSpacing(2);
     m_stageHeading = new QLabel;
     m_stageHeading->setStyleSheet(QStringLiteral("color: #757575;"));
     m_stageText = new QLabel;
@@ -121,8 +122,12 @@ QWidget* LeadDetailScreen::buildStageCard() {
     m_stageHint->setStyleSheet(QStringLiteral("color: #9E9E9E;"));
     column->addWidget(m_stageHeading);
     column->addWidget(m_stageText);
-    column->addWidget(m_classChip, 0, Qt::AlignLeading);
-    column->addWidget(m_stageHint);
+    // The chip and the hint share a line.
+    auto* chipLine = new QHBoxLayout;
+    chipLine->setSpacing(12);
+    chipLine->addWidget(m_classChip, 0, Qt::AlignVCenter);
+    chipLine->addWidget(m_stageHint, 1, Qt::AlignVCenter);
+    column->addLayout(chipLine);
     row->addLayout(column, 1);
     // The score as a whole number inside a ring filled to score / 100.
     m_ring = new ValueRing(64, 6);
@@ -134,7 +139,7 @@ QWidget* LeadDetailScreen::buildStageCard() {
     m_scoreText->setFont(appFont(16, 800));
     ringLayout->addWidget(m_scoreText);
     row->addWidget(m_ring, 0, Qt::AlignVCenter);
-    auto* card = new HoverCard(m_stageFrame, [this] { openStageSheet(); }, HoverCard::Options{.margin = QMargins(16, 8, 16, 8)});
+    auto* card = new HoverCard(m_stageFrame, [this] { openStageSheet(); }, HoverCard::Options{.margin = QMargins(16, 4, 16, 4)});
     card->setObjectName(QStringLiteral("StageCard"));
     m_stageCard = card;
     return card;
@@ -145,7 +150,7 @@ QWidget* LeadDetailScreen::buildButtonRow() {
     // The row keeps the buttons' height whatever the list it rises in gives it.
     row->setMinimumHeight(66);
     auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(16, 8, 16, 8);
+    layout->setContentsMargins(16, 4, 16, 8);
     layout->setSpacing(12);
     m_logVisit = filledButton(QStringLiteral("add_location"), appTheme().colors.primary);
     m_logVisit->setObjectName(QStringLiteral("LogFieldVisit"));
@@ -199,6 +204,8 @@ void LeadDetailScreen::retranslateErrorText() {
 
 void LeadDetailScreen::retranslate() {
     m_errorTitle->setText(tr2("Error", "خطأ"));
+    m_errorRefresh->setToolTip(tr2("Refresh (F5)", "تحديث (F5)"));
+    m_errorRefresh->setAccessibleName(tr2("Refresh", "تحديث"));
     retranslateErrorText();
     for (const auto& [key, label] : m_contactLabels) {
         for (const ContactLook& look : kContacts)
@@ -210,6 +217,11 @@ void LeadDetailScreen::retranslate() {
             if (key == QLatin1String(look.key)) button->setAccessibleName(tr2(look.english, look.arabic));
     }
     m_stageHeading->setText(tr2("Current Pipeline Stage", "مرحلة المسار الحالية"));
+    // The stage key and the hint are Latin: a plain label would stand them at the left in Arabic, away from the
+    // heading above them.
+    const Qt::Alignment start = Qt::AlignAbsolute | Qt::AlignVCenter | (isArabic() ? Qt::AlignRight : Qt::AlignLeft);
+    m_stageText->setAlignment(start);
+    m_stageHint->setAlignment(start);
     m_classChip->setText(tr2("Priority Class", "فئة الأولوية") + QLatin1Char(' ') +
                          (m_lead ? m_lead->classification : QString()));
     m_logVisit->setText(tr2("Log Field Visit", "تسجيل زيارة ميدانية"));

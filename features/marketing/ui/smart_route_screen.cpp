@@ -76,7 +76,14 @@ SmartRouteScreen::SmartRouteScreen(std::shared_ptr<MarketingWorkspaceController>
     QVBoxLayout* outer = frame.outer;
     m_bar = frame.bar;
     m_bar->addAction(ShellDrawer::menuButton(this, Qt::white));
-    auto* body = new QBoxLayout(QBoxLayout::TopToBottom);
+    m_pageScroll = new QScrollArea(this);
+    m_pageScroll->setObjectName(QStringLiteral("RoutePageScroll"));
+    m_pageScroll->setFrameShape(QFrame::NoFrame);
+    m_pageScroll->setWidgetResizable(true);
+    m_pageScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_pageScroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    auto* bodyWidget = new QWidget;
+    auto* body = new QBoxLayout(QBoxLayout::TopToBottom, bodyWidget);
     m_body = body;
     body->setContentsMargins(16, 12, 16, 0);
     body->setSpacing(12);
@@ -89,7 +96,10 @@ SmartRouteScreen::SmartRouteScreen(std::shared_ptr<MarketingWorkspaceController>
     m_filterScroll->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     body->addWidget(m_filterScroll);
     body->addWidget(buildResults(), 1);
-    outer->addLayout(body, 1);
+    m_pageScroll->setWidget(bodyWidget);
+    // The filters' height changes with their texts and the geography's rows: the narrow layout follows it.
+    m_filterScroll->widget()->installEventFilter(this);
+    outer->addWidget(m_pageScroll, 1);
     // The route's page offers the Quick Actions, floating at the foot of the window.
     keepInVisibleCorner(new QuickActionsButton(this), 16);
 
@@ -265,13 +275,38 @@ void SmartRouteScreen::resizeEvent(QResizeEvent* event) {
     Page::resizeEvent(event);
     // A wide window puts the filters in a column of their own beside the route, whole where the height allows;
     // a narrow one stacks them above it, in at most half the height, where they scroll on their own.
+    fitLayout();
+}
+
+bool SmartRouteScreen::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_filterScroll->widget() && event->type() == QEvent::LayoutRequest)
+        QTimer::singleShot(0, this, [this] { fitLayout(); });
+    return Page::eventFilter(watched, event);
+}
+
+void SmartRouteScreen::fitLayout() {
+    // A wide window puts the filters in a column of their own beside the route, each scrolling on its own; a
+    // narrow one stacks them whole above the route, and the page scrolls as one: no part of the filters lies
+    // cut under the route's band.
     const bool wide = width() >= kSideBySideWidth;
     m_body->setDirection(wide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
-    m_filterScroll->setSizePolicy(QSizePolicy::Preferred, wide ? QSizePolicy::Preferred : QSizePolicy::Maximum);
+    m_pageScroll->setVerticalScrollBarPolicy(wide ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    m_filterScroll->setSizePolicy(QSizePolicy::Preferred, wide ? QSizePolicy::Preferred : QSizePolicy::Fixed);
     m_filterScroll->setMinimumWidth(wide ? kFilterColumnWidth : 0);
     m_filterScroll->setMaximumWidth(wide ? kFilterColumnWidth : QWIDGETSIZE_MAX);
+    m_filterScroll->setVerticalScrollBarPolicy(wide ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     const int natural = m_filterScroll->widget()->sizeHint().height() + 2;
-    m_filterScroll->setMaximumHeight(wide ? QWIDGETSIZE_MAX : std::min(natural, std::max(220, height() / 2)));
+    m_filterScroll->setMinimumHeight(wide ? 0 : natural);
+    m_filterScroll->setMaximumHeight(wide ? QWIDGETSIZE_MAX : natural);
+    // Narrow, the stops take the height of all their rows; the page's scroll brings each into view.
+    const int rows = m_model->rowCount();
+    const int rowHeight = rows > 0 ? m_list->sizeHintForRow(0) : 0;
+    if (wide || rows == 0) {
+        m_list->setMinimumHeight(0);
+        m_list->setMaximumHeight(QWIDGETSIZE_MAX);
+    } else {
+        m_list->setFixedHeight(rows * rowHeight + 2 * m_list->frameWidth());
+    }
 }
 
 void SmartRouteScreen::retranslate() {
@@ -325,6 +360,7 @@ void SmartRouteScreen::render(const MarketingWorkspaceState* previous, const Mar
                     [](const Lead& a, const Lead& b) { return a.id == b.id && a.gpsCoordinates == b.gpsCoordinates; }) ||
         m_model->rowCount() != state.routeStops.size()) {
         m_model->setStops(state.routeStops);
+        fitLayout();
         m_count->setText(ltr(QString::number(m_model->rowCount())) + QLatin1Char(' ') +
                          tr2("Waypoints", "نقاط التوقف"));
     }

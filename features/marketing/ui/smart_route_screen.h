@@ -52,15 +52,19 @@ public:
     QPushButton* sequenceButton() const { return m_sequence; }
     QPushButton* launchButton() const { return m_launch; }
     QListView* stopList() const { return m_list; }
+    QScrollArea* filterScroll() const { return m_filterScroll; }
+    QScrollArea* pageScroll() const { return m_pageScroll; }
     RouteStopModel* stopModel() const { return m_model; }
     RouteStopDelegate* stopDelegate() const { return m_delegate; }
     QLabel* stopCount() const { return m_count; }
 
 protected:
     void retranslate() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void fitLayout();
     QWidget* buildFilterCard();
     QWidget* buildResults();
     void render(const MarketingWorkspaceState* previous, const MarketingWorkspaceState& state);
@@ -75,6 +79,8 @@ private:
 
     PrimaryAppBar* m_bar = nullptr;
     QScrollArea* m_filterScroll = nullptr;
+    // The whole body scrolls as one in the narrow layout: the filters whole, then the band and every stop.
+    QScrollArea* m_pageScroll = nullptr;
     QBoxLayout* m_body = nullptr;
     static constexpr int kSideBySideWidth = 960;
     static constexpr int kFilterColumnWidth = 400;

@@ -2,6 +2,7 @@
 
 #include "features/supervision/ui/team_activity_list_model.h"
 #include "shell/ui/card_buttons.h"
+#include "shell/ui/visible_area.h"
 
 #include <QMouseEvent>
 #include <QResizeEvent>
@@ -21,8 +22,6 @@ TeamActivityListView::TeamActivityListView(TeamActivityListModel* model, QWidget
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
-    // The last card scrolls up clear of the page's floating Quick Actions.
-    setViewportMargins(0, 0, 0, kFootRoomPx);
     setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
     viewport()->setAutoFillBackground(false);
     verticalScrollBar()->setSingleStep(24);
@@ -136,4 +135,10 @@ void TeamActivityListView::resizeEvent(QResizeEvent* event) {
 void TeamActivityListView::showEvent(QShowEvent* event) {
     QListView::showEvent(event);
     checkNearEnd();
+}
+
+void TeamActivityListView::updateGeometries() {
+    QListView::updateGeometries();
+    // The last card scrolls up clear of the page's floating Quick Actions.
+    leaveRoomUnderRows(this, contentsSize().height(), kFootRoomPx);
 }

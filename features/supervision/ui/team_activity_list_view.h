@@ -41,6 +41,7 @@ class TeamActivityListView : public QListView {
     void mouseMoveEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void updateGeometries() override;
 
   private:
     void press(int row, ActivityCardDelegate::Button button);

@@ -45,11 +45,25 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
+
+// The menus share the row's width 3 : 2 : 2, but none is narrower than its chosen text: the Arabic
+// "الحالة (الكل)" would otherwise lose its closing bracket in a narrow window.
+void keepShownTextWhole(QComboBox* menu) {
+    QStyleOptionComboBox option;
+    option.initFrom(menu);
+    option.currentText = menu->currentText();
+    const QFontMetrics metrics = menu->fontMetrics();
+    const QSize text(metrics.horizontalAdvance(menu->currentText()), metrics.height());
+    menu->setMinimumWidth(
+        std::max(60, menu->style()->sizeFromContents(QStyle::CT_ComboBox, &option, text, menu).width()));
+}
 
 enum OutreachBody { outreachSkeletonBody = 0, outreachEmptyBody = 1, outreachListBody = 2 };
 
@@ -81,9 +95,16 @@ class OutreachListView : public QListView {
     using QListView::QListView;
     void setBottomSpace(int space) {
         m_bottom = space;
-        setViewportMargins(0, outreachListSpace - 6, 0, space - 6);
+        setViewportMargins(0, outreachListSpace - 6, 0, 0);
+        updateGeometries();
     }
     int bottomSpace() const { return m_bottom; }
+
+  protected:
+    void updateGeometries() override {
+        QListView::updateGeometries();
+        leaveRoomUnderRows(this, contentsSize().height(), m_bottom - 6);
+    }
 
   private:
     int m_bottom = outreachListSpace;
@@ -255,6 +276,7 @@ QWidget* UsersOutreachCenterScreen::buildFilterPanel() {
         menu->setMinimumWidth(60);
         menu->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         menu->setMinimumContentsLength(4);
+        connect(menu, &QComboBox::currentTextChanged, menu, [menu] { keepShownTextWhole(menu); });
         connect(menu, &QComboBox::activated, this, [this] {
             render(m_controller->state());
             applyFilters();
@@ -271,6 +293,7 @@ void UsersOutreachCenterScreen::fillMenus() {
     fillOutreachMenu(m_role, outreachRoleOptions(), outreachMenuValue(m_role, QString()));
     fillOutreachMenu(m_timeframe, outreachTimeframeOptions(), outreachMenuValue(m_timeframe, QStringLiteral("all")));
     fillOutreachMenu(m_status, accountStatusOptions(), outreachMenuValue(m_status, QString()));
+    for (QComboBox* menu : {m_role, m_timeframe, m_status}) keepShownTextWhole(menu);
 }
 
 void UsersOutreachCenterScreen::retranslate() {

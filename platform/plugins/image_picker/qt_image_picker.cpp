@@ -1,16 +1,21 @@
 #include "platform/plugins/image_picker/qt_image_picker.h"
 
+#include "core/logging/logging.h"
 #include "core/platform/side_library.h"
 #include "platform/plugins/image_picker/camera_library.h"
 
 namespace {
 
 // The camera library beside the library this code is linked into, opened once; none when it is missing, and the
-// picker then behaves as on a system without a camera.
+// picker then behaves as on a system without a camera. The log says why, once, so that a camera that never
+// shows is not taken for a machine without one.
 const CameraLibrary* cameraLibrary() {
     static const CameraLibrary* const opened = []() -> const CameraLibrary* {
-        return sideLibraryTable<CameraLibrary>(reinterpret_cast<const void*>(&cameraLibrary), kCameraLibraryFile,
-                                               kCameraLibraryEntry);
+        QString failure;
+        const CameraLibrary* camera = sideLibraryTable<CameraLibrary>(
+            reinterpret_cast<const void*>(&cameraLibrary), kCameraLibraryFile, kCameraLibraryEntry, &failure);
+        if (!camera) logWarning(QStringLiteral("The camera library could not be opened: ") + failure);
+        return camera;
     }();
     return opened;
 }

@@ -64,35 +64,41 @@ class CreationRecorder : public Win32Window {
     }
 };
 
+// A box small enough for any screen at any of the rows' DPI: each row's figures are checked whatever this
+// machine's screen is.
 TEST_F(RunnerWindowTest, ScalesOriginAndSizeByTheMonitorDpi) {
     struct Case {
         unsigned dpi;
         RECT expected;
     };
-    // The scaled box is then kept inside the monitor's work area, as large as this machine's screen may be.
+    for (const Case& c : {Case{96, {10, 10, 10 + 200, 10 + 100}}, Case{120, {12, 12, 12 + 250, 12 + 125}},
+                          Case{144, {15, 15, 15 + 300, 15 + 150}}}) {
+        kestrelStandinSetDpi(c.dpi);
+        CreationRecorder window;
+        ASSERT_TRUE(window.createWindow(L"scaled", {10, 10}, {200, 100}));
+        EXPECT_EQ(window.created.left, c.expected.left) << c.dpi;
+        EXPECT_EQ(window.created.top, c.expected.top) << c.dpi;
+        EXPECT_EQ(window.created.right, c.expected.right) << c.dpi;
+        EXPECT_EQ(window.created.bottom, c.expected.bottom) << c.dpi;
+        EXPECT_FALSE(IsWindowVisible(window.windowHandle())) << "a new window starts hidden";
+    }
+}
+
+// A box larger than any screen, scaled or not, comes out as the monitor's work area itself: its edges and its
+// Close button on the screen.
+TEST_F(RunnerWindowTest, ABoxLargerThanTheScreenIsTheWorkArea) {
     MONITORINFO info{};
     info.cbSize = sizeof(info);
     ASSERT_TRUE(GetMonitorInfoW(MonitorFromPoint(POINT{10, 10}, MONITOR_DEFAULTTONEAREST), &info));
     const RECT work = info.rcWork;
-    for (const Case& c : {Case{96, {10, 10, 10 + 1280, 10 + 720}}, Case{120, {12, 12, 12 + 1600, 12 + 900}},
-                          Case{144, {15, 15, 15 + 1920, 15 + 1080}}}) {
-        kestrelStandinSetDpi(c.dpi);
+    for (unsigned dpi : {96u, 144u}) {
+        kestrelStandinSetDpi(dpi);
         CreationRecorder window;
-        ASSERT_TRUE(window.createWindow(L"scaled", {10, 10}, {1280, 720}));
-        const LONG width = std::min(c.expected.right - c.expected.left, work.right - work.left);
-        const LONG height = std::min(c.expected.bottom - c.expected.top, work.bottom - work.top);
-        EXPECT_EQ(window.created.right - window.created.left, width) << c.dpi;
-        EXPECT_EQ(window.created.bottom - window.created.top, height) << c.dpi;
-        EXPECT_GE(window.created.left, work.left) << c.dpi;
-        EXPECT_GE(window.created.top, work.top) << c.dpi;
-        EXPECT_LE(window.created.right, work.right) << c.dpi << ": the window leaves the work area";
-        EXPECT_LE(window.created.bottom, work.bottom) << c.dpi;
-        if (width == c.expected.right - c.expected.left && height == c.expected.bottom - c.expected.top &&
-            c.expected.right <= work.right && c.expected.bottom <= work.bottom) {
-            EXPECT_EQ(window.created.left, c.expected.left) << c.dpi << ": moved though it fits";
-            EXPECT_EQ(window.created.top, c.expected.top) << c.dpi;
-        }
-        EXPECT_FALSE(IsWindowVisible(window.windowHandle())) << "a new window starts hidden";
+        ASSERT_TRUE(window.createWindow(L"huge", {10, 10}, {40000, 30000}));
+        EXPECT_EQ(window.created.left, work.left) << dpi;
+        EXPECT_EQ(window.created.top, work.top) << dpi;
+        EXPECT_EQ(window.created.right, work.right) << dpi;
+        EXPECT_EQ(window.created.bottom, work.bottom) << dpi;
     }
 }
 

@@ -376,6 +376,20 @@ TEST(VisibleWindow, ALiftedCardComesDownOnceThePointerIsElsewhereWithoutALeave) 
     EXPECT_TRUE(QTest::qWaitFor([&] { return card->lift() == 0.0; }, 2000));
 }
 
+// A sheet, drawer or page that comes over the card under the still pointer takes the hover from it.
+TEST(VisibleWindow, ALiftedCardComesDownOnceSomethingCoversItUnderTheStillPointer) {
+    QWidget window;
+    HoverCard* card = hoveredCard(window, QRect(20, 20, 200, 100), QPoint(50, 50));
+    ASSERT_TRUE(card && card->isHovered());
+    auto* cover = new QWidget(&window);
+    cover->setGeometry(window.rect());
+    cover->setAutoFillBackground(true);
+    cover->show();
+    cover->raise();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !card->isHovered(); }, 2000)) << "the covered card stays lifted";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return card->lift() == 0.0; }, 2000));
+}
+
 // The lifted card's shadow (10 down, blur 20) is wider than the room the card leaves around itself: it fades out
 // inside the card's own rect, never cut off at its edge in a hard band over the page.
 TEST(VisibleWindow, ALiftedCardsShadowFadesOutInsideTheCard) {

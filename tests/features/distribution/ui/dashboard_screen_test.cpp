@@ -156,9 +156,11 @@ TEST(DistributionForms, AmountsCutsAndCredentialTexts) {
     EXPECT_EQ(CredentialsDialog::shareMessage({"", "r", "u1", "p1"}),
               QStringLiteral("مرحباً ، تم إعداد حسابك في منصة فانتورا بنجاح.\n\nالمستخدم: u1\nالمرور: p1\n\n"
                              "يرجى تسجيل الدخول والبدء بالعمليات."));
+    // The milestone is the whole number without grouping, as a user reads a percentage.
     EXPECT_EQ(ClinicsTab::progressText(45.6), "46%");
+    EXPECT_EQ(ClinicsTab::progressText(1250.4), "1250%");
     EXPECT_EQ(ClinicsTab::progressText(std::numeric_limits<double>::quiet_NaN()), "0%");
-    EXPECT_EQ(ClinicsTab::progressText(1e21), "1,000,000,000,000,000,000,000%") << "whole, never a wrapped integer";
+    EXPECT_EQ(ClinicsTab::progressText(1e21), "1000000000000000000000%") << "whole, never a wrapped integer";
     EXPECT_DOUBLE_EQ(ClinicsTab::progressFill(130), 1.0);
 }
 

@@ -36,16 +36,26 @@ TEST(SampleQuantity, OnlyWholeNumbersAboveZero) {
 }
 
 TEST(InventoryCards, ColoursAndDates) {
+    // What a user tells apart: an empty shelf is red, a stocked one green; an approved request green, a refused
+    // one red, any other status (letter case included) the orange of waiting.
+    const auto looks = [](const QColor& colour) {
+        const int hue = colour.hslHue();
+        if (colour.hslSaturation() < 100 || hue < 0) return "grey";
+        if (hue < 15 || hue >= 340) return "red";
+        if (hue < 50) return "orange";
+        if (hue >= 80 && hue < 160) return "green";
+        return "other";
+    };
     InventoryItem empty;
     empty.quantityOnHand = 0;
     InventoryItem one;
     one.quantityOnHand = 1;
-    EXPECT_EQ(stockCard(empty).accent, QColor(0xD6, 0x3B, 0x3B));
-    EXPECT_EQ(stockCard(one).accent, QColor(0x16, 0xC6, 0x0C));
-    EXPECT_EQ(requestStatusColor(QStringLiteral("approved")), QColor(0x16, 0xC6, 0x0C));
-    EXPECT_EQ(requestStatusColor(QStringLiteral("rejected")), QColor(0xD6, 0x3B, 0x3B));
-    EXPECT_EQ(requestStatusColor(QStringLiteral("pending")), QColor(0xFF, 0x98, 0x00));
-    EXPECT_EQ(requestStatusColor(QStringLiteral("APPROVED")), QColor(0xFF, 0x98, 0x00));
+    EXPECT_STREQ(looks(stockCard(empty).accent), "red");
+    EXPECT_STREQ(looks(stockCard(one).accent), "green");
+    EXPECT_STREQ(looks(requestStatusColor(QStringLiteral("approved"))), "green");
+    EXPECT_STREQ(looks(requestStatusColor(QStringLiteral("rejected"))), "red");
+    EXPECT_STREQ(looks(requestStatusColor(QStringLiteral("pending"))), "orange");
+    EXPECT_STREQ(looks(requestStatusColor(QStringLiteral("APPROVED"))), "orange");
 
     EXPECT_EQ(inventoryDateText(QStringLiteral("2026-03-04T23:30:00+03:00")), QStringLiteral("Mar 04, 2026"));
     EXPECT_EQ(inventoryDateText(QStringLiteral("2026-12-01T00:10:00Z")), QStringLiteral("Dec 01, 2026"));

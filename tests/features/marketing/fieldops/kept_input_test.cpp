@@ -28,10 +28,11 @@ class KeptInputTest : public FieldOpsTest {
 TEST_F(KeptInputTest, AVisitReportLeftDuringItsPositionReadIsQueuedOnceWithEverything) {
     struct Case {
         const char* name;
-        // The page goes while the position is read (a sign-out, a replaced stack) rather than staying.
-        bool pageGoes;
+        // The page is closed while the position is read (the user went to another bar entry, which replaces
+        // the stack) rather than staying.
+        bool pageCloses;
     };
-    for (const Case c : {Case{"page stays", false}, Case{"page goes anyway", true}}) {
+    for (const Case c : {Case{"page stays", false}, Case{"page closed by a replaced stack", true}}) {
         SCOPED_TRACE(c.name);
         store->box(SyncService::queueBoxName())->clear();
         auto screen = std::make_unique<VisitReportScreen>(QStringLiteral("42"), QStringLiteral("Clinic"), controller);
@@ -51,7 +52,7 @@ TEST_F(KeptInputTest, AVisitReportLeftDuringItsPositionReadIsQueuedOnceWithEvery
         screen->submit();
         EXPECT_FALSE(LeaveGuard::pageMayLeave(screen.get())) << "Back is held while the position is read";
         EXPECT_FALSE(pad->isEnabled()) << "a stroke drawn now would not travel with the report";
-        if (c.pageGoes) screen.reset();
+        if (c.pageCloses) screen.reset();
         EXPECT_TRUE(QFile::exists(photo)) << "the photo stays until the queue holds its copy";
         geolocation->answer();
         ASSERT_TRUE(waitFor([&] { return !queued().empty() && !state().isLoading; }));

@@ -122,6 +122,16 @@ TEST_F(LeadDetailTest, ALeadMissingFromAFailedLoadShowsTheFailureNotTheEmptyText
     EXPECT_TRUE(later->showsErrorPage());
     EXPECT_NE(later->errorText()->text(), empty);
     EXPECT_FALSE(later->errorText()->text().isEmpty());
+
+    // The page has the refresh its failure text offers: F5 loads the list again and the lead shows.
+    open.reset();
+    servePage({richLead("42", "demo")});
+    later->activateWindow();
+    later->setFocus();
+    QTest::keyClick(later.get(), Qt::Key_F5);
+    ASSERT_TRUE(waitFor([&] { return !later->showsErrorPage(); }));
+    EXPECT_EQ(later->stageText()->text(), QStringLiteral("DEMO"));
+    EXPECT_EQ(later->errorRefreshButton()->accessibleName(), QStringLiteral("Refresh"));
 }
 
 TEST_F(LeadDetailTest, HeaderColourDeleteAndDeployFollowTheStageTheFlagAndTheRole) {

@@ -467,12 +467,13 @@ TEST_F(LeadFormTest, SignOutDuringAHeldSaveLandsOnLoginAndTheOutcomeShowsNowhere
         EXPECT_EQ(router.locations(), QStringList({"/login"}));
         EXPECT_FALSE(authEntry()->state().isAuthenticated);
 
+        // From here on the reply comes to a signed-out window: nothing of it may show or move the user.
+        SnackBarRecorder shown(router.view());
         gate->open();
         ASSERT_TRUE(waitFor([&] { return !controller->state().isLoading; }));
         settle();
         EXPECT_EQ(service->requestsTo("POST", "marketing/leads/").size(), 1u);
-        SnackBar* bar = SnackBar::current(router.view());
-        EXPECT_TRUE(!bar || !bar->text().contains(QStringLiteral("Created"))) << bar->text().toStdString();
-        EXPECT_EQ(authEntry()->state().role, QStringLiteral("Unknown"));
+        EXPECT_TRUE(shown.shown().empty()) << "shown after the sign-out: " << shown.texts().join(" | ").toStdString();
+        EXPECT_EQ(router.locations(), QStringList({"/login"})) << "the late reply took the user off the login page";
     }
 }

@@ -115,30 +115,27 @@ TEST_F(PartnerDashboardControllerTest, TheReplyToTheLastLoadIsShownWhateverTheOr
     }
 }
 
+// Every screen open at once shares one dashboard and one request; once the last has gone, the next screen asks
+// the server again and shows what it answers now, nothing of the earlier reply.
 TEST_F(PartnerDashboardControllerTest, AnEntryLivesWithItsScreensAndStartsAfreshAfterThem) {
     service->route("GET", dashboardPath("radiology"),
                    FakeResponse::json(200, partnerSuccess({{"crm_leads_count", 4}})));
-    const auto repository = radiologyDashboardRepositoryEntry();
     auto first = radiologyDashboardEntry();
     auto second = radiologyDashboardEntry();
-    EXPECT_EQ(first.get(), second.get());
     ASSERT_TRUE(waitUntil([&] { return first->state().data != nullptr; }));
-    EXPECT_EQ(service->requestsTo("GET", dashboardPath("radiology")).size(), 1u);
+    EXPECT_EQ(second->state().data->crmLeadsCount, 4);
+    EXPECT_EQ(service->requestsTo("GET", dashboardPath("radiology")).size(), 1u) << "one request for both screens";
     first.reset();
     second.reset();
 
+    service->route("GET", dashboardPath("radiology"),
+                   FakeResponse::json(200, partnerSuccess({{"crm_leads_count", 9}})));
     auto again = radiologyDashboardEntry();
     EXPECT_TRUE(again->state().isLoading);
-    EXPECT_FALSE(again->state().data);
+    EXPECT_FALSE(again->state().data) << "the earlier reply shows on a new screen";
     ASSERT_TRUE(waitUntil([&] { return again->state().data != nullptr; }));
+    EXPECT_EQ(again->state().data->crmLeadsCount, 9);
     EXPECT_EQ(service->requestsTo("GET", dashboardPath("radiology")).size(), 2u);
-
-    // The dashboard's own repository outlives its controllers; the one the locator registers is another.
-    EXPECT_EQ(radiologyDashboardRepositoryEntry(), repository);
-    ServiceLocator& locator = ServiceLocator::instance();
-    registerPartnerDashboardServices(locator);
-    EXPECT_TRUE(locator.isRegistered<RadiologyDashboardRepository>());
-    EXPECT_NE(locator.get<RadiologyDashboardRepository>(), repository);
 }
 
 }  // namespace

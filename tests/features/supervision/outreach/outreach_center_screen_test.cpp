@@ -9,6 +9,7 @@
 #include "features/supervision/ui/outreach_kpi_chip.h"
 #include "features/supervision/ui/users_outreach_bulk_bar.h"
 #include "features/supervision/ui/whatsapp_dispatcher_sheet.h"
+#include "shell/home/quick_actions_button.h"
 #include "shell/ui/bottom_sheet.h"
 #include "shell/ui/card_buttons.h"
 #include "shell/ui/debouncer.h"
@@ -116,23 +117,40 @@ TEST_F(OutreachCenterScreenTest, EmptyResultShowsItsTextAndFailuresShowRed) {
     EXPECT_FALSE(screen->controller()->state().errorMessage);  // cleared once shown
 }
 
+// Whatever floats at the window's foot (Quick Actions, or the bulk bar while a selection is held), the list
+// scrolled to its end shows its last card whole above it.
 TEST_F(OutreachCenterScreenTest, SelectionShowsTheBulkBarAndMakesRoomForIt) {
+    users(followUpPage(followUpUsers(1, 12), false, {{"total_users_count", 12}}));
     auto screen = openScreen();
-    EXPECT_EQ(screen->listBottomSpace(), 88);  // clear of Quick Actions
+    screen->resize(1000, 700);
+    QListView* list = screen->list();
+    const auto lastCardClearOf = [&](const QWidget* floating) {
+        spin(50);
+        list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+        const QRect last = list->visualRect(list->model()->index(list->model()->rowCount() - 1, 0));
+        const int foot = list->viewport()->mapTo(screen.get(), QPoint(0, last.bottom())).y();
+        const int top = floating->mapTo(screen.get(), QPoint(0, 0)).y();
+        list->verticalScrollBar()->setValue(0);
+        return foot < top;
+    };
+    const auto* quick = screen->findChild<QuickActionsButton*>();
+    ASSERT_NE(quick, nullptr);
+    EXPECT_TRUE(lastCardClearOf(quick)) << "the last card ends under Quick Actions";
     EXPECT_TRUE(screen->bulkBar()->isHidden());
+
     click(*screen, 0, FollowUpUserDelegate::Part::checkBox);
     EXPECT_EQ(screen->controller()->state().selectedUserIds, (QList<qint64>{1}));
-    EXPECT_FALSE(screen->bulkBar()->isHidden());
-    EXPECT_GE(screen->listBottomSpace(), 90);
+    ASSERT_TRUE(settle([&] { return !screen->bulkBar()->isHidden(); }));
+    EXPECT_TRUE(lastCardClearOf(screen->bulkBar())) << "the last card ends under the bulk bar";
     EXPECT_EQ(screen->bulkBar()->countText(), "1 users selected");  // the count and the words as given
     screen->selectAllButton()->click();
-    EXPECT_EQ(screen->bulkBar()->countText(), "3 users selected");
+    EXPECT_EQ(screen->bulkBar()->countText(), "12 users selected");
     screen->refreshButton()->click();
     ASSERT_TRUE(settle([&] { return count("GET", kFollowUpPath) == 1 && !screen->controller()->state().isLoading; }));
-    EXPECT_EQ(screen->controller()->state().selectedUserIds.size(), 3);  // a refresh keeps the selection
+    EXPECT_EQ(screen->controller()->state().selectedUserIds.size(), 12);  // a refresh keeps the selection
     screen->bulkBar()->closeButton()->click();
     EXPECT_TRUE(screen->bulkBar()->isHidden());
-    EXPECT_EQ(screen->listBottomSpace(), 88);
+    EXPECT_TRUE(lastCardClearOf(quick)) << "after the bar, the last card ends under Quick Actions";
 }
 
 // Scrolled to its end, the list's last card stands clear above the bulk bar, at a wide window (the bar beside
