@@ -10,6 +10,7 @@
 #include "shell/auth/auth_repository.h"
 #include "shell/auth/auth_services.h"
 #include "shell/auth/profile_repository.h"
+#include "shell/auth/session_end.h"
 #include "shell/auth/sign_in_client.h"
 #include "shell/auth/user_role.h"
 
@@ -278,6 +279,10 @@ QCoro::Task<Outcome> AuthController::registerAccount(ordered_json request) {
         }
         publish(m_state.copyWith(false, std::nullopt, std::nullopt, std::nullopt, message));
         co_return Outcome::failure(message);
+    }
+    // The name to sign in again with, should the server end this session: the one registered with.
+    if (m_state.isAuthenticated) {
+        if (const auto name = jsonio::optText(request, {"phone", "username"}); isSet(name)) sessionEnd::noteSignedIn(*name);
     }
     co_return Outcome::success();
 }
