@@ -10,6 +10,7 @@
 #include "shell/auth/auth_repository.h"
 #include "shell/auth/auth_services.h"
 #include "shell/auth/profile_repository.h"
+#include "shell/auth/queued_work.h"
 #include "shell/auth/session_end.h"
 #include "shell/auth/sign_in_client.h"
 #include "shell/auth/user_role.h"
@@ -348,6 +349,11 @@ std::shared_ptr<AuthController> authEntry() {
     QObject::connect(slot.get(), &AuthController::stateChanged, roleEntrySlot(),
                      [](const AuthState& previous, const AuthState& current) {
                          if (previous.role != current.role) emit roleEntrySlot()->changed(current.role);
+                     });
+    // Actions an account left queued leave once it is signed in again, without waiting for the user to act.
+    QObject::connect(slot.get(), &AuthController::stateChanged, slot.get(),
+                     [](const AuthState& previous, const AuthState& current) {
+                         if (current.isAuthenticated && !previous.isAuthenticated) sendQueuedWorkOfSignedInAccount();
                      });
     // The restore runs on without being awaited; the controller keeps itself alive until it ends.
     startDetached(slot->restoreSession());
