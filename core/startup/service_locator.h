@@ -40,6 +40,13 @@ public:
         return m_entries.count(std::type_index(typeid(T))) > 0;
     }
 
+    // Whether the instance of T exists already (a `get` has made it).
+    template <class T>
+    bool isCreated() const {
+        const auto it = m_entries.find(std::type_index(typeid(T)));
+        return it != m_entries.end() && it->second.instance != nullptr;
+    }
+
     // Tests start each case from an empty registry; the application never calls this.
     void resetForTesting() { m_entries.clear(); }
 

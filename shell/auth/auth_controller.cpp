@@ -10,6 +10,8 @@
 #include "shell/auth/auth_repository.h"
 #include "shell/auth/auth_services.h"
 #include "shell/auth/profile_repository.h"
+#include "shell/auth/queued_work.h"
+#include "shell/auth/session_end.h"
 #include "shell/auth/sign_in_client.h"
 #include "shell/auth/user_role.h"
 
@@ -279,6 +281,10 @@ QCoro::Task<Outcome> AuthController::registerAccount(ordered_json request) {
         publish(m_state.copyWith(false, std::nullopt, std::nullopt, std::nullopt, message));
         co_return Outcome::failure(message);
     }
+    // The name to sign in again with, should the server end this session: the one registered with.
+    if (m_state.isAuthenticated) {
+        if (const auto name = jsonio::optText(request, {"phone", "username"}); isSet(name)) sessionEnd::noteSignedIn(*name);
+    }
     co_return Outcome::success();
 }
 
@@ -343,6 +349,11 @@ std::shared_ptr<AuthController> authEntry() {
     QObject::connect(slot.get(), &AuthController::stateChanged, roleEntrySlot(),
                      [](const AuthState& previous, const AuthState& current) {
                          if (previous.role != current.role) emit roleEntrySlot()->changed(current.role);
+                     });
+    // Actions an account left queued leave once it is signed in again, without waiting for the user to act.
+    QObject::connect(slot.get(), &AuthController::stateChanged, slot.get(),
+                     [](const AuthState& previous, const AuthState& current) {
+                         if (current.isAuthenticated && !previous.isAuthenticated) sendQueuedWorkOfSignedInAccount();
                      });
     // The restore runs on without being awaited; the controller keeps itself alive until it ends.
     startDetached(slot->restoreSession());

@@ -17,6 +17,7 @@
 #include "shell/ui/one_time_dialog.h"
 #include "shell/ui/page.h"
 #include "shell/ui/page_viewport.h"
+#include "shell/ui/session_overlays.h"
 #include "shell/ui/snack_bar.h"
 
 #include <QApplication>
@@ -103,7 +104,12 @@ bool mayEndSession(AppRouter& router) {
 
 bool endSession(AppRouter& router) {
     if (!mayEndSession(router)) return false;
+    sessionEnd::noteSessionEnds();
     authEntry()->logout();
+    // Whatever the session had open over its pages goes with it, wherever it was anchored: from the login page
+    // nothing of the session can be reached. After the logout began, so that an opener resumed by its sheet's or
+    // dialog's end finds the session over.
+    closeSessionOverlays();
     router.endSession(QStringLiteral("/login"));
     // The signed-out account's messages go with its pages, also those still waiting for their turn.
     SnackBar::dismissAll();
@@ -131,7 +137,7 @@ void endRefusedSession(SessionTicket since) {
         QTimer::singleShot(500, router, [since] { endRefusedSession(since); });
         return;
     }
-    sessionEnd::noteEndedByServer();
+    sessionEnd::noteEndedByServer(authEntry()->state().user);
     endSession(*router);
 }
 

@@ -66,12 +66,6 @@ BottomSheet::BottomSheet(QWidget* anchor, QWidget* content, Options options)
     connect(escape, &QShortcut::activated, this, [this] {
         if (m_options.dismissible) close();
     });
-    // A sheet ends with the page that opened it: none of its buttons may reach a page that has gone. Off at
-    // once, so that nothing pressed before the deferred delete runs gets through.
-    connect(anchor, &QObject::destroyed, this, [this] {
-        setEnabled(false);
-        close();
-    });
     // Esc only reaches the sheet while the focus is inside it. When the focus falls out to the page beneath (a
     // focused button turns disabled while saving, the drawer that opened the sheet goes away), it is taken back,
     // so one Esc always closes the sheet on top.

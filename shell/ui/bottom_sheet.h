@@ -56,6 +56,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeAtOnce() override { close(); }
 
 private:
     BottomSheet(QWidget* anchor, QWidget* content, Options options);

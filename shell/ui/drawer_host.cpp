@@ -128,6 +128,16 @@ void DrawerHost::keyPressEvent(QKeyEvent* event) {
     WindowOverlay::keyPressEvent(event);
 }
 
+void DrawerHost::closeAtOnce() {
+    // One sliding out already finishes its way (it takes no input), and one that has slid out is gone.
+    if (m_closing) return;
+    m_closing = true;
+    m_slide->stop();
+    hide();
+    emit closed();
+    deleteLater();
+}
+
 void DrawerHost::close() {
     if (m_closing) return;
     m_closing = true;

@@ -30,6 +30,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
+    // Gone at once, without sliding out, unless it is sliding out already.
+    void closeAtOnce() override;
 
 private:
     DrawerHost(QWidget* anchor, QWidget* drawer);

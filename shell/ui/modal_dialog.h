@@ -15,7 +15,7 @@ class QVBoxLayout;
 // A dialog inside the window: a centred card over the dimmed page, with a title row, a body and a row of
 // buttons at the end. The card is never taller than its window: a body taller than the room scrolls between the
 // title and the buttons, which stay in view. Esc and a click on the dimmed page close it unless it is not dismissible.
-// It deletes itself once closed.
+// It deletes itself once closed, and closes with the widget it was opened for.
 //
 //   auto* dialog = new ModalDialog(this);
 //   dialog->setTitle(tr2("Adjust", "تعديل"));
@@ -63,6 +63,7 @@ signals:
 protected:
     // Esc; closes when the dialog is dismissible.
     virtual void escapePressed();
+    void closeAtOnce() override { close(); }
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;

@@ -25,6 +25,8 @@ public slots:
 
 protected:
     void escapePressed() override { runClose(); }
+    // Ended with its session or its page: what it held is dropped all the same.
+    void closeAtOnce() override { runClose(); }
 
 private:
     std::function<void()> m_onClose;

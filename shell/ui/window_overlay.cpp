@@ -2,7 +2,14 @@
 
 #include <QEvent>
 
+#include <algorithm>
+
 namespace {
+
+std::vector<WindowOverlay*>& madeOverlays() {
+    static std::vector<WindowOverlay*> overlays;
+    return overlays;
+}
 
 // The native child windows of window that no other native child holds: the content a host program embeds.
 QWidget* embeddedContent(QWidget* window) {
@@ -59,6 +66,33 @@ WindowOverlay::WindowOverlay(QWidget* anchor) : QWidget(hostOf(anchor)), m_ancho
     host->installEventFilter(this);
     setGeometry(host->rect());
     raise();
+    madeOverlays().push_back(this);
+    // None of its buttons may act for a page that has gone.
+    if (anchor) connect(anchor, &QObject::destroyed, this, [this] { end(); });
+}
+
+WindowOverlay::~WindowOverlay() {
+    auto& overlays = madeOverlays();
+    overlays.erase(std::remove(overlays.begin(), overlays.end(), this), overlays.end());
+}
+
+QList<WindowOverlay*> WindowOverlay::openOverlays() {
+    QList<WindowOverlay*> open;
+    for (WindowOverlay* overlay : madeOverlays())
+        if (!overlay->m_ended) open << overlay;
+    return open;
+}
+
+void WindowOverlay::end() {
+    if (m_ended) return;
+    m_ended = true;
+    setEnabled(false);
+    closeAtOnce();
+}
+
+void WindowOverlay::closeAtOnce() {
+    hide();
+    deleteLater();
 }
 
 bool WindowOverlay::eventFilter(QObject* watched, QEvent* event) {

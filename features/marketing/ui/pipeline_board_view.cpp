@@ -69,6 +69,8 @@ PipelineColumn* PipelineBoardView::columnAt(const QPoint& globalPos) const {
     return nullptr;
 }
 
+PipelineBoardView::~PipelineBoardView() { delete m_ghost; }
+
 void PipelineBoardView::startDrag(const QPixmap& picture, const QPoint& grabOffset, const QPoint& globalPos) {
     delete m_ghost;
     // Over the window's content, where every overlay goes (a layer on window() may sit beneath it).

@@ -16,6 +16,8 @@ class PipelineBoardView : public QScrollArea {
     Q_OBJECT
   public:
     explicit PipelineBoardView(LeadListModel* leads, QWidget* parent = nullptr);
+    // The picture of a card being dragged lies over the window, not on the board: it goes with the board.
+    ~PipelineBoardView() override;
 
     const std::vector<PipelineColumn*>& columns() const { return m_columns; }
     PipelineColumn* column(const QString& stageKey) const;

@@ -457,3 +457,48 @@ TEST_F(LoginScreenTest, ARefreshTheServerRefusesEndsTheSessionOnTheLoginPage) {
     settle();
     EXPECT_TRUE(current<LoginScreen>()->identifierField()->text().isEmpty());
 }
+
+// The name the login page fills after the server ended a session is that session's own, however it began: not the
+// run's last sign-in by the form.
+TEST_F(LoginScreenTest, TheNameAfterTheServerEndedASessionIsThatSessionsOwn) {
+    installHomeShellFrame();
+    service.route("POST", "token/", FakeResponse::json(200, envelope({{"access", "A"}, {"refresh", "R"}})));
+    service.route("POST", "auth/register/",
+                  FakeResponse::json(201, envelope({{"access", "B"}, {"refresh", "RB"}, {"user_profile", {{"role", "MED_REP"}}}})));
+    service.route("GET", "profile/",
+                  FakeResponse::json(200, envelope({{"id", 9}, {"username", "huda"}, {"role", "MED_REP"},
+                                                    {"email", "huda@example.com"}})));
+    service.route("GET", "me/", FakeResponse::json(401, {{"detail", "Given token not valid"}}));
+    service.route("POST", "token/refresh/", FakeResponse::json(401, {{"detail", "Token is invalid or expired"}}));
+    const auto serverEndsTheSession = [this] {
+        const auto client = ServiceLocator::instance().get<ApiClient>();
+        EXPECT_THROW(async::waitFor(client->get("me/")), TransportError);
+        EXPECT_TRUE(QTest::qWaitFor([this] { return current<LoginScreen>() != nullptr; }, 3000));
+        EXPECT_TRUE(QTest::qWaitFor([] { return !authEntry()->state().isAuthenticated; }, 3000));
+        settle();
+    };
+
+    // Another account signs in by the form and out again; then an account registers, and the server ends its session.
+    LoginScreen* screen = openLogin();
+    screen->rememberMeBox()->setChecked(false);
+    signIn(screen, QStringLiteral("amal"), QStringLiteral("secret"));
+    ASSERT_TRUE(HomeShell::signOut(router.get()));
+    ASSERT_TRUE(QTest::qWaitFor([] { return !authEntry()->state().isAuthenticated; }, 3000));
+    const Outcome registered = QCoro::waitFor(authEntry()->registerAccount(
+        {{"first_name", "Badr"}, {"phone", "733111222"}, {"password", "pw"}, {"role", "MED_REP"}}));
+    ASSERT_TRUE(registered.ok) << registered.message.toStdString();
+    router->go(QStringLiteral("/marketing/dashboard"));
+    serverEndsTheSession();
+    EXPECT_EQ(current<LoginScreen>()->identifierField()->text(), QStringLiteral("733111222"));
+
+    // A new run restores a stored session; the server ends it: the name is its user's, not "amal" nor empty.
+    router.reset();
+    resetAuthEntryForTesting();
+    SessionStore::instance().resetMemoryForTesting();
+    storeSession(QStringLiteral("stored"), QStringLiteral("MED_REP"));
+    restoredController();
+    ASSERT_TRUE(authEntry()->state().isAuthenticated);
+    startRouter(QStringLiteral("/marketing/dashboard"));
+    serverEndsTheSession();
+    EXPECT_EQ(current<LoginScreen>()->identifierField()->text(), QStringLiteral("huda"));
+}

@@ -5,11 +5,14 @@
 #include "shell/home/shell_drawer.h"
 #include "shell/ui/bottom_sheet.h"
 #include "shell/ui/drawer_host.h"
+#include "shell/ui/modal_dialog.h"
 #include "shell/ui/snack_bar.h"
 #include "tests/shell/home/shell_fixture.h"
 #include "tests/support/ui/screenshot.h"
 #include "tests/support/ui/text_contrast.h"
 
+#include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -208,6 +211,77 @@ TEST_F(DrawerTest, ARefusalNoticeOfAnEndedSessionNeverReachesTheNextAccount) {
     showRefusalNotice(QStringLiteral("Refused in this session"), SessionTicket::now());
     ASSERT_NE(SnackBar::current(window.get()), nullptr);
     EXPECT_EQ(SnackBar::current(window.get())->text(), QStringLiteral("Refused in this session"));
+}
+
+// A session's end, by the server's refusal or by Sign Out, takes with it everything the session had open, wherever it
+// was anchored: the drawer, a sheet on the window (where the drawer opens Quick Add), a dialog on the page, a menu.
+// Only the login page is left to press; the drawer's rows no longer lead anywhere.
+TEST_F(DrawerTest, ASessionsEndClosesEverythingItHadOpen) {
+    struct Ending {
+        const char* name;
+        std::function<void(AppRouter&)> end;
+    };
+    const std::vector<Ending> endings = {
+        {"the server refused the session", [](AppRouter&) { sessionGeneration::reportRefused(SessionTicket::now()); }},
+        {"Sign Out", [](AppRouter& r) { EXPECT_TRUE(HomeShell::signOut(&r)); }},
+    };
+    for (const Ending& ending : endings) {
+        SCOPED_TRACE(ending.name);
+        signIn("MED_REP");
+        router->go("/marketing/dashboard");
+        settle();
+        QWidget* page = router->currentPage();
+
+        int dialogEnds = 0;
+        QPointer<ModalDialog> dialog = ModalDialog::open(page, new QPushButton(QStringLiteral("Confirm")));
+        QObject::connect(dialog.data(), &ModalDialog::closed, [&] { ++dialogEnds; });
+        QVariant sheetResult = QStringLiteral("open");
+        auto* save = new QPushButton(QStringLiteral("Save"));
+        int saves = 0;
+        QObject::connect(save, &QPushButton::clicked, [&] { ++saves; });
+        QPointer<BottomSheet> sheet = BottomSheet::open(WindowOverlay::hostOf(page), save);
+        QObject::connect(sheet.data(), &BottomSheet::finished, [&](const QVariant& result) { sheetResult = result; });
+        ShellDrawer* drawer = openDrawer();
+        QPointer<QPushButton> pipeline;
+        for (QPushButton* row : drawer->rows())
+            if (row->text() == QStringLiteral("Pipeline")) pipeline = row;
+        ASSERT_TRUE(pipeline);
+        const QPoint pipelineAt = pipeline->mapTo(window.get(), pipeline->rect().center());
+        QPointer<QMenu> menu = new QMenu(page);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->addAction(QStringLiteral("Suspend"));
+        menu->popup(page->mapToGlobal(QPoint(40, 40)));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(menu.data()));
+        for (QWidget* overlay : {static_cast<QWidget*>(dialog.data()), static_cast<QWidget*>(sheet.data()),
+                                 static_cast<QWidget*>(DrawerHost::of(drawer))})
+            ASSERT_TRUE(WindowOverlay::openOverlays().contains(qobject_cast<WindowOverlay*>(overlay)));
+
+        ending.end(*router);
+        EXPECT_EQ(router->locations(), QStringList({"/login"}));
+        EXPECT_TRUE(WindowOverlay::openOverlays().isEmpty());
+        for (QWidget* overlay : {static_cast<QWidget*>(dialog.data()), static_cast<QWidget*>(sheet.data()),
+                                 static_cast<QWidget*>(drawer)})
+            EXPECT_TRUE(!overlay || !overlay->isVisible());
+        EXPECT_EQ(dialogEnds, 1);
+        EXPECT_FALSE(sheetResult.isValid()) << "the sheet ends with no result";
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        EXPECT_TRUE(!menu || !menu->isVisible());
+        for (QWidget* top : QApplication::topLevelWidgets())
+            EXPECT_TRUE(top == window.get() || !top->isVisible()) << top->metaObject()->className();
+
+        // Where the drawer's "Pipeline" was, the login page takes the click; the sheet's Save is off.
+        save->click();
+        QTest::mouseClick(window.get(), Qt::LeftButton, {}, pipelineAt);
+        settle();
+        EXPECT_EQ(router->locations(), QStringList({"/login"}));
+        EXPECT_EQ(saves, 0);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(dialog.isNull());
+        EXPECT_TRUE(sheet.isNull());
+        EXPECT_TRUE(pipeline.isNull());
+        EXPECT_TRUE(menu.isNull());
+        ASSERT_TRUE(QTest::qWaitFor([] { return !authEntry()->state().isAuthenticated; }, 3000));
+    }
 }
 
 // The role chip reads against the header's blue at 4.5:1 or better (measured on its pixels).

@@ -1,4 +1,5 @@
 #include "shell/ui/bottom_sheet.h"
+#include "shell/ui/drawer_host.h"
 #include "shell/ui/one_time_dialog.h"
 #include "shell/ui/responsive_grid.h"
 #include "tests/support/ui/ui_test_env.h"
@@ -152,3 +153,63 @@ TEST_F(DialogsAndGrid, OverlaysFitAShortWindowAndKeepTheirPrimaryButtonWithinRea
 }
 
 }  // namespace
+
+// A dialog, a sheet or a drawer opened for a page ends when the page goes: at once, off, with no result, and
+// nothing in it can be pressed for the page that has gone.
+TEST_F(DialogsAndGrid, EveryOverlayEndsWithThePageItWasOpenedFor) {
+    enum class Kind { dialog, oneTime, sheet, drawer };
+    for (Kind kind : {Kind::dialog, Kind::oneTime, Kind::sheet, Kind::drawer}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        auto* page = new QWidget(&window);
+        page->setGeometry(window.rect());
+        page->show();
+        auto* button = new QPushButton(QStringLiteral("Act"));
+        int ends = 0;
+        int presses = 0;
+        QObject::connect(button, &QPushButton::clicked, [&] { ++presses; });
+        QPointer<WindowOverlay> overlay;
+        switch (kind) {
+            case Kind::dialog:
+                overlay = ModalDialog::open(page, button);
+                QObject::connect(static_cast<ModalDialog*>(overlay.data()), &ModalDialog::closed, [&] { ++ends; });
+                break;
+            case Kind::oneTime: {
+                auto* dialog = new OneTimeDialog(page, [&] { ++ends; });
+                dialog->body()->addWidget(button);
+                dialog->open();
+                overlay = dialog;
+                break;
+            }
+            case Kind::sheet: {
+                auto* sheet = BottomSheet::open(page, button);
+                QObject::connect(sheet, &BottomSheet::finished, [&](const QVariant& result) {
+                    EXPECT_FALSE(result.isValid());
+                    ++ends;
+                });
+                overlay = sheet;
+                break;
+            }
+            case Kind::drawer: {
+                auto* host = DrawerHost::open(page, button);
+                QObject::connect(host, &DrawerHost::closed, [&] { ++ends; });
+                overlay = host;
+                break;
+            }
+        }
+        QApplication::processEvents();
+        ASSERT_TRUE(overlay && overlay->isVisible());
+        ASSERT_TRUE(WindowOverlay::openOverlays().contains(overlay.data()));
+
+        delete page;
+        EXPECT_EQ(ends, 1);
+        ASSERT_FALSE(overlay.isNull()) << "deleted later, as a dismissal does";
+        EXPECT_FALSE(overlay->isVisible());
+        EXPECT_FALSE(overlay->isEnabled());
+        EXPECT_FALSE(WindowOverlay::openOverlays().contains(overlay.data()));
+        button->click();
+        EXPECT_EQ(presses, 0);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(overlay.isNull());
+        EXPECT_EQ(ends, 1);
+    }
+}
