@@ -243,8 +243,10 @@ TEST_F(LocalStoreTest, AValueThatFailsItsTagIsDroppedAloneAndReported) {
         const char* name;
         const char* sql;
     } cases[] = {
+        // A byte of the ciphertext is zero one time in 256: it is set to a value other than its own.
         {"altered byte",
-         "UPDATE entries SET value = CAST(substr(value, 1, 20) || x'00' || substr(value, 22) AS BLOB) "
+         "UPDATE entries SET value = CAST(substr(value, 1, 20) || "
+         "CASE substr(value, 21, 1) WHEN x'00' THEN x'01' ELSE x'00' END || substr(value, 22) AS BLOB) "
          "WHERE box = 'emr_offline_cache' AND key = 'patients'"},
         {"value moved from another key",
          "UPDATE entries SET value = (SELECT value FROM entries WHERE "
