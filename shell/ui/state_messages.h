@@ -167,6 +167,8 @@ void showOutcomeWhenDone(QWidget* page, QCoro::Task<Outcome> operation);
 using OutcomeDress = std::function<void(SnackBar&, const Outcome&)>;
 
 namespace outcomeRoute {
+// The operations on the route whose outcome is not told yet.
+int inFlight();
 // present, when given, may show the outcome its own way and answers whether it did.
 QCoro::Task<Outcome> tell(OutcomeAnchor anchor, OwnedOperation claimed, QCoro::Task<Outcome> operation,
                           std::function<bool(const Outcome&)> present = {}, OutcomeDress dress = {});
