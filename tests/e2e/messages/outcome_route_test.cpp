@@ -5,20 +5,26 @@
 #include "core/network/api_client.h"
 #include "core/startup/service_locator.h"
 #include "features/marketing/state/marketing_workspace_entry.h"
+#include "features/marketing/ui/campaign_dossier_screen.h"
+#include "features/marketing/ui/delete_campaign_dialog.h"
 #include "features/marketing/ui/lead_detail_screen.h"
 #include "features/marketing/ui/lead_form_screen.h"
 #include "features/marketing/ui/lead_save_button.h"
+#include "features/marketing/ui/quick_add_lead_sheet.h"
 #include "shell/auth/auth_controller.h"
 #include "shell/auth/ui/register_screen.h"
 #include "shell/profile/profile_screen.h"
 #include "shell/router/app_router.h"
+#include "shell/ui/bottom_sheet.h"
 #include "shell/ui/state_messages.h"
 #include "tests/support/ui/outcome_table.h"
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace outcome_route {
@@ -48,6 +54,23 @@ class KitPage : public QWidget {
     }
     QObject holder;
     QPushButton* button;
+};
+
+// A page with the Quick Add sheet open over it, as the drawer or Quick Actions leave it.
+class QuickAddHost : public QWidget {
+  protected:
+    void showEvent(QShowEvent* event) override {
+        QWidget::showEvent(event);
+        if (opened) return;
+        opened = true;
+        QTimer::singleShot(0, this, [this] {
+            if (BottomSheet* open = QuickAddLeadSheet::open(this)) sheet = qobject_cast<QuickAddLeadSheet*>(open->content());
+        });
+    }
+
+  public:
+    bool opened = false;
+    QPointer<QuickAddLeadSheet> sheet;
 };
 
 Json leadJson42() {
@@ -120,6 +143,51 @@ std::vector<Row> rows() {
     remove.ended = workspaceIdle;
     remove.success = QStringLiteral("Target Lead deleted.");
     all.push_back(remove);
+
+    Row quick;
+    quick.name = "quick_add_save";
+    quick.routes = save.routes;
+    quick.method = "POST";
+    quick.path = "marketing/leads/";
+    quick.successStatus = 201;
+    quick.successBody = leadJson42();
+    quick.make = [] { return new QuickAddHost; };
+    quick.ready = [](QWidget* w) {
+        QuickAddLeadSheet* sheet = static_cast<QuickAddHost*>(w)->sheet;
+        return sheet && sheet->campaignBox()->count() == 2 && workspaceIdle();
+    };
+    quick.press = [](QWidget* w) {
+        QuickAddLeadSheet* sheet = static_cast<QuickAddHost*>(w)->sheet;
+        sheet->nameField()->setText(QStringLiteral("Dr. Amal"));
+        QTest::mouseClick(sheet->saveButton(), Qt::LeftButton);
+    };
+    quick.ended = workspaceIdle;
+    quick.success = QStringLiteral("Target Lead Created Successfully!");
+    all.push_back(quick);
+
+    Row campaignDelete;
+    campaignDelete.name = "campaign_delete";
+    campaignDelete.routes = [](FakeRestService& s, FakeResponse reply) {
+        s.route("GET", "marketing/campaigns/7/analytics/",
+                FakeResponse::json(200, {{"status", "success"}, {"data", {{"id", 7}, {"name", "Spring"}}}}));
+        s.route("GET", "marketing/campaigns/", FakeResponse::json(200, Json::array()));
+        s.route("DELETE", "marketing/campaigns/7/", std::move(reply));
+    };
+    campaignDelete.method = "DELETE";
+    campaignDelete.path = "marketing/campaigns/7/";
+    campaignDelete.make = [] { return new CampaignDossierScreen(7); };
+    campaignDelete.ready = [](QWidget* w) {
+        return static_cast<CampaignDossierScreen*>(w)->content() == CampaignDossierScreen::Content::analytics &&
+               workspaceIdle();
+    };
+    campaignDelete.press = [](QWidget* w) {
+        auto* dossier = static_cast<CampaignDossierScreen*>(w);
+        dossier->confirmDelete(dossier->askDelete());
+    };
+    campaignDelete.ended = workspaceIdle;
+    // The page closing is the success; a refusal says why.
+    campaignDelete.success = std::nullopt;
+    all.push_back(campaignDelete);
 
     Row profile;
     profile.name = "profile_save";
