@@ -103,7 +103,7 @@ void ProfileController::clearMessages() {
     publish(std::move(next));
 }
 
-QCoro::Task<bool> ProfileController::saveProfile(ProfileUpdate update) {
+QCoro::Task<Outcome> ProfileController::saveProfile(ProfileUpdate update) {
     auto self = shared_from_this();
     // The saved user is the account's that saved it; an answer after its session ended changes nothing.
     const SessionTicket since = SessionTicket::now();
@@ -124,14 +124,15 @@ QCoro::Task<bool> ProfileController::saveProfile(ProfileUpdate update) {
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!since.holds()) co_return false;
+    if (!since.holds()) co_return Outcome::replaced();
     if (failure) {
         co_await reportError(failure);
-        publish(ProfileState{false, saveFailureText(failure)});
-        co_return false;
+        const QString text = saveFailureText(failure);
+        publish(ProfileState{false, text});
+        co_return Outcome::failure(text);
     }
     publish(ProfileState{false, std::nullopt});
-    co_return true;
+    co_return Outcome::success(QStringLiteral("✅ Profile and settings saved successfully!"));
 }
 
 std::shared_ptr<ProfileController> makeProfileController() {

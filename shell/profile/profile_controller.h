@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/models/outcome.h"
 #include "core/network/api_body.h"
 
 #include <QCoro/QCoroTask>
@@ -59,8 +60,9 @@ public:
     const ProfileState& state() const { return m_state; }
 
     // Sends the form as a multipart PATCH of "profile/"; on success the returned user replaces the signed-in
-    // one. False with the failure in the state's error otherwise.
-    QCoro::Task<bool> saveProfile(ProfileUpdate update);
+    // one and the outcome carries the success text; a failure with its text (kept in the state's error too)
+    // otherwise; nothing to say once the session it started under has ended.
+    QCoro::Task<Outcome> saveProfile(ProfileUpdate update);
     void clearMessages();
 
 signals:

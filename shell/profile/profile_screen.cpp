@@ -563,11 +563,12 @@ QCoro::Task<void> ProfileScreen::save() {
         co_return;
     }
     auto controller = m_controller;
-    const OwnedOperation owned = m_messages->own();
-    const bool saved = co_await controller->saveProfile(gatherProfileUpdate(values, m_sections));
+    // Told where the user is when the save answers, also after the page was left.
+    const Outcome saved = co_await tellingOutcome(this, controller.get(), [&] {
+        return controller->saveProfile(gatherProfileUpdate(values, m_sections));
+    });
     if (!self || !saved) co_return;
     for (const char* name : {"CurrentPassword", "NewPassword", "ConfirmPassword"}) field(QString::fromLatin1(name))->clear();
-    SnackBar::showSuccess(this, QStringLiteral("✅ Profile and settings saved successfully!"));
 }
 
 void ProfileScreen::onProfileState(const ProfileState& previous, const ProfileState& current) {
@@ -575,7 +576,7 @@ void ProfileScreen::onProfileState(const ProfileState& previous, const ProfileSt
     m_spinner->setVisible(current.isLoading);
     m_save->setText(current.isLoading ? QString() : QStringLiteral("SAVE ALL UPDATES && FILES"));
     m_save->setIcon(current.isLoading ? QIcon() : shellIcon(QStringLiteral("save"), 20, Qt::white));
-    // The save tells its own success; a failure is the state's.
+    // The save tells its own outcome; what else the state carries shows here.
     m_messages->show({}, {previous.error, current.error});
 }
 

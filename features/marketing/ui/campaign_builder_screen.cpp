@@ -361,17 +361,30 @@ QCoro::Task<bool> CampaignBuilderScreen::submit() {
     auto workspace = m_workspace;
     m_submitting = true;
     render(workspace->state());
-    const Outcome mapped = co_await workspace->mapTargetsToCampaign(*m_campaignId, targetingFilters());
+    // Told where the user is when the mapping answers; nowhere after a sign-out.
+    const Outcome mapped = co_await tellingOutcome(
+        this, workspace.get(),
+        [&] {
+            return [](std::shared_ptr<MarketingWorkspaceController> workspace, qint64 campaign,
+                      Json filters) -> QCoro::Task<Outcome> {
+                Outcome mapped = co_await workspace->mapTargetsToCampaign(campaign, std::move(filters));
+                if (mapped) {
+                    mapped.message = QStringLiteral("Targets automatically mapped and assigned!");
+                } else if (mapped.message.isEmpty()) {
+                    mapped.message = tr2("Error", "خطأ");
+                }
+                co_return mapped;
+            }(workspace, *m_campaignId, targetingFilters());
+        },
+        // The confirmation's own green, brighter than the app's usual success colour.
+        [](SnackBar& bar, const Outcome& mapped) {
+            if (mapped) bar.setBackground(QColor(0x4C, 0xAF, 0x50));
+        });
     if (!self) co_return mapped.ok;
     m_submitting = false;
     render(workspace->state());
     if (mapped) {
-        // The confirmation's own green, brighter than the app's usual success colour.
-        SnackBar::show(this, QStringLiteral("Targets automatically mapped and assigned!"), QColor(0x4C, 0xAF, 0x50));
-        showFollowUp(OutcomeAnchor(this), mapped);
         if (auto* router = AppRouter::of(this)) router->closePage(this);
-    } else {
-        SnackBar::showError(this, mapped.message.isEmpty() ? tr2("Error", "خطأ") : mapped.message);
     }
     co_return mapped.ok;
 }

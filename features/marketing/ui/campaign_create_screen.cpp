@@ -352,21 +352,31 @@ QCoro::Task<bool> CampaignCreateScreen::submit() {
     auto workspace = m_workspace;
     m_submitting = true;
     m_launch->setEnabled(false);
-    const Outcome launched = co_await workspace->createCampaign(payload());
+    // Told where the user is when the launch answers, in the form's own colours; nowhere after a sign-out.
+    const Outcome launched = co_await tellingOutcome(
+        this, workspace.get(),
+        [&] {
+            return [](std::shared_ptr<MarketingWorkspaceController> workspace, Json fields) -> QCoro::Task<Outcome> {
+                Outcome launched = co_await workspace->createCampaign(std::move(fields));
+                if (launched) {
+                    launched.message =
+                        QStringLiteral("✅ ") + tr2("Campaign Launched Successfully!", "تم إطلاق الحملة بنجاح!");
+                } else {
+                    const QString reason = launched.message.isEmpty()
+                                               ? tr2("The campaign was not launched.", "لم يتم إطلاق الحملة.")
+                                               : launched.message;
+                    launched.message =
+                        QStringLiteral("❌ ") + tr2("Error", "خطأ") + QStringLiteral(": ") + isolate(reason);
+                }
+                co_return launched;
+            }(workspace, payload());
+        },
+        [](SnackBar& bar, const Outcome& launched) { bar.setBackground(launched ? kCreateFormGreen : kCreateFormRed); });
     if (!self) co_return launched.ok;
     m_submitting = false;
     m_launch->setEnabled(true);
     if (launched) {
-        SnackBar::show(this, QStringLiteral("✅ ") + tr2("Campaign Launched Successfully!", "تم إطلاق الحملة بنجاح!"),
-                       kCreateFormGreen);
-        showFollowUp(OutcomeAnchor(this), launched);
         if (auto* router = AppRouter::of(this)) router->closePage(this);
-    } else {
-        const QString reason =
-            launched.message.isEmpty() ? tr2("The campaign was not launched.", "لم يتم إطلاق الحملة.") : launched.message;
-        if (SnackBar* bar = SnackBar::showError(this, QStringLiteral("❌ ") + tr2("Error", "خطأ") + QStringLiteral(": ") +
-                                                          isolate(reason)))
-            bar->setBackground(kCreateFormRed);
     }
     co_return launched.ok;
 }

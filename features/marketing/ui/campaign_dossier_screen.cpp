@@ -22,6 +22,7 @@
 #include "shell/ui/progress_ring.h"
 #include "shell/ui/refresh_action.h"
 #include "shell/ui/snack_bar.h"
+#include "shell/ui/state_messages.h"
 #include "shell/ui/value_ring.h"
 
 #include <QGridLayout>
@@ -507,15 +508,20 @@ QCoro::Task<void> CampaignDossierScreen::confirmDelete(QWidget* dialogContent) {
     m_deleting = true;
     m_delete->setEnabled(false);
     auto workspace = m_workspace;
-    const Outcome deleted = co_await workspace->deleteCampaign(*m_id);
+    // A refusal leaves the page as it was and says why, also in the window once the page was left; a deletion
+    // shows by the page closing.
+    const Outcome deleted = co_await tellingOutcome(this, workspace.get(), [&] {
+        return [](std::shared_ptr<MarketingWorkspaceController> workspace, qint64 id) -> QCoro::Task<Outcome> {
+            Outcome deleted = co_await workspace->deleteCampaign(id);
+            if (deleted) deleted.message.clear();
+            co_return deleted;
+        }(workspace, *m_id);
+    });
     if (!self) co_return;
     m_deleting = false;
     m_delete->setEnabled(true);
-    // A refusal leaves the page as it was and says why: no page beneath shows what this one started.
     if (deleted) {
         if (auto* router = AppRouter::of(this)) router->closePage(this);
-    } else if (!deleted.message.isEmpty()) {
-        SnackBar::showError(this, deleted.message);
     }
 }
 

@@ -200,7 +200,7 @@ QString InventoryScreen::emptyStockReason() const {
 QCoro::Task<void> InventoryScreen::loadStock() {
     QPointer<InventoryScreen> self(this);
     m_stockLoad = StockLoad::loading;
-    const OwnedOperation owned = m_messages->own();
+    const OwnedOperation owned = m_messages->ownLoad();
     const Outcome outcome = co_await m_controller->loadInventory();
     if (!self) co_return;
     // A load replaced by a newer one says nothing about the stock; the newer one's list shows what came.

@@ -75,7 +75,8 @@ void LeadDetailScreen::updateStage(const Lead& lead, const QString& stage) {
         if (qobject_cast<StageUpdateSheet*>(sheet->content()) && !sheet->isFinished()) sheet->close();
     }
     if (stage == lead.pipelineStage) return;
-    showOutcomeWhenDone(this, m_workspace->updateLeadStage(lead.id, stage));
+    tellOutcomeWhenDone(this, m_workspace.get(),
+                        [workspace = m_workspace, id = lead.id, stage] { return workspace->updateLeadStage(id, stage); });
 }
 
 void LeadDetailScreen::confirmDeleteVisit(qint64 visitId) {
@@ -91,7 +92,7 @@ void LeadDetailScreen::confirmDeleteVisit(qint64 visitId) {
         // The timeline follows the reload; the page says how the deletion went.
         startDetached([](BusyGuard::Hold hold, QPointer<QWidget> page,
                          std::shared_ptr<MarketingWorkspaceController> workspace, qint64 visitId) -> QCoro::Task<void> {
-            co_await showingOutcome(OutcomeAnchor(page), workspace->deleteVisitRecord(visitId));
+            co_await tellingOutcome(page, workspace.get(), [&] { return workspace->deleteVisitRecord(visitId); });
             hold.release();
         }(std::move(hold), QPointer<QWidget>(self.data()), workspace, visitId));
     });
@@ -115,7 +116,7 @@ void LeadDetailScreen::confirmDelete() {
     startDetached([](BusyGuard::Hold hold, QPointer<LeadDetailScreen> self,
                      std::shared_ptr<MarketingWorkspaceController> workspace, QString id) -> QCoro::Task<void> {
         // The bars live in the window: they outlast this page, which closes once the lead is gone.
-        const Outcome deleted = co_await showingOutcome(OutcomeAnchor(self), workspace->deleteLead(id));
+        const Outcome deleted = co_await tellingOutcome(self, workspace.get(), [&] { return workspace->deleteLead(id); });
         hold.release();
         if (!self || !deleted) co_return;
         if (AppRouter* router = AppRouter::of(self)) router->closePage(self);

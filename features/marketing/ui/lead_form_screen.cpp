@@ -322,20 +322,25 @@ QCoro::Task<void> LeadFormScreen::submit() {
     auto workspace = m_workspace;
     m_saving = true;
     updateSaveButton();
-    const SessionTicket since = SessionTicket::now();
-    const Outcome created = co_await workspace->createLead(payload());
-    // Signed out meanwhile: the save ran to its end, and its outcome is the account's that left.
-    if (!self || !since.holds()) co_return;
+    // Told where the user is when the save answers; nowhere once the account has signed out.
+    const Outcome created = co_await tellingOutcome(this, workspace.get(), [&] {
+        return [](std::shared_ptr<MarketingWorkspaceController> workspace, Json fields,
+                  QString saved) -> QCoro::Task<Outcome> {
+            Outcome created = co_await workspace->createLead(std::move(fields));
+            if (created) {
+                created.message = saved;
+            } else if (created.message.isEmpty()) {
+                created.message = tr2("The lead was not saved.", "لم يتم حفظ الهدف.");
+            }
+            co_return created;
+        }(workspace, payload(), saved);
+    });
+    if (!self || created.superseded) co_return;
     m_saving = false;
     updateSaveButton();
     if (created) {
-        SnackBar::showSuccess(this, saved);
-        showFollowUp(OutcomeAnchor(this), created);
         if (AppRouter* router = AppRouter::of(this)) router->closePage(this);
-        co_return;
     }
-    SnackBar::showError(this, created.message.isEmpty() ? tr2("The lead was not saved.", "لم يتم حفظ الهدف.")
-                                                        : created.message);
 }
 
 TRELLON_ROUTE("/marketing/leads/create", [](const RouteArgs&) { return new LeadFormScreen; })

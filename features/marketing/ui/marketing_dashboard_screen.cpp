@@ -264,7 +264,8 @@ void MarketingDashboardScreen::showEvent(QShowEvent* event) {
     if (m_firstShown) return;
     m_firstShown = true;
     // After the first frame, with whatever the workspace already holds on screen.
-    QTimer::singleShot(0, this, [this] { startDetached(loadAll()); });
+    // The page's own loads: their failure is told here, also under another page.
+    QTimer::singleShot(0, this, [this] { m_messages->runLoad([this] { return loadAll(); }); });
 }
 
 void MarketingDashboardScreen::resizeEvent(QResizeEvent* event) {
@@ -336,7 +337,7 @@ QStringList MarketingDashboardScreen::figureLabels() const {
 }
 
 QCoro::Task<void> MarketingDashboardScreen::refresh() {
-    const OwnedOperation owned = m_messages->own();
+    const OwnedOperation owned = m_messages->ownLoad();
     co_await loadAll();
 }
 
@@ -357,7 +358,7 @@ QCoro::Task<void> MarketingDashboardScreen::refreshAll() {
     auto controller = m_controller;
     m_refreshing = true;
     m_refreshBar->show();
-    const OwnedOperation owned = m_messages->own();
+    const OwnedOperation owned = m_messages->ownLoad();
     co_await controller->loadDashboard();
     co_await controller->loadDirectives();
     co_await controller->loadLeads();

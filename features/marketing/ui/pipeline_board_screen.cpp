@@ -99,11 +99,11 @@ PipelineBoardScreen::PipelineBoardScreen(std::shared_ptr<MarketingWorkspaceContr
     // The loads start after the first frame, both at once.
     QTimer::singleShot(0, this, [this, campaignId] {
         if (campaignId) {
-            m_messages->run([this, campaignId] { return m_workspace->applyLeadFilters(Json{{"campaign", *campaignId}}); });
+            m_messages->runLoad([this, campaignId] { return m_workspace->applyLeadFilters(Json{{"campaign", *campaignId}}); });
         } else {
-            m_messages->run([this] { return m_workspace->loadLeads(); });
+            m_messages->runLoad([this] { return m_workspace->loadLeads(); });
         }
-        m_messages->run([this] { return m_workspace->loadCampaigns(); });
+        m_messages->runLoad([this] { return m_workspace->loadCampaigns(); });
     });
 }
 
@@ -151,14 +151,14 @@ void PipelineBoardScreen::buildLayout() {
     connect(m_list, &LeadListView::nearEnd, this, [this] {
         // The board never pages; the controller itself ignores a call while a page is on its way.
         if (m_mode == ViewMode::list && !m_workspace->state().leads.isEmpty())
-            m_messages->run([this] { return m_workspace->loadLeads(true); });
+            m_messages->runLoad([this] { return m_workspace->loadLeads(true); });
     });
     m_board = new PipelineBoardView(m_model);
     m_board->setObjectName(QStringLiteral("PipelineBoard"));
     connect(m_board, &PipelineBoardView::leadTapped, this, &PipelineBoardScreen::openLead);
     connect(m_board, &PipelineBoardView::leadDropped, this,
             [this](const QString& id, const QString& stage) {
-                m_messages->run([this, id, stage] { return m_workspace->updateLeadStage(id, stage); });
+                m_messages->tell([this, id, stage] { return m_workspace->updateLeadStage(id, stage); });
             });
     m_empty = buildEmptyState();
     m_stack->addWidget(m_skeleton);
@@ -287,7 +287,7 @@ void PipelineBoardScreen::render(const MarketingWorkspaceState& state) {
 
 void PipelineBoardScreen::onSearchChanged(const QString& text) {
     m_debounce->call([this, text] {
-        m_messages->run([this, text] { return m_workspace->applyLeadFilters(Json{{"search", text.toStdString()}}); });
+        m_messages->runLoad([this, text] { return m_workspace->applyLeadFilters(Json{{"search", text.toStdString()}}); });
     });
 }
 
@@ -298,14 +298,14 @@ void PipelineBoardScreen::clearFilters() {
         m_search->clear();
     }
     m_debounce->cancel();
-    m_messages->run([this] { return m_workspace->clearLeadFilters(); });
+    m_messages->runLoad([this] { return m_workspace->clearLeadFilters(); });
 }
 
 void PipelineBoardScreen::openFilters() { LeadFiltersSheet::open(this, m_workspace); }
 
 QCoro::Task<void> PipelineBoardScreen::refresh() {
     if (m_mode != ViewMode::list) co_return;
-    const OwnedOperation owned = m_messages->own();
+    const OwnedOperation owned = m_messages->ownLoad();
     co_await m_workspace->loadLeads();
 }
 

@@ -189,17 +189,12 @@ QCoro::Task<void> QuickAddLeadSheet::submit() {
     auto workspace = m_workspace;
     m_saving = true;
     updateSaveButton();
-    // The sheet tells this lead's outcome itself, once: the page beneath leaves the workspace's texts alone.
-    const OutcomeAnchor anchor(this);
-    const OwnedOperation claimed = claimOutcome(workspace.get());
-    const Outcome created = co_await workspace->createLead(payload());
-    if (!self) {
-        showOutcome(anchor, created);
-        co_return;
-    }
+    // Told where the user is when the save answers, once (the page beneath leaves the workspace's texts alone);
+    // nowhere once the account has signed out.
+    const Outcome created = co_await tellingOutcome(this, workspace.get(), [&] { return workspace->createLead(payload()); });
+    if (!self || created.superseded) co_return;
     m_saving = false;
     updateSaveButton();
-    showOutcome(anchor, created);
     if (created) {
         if (BottomSheet* sheet = BottomSheet::of(this)) sheet->close();
     }

@@ -4,6 +4,7 @@
 #include "core/theme/text_styles.h"
 #include "features/marketing/state/marketing_workspace_controller.h"
 #include "shell/ui/page.h"
+#include "shell/ui/state_messages.h"
 #include "shell/ui/style_color.h"
 
 #include <QComboBox>
@@ -73,7 +74,10 @@ QCoro::Task<void> SampleRequestDialog::submit() {
     m_sending = true;
     m_submit->setEnabled(false);
     QPointer<SampleRequestDialog> self(this);
-    const bool stored = co_await m_controller->requestSample(item, *quantity);
+    // Told where the user is when the queue write answers, also after the inventory page was left.
+    const auto controller = m_controller;
+    const bool stored =
+        co_await tellingOutcome(this, controller.get(), [&] { return controller->requestSample(item, *quantity); });
     if (!self) co_return;
     m_sending = false;
     // A stored request closes the dialog; its button stays off while it goes, so a late click sends nothing.

@@ -256,8 +256,11 @@ QCoro::Task<void> VisitReportScreen::submit() {
     std::optional<QString> failure;
     Outcome outcome;
     bool queued = false;
-    // The confirmation reaches the user also when the page has been left meanwhile.
+    // The confirmation reaches the user also when the page has been left meanwhile, and nobody once the account
+    // has signed out: a report of an account that left is not queued at all.
     const OutcomeAnchor anchor(this);
+    // The pages beneath leave the workspace's texts of this check-in to this page, until it has told them.
+    OwnedOperation claimed;
     // Everything the report carries is taken now: from here on only the snack bar and the closing need the page.
     const std::optional<QString> photo = m_photoPath;
     std::optional<QString> signature;
@@ -275,10 +278,13 @@ QCoro::Task<void> VisitReportScreen::submit() {
             throw;
         }
         if (self) m_locating = false;
-        outcome = co_await controller->submitVisitCheckIn(leadId, notes, positionText(position), photo,
-                                                          std::move(signature));
-        queued = outcome.ok;
-        if (!queued) failure = outcome.message;
+        if (anchor.sessionHolds()) {
+            claimed = claimOutcome(controller.get());
+            outcome = co_await controller->submitVisitCheckIn(leadId, notes, positionText(position), photo,
+                                                              std::move(signature));
+            queued = outcome.ok;
+            if (!queued) failure = outcome.message;
+        }
     } catch (const std::exception& error) {
         failure = QString::fromUtf8(error.what());
     } catch (...) {
@@ -286,24 +292,25 @@ QCoro::Task<void> VisitReportScreen::submit() {
     }
     // The queue keeps its own copy of the photo; a screen closed meanwhile left the file to us.
     if (photo && (queued || !self)) QFile::remove(*photo);
-    if (!self) {
-        if (queued) SnackBar::showSuccess(anchor.widget(), tr2("Visit Logged & GPS Snapped!", "تم تسجيل الزيارة والتقاط الموقع بنجاح!"));
-        showFollowUp(anchor, outcome);
-        co_return;
+    if (!anchor.sessionHolds()) co_return;
+    if (self) {
+        if (queued) m_photoPath.reset();
+        setSubmitting(false);
     }
-    if (queued) m_photoPath.reset();
-    setSubmitting(false);
     if (failure) {
         const QString shown = shownErrorText(*failure);
-        SnackBar::showError(this, shown.isEmpty() ? tr2("The visit was not logged.", "لم يتم تسجيل الزيارة.") : shown);
+        showOutcome(anchor, Outcome::failure(shown.isEmpty() ? tr2("The visit was not logged.", "لم يتم تسجيل الزيارة.")
+                                                             : shown));
         co_return;
     }
     // The bars live in the window, so they stay on screen after this page has closed; the reloads run on behind
     // and their failure comes after the confirmation that the visit is stored.
-    if (SnackBar* done = SnackBar::showSuccess(this, tr2("Visit Logged & GPS Snapped!", "تم تسجيل الزيارة والتقاط الموقع بنجاح!")))
+    Outcome told = outcome;
+    told.message = tr2("Visit Logged & GPS Snapped!", "تم تسجيل الزيارة والتقاط الموقع بنجاح!");
+    if (SnackBar* done = showOutcome(anchor, told))
         done->setLeadingIcon(fieldIconPixmap(QStringLiteral("check_circle"), 22, Qt::white));
-    showFollowUp(anchor, outcome);
-    if (AppRouter* router = AppRouter::of(this)) router->closePage(this);
+    if (!self) co_return;
+    if (AppRouter* router = AppRouter::of(self)) router->closePage(self);
 }
 
 TRELLON_ROUTE("/marketing/visit/:id", [](const RouteArgs& args) {

@@ -23,6 +23,7 @@
 #include "shell/ui/form_scroller.h"
 #include "shell/ui/progress_ring.h"
 #include "shell/ui/snack_bar.h"
+#include "shell/ui/state_messages.h"
 
 #include <QAction>
 #include <QApplication>
@@ -439,15 +440,23 @@ QCoro::Task<void> RegisterScreen::submitRegistration() {
     }
     if (QWidget* focused = QApplication::focusWidget(); focused && isAncestorOf(focused)) focused->clearFocus();
     const ordered_json request = registrationRequest();
+    // The answer reaches the user also when the page was left meanwhile: a refusal is told in the window, and an
+    // account the registration signed in is taken to its home, never left on the login page.
+    const OutcomeAnchor anchor(this);
+    const QPointer<QWidget> window(this->window());
     const Outcome registered = co_await auth->registerAccount(request);
-    if (!self) co_return;
     if (registered) {
+        if (!auth->state().isAuthenticated) co_return;
         // The home of the role the session now holds: the server may have given another than the one picked.
-        goToRoleHome(auth->state().role);
+        if (self) {
+            self->goToRoleHome(auth->state().role);
+        } else if (window) {
+            AppRouter::of(window)->go(homeRouteForRole(auth->state().role.toUpper()));
+        }
     } else {
-        SnackBar::showError(this, registered.message);
+        showOutcome(anchor, registered);
     }
-    emit submitFinished();
+    if (self) emit self->submitFinished();
 }
 
 void RegisterScreen::goToRoleHome(const QString& role) { AppRouter::of(this)->go(homeRouteForRole(role.toUpper())); }
