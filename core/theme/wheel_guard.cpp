@@ -8,6 +8,8 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 
+#include <utility>
+
 namespace {
 
 bool isChoice(const QWidget* widget) {
@@ -25,7 +27,13 @@ QAbstractScrollArea* scrollingAround(QWidget* control) {
     return nullptr;
 }
 
+// The event being handed on now and the turn it was made from.
+const QEvent* g_handedOn = nullptr;
+const QEvent* g_handedOnFrom = nullptr;
+
 }  // namespace
+
+const QEvent* WheelGuard::turnOf(const QEvent* event) { return event && event == g_handedOn ? g_handedOnFrom : event; }
 
 WheelGuard::WheelGuard(QObject* parent) : QObject(parent) {}
 
@@ -57,7 +65,11 @@ bool WheelGuard::eventFilter(QObject* watched, QEvent* event) {
         const QPointF at = viewport->mapFromGlobal(wheel->globalPosition());
         QWheelEvent passed(at, wheel->globalPosition(), wheel->pixelDelta(), wheel->angleDelta(), wheel->buttons(),
                            wheel->modifiers(), wheel->phase(), wheel->inverted(), wheel->source());
+        const QEvent* outerOn = std::exchange(g_handedOn, &passed);
+        const QEvent* outerFrom = std::exchange(g_handedOnFrom, turnOf(event));
         QCoreApplication::sendEvent(viewport, &passed);
+        g_handedOn = outerOn;
+        g_handedOnFrom = outerFrom;
         return true;
     }
     // Nothing scrolls around it: the wheel is the control's while it has the focus, and nobody's otherwise.

@@ -16,6 +16,9 @@ public:
 
     // The drop-down, spin box or slider that widget is or belongs to (a spin box's line edit); null otherwise.
     static QWidget* choiceControl(QWidget* widget);
+    // The wheel event a guard hands on to the area around a control is the same turn as the one it was made
+    // from: this answers that one for it, and the event itself for any other.
+    static const QEvent* turnOf(const QEvent* event);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -3,6 +3,7 @@
 #include "core/l10n/bilingual.h"
 #include "core/startup/detached_task.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/wheel_guard.h"
 #include "shell/ui/icons.h"
 #include "shell/ui/page.h"
 
@@ -141,9 +142,11 @@ class WheelPull : public QObject {
         if (event->type() != QEvent::Wheel || !watched->isWidgetType()) return false;
         auto* landed = static_cast<QWidget*>(watched);
         if (!m_page->isVisible() || (landed != m_page && !m_page->isAncestorOf(landed))) return false;
-        // The same wheel handed on (to a parent, or by a view to its scroll bar) is not a second pull.
-        if (event == m_seen) return false;
-        m_seen = event;
+        // The same wheel handed on (to a parent, by a view to its scroll bar, or by the wheel guard from a choice to
+        // the area around it) is not a second pull.
+        const QEvent* turn = WheelGuard::turnOf(event);
+        if (turn == m_seen) return false;
+        m_seen = turn;
         QTimer::singleShot(0, this, [this] { m_seen = nullptr; });
         const auto* wheel = static_cast<QWheelEvent*>(event);
         if (wheel->angleDelta().y() <= 0 || !atTop(landed)) {

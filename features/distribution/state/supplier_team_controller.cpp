@@ -1,6 +1,7 @@
 #include "features/distribution/state/supplier_team_controller.h"
 
 #include "core/models/json_io.h"
+#include "core/models/outcome_follow_up.h"
 #include "core/network/api_client.h"
 #include "core/network/api_failure.h"
 #include "core/network/api_refusal.h"
@@ -66,9 +67,11 @@ QCoro::Task<void> SupplierTeamController::load() {
     }
 }
 
-QCoro::Task<bool> SupplierTeamController::provisionRep(QString name, QString phone, QString password, QString role) {
+QCoro::Task<RepHire> SupplierTeamController::provisionRep(QString name, QString phone, QString password,
+                                                            QString role) {
     const auto keep = shared_from_this();
     publish({.isSubmitting = true, .clearMessages = true, .clearCredentials = true});
+    std::shared_ptr<const IssuedCredentials> issued;
     try {
         const Json body = hireBody(name, phone, password, role);
         const ApiReply reply = co_await m_client->post(kSupplierTeamPath, body);
@@ -79,14 +82,22 @@ QCoro::Task<bool> SupplierTeamController::provisionRep(QString name, QString pho
         // A hire the server made but whose login it did not echo is still a hire: the values sent are the login.
         const Json* credentials = jsonio::member(reply.body, "credentials");
         const Json source = credentials && credentials->is_object() ? *credentials : sentLogin(name, phone, password, role);
-        auto issued = std::make_shared<const IssuedCredentials>(IssuedCredentials::fromJson(source));
-        publish({.isSubmitting = false, .newCredentials = std::move(issued), .successMessage = kRepProvisioned});
+        issued = std::make_shared<const IssuedCredentials>(IssuedCredentials::fromJson(source));
+        publish({.isSubmitting = false, .newCredentials = issued, .successMessage = kRepProvisioned});
     } catch (...) {
-        publish({.isSubmitting = false, .error = mapApiFailure(std::current_exception()).message()});
-        co_return false;
+        QString message = mapApiFailure(std::current_exception()).message();
+        publish({.isSubmitting = false, .error = message});
+        co_return RepHire{Outcome::failure(std::move(message)), nullptr};
     }
-    if (!isRetired()) co_await load();
-    co_return true;
+    // The login goes back at once, before the list reloads: nothing may come between it and its dialog.
+    Outcome done = Outcome::success(kRepProvisioned);
+    if (!isRetired()) done = followedBy(std::move(done), reloadAfterChange(), keep);
+    co_return RepHire{std::move(done), std::move(issued)};
+}
+
+QCoro::Task<Outcome> SupplierTeamController::reloadAfterChange() {
+    co_await load();
+    co_return Outcome::success();
 }
 
 QCoro::Task<void> SupplierTeamController::toggleRep(qint64 id) {

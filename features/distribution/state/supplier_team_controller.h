@@ -4,10 +4,12 @@
 // the team screen opens, and it retires with the screen. Failures land in `error`; nothing is reported.
 //
 //   auto team = supplierTeamEntry();
-//   bool hired = co_await team->provisionRep(name, phone, generateRepPassword(), QStringLiteral("MED_REP"));
+//   const RepHire hire = co_await team->provisionRep(name, phone, generateRepPassword(), QStringLiteral("MED_REP"));
+//   if (hire.login) ProvisionedAccountDialog::show(this, hire.login->name, hire.login->username, hire.login->password);
 
 #include "core/async/disposable_entry.h"
 #include "core/async/latest_request.h"
+#include "core/models/outcome.h"
 #include "features/distribution/state/supplier_team_state.h"
 
 #include <QCoro/QCoroTask>
@@ -16,6 +18,14 @@
 #include <memory>
 
 class ApiClient;
+
+// What a hire answers as soon as the server has: how it went, and the new representative's login when the
+// server made the account. The team's reload follows behind it.
+struct RepHire {
+    Outcome outcome;
+    std::shared_ptr<const IssuedCredentials> login;
+    explicit operator bool() const { return outcome.ok; }
+};
 
 class SupplierTeamController : public QObject,
                                public Retirable,
@@ -29,8 +39,9 @@ public:
     const SupplierTeamState& state() const { return *m_state; }
 
     QCoro::Task<void> load();
-    // True when the server made the account; its login is then in newCredentials and the list is reloaded.
-    QCoro::Task<bool> provisionRep(QString name, QString phone, QString password, QString role);
+    // Answers once the server has: a made account's login is in the answer (and in newCredentials); the list
+    // reloads after the answer.
+    QCoro::Task<RepHire> provisionRep(QString name, QString phone, QString password, QString role);
     // Suspends an active representative or activates a suspended one; reloads the list once accepted.
     QCoro::Task<void> toggleRep(qint64 id);
 
@@ -43,6 +54,8 @@ signals:
 
 private:
     void publish(SupplierTeamState::Changes changes);
+    // The list's reload after a hire or toggle; it tells its failure through the state's error.
+    QCoro::Task<Outcome> reloadAfterChange();
 
     std::shared_ptr<ApiClient> m_client;
     std::shared_ptr<const SupplierTeamState> m_state;

@@ -7,6 +7,7 @@
 #include "features/distribution/state/supplier_team_controller.h"
 #include "features/distribution/ui/provisioned_account_dialog.h"
 #include "features/distribution/ui/supplier_icons.h"
+#include "shell/router/leave_guard.h"
 #include "shell/ui/form_field.h"
 #include "shell/ui/page.h"
 #include "shell/ui/progress_ring.h"
@@ -77,11 +78,18 @@ HireRepDialog::HireRepDialog(QWidget* anchor, std::shared_ptr<SupplierTeamContro
     connect(m_name, &QLineEdit::returnPressed, this, &HireRepDialog::submit);
     connect(m_phone, &QLineEdit::returnPressed, this, &HireRepDialog::submit);
 
-    connect(m_team.get(), &SupplierTeamController::stateChanged, this,
-            [this](const SupplierTeamState&, const SupplierTeamState& current) { showSubmitting(current.isSubmitting); });
+    connect(m_team.get(), &SupplierTeamController::stateChanged, this, [this] { showSubmitting(); });
+    // From the press until the hire has answered, the page where its login will show stays, and so does the
+    // session; once the account dialog is open, it holds the session itself.
+    if (anchor) {
+        m_hold = new LeaveGuard(
+            anchor, [self = QPointer(this)] { return !self || !self->m_issuing; }, LeaveGuard::oneTimeCredentials);
+    }
     bindRetranslate(this, [this] { retranslate(); });
-    showSubmitting(m_team->state().isSubmitting);
+    showSubmitting();
 }
+
+HireRepDialog::~HireRepDialog() { delete m_hold.data(); }
 
 void HireRepDialog::retranslate() {
     setTitle(tr2("Recruit Team Representative", "توظيف مندوب تسويق / مبيعات"), {},
@@ -92,10 +100,11 @@ void HireRepDialog::retranslate() {
     static_cast<FormField*>(m_nameField)->setLabel(tr2("Full Name *", "الاسم الكامل المزدوج *"));
     static_cast<FormField*>(m_phoneField)->setLabel(tr2("Phone Number", "رقم الهاتف الجوال"));
     m_cancel->setText(tr2("Cancel", "إلغاء"));
-    showSubmitting(m_team->state().isSubmitting);
+    showSubmitting();
 }
 
-void HireRepDialog::showSubmitting(bool submitting) {
+void HireRepDialog::showSubmitting() {
+    const bool submitting = m_issuing || m_team->state().isSubmitting;
     m_cancel->setEnabled(!submitting);
     m_submit->setEnabled(!submitting);
     m_submit->setText(submitting ? QString() : tr2("PROVISION && HIRE", "اعتماد وتوليد الحساب"));
@@ -112,18 +121,22 @@ void HireRepDialog::submit() { runSubmit(); }
 QCoro::Task<void> HireRepDialog::runSubmit() {
     const QString name = m_name->text().trimmed();
     const QString phone = m_phone->text().trimmed();
-    if (name.isEmpty() || phone.isEmpty() || m_team->state().isSubmitting || isClosed()) co_return;
+    if (name.isEmpty() || phone.isEmpty() || m_issuing || m_team->state().isSubmitting || isClosed()) co_return;
     QPointer<HireRepDialog> self(this);
     const auto team = operationRef(m_team);
     const QPointer<QWidget> anchor = m_anchor;
     const QString role = m_role->currentData().toString();
+    m_issuing = true;
+    showSubmitting();
     // Made here and handed on once; nothing keeps it but the request and the account dialog.
-    const bool hired = co_await team->provisionRep(name, phone, generateRepPassword(), role);
-    if (!self || self->isClosed()) co_return;
-    close();
-    const std::shared_ptr<const IssuedCredentials> credentials = team->state().newCredentials;
-    if (!hired || !credentials || !anchor) co_return;
-    ProvisionedAccountDialog::show(anchor, credentials->name, credentials->username, credentials->password);
+    const RepHire hire = co_await team->provisionRep(name, phone, generateRepPassword(), role);
+    if (self) {
+        self->m_issuing = false;
+        self->close();
+    }
+    // The login is shown from the answer, before the team's reload, whatever became of this dialog.
+    if (!hire || !hire.login || !anchor) co_return;
+    ProvisionedAccountDialog::show(anchor, hire.login->name, hire.login->username, hire.login->password);
     // The dialog holds the login now; the state lets go of it.
     team->clearCredentials();
 }

@@ -130,9 +130,15 @@ RecruitAgentSheet::RecruitAgentSheet(QWidget* anchor, bool arabic, double cap,
     m_submit->setFixedHeight(54);
     m_submit->setCursor(Qt::PointingHandCursor);
     m_submit->setFont(appFont(15, 700));
-    m_submit->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 14px; }")
-                                .arg(appTheme().colors.primary.name()));
+    m_submit->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 14px; }"
+                                           " QPushButton:disabled { background: %2; }")
+                                .arg(appTheme().colors.primary.name(), appTheme().colors.outlineVariant.name()));
     connect(m_submit, &QPushButton::clicked, this, [this] { submit(); });
+    if (m_franchise) {
+        const auto syncSubmit = [this] { m_submit->setEnabled(!m_franchise->state().isSubmitting); };
+        connect(m_franchise.get(), &FranchiseController::stateChanged, this, syncSubmit);
+        syncSubmit();
+    }
     layout->addWidget(m_submit);
     layout->addStretch(1);
     setLayoutDirection(m_arabic ? Qt::RightToLeft : Qt::LeftToRight);
@@ -165,6 +171,7 @@ nlohmann::ordered_json RecruitAgentSheet::requestBody(double cut) const {
 }
 
 RecruitAgentSheet::Outcome RecruitAgentSheet::submit() {
+    if (m_franchise && m_franchise->state().isSubmitting) return Outcome::busy;
     if (m_name->text().trimmed().isEmpty() || m_phone->text().trimmed().isEmpty()) return Outcome::incomplete;
     const std::optional<double> cut = readReal(m_cut->text());
     if (!cut || *cut < 0) {

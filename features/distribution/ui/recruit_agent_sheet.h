@@ -26,8 +26,9 @@ public:
     // cap - 5 when the cap is above 5, else the cap, with one decimal.
     static QString initialCutText(double cap);
 
-    enum class Outcome { incomplete, invalidCut, aboveCap, sent };
-    // The button: checks the form, then closes the sheet and starts the hire.
+    enum class Outcome { incomplete, invalidCut, aboveCap, busy, sent };
+    // The button: checks the form, then closes the sheet and starts the hire. While another hire runs it is off
+    // and sends nothing: each hire's login reaches its dialog before the next hire starts.
     Outcome submit();
     // What a hire would send now.
     nlohmann::ordered_json requestBody(double cut) const;

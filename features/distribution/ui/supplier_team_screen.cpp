@@ -10,7 +10,6 @@
 #include "shell/home/page_scaffold.h"
 #include "shell/home/primary_app_bar.h"
 #include "shell/router/app_routes.h"
-#include "shell/router/leave_guard.h"
 #include "shell/ui/floating_action_button.h"
 #include "shell/ui/hover_card.h"
 #include "shell/ui/progress_ring.h"
@@ -28,10 +27,7 @@ SupplierTeamScreen::SupplierTeamScreen(QWidget* parent) : Page(parent) {
     // The first read makes the controller and starts its load.
     m_team = supplierTeamEntry();
     m_messages.emplace(this, m_team.get(), HolderUse::thisPage, [t = operationRef(m_team)] { t->clearMessages(); });
-    // A hire's reply carries the only copy of the new account's password: the page stays until it is shown.
-    new LeaveGuard(
-        this, [this] { return !m_team->state().isSubmitting && !m_team->state().newCredentials; },
-        LeaveGuard::oneTimeCredentials);
+    // A hire's dialog holds this page while its reply, with the only copy of the new password, is on its way.
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -51,8 +51,12 @@ QCoro::Task<Outcome> MarketingWorkspaceController::broadcastDirective(QString ti
     }
     if (!live(op)) co_return Outcome::success(kDirectiveBroadcast);
     publish({.isLoading = false, .successMessage = kDirectiveBroadcast});
-    co_await loadDirectives();
-    co_return Outcome::success(kDirectiveBroadcast);
+    // The broadcast is answered now; the directive list reloads behind it (a failed reload is only logged).
+    co_return followedBy(Outcome::success(kDirectiveBroadcast),
+                         [](MarketingWorkspaceController* self) -> QCoro::Task<Outcome> {
+                             co_await self->loadDirectives();
+                             co_return Outcome::success();
+                         }(this));
 }
 
 QCoro::Task<Outcome> MarketingWorkspaceController::loadComments(qint64 activityId) {

@@ -221,10 +221,11 @@ void CampaignDossierScreen::showEvent(QShowEvent* event) {
     Page::showEvent(event);
     arrange();
     if (m_firstShown) {
-        // Back on top after another campaign's dossier took the workspace's analytics: this one loads again.
-        if (m_id && !analyticsLoaded(m_workspace->state(), *m_id) && !m_failed)
+        // Back on top after another campaign's dossier took the workspace's analytics: this one loads again. A
+        // load of this page still on its way is awaited, not asked for twice.
+        if (m_id && !analyticsLoaded(m_workspace->state(), *m_id) && !m_failed && !m_loads.isWaiting())
             QTimer::singleShot(0, this, [self = QPointer(this)] {
-                if (self) self->reload();
+                if (self && !self->m_loads.isWaiting()) self->reload();
             });
         return;
     }

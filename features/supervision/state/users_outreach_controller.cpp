@@ -34,7 +34,7 @@ QCoro::Task<void> UsersOutreachController::loadUsers(bool loadMore) {
     if (loadMore) {
         publish({.isLoadingMore = true});
     } else {
-        publish({.isLoading = true, .isLoadingMore = false, .users = QList<FollowUpUser>{}});
+        publish({.isLoading = true, .isLoadingMore = false, .users = QList<FollowUpUser>{}, .usersFailed = false});
     }
     Json query = Json::object();
     query["page"] = page;
@@ -54,7 +54,10 @@ QCoro::Task<void> UsersOutreachController::loadUsers(bool loadMore) {
     } catch (...) {
         if (!m_listLoads.accept(ticket)) co_return;
         QString message = failureText();
-        publish({.isLoading = false, .isLoadingMore = false, .errorMessage = std::move(message)});
+        publish({.isLoading = false,
+                 .isLoadingMore = false,
+                 .usersFailed = !loadMore,
+                 .errorMessage = std::move(message)});
     }
 }
 

@@ -9,6 +9,7 @@ UsersOutreachState UsersOutreachState::copyWith(Changes c) const {
     if (c.hasMore) next.hasMore = *c.hasMore;
     if (c.filters) next.filters = std::move(*c.filters);
     if (c.users) next.users = std::move(*c.users);
+    if (c.usersFailed) next.usersFailed = *c.usersFailed;
     if (c.selectedUserIds) next.selectedUserIds = std::move(*c.selectedUserIds);
     if (c.kpis) next.kpis = std::move(*c.kpis);
     if (c.clearMessages) {

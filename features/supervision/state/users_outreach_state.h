@@ -20,6 +20,8 @@ struct UsersOutreachState {
     // q, role, timeframe, status; never a null or "" value once set through applyFilters.
     Json filters = Json::object();
     QList<FollowUpUser> users;
+    // The last load of page 1 failed: the list is empty for want of an answer, not of users.
+    bool usersFailed = false;
     // Insertion-ordered; may hold ids that are no longer in users.
     QList<qint64> selectedUserIds;
     Json kpis = Json::object();
@@ -34,6 +36,7 @@ struct UsersOutreachState {
         std::optional<bool> hasMore;
         std::optional<Json> filters;
         std::optional<QList<FollowUpUser>> users;
+        std::optional<bool> usersFailed;
         std::optional<QList<qint64>> selectedUserIds;
         std::optional<Json> kpis;
         std::optional<QString> errorMessage;

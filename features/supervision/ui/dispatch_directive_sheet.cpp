@@ -1,6 +1,7 @@
 #include "features/supervision/ui/dispatch_directive_sheet.h"
 
 #include "core/l10n/bilingual.h"
+#include "core/storage/session_generation.h"
 #include "core/network/api_refusal.h"
 #include "core/theme/text_styles.h"
 #include "features/marketing/state/marketing_workspace_entry.h"
@@ -128,9 +129,22 @@ QCoro::Task<void> DispatchDirectiveSheet::submit() {
     // The sheet tells this broadcast's outcome itself, once: the page beneath leaves the workspace's texts alone.
     const OutcomeAnchor anchor(this);
     const OwnedOperation claimed = claimOutcome(workspace.get());
-    const Outcome accepted = co_await workspace->broadcastDirective(title, instructions, m_priority);
+    const SessionTicket since = SessionTicket::now();
+    Outcome accepted = co_await workspace->broadcastDirective(title, instructions, m_priority);
+    // Once the session it was sent under has ended, its outcome is nobody's to hear.
+    if (!since.holds()) {
+        if (self) {
+            m_sending = false;
+            updateButton();
+        }
+        co_return;
+    }
+    // The broadcast's own refusal, not whatever else failed in the workspace meanwhile.
+    if (!accepted && accepted.message.isEmpty())
+        accepted.message = refusalText(tr2("Directive was not broadcast.", "لم يتم بث التوجيه."));
     if (!self) {
-        if (accepted) showOutcome(anchor, accepted);
+        // The sheet was dismissed while it sent: the outcome goes where the user is now.
+        showOutcome(anchor, accepted);
         co_return;
     }
     m_sending = false;
@@ -140,10 +154,7 @@ QCoro::Task<void> DispatchDirectiveSheet::submit() {
         if (BottomSheet* frame = BottomSheet::of(this)) frame->close(true);
         co_return;
     }
-    // The broadcast's own refusal, not whatever else failed in the workspace meanwhile.
-    m_failure->setText(accepted.message.isEmpty()
-                           ? refusalText(tr2("Directive was not broadcast.", "لم يتم بث التوجيه."))
-                           : accepted.message);
+    m_failure->setText(accepted.message);
     m_failure->show();
 }
 

@@ -279,8 +279,12 @@ void TeamActivityFeedScreen::sendCoaching(qint64 activityId, const QString& text
         const bool accepted = co_await controller->sendCoachingFeedback(activityId, text);
         if (!self) co_return;
         self->m_coachingRunning.remove(activityId);
-        // A text typed again since this send is the newer draft; only the accepted one is dropped.
-        if (accepted && self->m_drafts.value(activityId).text == text) self->m_drafts.remove(activityId);
+        // A text typed again since this send is the newer draft; only the accepted one is dropped. The newer one
+        // was typed over the coaching just accepted, so it stays the draft at the next opening.
+        if (accepted && self->m_drafts.contains(activityId)) {
+            if (self->m_drafts.value(activityId).text == text) self->m_drafts.remove(activityId);
+            else self->m_drafts[activityId].over = text;
+        }
         if (CoachingSheet* sheet = self->openSheet(); sheet && sheet->activity().id == activityId)
             sheet->setBusy(false);
     }(self, controller, activityId, text);

@@ -249,11 +249,13 @@ QCoro::Task<void> UserOutreachDossierScreen::saveNote() {
     if (!m_shown || !m_shown->leadId) co_return;
     const auto controller = operationRef(this->controller());
     const auto draft = m_draft;
+    const OutreachNoteDraft sent = *draft;
     const OwnedOperation owned = messages().own();
-    const bool saved = co_await controller->addOutreachNote(*m_shown->leadId, draft->discussion.trimmed(), draft->channel,
-                                                            draft->nextAction.trimmed());
-    // The typed texts go only once the note is in; a failed post keeps them for another try.
-    if (saved) {
+    const bool saved = co_await controller->addOutreachNote(*m_shown->leadId, sent.discussion.trimmed(), sent.channel,
+                                                            sent.nextAction.trimmed());
+    // The typed texts go only once the note is in; a failed post keeps them for another try, and a text typed
+    // while the post ran is a newer note that stays.
+    if (saved && draft->discussion == sent.discussion && draft->nextAction == sent.nextAction) {
         draft->discussion.clear();
         draft->nextAction.clear();
     }

@@ -233,6 +233,7 @@ UsersOutreachCenterScreen::UsersOutreachCenterScreen(QWidget* parent) : Page(par
                        MessageOrder::errorFirst);
     connect(m_controller.get(), &UsersOutreachController::stateChanged, this,
             [this](const UsersOutreachState& previous, const UsersOutreachState& current) {
+                keepLoadFailure(m_loadFailure, previous.usersFailed, current.usersFailed, current.errorMessage);
                 render(current);
                 showMessages(previous, current);
             });
@@ -305,8 +306,14 @@ void UsersOutreachCenterScreen::retranslate() {
     fillMenus();
     for (size_t i = 0; i < outreachKpis().size(); ++i)
         m_kpiChips[qsizetype(i)]->setLabel(tr2(outreachKpis()[i].english, outreachKpis()[i].arabic));
-    m_empty->setText(tr2("No matching users found.", "لم يتم العثور على مستخدمين مسجلين مطابقين."));
+    retranslateEmptyText();
     m_list->viewport()->update();
+}
+
+void UsersOutreachCenterScreen::retranslateEmptyText() {
+    // A list emptied by a failed load shows that load's failure, never that no user matched.
+    m_empty->setText(m_loadFailed ? m_loadFailure.value_or(QString())
+                                  : tr2("No matching users found.", "لم يتم العثور على مستخدمين مسجلين مطابقين."));
 }
 
 void UsersOutreachCenterScreen::showEvent(QShowEvent* event) {
@@ -340,6 +347,8 @@ void UsersOutreachCenterScreen::render(const UsersOutreachState& state) {
         m_kpiChips[qsizetype(i)]->setValue(ltr(value.value_or(QStringLiteral("0"))));
     }
 
+    m_loadFailed = state.usersFailed;
+    retranslateEmptyText();
     m_model->setUsers(state.users);
     m_model->setSelection(state.selectedUserIds);
     m_model->setSpinner(state.isLoadingMore && !state.users.isEmpty());
@@ -428,7 +437,7 @@ BottomSheet* UsersOutreachCenterScreen::openConvertUserToLeadSheet(const FollowU
 }
 
 BottomSheet* UsersOutreachCenterScreen::openLogOutreachActivitySheet(const FollowUpUser& user) {
-    const LogDraft draft = m_logDrafts.value(user.id, LogDraft{QStringLiteral("contacted"), QString()});
+    const LogDraft draft = m_logDrafts.value(user.id, LogDraft{QStringLiteral("contacted"), QString(), 0});
     QPointer<UsersOutreachCenterScreen> self(this);
     const auto controller = operationRef(m_controller);
     const qint64 id = user.id;
@@ -436,12 +445,15 @@ BottomSheet* UsersOutreachCenterScreen::openLogOutreachActivitySheet(const Follo
         user, draft.outcome, draft.notes, [self, controller, id](const QString& outcome, const QString& notes) {
             // A failed save keeps what was chosen and typed for this user's next opening.
             [](QPointer<UsersOutreachCenterScreen> screen, std::shared_ptr<UsersOutreachController> owner, qint64 userId,
-               QString chosen, QString text) -> QCoro::Task<void> {
+               QString chosen, QString text, quint64 send) -> QCoro::Task<void> {
                 const bool saved = co_await owner->logOutreach(userId, chosen, text);
                 if (!screen) co_return;
+                // A draft kept meanwhile by a later save of this user is newer than this one: it stays.
+                const auto kept = screen->m_logDrafts.constFind(userId);
+                if (kept != screen->m_logDrafts.cend() && kept->send > send) co_return;
                 if (saved) screen->m_logDrafts.remove(userId);
-                else screen->m_logDrafts.insert(userId, LogDraft{chosen, text});
-            }(self, controller, id, outcome, notes);
+                else screen->m_logDrafts.insert(userId, LogDraft{chosen, text, send});
+            }(self, controller, id, outcome, notes, self ? ++self->m_logSends : 0);
         });
     m_sheet = BottomSheet::open(this, sheet, BottomSheet::Options{.fullHeight = true});
     return m_sheet;

@@ -86,6 +86,8 @@ class UsersOutreachCenterScreen : public Page {
     struct LogDraft {
         QString outcome;
         QString notes;
+        // The save that kept it, in the order the saves were made.
+        quint64 send = 0;
     };
 
     QWidget* buildFilterPanel();
@@ -97,12 +99,14 @@ class UsersOutreachCenterScreen : public Page {
     void checkFill();
     void placeBulkBar();
     void fillMenus();
+    void retranslateEmptyText();
 
     std::shared_ptr<UsersOutreachController> m_controller;
     // A card's WhatsApp press fetches its template and opens one sheet; presses meanwhile do nothing.
     BusyGuard m_openingWhatsApp;
     std::shared_ptr<MarketingWorkspaceController> m_workspace;
     QHash<qint64, LogDraft> m_logDrafts;
+    quint64 m_logSends = 0;
     bool m_firstShown = false;
     QPointer<BottomSheet> m_sheet;
 
@@ -120,6 +124,9 @@ class UsersOutreachCenterScreen : public Page {
     QStackedWidget* m_body = nullptr;
     SkeletonList* m_skeleton = nullptr;
     QLabel* m_empty = nullptr;
+    // The failure of the load that left the list empty, shown in place of the empty text.
+    std::optional<QString> m_loadFailure;
+    bool m_loadFailed = false;
     QListView* m_list = nullptr;
     CardButtons* m_cardButtons = nullptr;
     FollowUpUserModel* m_model = nullptr;

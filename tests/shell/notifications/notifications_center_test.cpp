@@ -77,6 +77,35 @@ TEST_F(NotificationsCenterTest, TapsMarkUnreadRowsAndFollowMappedLinksOnly) {
     saveScreenshot(window.get(), "notifications_centre_ar");
 }
 
+// "Mark all read" and a row's tap each send once while their own request runs, however often they are pressed.
+TEST_F(NotificationsCenterTest, ASecondPressWhileItsRequestRunsSendsNothing) {
+    signIn("MED_REP");
+    service.route("GET", kListNotificationsCenterTest,
+                  FakeResponse::json(200, pageJson({row(1, false, nullptr), row(2, false, nullptr)}, 2, false)));
+    auto markAll = std::make_shared<ReplyGate>();
+    auto markOne = std::make_shared<ReplyGate>();
+    service.route("POST", "marketing/notifications/mark-all-read/",
+                  FakeResponse::json(200, {{"status", "success"}}).heldBy(markAll));
+    service.route("POST", "marketing/notifications/1/mark-read/",
+                  FakeResponse::json(200, {{"status", "success"}}).heldBy(markOne));
+    auto* centre = openCentre();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return centre->content() == NotificationsCenterScreen::Content::list; }, 3000));
+
+    centre->openNotification(*centre->listModel()->notificationAt(0));
+    centre->openNotification(*centre->listModel()->notificationAt(0));
+    centre->markAllButton()->click();
+    centre->markAllButton()->click();
+    settle();
+    EXPECT_EQ(service.requestsTo("POST", "marketing/notifications/1/mark-read/").size(), 1u);
+    EXPECT_EQ(service.requestsTo("POST", "marketing/notifications/mark-all-read/").size(), 1u);
+    markOne->open();
+    markAll->open();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return notificationsEntry()->state().unreadCount == 0; }, 3000));
+    settle();
+    EXPECT_EQ(service.requestsTo("POST", "marketing/notifications/1/mark-read/").size(), 1u);
+    EXPECT_EQ(service.requestsTo("POST", "marketing/notifications/mark-all-read/").size(), 1u);
+}
+
 TEST_F(NotificationsCenterTest, EmptySkeletonAndTheBell) {
     signIn("MED_REP");
     service.route("GET", kListNotificationsCenterTest, FakeResponse::json(200, pageJson({}, 0, false)).after(300));

@@ -1,8 +1,9 @@
 // Rules every form follows through the kit: a wheel turn over a choice in a scrolling form scrolls the form and
 // leaves the choice, focused or not; a page larger than the window scrolls inside it instead of growing the
-// window; and a field held low never cuts its text.
+// window; a field held low never cuts its text; and a turn handed on from a choice counts once towards a pull.
 #include "core/theme/field_fit.h"
 #include "shell/ui/page_viewport.h"
+#include "shell/ui/refresh_action.h"
 #include "tests/support/ui/ui_test_env.h"
 
 #include <QApplication>
@@ -116,6 +117,43 @@ TEST(FormInputRules, AWheelOverAChoiceInAScrollingFormScrollsTheFormFocusedOrNot
         turnWheelOver(alone);
         EXPECT_NE(c.value(alone), loneBefore) << "the focused control outside a scrolling form ignores the wheel";
     }
+}
+
+// The guard hands a turn over a choice on to the area around it; a page's pull counts that turn once, so one
+// notch up over a drop-down at the top of a page is no refresh, and a second notch is.
+TEST(FormInputRules, AWheelTurnOverAChoiceAtTheTopOfAPageCountsOnceTowardsItsPull) {
+    useAppLookForTests();
+    QWidget page;
+    auto* pageLayout = new QVBoxLayout(&page);
+    auto* area = new QScrollArea;
+    auto* form = new QWidget;
+    auto* layout = new QVBoxLayout(form);
+    auto* choice = new QComboBox;
+    choice->addItems({"All roles", "Doctor", "Pharmacist"});
+    layout->addWidget(choice);
+    layout->addSpacing(1200);
+    area->setWidget(form);
+    area->setWidgetResizable(true);
+    pageLayout->addWidget(area);
+    int pulls = 0;
+    refreshOnWheelPull(&page, [&pulls] { ++pulls; });
+    page.resize(400, 300);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    ASSERT_EQ(area->verticalScrollBar()->value(), 0);
+
+    const auto notchUp = [choice] {
+        const QPoint local = choice->rect().center();
+        QWheelEvent up(local, choice->mapToGlobal(local), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                       Qt::NoScrollPhase, false);
+        QApplication::sendEvent(choice, &up);
+        QApplication::processEvents();
+    };
+    notchUp();
+    EXPECT_EQ(pulls, 0) << "one notch was counted twice";
+    EXPECT_EQ(choice->currentIndex(), 0);
+    notchUp();
+    EXPECT_EQ(pulls, 1);
 }
 
 TEST(FormInputRules, APageTallerThanTheWindowScrollsAndLeavesTheWindowItsSize) {

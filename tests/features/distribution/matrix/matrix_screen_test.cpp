@@ -12,6 +12,7 @@
 #include "shell/ui/responsive_grid.h"
 #include "shell/ui/snack_bar.h"
 #include "tests/features/distribution/distribution_fixture.h"
+#include "tests/support/ui/data_text_probe.h"
 #include "tests/support/ui/snack_bar_recorder.h"
 
 #include "features/distribution/ui/downline_agent_model.h"
@@ -230,7 +231,7 @@ TEST_F(MatrixScreenTest, AnOnboardingReplyWithAPasswordOpensOneDialogAndNoSnackB
     SnackBarRecorder shown(screen);
     service->route("POST", "partners/distributor/onboard-clinic/",
                    FakeResponse::json(200, {{"status", "success"},
-                                            {"message", "Hospital onboarded.\nUser: 771000111\nPass: my pass"}}));
+                                            {"message", "Hospital onboarded.\nUser: 771000111\nPass: ab  cd\t<b>e</b>"}}));
     ASSERT_TRUE(async::waitFor(distributor->onboardClinic(Json{{"name", "Shifa"}}, std::nullopt)));
     waitUntil([&] { return !screen->window()->findChildren<CredentialsDialog*>().isEmpty(); });
     QApplication::processEvents();
@@ -240,6 +241,9 @@ TEST_F(MatrixScreenTest, AnOnboardingReplyWithAPasswordOpensOneDialogAndNoSnackB
     for (const QLabel* label : dialogs[0]->findChildren<QLabel*>()) texts << label->text();
     EXPECT_TRUE(texts.contains(QStringLiteral("Name: Facility Admin"))) << texts.join(" | ").toStdString();
     EXPECT_TRUE(texts.contains(QStringLiteral("Role: Facility Administrator"))) << texts.join(" | ").toStdString();
+    // The password as it came, every blank and character shown as it is.
+    EXPECT_EQ(shownLabelText(dialogs[0]->findChild<QLabel*>("CredentialsPassword")),
+              QStringLiteral("Password: ab  cd\t<b>e</b>"));
     EXPECT_EQ(shown.texts(), QStringList());
     EXPECT_FALSE(distributor->state().successMessage.has_value());
     QTest::mouseClick(dialogs[0]->findChild<QPushButton*>("CredentialsClose"), Qt::LeftButton);

@@ -358,6 +358,77 @@ TEST_F(SupplierScreenTest, HireShowsTheAccountOnceThenCopyShareAndEsc) {
     EXPECT_TRUE(again->isClosed());
 }
 
+// The login is shown from the hire's own answer while the team still reloads: the dialog's buttons stay off from
+// the press until that answer, so neither Cancel nor a second press can come between, and the page (and the
+// session) is held only while the answer is on its way.
+TEST_F(SupplierScreenTest, AHireShowsItsLoginFromItsAnswerWhileTheTeamStillReloads) {
+    service->route("GET", "marketing/supplier/team/", FakeResponse::json(200, teamReply(Json::array())));
+    auto* screen = open<SupplierTeamScreen>();
+    waitUntil([&] { return !supplierTeamEntry()->state().isLoading; });
+    auto hireAnswer = std::make_shared<ReplyGate>();
+    auto reload = std::make_shared<ReplyGate>();
+    service->route("POST", "marketing/supplier/team/", FakeResponse::json(200, {{"status", "success"}}).heldBy(hireAnswer));
+    service->route("GET", "marketing/supplier/team/",
+                   FakeResponse::json(200, teamReply(Json::array({{{"id", 9}, {"name", "Sara Ali"}}}))).heldBy(reload));
+    service->clearRequests();
+
+    screen->openHireDialog();
+    auto* hire = window->findChild<HireRepDialog*>();
+    ASSERT_NE(hire, nullptr);
+    QTest::keyClicks(hire->nameField(), QStringLiteral("Sara Ali"));
+    QTest::keyClicks(hire->phoneField(), QStringLiteral("771234567"));
+    QTest::mouseClick(hire->submitButton(), Qt::LeftButton);
+    waitUntil([&] { return service->requestsTo("POST", "marketing/supplier/team/").size() == 1; });
+    EXPECT_FALSE(hire->cancelButton()->isEnabled());
+    EXPECT_FALSE(hire->submitButton()->isEnabled());
+    EXPECT_FALSE(LeaveGuard::pageMayLeave(screen));
+    EXPECT_FALSE(LeaveGuard::pageMayEndSession(screen));
+    hire->submit();
+    QTest::keyClick(hire, Qt::Key_Escape);
+    EXPECT_FALSE(hire->isClosed());
+
+    hireAnswer->open();
+    waitUntil([&] { return window->findChild<ProvisionedAccountDialog*>() != nullptr; });
+    EXPECT_FALSE(reload->isOpen());
+    EXPECT_TRUE(supplierTeamEntry()->state().isLoading) << "the account dialog waited for the reload";
+    auto* account = window->findChild<ProvisionedAccountDialog*>();
+    EXPECT_EQ(account->loginLabel()->text(), "771234567");
+    const QString sent = QString::fromStdString(
+        service->requestsTo("POST", "marketing/supplier/team/")[0].json()["password"].get<std::string>());
+    EXPECT_EQ(account->passwordLabel()->text(), sent);
+    EXPECT_TRUE(hire->isClosed());
+    // Nothing waits for a login any more: the open account dialog is what holds a sign-out now.
+    EXPECT_TRUE(LeaveGuard::pageMayLeave(screen));
+    EXPECT_TRUE(LeaveGuard::pageMayEndSession(screen));
+
+    reload->open();
+    waitUntil([&] { return !supplierTeamEntry()->state().isLoading; });
+    EXPECT_EQ(screen->repCards().size(), 1);
+    EXPECT_EQ(service->requestsTo("POST", "marketing/supplier/team/").size(), 1u);
+    EXPECT_EQ(window->findChildren<ProvisionedAccountDialog*>().size(), 1);
+}
+
+// A refused hire closes its dialog and leaves nothing holding the page.
+TEST_F(SupplierScreenTest, ARefusedHireLetsThePageGo) {
+    service->route("GET", "marketing/supplier/team/", FakeResponse::json(200, teamReply(Json::array())));
+    auto* screen = open<SupplierTeamScreen>();
+    waitUntil([&] { return !supplierTeamEntry()->state().isLoading; });
+    service->route("POST", "marketing/supplier/team/",
+                   FakeResponse::json(200, {{"status", "error"}, {"error", "Phone taken"}}).after(40));
+    screen->openHireDialog();
+    auto* hire = window->findChild<HireRepDialog*>();
+    ASSERT_NE(hire, nullptr);
+    QTest::keyClicks(hire->nameField(), QStringLiteral("Sara Ali"));
+    QTest::keyClicks(hire->phoneField(), QStringLiteral("771234567"));
+    hire->submit();
+    EXPECT_FALSE(LeaveGuard::pageMayEndSession(screen));
+    waitUntil([&] { return hire->isClosed(); });
+    EXPECT_TRUE(LeaveGuard::pageMayLeave(screen));
+    EXPECT_TRUE(LeaveGuard::pageMayEndSession(screen));
+    EXPECT_EQ(window->findChild<ProvisionedAccountDialog*>(), nullptr);
+    EXPECT_EQ(snackText(), "Unexpected Runtime Error: Exception: Phone taken");
+}
+
 // Fixed texts for the recipient, the same in both languages of the app.
 TEST(ProvisionedAccountTexts, ShareHasAnEmptyLineAfterItsFirstSentenceAndThePasswordLast) {
     for (const char* language : {"en", "ar"}) {

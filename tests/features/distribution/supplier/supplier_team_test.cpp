@@ -70,13 +70,18 @@ TEST_F(SupplierTest, AHireSendsTheTypedValuesAndFallsBackToThemForTheLogin) {
         service->route("POST", "marketing/supplier/team/", FakeResponse::json(200, c.reply));
         service->clearRequests();
         LogCapture logs;
-        EXPECT_TRUE(run(team->provisionRep("Sara Ali", "771234567", "pw-Secret1", "SALES_REP"))) << c.name;
+        const RepHire hire = run(team->provisionRep("Sara Ali", "771234567", "pw-Secret1", "SALES_REP"));
+        EXPECT_TRUE(hire) << c.name;
+        ASSERT_TRUE(hire.login) << c.name;
+        EXPECT_EQ(*hire.login, c.expected) << c.name;
         const auto posts = service->requestsTo("POST", "marketing/supplier/team/");
         ASSERT_EQ(posts.size(), 1u) << c.name;
         EXPECT_EQ(posts[0].json(),
                   (Json{{"name", "Sara Ali"}, {"phone", "771234567"}, {"password", "pw-Secret1"}, {"role", "SALES_REP"}}));
         ASSERT_TRUE(team->state().newCredentials) << c.name;
         EXPECT_EQ(*team->state().newCredentials, c.expected) << c.name;
+        // The list reloads behind the answer.
+        waitUntil([&] { return service->requestsTo("GET", "marketing/supplier/team/").size() == 1 && !team->state().isLoading; });
         EXPECT_EQ(service->requestsTo("GET", "marketing/supplier/team/").size(), 1u) << c.name;
         EXPECT_FALSE(logs.contains(QStringLiteral("pw-Secret1"))) << c.name;
     }

@@ -63,6 +63,34 @@ TEST_F(CampaignDossierTest, ShowsItsOwnAnalyticsNeverThoseOfAnotherCampaign) {
     EXPECT_EQ(service->requestsTo("GET", "marketing/campaigns/8/analytics/").size(), 1u);
 }
 
+// A dossier whose load another dossier's load replaced is not a failure: it keeps its spinner beneath, and once
+// shown again it loads its own campaign. Shown again while its own load runs, it waits for that load.
+TEST_F(CampaignDossierTest, AReplacedLoadWaitsAndLoadsAgainOnceShownAndARunningOneIsAskedOnce) {
+    Json seven = analytics(7);
+    seven["name"] = "Campaign Seven";
+    auto sevenGate = std::make_shared<ReplyGate>();
+    service->route("GET", "marketing/campaigns/7/analytics/", analyticsReply(seven).heldBy(sevenGate));
+    service->route("GET", "marketing/campaigns/8/analytics/", analyticsReply(analytics(8)));
+    auto* first = open<CampaignDossierScreen>(QStringLiteral("/marketing/campaigns/7"));
+    ASSERT_TRUE(waitFor([&] { return service->requestsTo("GET", "marketing/campaigns/7/analytics/").size() == 1; }));
+    first->hide();
+    first->show();
+    settle();
+    EXPECT_EQ(service->requestsTo("GET", "marketing/campaigns/7/analytics/").size(), 1u) << "asked twice while loading";
+
+    auto* second = open<CampaignDossierScreen>(QStringLiteral("/marketing/campaigns/8"));
+    ASSERT_TRUE(waitFor([&] { return second->content() == CampaignDossierScreen::Content::analytics; }));
+    sevenGate->open();
+    settle(20);
+    EXPECT_EQ(first->content(), CampaignDossierScreen::Content::spinner) << "a replaced load is no failure";
+
+    service->route("GET", "marketing/campaigns/7/analytics/", analyticsReply(seven));
+    router->pop();
+    ASSERT_TRUE(waitFor([&] { return first->content() == CampaignDossierScreen::Content::analytics; }));
+    EXPECT_EQ(first->title(), QStringLiteral("Campaign Seven"));
+    EXPECT_EQ(service->requestsTo("GET", "marketing/campaigns/7/analytics/").size(), 2u);
+}
+
 TEST_F(CampaignDossierTest, FiguresFunnelAgentsAudienceAndGeography) {
     service->route("GET", "marketing/campaigns/7/analytics/", analyticsReply(analytics(7)));
     auto* screen = openLoaded(7);

@@ -11,6 +11,7 @@
 #include "features/marketing/ui/text_lines.h"
 #include "core/models/lead.h"
 #include "core/theme/text_styles.h"
+#include "shell/router/app_router.h"
 #include "shell/ui/debouncer.h"
 #include "shell/ui/segmented_switch.h"
 #include "shell/ui/snack_bar.h"
@@ -273,6 +274,47 @@ TEST_F(PipelineBoardTest, ErrorsOpenTheDialogOnceAndSuccessesShowGreenThenClear)
     EXPECT_EQ(deleted->text(), QStringLiteral("Visit record deleted."));
     EXPECT_EQ(deleted->kind(), SnackBar::Kind::success);
     EXPECT_FALSE(state().successMessage.has_value());
+}
+
+// A failure left in the workspace by a page above (the lead's detail) is stale once the board is back on top:
+// the board's next operation fails with the same words and still tells them.
+TEST_F(PipelineBoardTest, TheSameFailureAgainAfterReturningFromAPageAboveIsToldAgain) {
+    service->route("GET", "marketing/leads/", FakeResponse::json(500, {{"message", "Board offline"}}));
+    RouteTable table;
+    table.add(QStringLiteral("/start"), RouteFrame::window, [](const RouteArgs&) { return new QLabel("start"); });
+    table.add(QStringLiteral("/board"), RouteFrame::window,
+              [this](const RouteArgs&) { return new PipelineBoardScreen(controller, std::nullopt); });
+    table.add(QStringLiteral("/above"), RouteFrame::window, [](const RouteArgs&) { return new QLabel("lead detail"); });
+    AppRouter router(table, QStringLiteral("/start"));
+    router.view()->resize(1280, 900);
+    router.view()->show();
+    router.push(QStringLiteral("/board"));
+    ASSERT_TRUE(waitFor([&] { return qobject_cast<PipelineBoardScreen*>(router.currentPage()) != nullptr; }));
+    auto* board = qobject_cast<PipelineBoardScreen*>(router.currentPage());
+    const auto openDialogs = [&] {
+        int open = 0;
+        for (auto* shown : router.view()->window()->findChildren<ProductionErrorDialog*>()) open += shown->isVisible();
+        return open;
+    };
+    ASSERT_TRUE(waitFor([&] { return openDialogs() == 1; }));
+    const QString failure = board->errorDialog()->textBox()->toPlainText();
+    QTest::mouseClick(board->errorDialog()->closeButton(), Qt::LeftButton);
+    settle();
+    ASSERT_EQ(openDialogs(), 0);
+
+    router.push(QStringLiteral("/above"));
+    settle();
+    run(controller->loadLeads());
+    settle();
+    ASSERT_EQ(state().errorMessage, failure) << "the page above left the failure in the workspace";
+    router.pop();
+    settle();
+    ASSERT_EQ(router.currentPage(), board);
+    EXPECT_EQ(openDialogs(), 0);
+
+    board->clearFilters();
+    ASSERT_TRUE(waitFor([&] { return openDialogs() == 1; }));
+    EXPECT_EQ(board->errorDialog()->textBox()->toPlainText(), failure);
 }
 
 TEST_F(PipelineBoardTest, ADropSendsTheColumnsStageAlsoOnItsOwnColumn) {

@@ -21,6 +21,7 @@
 #include "shell/ui/lottie_view.h"
 #include "shell/ui/snack_bar.h"
 #include "shell/ui/toggle_switch.h"
+#include "tests/support/ui/data_text_probe.h"
 #include "tests/support/ui/snack_bar_recorder.h"
 #include "tests/features/partners/turnkey/turnkey_fixture.h"
 #include "tests/support/ui/ui_test_env.h"
@@ -450,6 +451,45 @@ TEST_F(TenantConversionTest, ConversionRepliesDecideBetweenDialogLeavingAndTheFa
     EXPECT_EQ(latestSnackBar(window)->text(), "Copied!");
     EXPECT_FALSE(marketingWorkspaceEntry()->state().provisionedCredentials);
     EXPECT_TRUE(dialog->isClosed());
+}
+
+// Any close of the one-time dialog ends the conversion: Esc too takes the page off the stack, so the form never
+// comes back to convert the same lead again. The dialog shows the login and password as they came.
+TEST_F(TenantConversionTest, EscOnTheProvisionedDialogEndsTheConversionAndThePasswordShowsAsItCame) {
+    service->route("POST", "marketing/leads/L%2F9/convert_to_node/",
+                   FakeResponse::json(201, {{"message", "Live"},
+                                            {"credentials", {{"username", "amal_admin"}, {"password", "ab  cd\t<b>e</b>"}}}}));
+    RouteTable table;
+    table.add(QStringLiteral("/start"), RouteFrame::window, [](const RouteArgs&) { return new QLabel("start"); });
+    table.add(QStringLiteral("/convert"), RouteFrame::window,
+              [](const RouteArgs&) { return new TenantConversionScreen(QStringLiteral("L/9")); });
+    AppRouter router(table, QStringLiteral("/start"));
+    router.view()->resize(1280, 800);
+    router.view()->show();
+    router.push(QStringLiteral("/convert"));
+    turnkeyWaitUntil([&] { return qobject_cast<TenantConversionScreen*>(router.currentPage()) != nullptr; });
+    auto* screen = qobject_cast<TenantConversionScreen*>(router.currentPage());
+    screen->phoneEdit()->setText("771");
+    run(screen->submit());
+    OneTimeDialog* dialog = screen->credentialsDialog();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(shownLabelText(dialog->findChild<QLabel*>("ProvisionedLogin")).replace(QChar::LineSeparator, '\n').split('\n'),
+              (QStringList{"Login: amal_admin", "Password: ab  cd\t<b>e</b>"}));
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    turnkeyWaitUntil([&] { return router.location() == QLatin1String("/start"); });
+    EXPECT_EQ(router.location(), QStringLiteral("/start"));
+    EXPECT_FALSE(marketingWorkspaceEntry()->state().provisionedCredentials);
+    EXPECT_EQ(service->requestsTo("POST", "marketing/leads/L%2F9/convert_to_node/").size(), 1u);
+}
+
+TEST_F(TurnkeyScreenTest, TheStaffDialogShowsThePasswordAsItCame) {
+    window = new QWidget;
+    window->resize(1280, 800);
+    window->show();
+    auto* dialog = TenantStaffCredentialsDialog::show(window, {"Nora", "", "771", "ab  cd\t<b>e</b>"});
+    EXPECT_EQ(shownLabelText(dialog->findChild<QLabel*>("StaffCredentialsPassword")),
+              QStringLiteral("Password: ab  cd\t<b>e</b>"));
+    dialog->runClose();
 }
 
 TEST_F(TenantConversionTest, TheDeployButtonRestsWhileAnyWorkspaceLoadRuns) {

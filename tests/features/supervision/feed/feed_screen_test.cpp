@@ -267,6 +267,36 @@ TEST_F(FeedScreenTest, CoachingSendsOnceTurnsTheCardGreenAndKeepsARefusedDraft) 
     EXPECT_EQ(screen->openSheet()->coachingField()->toPlainText(), QStringLiteral("Offer Net-30 terms"));
 }
 
+// A text typed in the reopened sheet while a send runs is the newer draft: the send's acceptance changes the
+// activity's coaching to the sent text, and the draft typed over it still opens next time.
+TEST_F(FeedScreenTest, ATextTypedWhileASendRunsOutlivesTheSendsAcceptance) {
+    service->route("GET", feedScreenPath, FakeResponse::json(200, feedPage(1, 2, false)));
+    auto gate = std::make_shared<ReplyGate>();
+    service->route("POST", QStringLiteral("marketing/team/activities/1/feedback/"),
+                   FakeResponse::json(200, FeedJson{{"status", "success"}}).heldBy(gate));
+    TeamActivityFeedScreen* screen = openFeed();
+    click(screen, 0, ActivityCardDelegate::Button::coach);
+    ASSERT_NE(screen->openSheet(), nullptr);
+    screen->openSheet()->coachingField()->setPlainText(QStringLiteral("Offer Net-30 terms"));
+    QTest::mouseClick(screen->openSheet()->dispatchButton(), Qt::LeftButton);
+    ASSERT_TRUE(settle([&] { return !service->requestsTo("POST", "marketing/team/activities/1/feedback/").empty(); }));
+
+    click(screen, 0, ActivityCardDelegate::Button::coach);
+    CoachingSheet* sheet = screen->openSheet();
+    ASSERT_NE(sheet, nullptr);
+    sheet->coachingField()->setPlainText(QStringLiteral("Offer Net-60 terms instead"));
+    BottomSheet::of(sheet)->close();
+    settle([&] { return screen->openSheet() == nullptr; });
+
+    gate->open();
+    ASSERT_TRUE(settle([&] { return !screen->controller()->state().isSubmittingFeedback; }));
+    ASSERT_EQ(screen->listModel()->activityAt(0)->managerFeedback, QStringLiteral("Offer Net-30 terms"));
+    click(screen, 0, ActivityCardDelegate::Button::coach);
+    ASSERT_NE(screen->openSheet(), nullptr);
+    EXPECT_EQ(screen->openSheet()->coachingField()->toPlainText(), QStringLiteral("Offer Net-60 terms instead"));
+    EXPECT_EQ(screen->draftOf(1), QStringLiteral("Offer Net-60 terms instead"));
+}
+
 // A card is as tall as its notes need at the list's width, and no taller: it ends below its buttons at every
 // width, also after the window was made wider or narrower.
 TEST_F(FeedScreenTest, ACardEndsBelowItsButtonsAtEveryWidth) {

@@ -10,6 +10,7 @@
 #include "shell/ui/toggle_switch.h"
 #include "tests/features/supervision/feed/feed_fixture.h"
 #include "tests/support/ui/data_text_probe.h"
+#include "tests/support/ui/snack_bar_recorder.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -18,6 +19,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 
@@ -107,6 +109,50 @@ TEST_F(FeedSheetsTest, DirectiveSheetValidatesTrimsAndClosesOnlyWhenBroadcast) {
     EXPECT_TRUE(settle([&] { return !service->requestsTo("GET", sheetsDirectivePath).empty(); })) << "the list reloads";
 }
 
+// A broadcast answers as soon as the server has, with the directive list still reloading behind it; one that
+// fails after its sheet was dismissed is told once, in the window.
+TEST_F(FeedSheetsTest, ABroadcastAnswersBeforeTheListReloadsAndAFailureAfterItsSheetWentIsToldOnce) {
+    auto list = std::make_shared<ReplyGate>();
+    service->route("GET", sheetsDirectivePath,
+                   FakeResponse::json(200, {{"status", "success"}, {"directives", FeedJson::array()}}).heldBy(list));
+    service->route("POST", sheetsDirectivePath, FakeResponse::json(200, {{"status", "success"}}));
+    QWidget* page = host();
+    SnackBarRecorder shown(page);
+    const auto broadcast = [&] {
+        QPointer<BottomSheet> frame = showDispatchDirectiveSheet(page);
+        auto* sheet = contentOf<DispatchDirectiveSheet>(frame);
+        sheet->titleField()->setText(QStringLiteral("North sweep"));
+        sheet->instructionsField()->setPlainText(QStringLiteral("Visit every clinic"));
+        QTest::mouseClick(sheet->broadcastButton(), Qt::LeftButton);
+        return frame;
+    };
+    QPointer<BottomSheet> frame = broadcast();
+    ASSERT_TRUE(settle([&] { return shown.texts().contains(QStringLiteral("Mission directive broadcasted!")); }));
+    EXPECT_FALSE(list->isOpen());
+    EXPECT_TRUE(!frame || frame->isFinished());
+    list->open();
+    ASSERT_TRUE(settle([&] { return !service->requestsTo("GET", sheetsDirectivePath).empty(); }));
+    SnackBar::dismissAll();
+    spin(60);
+
+    shown.clear();
+    auto refusal = std::make_shared<ReplyGate>();
+    service->route("POST", sheetsDirectivePath, FakeResponse::json(500, {{"message", "Dispatch down"}}).heldBy(refusal));
+    frame = broadcast();
+    ASSERT_TRUE(settle([&] { return service->requestsTo("POST", sheetsDirectivePath).size() == 2; }));
+    QPointer<DispatchDirectiveSheet> sheet = contentOf<DispatchDirectiveSheet>(frame);
+    frame->close();
+    ASSERT_TRUE(settle([&] { return !frame || frame->isFinished(); }));
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(sheet) << "the sheet is still there to tell its own outcome";
+    refusal->open();
+    ASSERT_TRUE(settle([&] { return !shown.shown().empty(); }));
+    spin(60);
+    ASSERT_EQ(shown.shown().size(), 1u);
+    EXPECT_EQ(shown.shown()[0].kind, SnackBar::Kind::error);
+    EXPECT_TRUE(shown.shown()[0].text.contains(QStringLiteral("Dispatch down"))) << shown.shown()[0].text.toStdString();
+}
+
 // A refused broadcast without a reason reads the Arabic fallback in Arabic.
 TEST_F(FeedSheetsTest, ABroadcastRefusedWithoutAReasonSaysSoInArabic) {
     service->route("GET", sheetsDirectivePath,
@@ -159,6 +205,25 @@ TEST_F(FeedSheetsTest, TheDirectiveSwitchIsForTheFourManagerRoles) {
         frame->close();
         spin(60);
     }
+}
+
+// The sheet's icon-only buttons say what they do, in the language in force.
+TEST_F(FeedSheetsTest, TheDiscussionsIconButtonsAreNamedInBothLanguages) {
+    thread(7, FeedJson::array());
+    signInAs(QStringLiteral("SUPERVISOR_DISTRIBUTOR"));
+    BottomSheet* frame = ActivityDiscussionSheet::open(host(), 7, QStringLiteral("Al-Noor"), QStringLiteral("Ali"));
+    auto* sheet = contentOf<ActivityDiscussionSheet>(frame);
+    ASSERT_NE(sheet, nullptr);
+    auto* close = sheet->findChild<QToolButton*>(QStringLiteral("DiscussionClose"));
+    ASSERT_NE(close, nullptr);
+    EXPECT_EQ(close->accessibleName(), QStringLiteral("Close"));
+    EXPECT_EQ(sheet->sendButton()->accessibleName(), QStringLiteral("Send"));
+    switchLanguageForTests(QStringLiteral("ar"));
+    EXPECT_EQ(close->accessibleName(), QStringLiteral("إغلاق"));
+    EXPECT_EQ(sheet->sendButton()->accessibleName(), QStringLiteral("إرسال"));
+    switchLanguageForTests(QStringLiteral("en"));
+    frame->close();
+    spin(60);
 }
 
 // An entry written to look like the red directive badge shows its tags as characters, as does its author.

@@ -150,6 +150,30 @@ TEST_F(DossierScreensTest, NoteTextsGoOnlyOnceTheNoteIsIn) {
     EXPECT_EQ(screen->noteTexts(), QStringList{"Demo booked"});
 }
 
+// A note typed in the sheet reopened while the last one posts is a newer note: the post's success leaves it.
+TEST_F(DossierScreensTest, ANoteTypedWhileTheLastOnePostsStaysOnceThatOneIsIn) {
+    const QString notePath = QStringLiteral("marketing/leads/L-9/threads/add/");
+    service->route("GET", userPath, FakeResponse::json(200, dossierUser("L-9")));
+    auto gate = std::make_shared<ReplyGate>();
+    service->route("POST", notePath,
+                   FakeResponse::json(200, {{"status", "success"}, {"thread", {{"id", 5}, {"content", "Demo booked"}}}})
+                       .heldBy(gate));
+    auto screen = open<UserOutreachDossierScreen>(12);
+    ASSERT_TRUE(screen->addNoteButton());
+    LogOutreachNoteSheet* sheet = noteSheet(*screen);
+    sheet->discussionField()->setPlainText("Demo booked");
+    sheet->saveButton()->click();
+    ASSERT_TRUE(settle([&] { return count("POST", notePath) == 1; }));
+    sheet = noteSheet(*screen);
+    sheet->discussionField()->setPlainText("Asked for samples");
+    sheet->nextActionField()->setText("Call on Sunday");
+    BottomSheet::of(sheet)->close();
+    gate->open();
+    ASSERT_TRUE(settle([&] { return !screen->controller()->state().isSubmitting && screen->noteTexts().contains("Demo booked"); }));
+    EXPECT_EQ(screen->draft().discussion, "Asked for samples");
+    EXPECT_EQ(screen->draft().nextAction, "Call on Sunday");
+}
+
 TEST_F(DossierScreensTest, AScreenShowsOnlyItsOwnUsersDossier) {
     service->route("GET", userPath, FakeResponse::json(200, dossierUser("L-1")));
     service->route("GET", "marketing/outreach/13/detail-api/",

@@ -105,16 +105,28 @@ TEST_F(OutreachCenterScreenTest, AMenuChoiceAppliesAtOnceAndAPendingSearchStillF
     ASSERT_TRUE(settle([&] { return count("GET", kFollowUpPath) == 2; }));
 }
 
-TEST_F(OutreachCenterScreenTest, EmptyResultShowsItsTextAndFailuresShowRed) {
+// A failed page 1 is no empty result: the list says why it is empty, also after the red bar cleared the text,
+// until a load answers again.
+TEST_F(OutreachCenterScreenTest, EmptyResultShowsItsTextAndAFailedLoadShowsItsFailure) {
     users({{"status", "error"}, {"message", "Server busy"}});
     auto screen = openScreen();
+    const QString failure = QStringLiteral("Unexpected Runtime Error: Exception: Server busy");
     EXPECT_EQ(screen->shownBody(), "empty");
-    EXPECT_EQ(screen->emptyText()->text(), "No matching users found.");
+    EXPECT_EQ(screen->emptyText()->text(), failure);
     SnackBar* bar = SnackBar::current(screen.get());
     ASSERT_TRUE(bar);
     EXPECT_EQ(bar->kind(), SnackBar::Kind::error);
-    EXPECT_EQ(bar->text(), "Unexpected Runtime Error: Exception: Server busy");
+    EXPECT_EQ(bar->text(), failure);
     EXPECT_FALSE(screen->controller()->state().errorMessage);  // cleared once shown
+    switchLanguageForTests(QStringLiteral("ar"));
+    EXPECT_EQ(screen->emptyText()->text(), failure);
+    switchLanguageForTests(QStringLiteral("en"));
+
+    users(followUpPage(Json::array(), false));
+    screen->refreshButton()->click();
+    ASSERT_TRUE(settle([&] { return !screen->controller()->state().isLoading; }));
+    EXPECT_EQ(screen->shownBody(), "empty");
+    EXPECT_EQ(screen->emptyText()->text(), "No matching users found.");
 }
 
 // Whatever floats at the window's foot (Quick Actions, or the bulk bar while a selection is held), the list
@@ -148,6 +160,10 @@ TEST_F(OutreachCenterScreenTest, SelectionShowsTheBulkBarAndMakesRoomForIt) {
     screen->refreshButton()->click();
     ASSERT_TRUE(settle([&] { return count("GET", kFollowUpPath) == 1 && !screen->controller()->state().isLoading; }));
     EXPECT_EQ(screen->controller()->state().selectedUserIds.size(), 12);  // a refresh keeps the selection
+    EXPECT_EQ(screen->bulkBar()->closeButton()->accessibleName(), QStringLiteral("Clear selection"));
+    switchLanguageForTests(QStringLiteral("ar"));
+    EXPECT_EQ(screen->bulkBar()->closeButton()->accessibleName(), QStringLiteral("إلغاء التحديد"));
+    switchLanguageForTests(QStringLiteral("en"));
     screen->bulkBar()->closeButton()->click();
     EXPECT_TRUE(screen->bulkBar()->isHidden());
     EXPECT_TRUE(lastCardClearOf(quick)) << "after the bar, the last card ends under Quick Actions";

@@ -15,6 +15,7 @@
 #include <QListView>
 #include <QPointer>
 #include <QPushButton>
+#include <QToolButton>
 #include <QUrlQuery>
 #include <QtTest/QTest>
 
@@ -227,6 +228,7 @@ TEST_F(DrilldownSheetsTest, FailedOrEmptyLoadsNeverLeaveASheetShimmering) {
         BottomSheet* holder = c.open(page());
         auto* sheet = qobject_cast<DrilldownSheetFrame*>(holder->content());
         loaded(sheet);
+        EXPECT_EQ(sheet->closeButton()->accessibleName(), QStringLiteral("Close"));
         EXPECT_EQ(sheet->shownBody(), "message");
         if (c.text) {
             EXPECT_EQ(sheet->messageText(), QString::fromUtf8(c.text));
