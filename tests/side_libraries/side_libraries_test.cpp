@@ -51,7 +51,7 @@ TEST(SideLibraries, AServicesLibraryThatCannotOpenFailsEachRequestWithAReason) {
     for (int i = 0; i < 2; ++i) {
         const QString failure = QCoro::waitFor([&]() -> QCoro::Task<QString> {
             try {
-                co_await transport.send(SentRequest{});
+                co_await transport.send(SentRequest{RequestSession::current()});
             } catch (const TransportError& error) {
                 co_return error.message();
             }
