@@ -44,6 +44,11 @@ ProcurementScreen::ProcurementScreen(QWidget* parent) : Page(parent) {
 
     connect(m_grid->actionDelegate(), &ProcurementActionDelegate::fulfillRequested, this,
             [this](const QString& poNumber) { fulfill(poNumber); });
+    // Enter on an order's action cell fulfils it as a click does: the keyboard and screen readers reach the button.
+    connect(m_grid, &QAbstractItemView::activated, this, [this](const QModelIndex& index) {
+        if (index.column() == actionsColumn && !index.data(ProcurementGridModel::FulfilledRole).toBool())
+            fulfill(index.data(ProcurementGridModel::PoNumberRole).toString());
+    });
     m_messages.emplace(this, m_controller.get(), HolderUse::thisPage,
                        [c = operationRef(m_controller)] { c->clearMessages(); });
     connect(m_controller.get(), &ProcurementController::stateChanged, this, &ProcurementScreen::onStateChanged);

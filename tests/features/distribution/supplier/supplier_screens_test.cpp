@@ -18,6 +18,7 @@
 #include "tests/support/ui/screenshot.h"
 #include "tests/support/ui/ui_test_env.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -151,6 +152,33 @@ TEST_F(SupplierScreenTest, ProcurementLoadsTwiceFiltersAndFulfilsOnceForADoubleC
     EXPECT_TRUE(grid->model()->index(0, actionsColumn).data(ProcurementGridModel::FulfilledRole).toBool());
     // The text stays in the state until the next load or fulfilment.
     EXPECT_FALSE(procurementEntry()->state().isLoading);
+}
+
+// A screen reader reads each filter box by its column and each painted action cell by what it does and for which
+// order; Enter on an order's action cell fulfils it as a click does, and on a fulfilled one does nothing.
+TEST_F(SupplierScreenTest, ProcurementFiltersAndFulfilButtonsAreNamedAndEnterFulfils) {
+    const Json orders = Json::array({{{"po_number", "PO-1"}, {"clinic_name", "Al-Noor Clinic"}, {"status", "sent"}},
+                                     {{"po_number", "PO-2"}, {"clinic_name", "Saba Pharmacy"}, {"status", "fulfilled"}}});
+    service->route("GET", "partners/supplier/dashboard/", FakeResponse::json(200, purchaseOrdersReply(orders)));
+    service->route("POST", "partners/supplier/po/PO-1/fulfill/", FakeResponse::json(200, {{"status", "success"}}));
+    auto* screen = open<ProcurementScreen>();
+    waitUntil([&] { return !screen->showsSpinner() && screen->grid()->model()->rowCount() == 2; });
+    ProcurementGridView* grid = screen->grid();
+    EXPECT_EQ(grid->filterField(clinicColumn)->accessibleName(),
+              QStringLiteral("Filter by ") + grid->model()->headerData(clinicColumn, Qt::Horizontal).toString());
+    QAccessibleTableInterface* table = QAccessible::queryAccessibleInterface(grid)->tableInterface();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->cellAt(0, actionsColumn)->text(QAccessible::Name), QStringLiteral("Fulfill PO-1"));
+    EXPECT_EQ(table->cellAt(1, actionsColumn)->text(QAccessible::Name), QStringLiteral("Completed PO-2"));
+
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(1, actionsColumn));
+    QTest::keyClick(grid, Qt::Key_Return);
+    grid->setCurrentIndex(grid->model()->index(0, actionsColumn));
+    QTest::keyClick(grid, Qt::Key_Return);
+    waitUntil([&] { return !service->requestsTo("POST", "partners/supplier/po/PO-1/fulfill/").empty(); });
+    waitUntil([&] { return !screen->isFulfilling(QStringLiteral("PO-1")); });
+    EXPECT_TRUE(service->requestsTo("POST", "partners/supplier/po/PO-2/fulfill/").empty());
 }
 
 TEST(ProcurementRows, ColumnWidthsAreTheLeastAndAWiderGridSharesItsRoomOut) {
