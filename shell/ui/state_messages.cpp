@@ -287,6 +287,7 @@ QCoro::Task<Outcome> outcomeRoute::tell(OutcomeAnchor anchor, OwnedOperation cla
         outcome = co_await std::move(operation);
     }
     if (anchor.sessionHolds() && present && present(outcome)) {
+        ++outcomesTold()[outcome ? 0 : 1];
         showFollowUp(anchor, outcome);
     } else if (SnackBar* bar = showOutcome(anchor, outcome); bar && dress) {
         dress(*bar, outcome);
