@@ -18,6 +18,8 @@ class TokenRefreshTest : public NetworkTest {
   protected:
     void SetUp() override {
         NetworkTest::SetUp();
+        // A sign-in starts a session, as the app's does: a refusal an earlier case reported was another session's.
+        sessionGeneration::advance();
         signIn("access-0", "refresh-0");
         const auto accepts = [this](const RecordedRequest& request) {
             if (request.header("Authorization") == "Bearer " + currentAccess)
