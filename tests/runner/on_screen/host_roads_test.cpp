@@ -27,7 +27,7 @@ const QString kPassword = QStringLiteral("on-screen-roads-password");
 
 // Where the controls are in the host's 1280x720 window (English, wide layout), from the window's top left.
 const QPoint kMenuButton(28, 178);
-const QPoint kDrawerQuickAdd(95, 270);
+const QPoint kDrawerQuickAdd(95, 240);
 const QPoint kQuickAddName(640, 406);
 // The phone field's left end and Save's left end: while offline, the failed campaign load's message bar stands
 // for 4 s above Save, over the middle of the phone field (x 330 to 970 of the window).
