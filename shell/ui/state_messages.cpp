@@ -112,7 +112,21 @@ bool inQueue(QWidget* where, SnackBar::Kind kind, const QString& text) {
     return false;
 }
 
+int& runningOutcomes() {
+    static int running = 0;
+    return running;
+}
+
+struct RunningOutcome {
+    RunningOutcome() { ++runningOutcomes(); }
+    ~RunningOutcome() { --runningOutcomes(); }
+    RunningOutcome(const RunningOutcome&) = delete;
+    RunningOutcome& operator=(const RunningOutcome&) = delete;
+};
+
 }  // namespace
+
+int outcomeRoute::inFlight() { return runningOutcomes(); }
 
 OwnedOperation claimOutcome(const QObject* holder) { return claim(holder, Claim::Kind::claimed, nullptr); }
 
@@ -267,8 +281,13 @@ SnackBar* showOutcome(const OutcomeAnchor& anchor, const Outcome& outcome) {
 
 QCoro::Task<Outcome> outcomeRoute::tell(OutcomeAnchor anchor, OwnedOperation claimed, QCoro::Task<Outcome> operation,
                                         std::function<bool(const Outcome&)> present, OutcomeDress dress) {
-    Outcome outcome = co_await std::move(operation);
+    Outcome outcome;
+    {
+        const RunningOutcome running;
+        outcome = co_await std::move(operation);
+    }
     if (anchor.sessionHolds() && present && present(outcome)) {
+        ++outcomesTold()[outcome ? 0 : 1];
         showFollowUp(anchor, outcome);
     } else if (SnackBar* bar = showOutcome(anchor, outcome); bar && dress) {
         dress(*bar, outcome);

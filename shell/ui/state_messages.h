@@ -54,7 +54,8 @@ class StateMessageWatch {
   public:
     StateMessageWatch(QWidget* page, const QObject* holder, HolderUse use, std::function<void()> clear,
                       MessageOrder order = MessageOrder::successFirst);
-    // A page gone with operations still running leaves their texts to the pages that remain.
+    // A page gone with operations still running ends their claims: the pages that remain tell what comes (a load
+    // it left running keeps its failures to itself, see ownLoad).
     ~StateMessageWatch();
     StateMessageWatch(const StateMessageWatch&) = delete;
     StateMessageWatch& operator=(const StateMessageWatch&) = delete;
@@ -69,7 +70,8 @@ class StateMessageWatch {
     // left tells nobody); the other pages' success texts still show.
     [[nodiscard]] OwnedOperation ownLoad();
     bool ownsRunning() const { return *m_running > 0; }
-    // Starts an operation of this page (start answers its task) and holds it as the page's until it ends.
+    // Starts work of this page (start answers its task) and holds it as the page's until it ends; what a press
+    // starts goes through tell/telling instead, so that its outcome outlives the page.
     template <class Start>
     void run(Start start) {
         OwnedOperation owned = own();
@@ -167,6 +169,8 @@ void showOutcomeWhenDone(QWidget* page, QCoro::Task<Outcome> operation);
 using OutcomeDress = std::function<void(SnackBar&, const Outcome&)>;
 
 namespace outcomeRoute {
+// The operations on the route whose outcome is not told yet.
+int inFlight();
 // present, when given, may show the outcome its own way and answers whether it did.
 QCoro::Task<Outcome> tell(OutcomeAnchor anchor, OwnedOperation claimed, QCoro::Task<Outcome> operation,
                           std::function<bool(const Outcome&)> present = {}, OutcomeDress dress = {});

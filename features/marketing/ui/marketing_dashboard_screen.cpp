@@ -359,8 +359,11 @@ QCoro::Task<void> MarketingDashboardScreen::refreshAll() {
     m_refreshing = true;
     m_refreshBar->show();
     const OwnedOperation owned = m_messages->ownLoad();
+    // One after the other; a page gone meanwhile asks for nothing more.
     co_await controller->loadDashboard();
+    if (!self) co_return;
     co_await controller->loadDirectives();
+    if (!self) co_return;
     co_await controller->loadLeads();
     if (!self) co_return;
     m_refreshing = false;

@@ -353,7 +353,9 @@ QCoro::Task<void> SmartRouteScreen::openStopInMaps(QString gpsCoordinates) {
     // The search link encodes the whole text as one query value, so nothing in it reaches the link's structure.
     const QUrl link(mapsSearchLink(gpsCoordinates), QUrl::StrictMode);
     QPointer<SmartRouteScreen> self(this);
-    if (!co_await launchedMaps(link) && self) SnackBar::show(this, tr2("Could not launch Google Maps.", "تعذر تشغيل خرائط جوجل."));
+    // Named first: a co_await's result compared inside an if is a form this compiler has got wrong.
+    const bool opened = co_await launchedMaps(link);
+    if (!opened && self) SnackBar::show(this, tr2("Could not launch Google Maps.", "تعذر تشغيل خرائط جوجل."));
 }
 
 QCoro::Task<bool> SmartRouteScreen::launchedMaps(QUrl link) {

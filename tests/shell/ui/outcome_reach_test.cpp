@@ -1,6 +1,8 @@
 // How the outcome of what a user started reaches the user wherever the user is, and how a refresh shows that it
 // runs: the kit's message watch and refresh helper, on a real router with real pages.
 
+#include "core/startup/detached_task.h"
+#include "core/storage/session_generation.h"
 #include "shell/router/app_router.h"
 #include "shell/ui/refresh_action.h"
 #include "shell/ui/state_messages.h"
@@ -9,6 +11,7 @@
 
 #include <QApplication>
 #include <QCoro/QCoroSignal>
+#include <QCoro/QCoroTimer>
 #include <QLabel>
 #include <QListWidget>
 #include <QScrollBar>
@@ -34,12 +37,14 @@ struct Holder : QObject {
     std::optional<QString> error;
     std::vector<StateMessageWatch*> watches;
 
+    // Each watch hears the change as it was published, as a controller hands its records by value: a clear
+    // from one watch publishes inside this loop, and the later watches still hear the text as new.
     void publish(std::optional<QString> newSuccess, std::optional<QString> newError) {
         const auto before = std::pair(success, error);
         success = std::move(newSuccess);
         error = std::move(newError);
-        for (StateMessageWatch* watch : watches)
-            watch->show({before.first, success}, {before.second, error});
+        const auto now = std::pair(success, error);
+        for (StateMessageWatch* watch : watches) watch->show({before.first, now.first}, {before.second, now.second});
     }
     void clear() {
         const auto before = std::pair(success, error);
@@ -169,6 +174,86 @@ TEST_F(OutcomeReach, AnOutcomeShowsInTheWindowAfterItsPageClosedAndItsReloadsFol
     deleted.followUp->finish(QStringLiteral("No internet connection."));
     drain();
     EXPECT_EQ(shown->texts(), QStringList({"Target Lead deleted.", "No internet connection."}));
+}
+
+// Once: two pages that each run an operation of their own on one shared holder tell its text once, also when the
+// first page's clear publishes inside the same change.
+TEST_F(OutcomeReach, TwoPagesRunningTheirOwnOperationsOnOneHolderTellItsTextOnce) {
+    Holder holder;
+    StateMessageWatch beneath(router->currentPage(), &holder, HolderUse::shared, [&holder] { holder.clear(); });
+    holder.watches.push_back(&beneath);
+    const OwnedOperation refreshing = beneath.ownLoad();
+    router->push(QStringLiteral("/other"));
+    settle();
+    StateMessageWatch above(router->currentPage(), &holder, HolderUse::shared, [&holder] { holder.clear(); });
+    holder.watches.push_back(&above);
+    const OwnedOperation loading = above.ownLoad();
+    holder.publish(std::nullopt, QStringLiteral("[HTTP 500] Board offline."));
+    drain();
+    EXPECT_EQ(shown->texts(), QStringList({"[HTTP 500] Board offline."}));
+}
+
+// A claimed operation's outcome is told once by the route while a page beneath runs a load of its own; what that
+// load publishes of another kind meanwhile still shows, after the outcome.
+TEST_F(OutcomeReach, AClaimedOutcomeIsToldOnceAndTheLoadBeneathKeepsItsOwnText) {
+    Holder holder;
+    StateMessageWatch beneath(router->currentPage(), &holder, HolderUse::shared, [&holder] { holder.clear(); });
+    holder.watches.push_back(&beneath);
+    const OwnedOperation reloading = beneath.ownLoad();
+    QTimer gate;
+    gate.setSingleShot(true);
+    bool told = false;
+    startDetached([](QTimer& gate, Holder& holder, QWidget* page, bool& told) -> QCoro::Task<void> {
+        co_await tellingOutcome(page, &holder, [&]() -> QCoro::Task<Outcome> {
+            return [](QTimer& gate, Holder& holder) -> QCoro::Task<Outcome> {
+                co_await qCoro(&gate, &QTimer::timeout);
+                holder.publish(QStringLiteral("Directive sent."), std::nullopt);
+                co_return Outcome::success(QStringLiteral("Mission directive broadcasted!"));
+            }(gate, holder);
+        });
+        told = true;
+    }(gate, holder, router->currentPage(), told));
+    holder.publish(std::nullopt, QStringLiteral("Directives could not be loaded."));
+    gate.start(0);
+    QTRY_VERIFY_WITH_TIMEOUT(told, 3000);
+    drain();
+    EXPECT_EQ(shown->texts(), QStringList({"Mission directive broadcasted!", "Directives could not be loaded."}));
+}
+
+// A claim ends with its page: a load left running by a page that has gone keeps its failures to itself, but the
+// other pages' outcomes on the holder still show; its own watch's operations claim nothing any more.
+TEST_F(OutcomeReach, ALeftPagesLoadMutesOnlyItsFailures) {
+    Holder holder;
+    StateMessageWatch network(router->currentPage(), &holder, HolderUse::shared, [&holder] { holder.clear(); });
+    holder.watches.push_back(&network);
+    router->push(QStringLiteral("/other"));
+    settle();
+    OwnedOperation proxyLoad;
+    {
+        StateMessageWatch proxy(router->currentPage(), &holder, HolderUse::shared, [&holder] { holder.clear(); });
+        proxyLoad = proxy.ownLoad();
+        const OwnedOperation proxyWrite = proxy.own();
+    }
+    router->pop();
+    settle();
+    holder.publish(std::nullopt, QStringLiteral("[HTTP 500] Tenant A offline"));
+    holder.publish(QStringLiteral("Ward & Beds generated."), std::nullopt);
+    drain();
+    EXPECT_EQ(shown->texts(), QStringList({"Ward & Beds generated."}));
+    proxyLoad.reset();
+    holder.publish(std::nullopt, QStringLiteral("Later failure."));
+    drain();
+    EXPECT_EQ(shown->texts(), QStringList({"Ward & Beds generated.", "Later failure."}));
+}
+
+// Nowhere once the session ended: the page's or the window's, whichever is there.
+TEST_F(OutcomeReach, AnOutcomeOfAnEndedSessionShowsNowhere) {
+    const OutcomeAnchor anchor(router->currentPage());
+    sessionGeneration::advance();
+    showOutcome(anchor, Outcome::success(QStringLiteral("Target Lead deleted.")));
+    drain();
+    EXPECT_TRUE(shown->texts().isEmpty()) << shown->texts().join(" | ").toStdString();
+    EXPECT_EQ(anchor.widget(), nullptr);
 }
 
 // A load whose result is not void turns the button as well, by F5, by the button and by the wheel pulled past the

@@ -11,6 +11,7 @@
 #include "shell/ui/snack_bar.h"
 #include "tests/features/marketing/dashboard/dashboard_fixture.h"
 #include "tests/support/ui/screenshot.h"
+#include "tests/support/ui/snack_bar_recorder.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -218,6 +219,30 @@ TEST_F(DashboardScreenTest, NewTextsShowErrorFirstThenSuccessAndAreCleared) {
     EXPECT_EQ(SnackBar::current(screen)->kind(), SnackBar::Kind::error);
     EXPECT_FALSE(state().errorMessage.has_value());
     EXPECT_EQ(screen->figureValues(), QStringList({"62 / 100", "3 / 5"})) << "the figures it had stay";
+}
+
+// The opening loads are the page's own: a failure that arrives while another page covers the dashboard is told
+// once, there and then.
+TEST_F(DashboardScreenTest, AnOpeningLoadThatFailsUnderAnotherPageIsToldOnce) {
+    signIn(QStringLiteral("MED_REP"));
+    auto gate = std::make_shared<ReplyGate>();
+    service->route("GET", "marketing/dashboard/",
+                   FakeResponse::json(500, {{"message", "Dashboard down"}}).heldBy(gate));
+    open();
+    ASSERT_TRUE(waitFor([this] { return !service->requestsTo("GET", "marketing/dashboard/").empty(); }));
+    router->push(QStringLiteral("/marketing/pipeline"));
+    settle();
+    SnackBarRecorder shown(router->view());
+    gate->open();
+    ASSERT_TRUE(waitFor([this] { return !state().isLoading; }));
+    ASSERT_TRUE(waitFor([&] { return SnackBar::current(router->view()) != nullptr; }));
+    while (SnackBar* bar = SnackBar::current(router->view())) {
+        bar->dismiss();
+        settle();
+    }
+    ASSERT_EQ(shown.shown().size(), 1u) << shown.texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(shown.shown()[0].kind, SnackBar::Kind::error);
+    EXPECT_TRUE(shown.shown()[0].text.contains(QStringLiteral("Dashboard down"))) << shown.shown()[0].text.toStdString();
 }
 
 TEST_F(DashboardScreenTest, PullToRefreshRunsTheLoadsInOrderWithTheBarUntilTheLeadsEnd) {

@@ -4,6 +4,7 @@
 #include "features/marketing/ui/sample_request_dialog.h"
 #include "features/marketing/ui/visit_report_screen.h"
 #include "shell/router/leave_guard.h"
+#include "shell/ui/snack_bar.h"
 #include "shell/ui/signature_pad.h"
 #include "tests/features/marketing/fieldops/fieldops_fixture.h"
 
@@ -69,6 +70,33 @@ TEST_F(KeptInputTest, AVisitReportLeftDuringItsPositionReadIsQueuedOnceWithEvery
             EXPECT_TRUE(LeaveGuard::pageMayLeave(screen.get()));
             EXPECT_FALSE(screen->isSubmitting());
         }
+    }
+}
+
+// A report whose account signs out while its position is read belongs to the account that left: it is not queued
+// (the next account would send it as its own) and its bar shows nowhere, whether or not the page went with the
+// session.
+TEST_F(KeptInputTest, AVisitReportWhoseSessionEndsDuringItsPositionReadIsNotQueuedAndToldNowhere) {
+    for (const bool pageGoes : {false, true}) {
+        SCOPED_TRACE(pageGoes ? "page goes with the session" : "page stays");
+        signInAs(QStringLiteral("MED_REP"));
+        store->box(SyncService::queueBoxName())->clear();
+        auto host = std::make_unique<QWidget>();
+        host->resize(700, 1000);
+        auto* screen = new VisitReportScreen(QStringLiteral("42"), QStringLiteral("Clinic"), controller, host.get());
+        host->show();
+        settle();
+        screen->notesEdit()->setPlainText(QStringLiteral("Left samples"));
+        geolocation->held = true;
+        screen->submit();
+        async::waitFor(authEntry()->logout());
+        if (pageGoes) delete screen;
+        geolocation->answer();
+        settle(30);
+        EXPECT_TRUE(queued().empty()) << "queued for nobody";
+        EXPECT_EQ(SnackBar::current(host.get()), nullptr)
+            << SnackBar::current(host.get())->text().toStdString();
+        while (SnackBar* bar = SnackBar::current(host.get())) bar->dismiss();
     }
 }
 
