@@ -4,10 +4,13 @@
 
 #include "features/distribution/state/procurement_controller.h"
 #include "features/distribution/state/supplier_entries.h"
+#include "features/distribution/ui/hire_rep_dialog.h"
 #include "features/distribution/ui/procurement_screen.h"
 #include "features/distribution/ui/supplier_team_screen.h"
 #include "shell/ui/state_messages.h"
 #include "tests/support/ui/outcome_table.h"
+
+#include <QLineEdit>
 
 
 namespace outcome_route_supply {
@@ -63,6 +66,30 @@ std::vector<Row> rows() {
     // A toggle's success shows as the switch itself; only a refusal is told.
     toggle.success = std::nullopt;
     all.push_back(toggle);
+
+    Row hire;
+    hire.name = "supplier_rep_hire";
+    hire.routes = [](FakeRestService& s, FakeResponse reply) {
+        s.route("GET", "marketing/supplier/team/", FakeResponse::json(200, teamReply()));
+        s.route("POST", "marketing/supplier/team/", std::move(reply));
+    };
+    hire.method = "POST";
+    hire.path = "marketing/supplier/team/";
+    hire.role = QStringLiteral("SUPPLIER");
+    hire.make = [] { return new SupplierTeamScreen; };
+    hire.ready = toggle.ready;
+    hire.press = [](QWidget* w) {
+        static_cast<SupplierTeamScreen*>(w)->openHireDialog();
+        auto* dialog = w->window()->findChild<HireRepDialog*>();
+        ASSERT_NE(dialog, nullptr);
+        dialog->nameField()->setText(QStringLiteral("Sara Ali"));
+        dialog->phoneField()->setText(QStringLiteral("771"));
+        dialog->submit();
+    };
+    hire.success = SupplierTeamController::kRepProvisioned;
+    // While the hire runs its page holds the user (the reply carries the only copy of the password).
+    hire.moves = {Move::stay};
+    all.push_back(hire);
 
     return all;
 }
