@@ -11,3 +11,12 @@ Outcome followedBy(Outcome done, QCoro::Task<Outcome> reload, std::shared_ptr<co
     }(std::move(keep), std::move(reload), done.followUp));
     return done;
 }
+
+Outcome followedBy(Outcome done, QCoro::Task<void> reload, std::shared_ptr<const void> keep) {
+    return followedBy(std::move(done),
+                      [](QCoro::Task<void> load) -> QCoro::Task<Outcome> {
+                          co_await std::move(load);
+                          co_return Outcome::success();
+                      }(std::move(reload)),
+                      std::move(keep));
+}

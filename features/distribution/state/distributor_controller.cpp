@@ -2,6 +2,7 @@
 
 #include "core/logging/logging.h"
 #include "core/models/json_io.h"
+#include "core/models/outcome_follow_up.h"
 #include "core/network/api_client.h"
 #include "core/network/api_response.h"
 #include "features/distribution/data/distributor_repository.h"
@@ -63,38 +64,44 @@ QCoro::Task<void> DistributorController::load() {
     }
 }
 
-QCoro::Task<void> DistributorController::toggleSupplier(qint64 partnerId) {
+QCoro::Task<Outcome> DistributorController::toggleSupplier(qint64 partnerId) {
     const auto keep = shared_from_this();
     try {
         co_await m_repository->toggleSupplier(partnerId);
     } catch (...) {
         publishFailure(std::current_exception(), {});
-        co_return;
+        co_return Outcome::failure(mapApiFailure(std::current_exception()).message());
     }
-    if (!isRetired()) co_await load();
+    co_return reloadedAfter(Outcome::success());
 }
 
-QCoro::Task<void> DistributorController::toggleClinic(QString facilityId) {
+QCoro::Task<Outcome> DistributorController::toggleClinic(QString facilityId) {
     const auto keep = shared_from_this();
     try {
         co_await m_repository->toggleClinic(std::move(facilityId));
     } catch (...) {
         publishFailure(std::current_exception(), {});
-        co_return;
+        co_return Outcome::failure(mapApiFailure(std::current_exception()).message());
     }
-    if (!isRetired()) co_await load();
+    co_return reloadedAfter(Outcome::success());
 }
 
-QCoro::Task<bool> DistributorController::onboardClinic(nlohmann::ordered_json fields, std::optional<QString> logoPath) {
+Outcome DistributorController::reloadedAfter(Outcome done) {
+    // The answer goes at once, also once the page has gone; the dashboard reloads behind it while someone shows it.
+    if (isRetired()) return done;
+    return followedBy(std::move(done), load(), shared_from_this());
+}
+
+QCoro::Task<Outcome> DistributorController::onboardClinic(nlohmann::ordered_json fields, std::optional<QString> logoPath) {
     return submitOnboarding(false, std::move(fields), std::move(logoPath));
 }
 
-QCoro::Task<bool> DistributorController::onboardPartner(nlohmann::ordered_json fields, std::optional<QString> logoPath) {
+QCoro::Task<Outcome> DistributorController::onboardPartner(nlohmann::ordered_json fields, std::optional<QString> logoPath) {
     return submitOnboarding(true, std::move(fields), std::move(logoPath));
 }
 
-QCoro::Task<bool> DistributorController::submitOnboarding(bool partner, nlohmann::ordered_json fields,
-                                                         std::optional<QString> logoPath) {
+QCoro::Task<Outcome> DistributorController::submitOnboarding(bool partner, nlohmann::ordered_json fields,
+                                                            std::optional<QString> logoPath) {
     const auto keep = shared_from_this();
     publish({.isSubmitting = true, .clearError = true});
     QString message;
@@ -103,25 +110,25 @@ QCoro::Task<bool> DistributorController::submitOnboarding(bool partner, nlohmann
         else message = co_await m_repository->onboardClinic(std::move(fields), std::move(logoPath));
     } catch (...) {
         publishFailure(std::current_exception(), {.isSubmitting = false});
-        co_return false;
+        co_return Outcome::failure(mapApiFailure(std::current_exception()).message());
     }
-    if (isRetired()) co_return true;
+    // The text may carry the new owner's login: the board beneath shows it in the one-time dialog as it is
+    // published, and the form closes once the dashboard has reloaded.
+    if (isRetired()) co_return Outcome::success();
     publish({.isSubmitting = false, .successMessage = message});
     co_await load();
-    co_return true;
+    co_return Outcome::success();
 }
 
-QCoro::Task<bool> DistributorController::requestPayout(QString justification, double amount) {
+QCoro::Task<Outcome> DistributorController::requestPayout(QString justification, double amount) {
     const auto keep = shared_from_this();
     publish({.isSubmitting = true, .clearError = true});
     try {
         co_await m_repository->requestPayout(std::move(justification), amount);
     } catch (...) {
         publishFailure(std::current_exception(), {.isSubmitting = false});
-        co_return false;
+        co_return Outcome::failure(mapApiFailure(std::current_exception()).message());
     }
-    if (isRetired()) co_return true;
     publish({.isSubmitting = false, .successMessage = kPayoutSubmitted});
-    co_await load();
-    co_return true;
+    co_return reloadedAfter(Outcome::success(kPayoutSubmitted));
 }

@@ -2,6 +2,7 @@
 
 #include "core/logging/logging.h"
 #include "core/models/json_io.h"
+#include "core/models/outcome_follow_up.h"
 #include "core/network/api_client.h"
 #include "core/network/api_refusal.h"
 #include "core/network/api_response.h"
@@ -80,7 +81,7 @@ QCoro::Task<void> FranchiseController::loadMatrix() {
     }
 }
 
-QCoro::Task<void> FranchiseController::manageAgent(qint64 agentId, QString action, std::optional<double> commissionCut) {
+QCoro::Task<Outcome> FranchiseController::manageAgent(qint64 agentId, QString action, std::optional<double> commissionCut) {
     const auto keep = shared_from_this();
     publish({.isLoading = true, .clearMessages = true});
     Json body{{"action", action.toStdString()}};
@@ -94,15 +95,19 @@ QCoro::Task<void> FranchiseController::manageAgent(qint64 agentId, QString actio
         publish({.successMessage = message.value_or(kAgentUpdated)});
     } catch (...) {
         publishFailure(std::current_exception(), {.isLoading = false});
-        co_return;
+        co_return Outcome::failure(mapApiFailure(std::current_exception()).message());
     }
-    if (isRetired()) co_return;
-    co_await loadTree();
-    if (isRetired()) co_return;
-    co_await loadMatrix();
+    // A cut change or suspension is acknowledged by the reloaded tree, which follows the answer.
+    if (isRetired()) co_return Outcome::success();
+    co_return followedBy(Outcome::success(),
+                         [](FranchiseController* self) -> QCoro::Task<void> {
+                             co_await self->loadTree();
+                             if (!self->isRetired()) co_await self->loadMatrix();
+                         }(this),
+                         keep);
 }
 
-QCoro::Task<bool> FranchiseController::hireAgent(Json body) {
+QCoro::Task<Outcome> FranchiseController::hireAgent(Json body) {
     const auto keep = shared_from_this();
     publish({.isSubmitting = true, .clearMessages = true, .clearCredentials = true});
     try {
@@ -114,10 +119,14 @@ QCoro::Task<bool> FranchiseController::hireAgent(Json body) {
         publish({.isSubmitting = false, .newCredentials = std::move(credentials), .successMessage = kTeamMemberHired});
     } catch (...) {
         publishFailure(std::current_exception(), {.isSubmitting = false});
-        co_return false;
+        co_return Outcome::failure(mapApiFailure(std::current_exception()).message());
     }
-    if (isRetired()) co_return true;
-    co_await loadMatrix();
-    if (!isRetired()) co_await loadTree();
-    co_return true;
+    // The hire is acknowledged by its credentials dialog, opened from the publish above; the reloads follow.
+    if (isRetired()) co_return Outcome::success();
+    co_return followedBy(Outcome::success(),
+                         [](FranchiseController* self) -> QCoro::Task<void> {
+                             co_await self->loadMatrix();
+                             if (!self->isRetired()) co_await self->loadTree();
+                         }(this),
+                         keep);
 }

@@ -10,6 +10,7 @@
 
 #include "core/async/disposable_entry.h"
 #include "core/async/latest_request.h"
+#include "core/models/outcome.h"
 #include "features/distribution/state/franchise_state.h"
 
 #include <QCoro/QCoroTask>
@@ -41,10 +42,12 @@ public:
 
     QCoro::Task<void> loadTree();
     QCoro::Task<void> loadMatrix();
-    // Sends "commission_cut" only when a cut is given; reloads the tree and the matrix once accepted.
-    QCoro::Task<void> manageAgent(qint64 agentId, QString action, std::optional<double> commissionCut = std::nullopt);
-    // True when the server made the account; its one-time credentials are then in newCredentials.
-    QCoro::Task<bool> hireAgent(nlohmann::ordered_json body);
+    // Sends "commission_cut" only when a cut is given; the tree and the matrix reload behind the answer, which
+    // carries no text on success (the reloaded tree shows it).
+    QCoro::Task<Outcome> manageAgent(qint64 agentId, QString action, std::optional<double> commissionCut = std::nullopt);
+    // Succeeds when the server made the account; its one-time credentials are then in newCredentials, published
+    // before the answer. The matrix and the tree reload behind it.
+    QCoro::Task<Outcome> hireAgent(nlohmann::ordered_json body);
     void clearMessages();
     // Drops the one-time credentials once their dialog has closed.
     void clearCredentials();

@@ -1,5 +1,6 @@
 #include "features/distribution/state/procurement_controller.h"
 
+#include "core/models/outcome_follow_up.h"
 #include "core/network/api_failure.h"
 #include "features/distribution/data/supplier_repository.h"
 
@@ -33,21 +34,23 @@ QCoro::Task<void> ProcurementController::load() {
     }
 }
 
-QCoro::Task<bool> ProcurementController::fulfillOrder(QString poNumber) {
+QCoro::Task<Outcome> ProcurementController::fulfillOrder(QString poNumber) {
     const auto keep = shared_from_this();
     publish({.isSubmitting = true, .clearMessages = true});
     try {
         const bool fulfilled = co_await m_repository->fulfillOrder(std::move(poNumber));
         if (!fulfilled) {
             publish({.isSubmitting = false});
-            co_return false;
+            co_return Outcome::failure({});
         }
         publish({.isSubmitting = false, .successMessage = kOrderFulfilled});
     } catch (...) {
         // A refusal arrives here too, with the server's message, and is shown like any failure.
-        publish({.isSubmitting = false, .error = mapApiFailure(std::current_exception()).message()});
-        co_return false;
+        QString message = mapApiFailure(std::current_exception()).message();
+        publish({.isSubmitting = false, .error = message});
+        co_return Outcome::failure(std::move(message));
     }
-    if (!isRetired()) co_await load();
-    co_return true;
+    // Answered also once the page has gone: the user hears it wherever they are; the list reloads behind it.
+    if (isRetired()) co_return Outcome::success(kOrderFulfilled);
+    co_return followedBy(Outcome::success(kOrderFulfilled), load(), keep);
 }

@@ -5,10 +5,11 @@
 // `error`, which the screen shows.
 //
 //   auto procurement = procurementEntry();
-//   bool fulfilled = co_await procurement->fulfillOrder(poNumber);
+//   const Outcome fulfilled = co_await procurement->fulfillOrder(poNumber);
 
 #include "core/async/disposable_entry.h"
 #include "core/async/latest_request.h"
+#include "core/models/outcome.h"
 #include "features/distribution/state/procurement_state.h"
 
 #include <QCoro/QCoroTask>
@@ -30,8 +31,8 @@ public:
     const ProcurementState& state() const { return *m_state; }
 
     QCoro::Task<void> load();
-    // True once the order is fulfilled; the list is then reloaded before it returns.
-    QCoro::Task<bool> fulfillOrder(QString poNumber);
+    // Answers how the fulfilment went as soon as the server has; the list reloads behind the answer.
+    QCoro::Task<Outcome> fulfillOrder(QString poNumber);
     void clearMessages();
 
 signals:

@@ -91,24 +91,22 @@ QCoro::Task<RepHire> SupplierTeamController::provisionRep(QString name, QString 
     }
     // The login goes back at once, before the list reloads: nothing may come between it and its dialog.
     Outcome done = Outcome::success(kRepProvisioned);
-    if (!isRetired()) done = followedBy(std::move(done), reloadAfterChange(), keep);
+    if (!isRetired()) done = followedBy(std::move(done), load(), keep);
     co_return RepHire{std::move(done), std::move(issued)};
 }
 
-QCoro::Task<Outcome> SupplierTeamController::reloadAfterChange() {
-    co_await load();
-    co_return Outcome::success();
-}
-
-QCoro::Task<void> SupplierTeamController::toggleRep(qint64 id) {
+QCoro::Task<Outcome> SupplierTeamController::toggleRep(qint64 id) {
     const auto keep = shared_from_this();
     try {
         const QString path = kSupplierTeamPath + requestPathSegment(id) + QStringLiteral("/toggle/");
         const ApiReply reply = co_await m_client->post(path);
         if (!isSuccessEnvelope(reply.body)) refuse(reply.body, "Failed to update representative.");
     } catch (...) {
-        publish({.error = mapApiFailure(std::current_exception()).message()});
-        co_return;
+        QString message = mapApiFailure(std::current_exception()).message();
+        publish({.error = message});
+        co_return Outcome::failure(std::move(message));
     }
-    if (!isRetired()) co_await load();
+    // The reloaded row is what shows the change.
+    if (isRetired()) co_return Outcome::success();
+    co_return followedBy(Outcome::success(), load(), keep);
 }

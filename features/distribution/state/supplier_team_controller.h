@@ -42,8 +42,8 @@ public:
     // Answers once the server has: a made account's login is in the answer (and in newCredentials); the list
     // reloads after the answer.
     QCoro::Task<RepHire> provisionRep(QString name, QString phone, QString password, QString role);
-    // Suspends an active representative or activates a suspended one; reloads the list once accepted.
-    QCoro::Task<void> toggleRep(qint64 id);
+    // Suspends an active representative or activates a suspended one; the list reloads behind the answer.
+    QCoro::Task<Outcome> toggleRep(qint64 id);
 
     void clearMessages();
     // Drops the one-time login once its dialog holds it.
@@ -54,8 +54,6 @@ signals:
 
 private:
     void publish(SupplierTeamState::Changes changes);
-    // The list's reload after a hire or toggle; it tells its failure through the state's error.
-    QCoro::Task<Outcome> reloadAfterChange();
 
     std::shared_ptr<ApiClient> m_client;
     std::shared_ptr<const SupplierTeamState> m_state;

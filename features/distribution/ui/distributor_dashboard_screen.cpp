@@ -192,9 +192,7 @@ void DistributorDashboardScreen::openRecruitSheet() {
 
 void DistributorDashboardScreen::openWithdrawal() {
     WithdrawalDialog::open(this, m_distributor->state().availableBalance,
-                           [distributor = operationRef(m_distributor)](QString notes, double amount) {
-                               return distributor->requestPayout(std::move(notes), amount);
-                           });
+                           tellingPayout(this, operationRef(m_distributor)));
 }
 
 void DistributorDashboardScreen::openPartnerCategories() { PartnerCategorySheet::open(this); }
@@ -209,8 +207,7 @@ QCoro::Task<void> DistributorDashboardScreen::runManage(qint64 agentId, QString 
     auto franchise = operationRef(m_franchise);
     m_managing.insert(agentId);
     m_tree->setBusyAgents(m_managing);
-    const OwnedOperation owned = m_franchiseMessages->own();
-    co_await franchise->manageAgent(agentId, std::move(action), cut);
+    co_await m_franchiseMessages->telling([&] { return franchise->manageAgent(agentId, std::move(action), cut); });
     if (!self) co_return;
     m_managing.remove(agentId);
     m_tree->setBusyAgents(m_managing);
@@ -222,8 +219,7 @@ QCoro::Task<void> DistributorDashboardScreen::runToggleClinic(QString id) {
     auto distributor = operationRef(m_distributor);
     m_pendingClinics.insert(id);
     m_clinics->setPending(m_pendingClinics);
-    const OwnedOperation owned = m_distributorMessages->own();
-    co_await distributor->toggleClinic(id);
+    co_await m_distributorMessages->telling([&] { return distributor->toggleClinic(id); });
     if (!self) co_return;
     m_pendingClinics.remove(id);
     m_clinics->setPending(m_pendingClinics);
@@ -235,8 +231,7 @@ QCoro::Task<void> DistributorDashboardScreen::runToggleSupplier(qint64 id) {
     auto distributor = operationRef(m_distributor);
     m_pendingSuppliers.insert(id);
     m_suppliers->setPending(m_pendingSuppliers);
-    const OwnedOperation owned = m_distributorMessages->own();
-    co_await distributor->toggleSupplier(id);
+    co_await m_distributorMessages->telling([&] { return distributor->toggleSupplier(id); });
     if (!self) co_return;
     m_pendingSuppliers.remove(id);
     m_suppliers->setPending(m_pendingSuppliers);

@@ -1,6 +1,7 @@
 #include "features/distribution/ui/franchise_outcome.h"
 
 #include "features/distribution/data/credentials_text.h"
+#include "features/distribution/state/distributor_controller.h"
 #include "features/distribution/state/franchise_controller.h"
 #include "features/distribution/ui/credentials_dialog.h"
 #include "shell/router/leave_guard.h"
@@ -22,6 +23,18 @@ void presentLoginsInDialog(QWidget* board, StateMessageWatch& messages) {
         if (guarded) CredentialsDialog::show(guarded, *credentials, QStringLiteral("Facility Administrator"));
         return true;
     });
+}
+
+std::function<QCoro::Task<bool>(QString, double)> tellingPayout(QWidget* board,
+                                                               std::shared_ptr<DistributorController> distributor) {
+    return [board = QPointer(board), distributor](QString notes, double amount) {
+        return [](QPointer<QWidget> board, std::shared_ptr<DistributorController> distributor, QString notes,
+                  double amount) -> QCoro::Task<bool> {
+            const Outcome claimed = co_await tellingOutcome(
+                board, distributor.get(), [&] { return distributor->requestPayout(std::move(notes), amount); });
+            co_return claimed.ok;
+        }(board, distributor, std::move(notes), amount);
+    };
 }
 
 void holdWhileHiring(QWidget* board, std::shared_ptr<FranchiseController> franchise) {

@@ -11,6 +11,7 @@
 #include "shell/ui/form_field.h"
 #include "shell/ui/page.h"
 #include "shell/ui/progress_ring.h"
+#include "shell/ui/state_messages.h"
 #include "shell/ui/style_color.h"
 
 #include <QComboBox>
@@ -18,6 +19,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+
+namespace {
+
+// Where the hire's answer leaves the new login for the dialog that shows it.
+using HeldLogin = std::shared_ptr<const IssuedCredentials>;
+
+}  // namespace
 
 HireRepDialog* HireRepDialog::open(QWidget* anchor, std::shared_ptr<SupplierTeamController> team) {
     auto* dialog = new HireRepDialog(anchor, std::move(team));
@@ -128,15 +136,25 @@ QCoro::Task<void> HireRepDialog::runSubmit() {
     const QString role = m_role->currentData().toString();
     m_issuing = true;
     showSubmitting();
-    // Made here and handed on once; nothing keeps it but the request and the account dialog.
-    const RepHire hire = co_await team->provisionRep(name, phone, generateRepPassword(), role);
+    // The password is made here and handed on once; nothing keeps it but the request and the account dialog.
+    auto login = std::make_shared<HeldLogin>();
+    const Outcome hired = co_await tellingOutcome(anchor, team.get(), [&] {
+        return [](std::shared_ptr<SupplierTeamController> team, std::shared_ptr<HeldLogin> login, QString name,
+                  QString phone, QString role) -> QCoro::Task<Outcome> {
+            RepHire hire = co_await team->provisionRep(std::move(name), std::move(phone), generateRepPassword(),
+                                                       std::move(role));
+            *login = std::move(hire.login);
+            co_return std::move(hire.outcome);
+        }(team, login, name, phone, role);
+    });
     if (self) {
         self->m_issuing = false;
         self->close();
     }
     // The login is shown from the answer, before the team's reload, whatever became of this dialog.
-    if (!hire || !hire.login || !anchor) co_return;
-    ProvisionedAccountDialog::show(anchor, hire.login->name, hire.login->username, hire.login->password);
+    if (!hired || !*login || !anchor) co_return;
+    const IssuedCredentials& shown = **login;
+    ProvisionedAccountDialog::show(anchor, shown.name, shown.username, shown.password);
     // The dialog holds the login now; the state lets go of it.
     team->clearCredentials();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/models/outcome.h"
 #include "features/distribution/ui/onboarding_field.h"
 #include "shell/ui/page.h"
 
@@ -44,7 +45,7 @@ public:
     OnboardingSubmitButton* submitButton() const { return m_submit; }
 
 protected:
-    using OnboardRequest = QCoro::Task<bool> (DistributorController::*)(nlohmann::ordered_json, std::optional<QString>);
+    using OnboardRequest = QCoro::Task<Outcome> (DistributorController::*)(nlohmann::ordered_json, std::optional<QString>);
 
     static const QColor kAccent;
 

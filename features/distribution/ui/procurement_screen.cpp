@@ -98,8 +98,8 @@ QCoro::Task<void> ProcurementScreen::runFulfill(QString poNumber) {
     m_fulfilling.insert(poNumber);
     m_grid->actionDelegate()->setPending(m_fulfilling);
     m_grid->viewport()->update();
-    const OwnedOperation owned = m_messages->own();
-    co_await controller->fulfillOrder(poNumber);
+    // Told where the user is when it ends, also after Back or another tab.
+    co_await m_messages->telling([&] { return controller->fulfillOrder(poNumber); });
     if (!self) co_return;
     m_fulfilling.remove(poNumber);
     m_grid->actionDelegate()->setPending(m_fulfilling);

@@ -12,6 +12,7 @@
 #include "shell/ui/geography/geography_selector.h"
 #include "shell/ui/snack_bar.h"
 #include "shell/ui/literal_text.h"
+#include "shell/ui/state_messages.h"
 
 #include <QDoubleValidator>
 #include <QHBoxLayout>
@@ -19,6 +20,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -187,8 +189,11 @@ RecruitAgentSheet::Outcome RecruitAgentSheet::submit() {
     }
     const nlohmann::ordered_json body = requestBody(*cut);
     auto franchise = operationRef(m_franchise);
+    const QPointer<QWidget> board = m_anchor;
     if (auto* sheet = BottomSheet::of(this)) sheet->close();
-    // The sheet is gone; the screen shows how the hire went through the franchise state.
-    if (franchise) franchise->hireAgent(body);
+    // The sheet is gone: a refusal is told where the user is; a hire's login opens its dialog on the board, which
+    // stays until it has been shown.
+    if (franchise)
+        tellOutcomeWhenDone(board, franchise.get(), [franchise, body] { return franchise->hireAgent(body); });
     return Outcome::sent;
 }

@@ -167,7 +167,7 @@ void SupervisorMatrixScreen::openRecruitSheet() {
 void SupervisorMatrixScreen::openWithdrawal() {
     WithdrawalDialog::open(
         this, m_distributor->state().availableBalance,
-        [distributor = operationRef(m_distributor)](QString notes, double amount) { return distributor->requestPayout(std::move(notes), amount); },
+        tellingPayout(this, operationRef(m_distributor)),
         {.titleEnglish = QStringLiteral("Initiate Override Payout"),
          .titleArabic = QStringLiteral("طلب سحب أرباح إشرافية"),
          .submitArabic = QStringLiteral("تأكيد السحب")});
@@ -196,12 +196,11 @@ void SupervisorMatrixScreen::onAgentMenuAction(const QString& key, const Franchi
 }
 
 QCoro::Task<void> SupervisorMatrixScreen::runManageAgent(qint64 agentId, QString action, std::optional<double> cut) {
-    // One request per agent until its reload: a second press sends nothing.
+    // One request per agent until its answer: a second press sends nothing.
     BusyGuard::Hold hold = m_managingAgents.tryHold(QString::number(agentId));
     if (!hold) co_return;
     auto franchise = operationRef(m_franchise);
-    const OwnedOperation owned = m_franchiseMessages->own();
-    co_await franchise->manageAgent(agentId, std::move(action), cut);
+    co_await m_franchiseMessages->telling([&] { return franchise->manageAgent(agentId, std::move(action), cut); });
 }
 
 QCoro::Task<void> SupervisorMatrixScreen::runToggleClinic(QString id) {
@@ -210,8 +209,7 @@ QCoro::Task<void> SupervisorMatrixScreen::runToggleClinic(QString id) {
     auto distributor = operationRef(m_distributor);
     m_pendingClinics.insert(id);
     m_network->show(distributor->state().clinics, m_pendingClinics);
-    const OwnedOperation owned = m_distributorMessages->own();
-    co_await distributor->toggleClinic(id);
+    co_await m_distributorMessages->telling([&] { return distributor->toggleClinic(id); });
     if (!self) co_return;
     m_pendingClinics.remove(id);
     m_network->show(distributor->state().clinics, m_pendingClinics);

@@ -155,11 +155,16 @@ QCoro::Task<void> SupplierTeamScreen::runToggle(qint64 id) {
     auto team = operationRef(m_team);
     m_toggling.insert(id);
     render();
-    const OwnedOperation owned = m_messages->own();
-    co_await team->toggleRep(id);
+    const Outcome toggled = co_await m_messages->telling([&] { return team->toggleRep(id); });
     if (!self) co_return;
-    m_toggling.remove(id);
-    render();
+    // The switch stays off until the list behind the answer has reloaded: it then shows the rep as they are.
+    auto ready = [self, id](const QString&) {
+        if (!self) return;
+        self->m_toggling.remove(id);
+        self->render();
+    };
+    if (toggled.followUp) toggled.followUp->whenDone(ready);
+    else ready({});
 }
 
 TRELLON_ROUTE("/supplier/team", [](const RouteArgs&) { return new SupplierTeamScreen; });

@@ -99,13 +99,21 @@ QCoro::Task<Outcome> TurnkeyController::loadProxyDashboard(QString tenantId) {
     }
 }
 
-QCoro::Task<Outcome> TurnkeyController::finishProxyMutation(QString tenantId, QString text,
-                                                         std::optional<IssuedCredentials> login) {
-    if (isRetired()) co_return Outcome::success(std::move(text));
+Outcome TurnkeyController::finishProxyMutation(QString tenantId, QString text, std::optional<IssuedCredentials> login) {
+    if (isRetired()) return Outcome::success(std::move(text));
     publish({.isSubmitting = false, .newCredentials = std::move(login), .successMessage = text});
-    // Another tenant's proxy opened meanwhile holds the slot: this tenant is loaded again when its page is.
-    if (m_proxyAsked.isEmpty() || m_proxyAsked == tenantId) co_await loadProxyDashboard(std::move(tenantId));
-    co_return Outcome::success(std::move(text));
+    // The change is answered now; the tenant reloads behind it, only for a page of it still open, and only while
+    // no other tenant's proxy has taken the slot since (that tenant is loaded again when its page is shown).
+    Outcome done = Outcome::success(std::move(text));
+    const bool shown = m_openProxies.value(tenantId) > 0 && (m_proxyAsked.isEmpty() || m_proxyAsked == tenantId);
+    if (!shown) return done;
+    return followedBy(std::move(done), loadProxyDashboard(std::move(tenantId)), shared_from_this());
+}
+
+void TurnkeyController::proxyOpened(const QString& tenantId) { ++m_openProxies[tenantId]; }
+
+void TurnkeyController::proxyClosed(const QString& tenantId) {
+    if (--m_openProxies[tenantId] <= 0) m_openProxies.remove(tenantId);
 }
 
 QCoro::Task<Outcome> TurnkeyController::addWard(QString tenantId, Json body) {
@@ -117,7 +125,7 @@ QCoro::Task<Outcome> TurnkeyController::addWard(QString tenantId, Json body) {
         publishFailure(std::current_exception(), {.isSubmitting = false});
         co_return Outcome::failure(mapApiFailure(std::current_exception()).message());
     }
-    co_return co_await finishProxyMutation(std::move(tenantId), kWardGenerated, std::nullopt);
+    co_return finishProxyMutation(std::move(tenantId), kWardGenerated, std::nullopt);
 }
 
 QCoro::Task<Outcome> TurnkeyController::addDepartment(QString tenantId, Json body) {
@@ -129,7 +137,7 @@ QCoro::Task<Outcome> TurnkeyController::addDepartment(QString tenantId, Json bod
         publishFailure(std::current_exception(), {.isSubmitting = false});
         co_return Outcome::failure(mapApiFailure(std::current_exception()).message());
     }
-    co_return co_await finishProxyMutation(std::move(tenantId), kDepartmentAdded, std::nullopt);
+    co_return finishProxyMutation(std::move(tenantId), kDepartmentAdded, std::nullopt);
 }
 
 QCoro::Task<Outcome> TurnkeyController::hireStaff(QString tenantId, Json body) {
@@ -142,5 +150,5 @@ QCoro::Task<Outcome> TurnkeyController::hireStaff(QString tenantId, Json body) {
         publishFailure(std::current_exception(), {.isSubmitting = false});
         co_return Outcome::failure(mapApiFailure(std::current_exception()).message());
     }
-    co_return co_await finishProxyMutation(std::move(tenantId), kStaffHired, std::move(login));
+    co_return finishProxyMutation(std::move(tenantId), kStaffHired, std::move(login));
 }

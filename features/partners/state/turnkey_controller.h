@@ -19,6 +19,7 @@
 #include "features/partners/state/turnkey_state.h"
 
 #include <QCoro/QCoroTask>
+#include <QHash>
 #include <QObject>
 
 #include <exception>
@@ -50,6 +51,9 @@ public:
     QCoro::Task<Outcome> hireStaff(QString tenantId, Json body);
     void clearCredentials();
     void clearMessages();
+    // A tenant's proxy page opens or closes: a mutation reloads its tenant only while a page of it is open.
+    void proxyOpened(const QString& tenantId);
+    void proxyClosed(const QString& tenantId);
 
 signals:
     void stateChanged(const TurnkeyState& previous, const TurnkeyState& current);
@@ -58,8 +62,8 @@ private:
     void publish(TurnkeyState::Changes changes);
     void publishFailure(std::exception_ptr error, TurnkeyState::Changes changes);
     QCoro::Task<Outcome> networkLoad();
-    // The step after a proxy mutation went through: the text, then the tenant's reload.
-    QCoro::Task<Outcome> finishProxyMutation(QString tenantId, QString text, std::optional<IssuedCredentials> login);
+    // The step after a proxy mutation went through: the text, with the tenant's reload behind it.
+    Outcome finishProxyMutation(QString tenantId, QString text, std::optional<IssuedCredentials> login);
 
     std::shared_ptr<TurnkeyRepository> m_repository;
     std::shared_ptr<const TurnkeyState> m_state;
@@ -69,6 +73,8 @@ private:
     LatestRequest m_proxyLoads;
     // The tenant the newest proxy load asked for: the proxy page on top is that tenant's.
     QString m_proxyAsked;
+    // The proxy pages open now, by tenant.
+    QHash<QString, int> m_openProxies;
 };
 
 // Builds a controller in the initial state on the run's TurnkeyRepository.

@@ -15,6 +15,7 @@
 #include "shell/ui/modal_dialog.h"
 #include "shell/ui/progress_ring.h"
 #include "shell/ui/snack_bar.h"
+#include "shell/ui/state_messages.h"
 #include "shell/ui/style_color.h"
 
 #include <QHBoxLayout>
@@ -248,18 +249,24 @@ QCoro::Task<void> B2bCatalogScreen::runSubmit() {
     progress->body()->addWidget(progressContent);
     progress->open();
     QPointer<ModalDialog> progressGuard(progress);
-    const bool placed = co_await workspace->placeOrder(items);
-    // The page went while the order was out: nothing to show, and the cart went with it.
+    const QString placedText =
+        QStringLiteral("✅ ") + catalogText("Purchase Order submitted successfully!", "تم إرسال طلب الشراء بنجاح!");
+    const QString failedText = QStringLiteral("❌ ") + catalogText("Failed to submit order.", "فشل إرسال الطلب.");
+    // Told where the user is when it ends, also once this page has gone, and nowhere after a sign-out.
+    const Outcome placed = co_await tellingOutcome(this, workspace.get(), [&] {
+        return [](std::shared_ptr<SupplierWorkspaceController> workspace, nlohmann::ordered_json items, QString done,
+                  QString failed) -> QCoro::Task<Outcome> {
+            const bool accepted = co_await workspace->placeOrder(std::move(items));
+            co_return accepted ? Outcome::success(std::move(done)) : Outcome::failure(std::move(failed));
+        }(workspace, items, placedText, failedText);
+    });
+    // The page went while the order was out: the cart went with it.
     if (!self) co_return;
     if (progressGuard) progressGuard->close();
     m_submitting = false;
     if (placed) {
         m_cart.clear();
         renderCart();
-        SnackBar::showSuccess(this, QStringLiteral("✅ ") +
-                                        catalogText("Purchase Order submitted successfully!", "تم إرسال طلب الشراء بنجاح!"));
-    } else {
-        SnackBar::showError(this, QStringLiteral("❌ ") + catalogText("Failed to submit order.", "فشل إرسال الطلب."));
     }
 }
 

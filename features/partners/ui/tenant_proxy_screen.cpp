@@ -95,6 +95,7 @@ TenantProxyScreen::TenantProxyScreen(QString clinicId, QWidget* parent)
     m_views->addWidget(buildTenantView());
 
     m_messages.emplace(this, m_turnkey.get(), HolderUse::shared, [t = operationRef(m_turnkey)] { t->clearMessages(); });
+    m_turnkey->proxyOpened(m_clinicId);
     connect(m_turnkey.get(), &TurnkeyController::stateChanged, this, &TenantProxyScreen::onTurnkeyStateChanged);
     // A running hire is about to hand back the only copy of a password.
     new LeaveGuard(
@@ -104,7 +105,7 @@ TenantProxyScreen::TenantProxyScreen(QString clinicId, QWidget* parent)
     render();
 }
 
-TenantProxyScreen::~TenantProxyScreen() = default;
+TenantProxyScreen::~TenantProxyScreen() { m_turnkey->proxyClosed(m_clinicId); }
 
 QWidget* TenantProxyScreen::buildTenantView() {
     auto* view = new QWidget;
@@ -377,14 +378,14 @@ void TenantProxyScreen::submitWard(FacilityWardSheet* sheet) {
     const WardInput input = sheet->input();
     if (!canSubmit(input)) return;
     if (BottomSheet* frame = BottomSheet::of(sheet)) frame->close();
-    m_messages->run([this, body = wardBody(input)] { return m_turnkey->addWard(m_clinicId, body); });
+    m_messages->tell([this, body = wardBody(input)] { return m_turnkey->addWard(m_clinicId, body); });
 }
 
 void TenantProxyScreen::submitDepartment(FacilityDepartmentSheet* sheet) {
     const DepartmentInput input = sheet->input();
     if (!canSubmit(input)) return;
     if (BottomSheet* frame = BottomSheet::of(sheet)) frame->close();
-    m_messages->run([this, body = departmentBody(input)] { return m_turnkey->addDepartment(m_clinicId, body); });
+    m_messages->tell([this, body = departmentBody(input)] { return m_turnkey->addDepartment(m_clinicId, body); });
 }
 
 void TenantProxyScreen::submitStaffHire(FacilityHireSheet* sheet) {
@@ -397,8 +398,9 @@ void TenantProxyScreen::submitStaffHire(FacilityHireSheet* sheet) {
 QCoro::Task<void> TenantProxyScreen::runHire(nlohmann::ordered_json body) {
     const BusyGuard::Hold hire = m_hires.join();
     const auto turnkey = operationRef(m_turnkey);
-    const OwnedOperation owned = m_messages->own();
-    co_await turnkey->hireStaff(m_clinicId, std::move(body));
+    const QString tenant = m_clinicId;
+    // The login opens its dialog from the published state (this page stays until then); the text is told here.
+    co_await m_messages->telling([&] { return turnkey->hireStaff(tenant, std::move(body)); });
 }
 
 void TenantProxyScreen::showStaffCredentialsDialog(const IssuedCredentials& credentials) {

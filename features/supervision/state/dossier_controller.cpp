@@ -43,26 +43,28 @@ QCoro::Task<void> DossierController::loadVisitDossier(qint64 visitId) {
     }
 }
 
-QCoro::Task<bool> DossierController::addOutreachNote(QString leadId, QString content, QString interactionType,
-                                                     QString nextActionPlan) {
+QCoro::Task<Outcome> DossierController::addOutreachNote(QString leadId, QString content, QString interactionType,
+                                                        QString nextActionPlan) {
     const auto keep = shared_from_this();
     publish({.isSubmitting = true, .clearMessages = true});
     OutreachNote note;
     try {
         note = co_await m_repository->addOutreachNote(leadId, content, interactionType, nextActionPlan);
     } catch (...) {
-        publish({.isSubmitting = false, .errorMessage = mapApiFailure(std::current_exception()).message()});
-        co_return false;
+        QString message = mapApiFailure(std::current_exception()).message();
+        publish({.isSubmitting = false, .errorMessage = message});
+        co_return Outcome::failure(std::move(message));
     }
+    // Answered also once the dossier has closed: its holder, retired then, publishes nothing.
     const auto& held = m_state->userDossier;
     if (!held || held->leadId != leadId) {
         publish({.isSubmitting = false, .successMessage = kNoteSaved});
-        co_return true;
+        co_return Outcome::success(kNoteSaved);
     }
     UserOutreachDossier extended = *held;
     extended.threads.prepend(std::move(note));
     publish({.isSubmitting = false, .userDossier = std::move(extended), .successMessage = kNoteLogged});
-    co_return true;
+    co_return Outcome::success(kNoteLogged);
 }
 
 void DossierController::clearMessages() { publish({.clearMessages = true}); }

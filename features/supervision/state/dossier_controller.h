@@ -10,6 +10,7 @@
 
 #include "core/async/disposable_entry.h"
 #include "core/async/latest_request.h"
+#include "core/models/outcome.h"
 #include "features/supervision/data/dossier_repository.h"
 #include "features/supervision/state/dossier_state.h"
 
@@ -33,7 +34,7 @@ class DossierController : public QObject, public Retirable, public std::enable_s
     QCoro::Task<void> loadVisitDossier(qint64 visitId);
     // True once posted. The note joins the held user dossier's thread (first) only when that dossier belongs to
     // the same lead.
-    QCoro::Task<bool> addOutreachNote(QString leadId, QString content, QString interactionType, QString nextActionPlan);
+    QCoro::Task<Outcome> addOutreachNote(QString leadId, QString content, QString interactionType, QString nextActionPlan);
     void clearMessages();
 
   signals:

@@ -102,7 +102,7 @@ void TeamActivityFeedController::applyFilters(const Json& values) {
     loadActivities();
 }
 
-QCoro::Task<bool> TeamActivityFeedController::sendCoachingFeedback(qint64 activityId, QString feedback) {
+QCoro::Task<Outcome> TeamActivityFeedController::sendCoachingFeedback(qint64 activityId, QString feedback) {
     const auto keep = shared_from_this();
     publish({.isSubmittingFeedback = true, .clearMessages = true});
     Json body = Json::object();
@@ -111,26 +111,30 @@ QCoro::Task<bool> TeamActivityFeedController::sendCoachingFeedback(qint64 activi
         const ApiReply reply = co_await m_client->post(
             QStringLiteral("marketing/team/activities/") + requestPathSegment(activityId) + QStringLiteral("/feedback/"),
             body);
-        if (isRetired()) co_return isSuccessEnvelope(reply.body);
         if (!isSuccessEnvelope(reply.body)) {
             // The supervisor is told why, where they are, in the words of every other refusal.
             const auto message = replyMessage(reply.body);
             const QString reason = message && !message->trimmed().isEmpty() ? *message : coachingRefusedText();
-            publish({.isSubmittingFeedback = false, .errorMessage = refusalText(reason)});
-            co_return false;
+            QString refused = refusalText(reason);
+            publish({.isSubmittingFeedback = false, .errorMessage = refused});
+            co_return Outcome::failure(std::move(refused));
         }
+        // Answered also once the feed has closed: its holder publishes nothing then, the user still hears it.
+        if (isRetired()) co_return Outcome::success(kCoachingSent);
         std::vector<FieldVisitRecord> list = m_state->activities;
         for (FieldVisitRecord& record : list) {
             if (record.id == activityId) record = record.withManagerFeedback(feedback);
         }
         publish({.isSubmittingFeedback = false, .activities = std::move(list), .successMessage = kCoachingSent});
-        co_return true;
+        co_return Outcome::success(kCoachingSent);
     } catch (...) {
-        if (isRetired()) co_return false;
         const std::exception_ptr error = std::current_exception();
-        reportError(error);
-        publish({.isSubmittingFeedback = false, .errorMessage = mapApiFailure(error).message()});
-        co_return false;
+        QString message = mapApiFailure(error).message();
+        if (!isRetired()) {
+            reportError(error);
+            publish({.isSubmittingFeedback = false, .errorMessage = message});
+        }
+        co_return Outcome::failure(std::move(message));
     }
 }
 

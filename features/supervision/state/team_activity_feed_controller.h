@@ -7,10 +7,11 @@
 //   auto feed = teamActivityFeedEntry();                 // made on first read, page 1 already on its way
 //   connect(feed.get(), &TeamActivityFeedController::stateChanged, this, [this](auto& previous, auto& now) {...});
 //   feed->applyFilters({{"search", "noor"}});            // started, not awaited
-//   bool sent = co_await feed->sendCoachingFeedback(activity.id, text);
+//   const Outcome sent = co_await feed->sendCoachingFeedback(activity.id, text);
 
 #include "core/async/disposable_entry.h"
 #include "core/async/latest_request.h"
+#include "core/models/outcome.h"
 #include "features/supervision/state/team_activity_feed_state.h"
 
 #include <QCoro/QCoroTask>
@@ -46,8 +47,9 @@ class TeamActivityFeedController : public QObject,
     // Merges the values into the filters (an empty or null value removes its key), drops both texts and starts
     // the reload of page 1 without waiting for it.
     void applyFilters(const Json& values);
-    // True when the server accepted the coaching; every record of the id then carries it. Never throws.
-    QCoro::Task<bool> sendCoachingFeedback(qint64 activityId, QString feedback);
+    // Succeeds when the server accepted the coaching; every record of the id then carries it. Answers its text
+    // also once the holder has retired. Never throws.
+    QCoro::Task<Outcome> sendCoachingFeedback(qint64 activityId, QString feedback);
     void clearMessages();
 
   signals:

@@ -1,6 +1,7 @@
 #include "features/supervision/state/users_outreach_controller.h"
 
 #include "core/logging/logging.h"
+#include "core/models/outcome_follow_up.h"
 #include "core/network/api_failure.h"
 
 UsersOutreachController::UsersOutreachController(std::shared_ptr<UsersOutreachRepository> repository,
@@ -88,52 +89,58 @@ void UsersOutreachController::selectAll() {
 
 void UsersOutreachController::clearSelection() { publish({.selectedUserIds = QList<qint64>{}}); }
 
-QCoro::Task<bool> UsersOutreachController::bulkCreateLeads(std::optional<qint64> campaignId, QString classification) {
+QCoro::Task<Outcome> UsersOutreachController::bulkCreateLeads(std::optional<qint64> campaignId, QString classification) {
     const auto keep = shared_from_this();
-    if (m_state->selectedUserIds.isEmpty() || m_state->isSubmitting) co_return false;
+    if (m_state->selectedUserIds.isEmpty() || m_state->isSubmitting) co_return Outcome::failure({});
     publish({.isSubmitting = true, .clearMessages = true});
+    QString text;
     try {
-        QString text = co_await m_repository->bulkCreateLeads(m_state->selectedUserIds, campaignId, classification);
-        publish({.isSubmitting = false, .selectedUserIds = QList<qint64>{}, .successMessage = std::move(text)});
+        text = co_await m_repository->bulkCreateLeads(m_state->selectedUserIds, campaignId, classification);
+        publish({.isSubmitting = false, .selectedUserIds = QList<qint64>{}, .successMessage = text});
     } catch (...) {
         QString message = failureText();
-        publish({.isSubmitting = false, .errorMessage = std::move(message)});
-        co_return false;
+        publish({.isSubmitting = false, .errorMessage = message});
+        co_return Outcome::failure(std::move(message));
     }
-    co_await loadUsers();
-    co_return true;
+    co_return reloadedAfter(Outcome::success(std::move(text)));
 }
 
-QCoro::Task<bool> UsersOutreachController::createLeadForUser(qint64 userId, std::optional<qint64> campaignId,
-                                                             QString classification) {
+QCoro::Task<Outcome> UsersOutreachController::createLeadForUser(qint64 userId, std::optional<qint64> campaignId,
+                                                                QString classification) {
     const auto keep = shared_from_this();
-    if (m_state->isSubmitting) co_return false;
+    if (m_state->isSubmitting) co_return Outcome::failure({});
     publish({.isSubmitting = true, .clearMessages = true});
+    QString text;
     try {
-        QString text = co_await m_repository->createLeadForUser(userId, campaignId, classification);
-        publish({.isSubmitting = false, .successMessage = std::move(text)});
+        text = co_await m_repository->createLeadForUser(userId, campaignId, classification);
+        publish({.isSubmitting = false, .successMessage = text});
     } catch (...) {
         QString message = failureText();
-        publish({.isSubmitting = false, .errorMessage = std::move(message)});
-        co_return false;
+        publish({.isSubmitting = false, .errorMessage = message});
+        co_return Outcome::failure(std::move(message));
     }
-    co_await loadUsers();
-    co_return true;
+    co_return reloadedAfter(Outcome::success(std::move(text)));
 }
 
-QCoro::Task<bool> UsersOutreachController::logOutreach(qint64 userId, QString status, QString notes) {
+QCoro::Task<Outcome> UsersOutreachController::logOutreach(qint64 userId, QString status, QString notes) {
     const auto keep = shared_from_this();
     publish({.clearMessages = true});
+    QString text;
     try {
-        QString text = co_await m_repository->logOutreach(userId, status, notes);
-        publish({.successMessage = std::move(text)});
+        text = co_await m_repository->logOutreach(userId, status, notes);
+        publish({.successMessage = text});
     } catch (...) {
         QString message = failureText();
-        publish({.errorMessage = std::move(message)});
-        co_return false;
+        publish({.errorMessage = message});
+        co_return Outcome::failure(std::move(message));
     }
-    co_await loadUsers();
-    co_return true;
+    co_return reloadedAfter(Outcome::success(std::move(text)));
+}
+
+Outcome UsersOutreachController::reloadedAfter(Outcome done) {
+    // The answer goes at once, also once the centre has closed; its list reloads behind it while it is open.
+    if (isRetired()) return done;
+    return followedBy(std::move(done), loadUsers(), shared_from_this());
 }
 
 QCoro::Task<std::optional<WhatsAppOutreachPayload>> UsersOutreachController::fetchWhatsAppPayload(

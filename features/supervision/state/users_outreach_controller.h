@@ -10,6 +10,7 @@
 
 #include "core/async/disposable_entry.h"
 #include "core/async/latest_request.h"
+#include "core/models/outcome.h"
 #include "features/supervision/data/users_outreach_repository.h"
 #include "features/supervision/state/users_outreach_state.h"
 
@@ -40,10 +41,12 @@ class UsersOutreachController : public QObject,
     void toggleSelection(qint64 userId);
     void selectAll();
     void clearSelection();
-    // False without sending while a conversion runs, or (bulk) with nothing selected.
-    QCoro::Task<bool> bulkCreateLeads(std::optional<qint64> campaignId, QString classification);
-    QCoro::Task<bool> createLeadForUser(qint64 userId, std::optional<qint64> campaignId, QString classification);
-    QCoro::Task<bool> logOutreach(qint64 userId, QString status, QString notes);
+    // Each answers its own text as soon as the server has, also once the centre has closed; the list reloads
+    // behind the answer. A failure without a text, sending nothing, while a conversion runs or (bulk) with nothing
+    // selected.
+    QCoro::Task<Outcome> bulkCreateLeads(std::optional<qint64> campaignId, QString classification);
+    QCoro::Task<Outcome> createLeadForUser(qint64 userId, std::optional<qint64> campaignId, QString classification);
+    QCoro::Task<Outcome> logOutreach(qint64 userId, QString status, QString notes);
     QCoro::Task<std::optional<WhatsAppOutreachPayload>> fetchWhatsAppPayload(qint64 userId, QString templateKind);
     void clearMessages();
 
@@ -51,6 +54,7 @@ class UsersOutreachController : public QObject,
     void stateChanged(const UsersOutreachState& previous, const UsersOutreachState& current);
 
   private:
+    Outcome reloadedAfter(Outcome done);
     void publish(UsersOutreachState::Changes changes);
     // Reports the failure being handled and returns its text.
     QString failureText();

@@ -6,6 +6,7 @@
 #include "features/supervision/ui/lead_conversion_fields.h"
 #include "features/supervision/ui/outreach_sheet_parts.h"
 #include "shell/ui/bottom_sheet.h"
+#include "shell/ui/state_messages.h"
 #include "shell/ui/form_field.h"
 #include "shell/ui/page.h"
 
@@ -45,6 +46,10 @@ void BulkLeadConversionSheet::confirm() {
     const auto controller = operationRef(m_controller);
     const std::optional<qint64> campaign = chosenCampaign();
     const QString classification = chosenClass();
-    if (BottomSheet* sheet = BottomSheet::of(this)) sheet->close();
-    controller->bulkCreateLeads(campaign, classification);
+    // Told on the page beneath while it is there, else where the user is, once the sheet has gone.
+    BottomSheet* sheet = BottomSheet::of(this);
+    QWidget* page = sheet && sheet->anchor() ? sheet->anchor() : this;
+    tellOutcomeWhenDone(page, controller.get(),
+                        [&] { return controller->bulkCreateLeads(campaign, classification); });
+    if (sheet) sheet->close();
 }

@@ -8,6 +8,7 @@
 #include "features/supervision/ui/outreach_sheet_parts.h"
 #include "features/supervision/ui/role_accent_color.h"
 #include "shell/ui/bottom_sheet.h"
+#include "shell/ui/state_messages.h"
 #include "shell/ui/form_field.h"
 #include "shell/ui/page.h"
 #include "shell/ui/literal_text.h"
@@ -58,6 +59,10 @@ void ConvertUserToLeadSheet::confirm() {
     const qint64 id = m_user.id;
     const std::optional<qint64> campaign = chosenLeadCampaign(m_campaign);
     const QString classification = outreachMenuValue(m_priority, QStringLiteral("B"));
-    if (BottomSheet* sheet = BottomSheet::of(this)) sheet->close();
-    controller->createLeadForUser(id, campaign, classification);
+    // Told on the page beneath while it is there, else where the user is, once the sheet has gone.
+    BottomSheet* sheet = BottomSheet::of(this);
+    QWidget* page = sheet && sheet->anchor() ? sheet->anchor() : this;
+    tellOutcomeWhenDone(page, controller.get(),
+                        [&] { return controller->createLeadForUser(id, campaign, classification); });
+    if (sheet) sheet->close();
 }

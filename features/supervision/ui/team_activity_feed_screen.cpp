@@ -276,7 +276,9 @@ void TeamActivityFeedScreen::sendCoaching(qint64 activityId, const QString& text
     auto controller = operationRef(m_controller);
     [](QPointer<TeamActivityFeedScreen> self, std::shared_ptr<TeamActivityFeedController> controller, qint64 activityId,
        QString text) -> QCoro::Task<void> {
-        const bool accepted = co_await controller->sendCoachingFeedback(activityId, text);
+        // Told where the user is when it ends, also once the feed has closed, and nowhere after a sign-out.
+        const Outcome accepted = co_await tellingOutcome(
+            self, controller.get(), [&] { return controller->sendCoachingFeedback(activityId, text); });
         if (!self) co_return;
         self->m_coachingRunning.remove(activityId);
         // A text typed again since this send is the newer draft; only the accepted one is dropped. The newer one

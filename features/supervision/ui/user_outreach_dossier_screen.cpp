@@ -250,9 +250,11 @@ QCoro::Task<void> UserOutreachDossierScreen::saveNote() {
     const auto controller = operationRef(this->controller());
     const auto draft = m_draft;
     const OutreachNoteDraft sent = *draft;
-    const OwnedOperation owned = messages().own();
-    const bool saved = co_await controller->addOutreachNote(*m_shown->leadId, sent.discussion.trimmed(), sent.channel,
-                                                            sent.nextAction.trimmed());
+    const QString leadId = *m_shown->leadId;
+    // Told where the user is when it ends, also once the dossier has closed.
+    const Outcome saved = co_await messages().telling([&] {
+        return controller->addOutreachNote(leadId, sent.discussion.trimmed(), sent.channel, sent.nextAction.trimmed());
+    });
     // The typed texts go only once the note is in; a failed post keeps them for another try, and a text typed
     // while the post ran is a newer note that stays.
     if (saved && draft->discussion == sent.discussion && draft->nextAction == sent.nextAction) {

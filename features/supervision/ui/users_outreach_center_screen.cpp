@@ -446,7 +446,9 @@ BottomSheet* UsersOutreachCenterScreen::openLogOutreachActivitySheet(const Follo
             // A failed save keeps what was chosen and typed for this user's next opening.
             [](QPointer<UsersOutreachCenterScreen> screen, std::shared_ptr<UsersOutreachController> owner, qint64 userId,
                QString chosen, QString text, quint64 send) -> QCoro::Task<void> {
-                const bool saved = co_await owner->logOutreach(userId, chosen, text);
+                // Told where the user is when it ends, also once the centre has closed.
+                const Outcome saved = co_await tellingOutcome(
+                    screen, owner.get(), [&] { return owner->logOutreach(userId, chosen, text); });
                 if (!screen) co_return;
                 // A draft kept meanwhile by a later save of this user is newer than this one: it stays.
                 const auto kept = screen->m_logDrafts.constFind(userId);

@@ -74,7 +74,10 @@ TEST_F(DistributionTest, TogglesGoAsOneSegmentAndReloadOnlyWhenAccepted) {
                    FakeResponse::json(200, {{"status", "error"}, {"message", "Locked"}}));
     useDistributor();
 
-    run(distributor->toggleClinic(QStringLiteral("a/b?c")));
+    const Outcome toggled = run(distributor->toggleClinic(QStringLiteral("a/b?c")));
+    // The reload runs on behind the answer.
+    ASSERT_TRUE(toggled.followUp);
+    waitUntil([&] { return toggled.followUp->isDone(); });
     ASSERT_EQ(service->requests().size(), 3u);
     EXPECT_EQ(service->requests()[0].path, "/api/partners/distributor/ajax/toggle-clinic/a%2Fb%3Fc/");
     EXPECT_TRUE(service->requests()[0].body.isEmpty());

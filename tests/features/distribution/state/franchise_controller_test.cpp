@@ -119,7 +119,10 @@ TEST_F(FranchiseTest, ManageSendsItsBodyAndRefusalsNeverReadAsSuccess) {
         service->route("POST", "partners/franchise/endless-manage/2/", c.reply);
         service->clearRequests();
         franchiseStates.clear();
-        run(franchise->manageAgent(2, c.cut ? AgentAction::updateCut : AgentAction::toggle, c.cut));
+        const Outcome managed = run(franchise->manageAgent(2, c.cut ? AgentAction::updateCut : AgentAction::toggle, c.cut));
+        // The reloads run on behind the answer.
+        if (managed.followUp) waitUntil([&] { return managed.followUp->isDone(); });
+        EXPECT_EQ(managed.ok, c.reloads) << c.name;
         ASSERT_GE(service->requests().size(), 1u) << c.name;
         EXPECT_EQ(service->requests()[0].json().dump(), c.sent) << c.name;
         std::optional<QString> shownSuccess;
@@ -150,7 +153,12 @@ TEST_F(FranchiseTest, AHireHoldsItsCredentialsUntilClearedAndNeverLogsThePasswor
          FakeResponse::json(200, {{"status", "error"}, {"message", "Phone taken"}})});
     LogCapture log;
     const Json body{{"name", "Salem"}, {"phone", "777123456"}};
-    EXPECT_TRUE(run(franchise->hireAgent(body)));
+    const Outcome hired = run(franchise->hireAgent(body));
+    EXPECT_TRUE(hired);
+    ASSERT_TRUE(franchise->state().newCredentials) << "published before the answer";
+    // The reloads run on behind the answer.
+    ASSERT_TRUE(hired.followUp);
+    waitUntil([&] { return hired.followUp->isDone(); });
     ASSERT_TRUE(franchise->state().newCredentials);
     EXPECT_EQ(franchise->state().newCredentials->password, "S3cr3t!x");
     EXPECT_EQ(franchise->state().newCredentials->name, "Salem");

@@ -53,7 +53,12 @@ TEST_F(SupplierTest, FulfilmentOutcomes) {
         service->route("POST", "partners/supplier/po/PO-9/fulfill/", c.reply);
         service->clearRequests();
         procurementStates.clear();
-        EXPECT_EQ(run(procurement->fulfillOrder(QStringLiteral("PO-9"))), c.fulfilled) << c.name;
+        const Outcome fulfilled = run(procurement->fulfillOrder(QStringLiteral("PO-9")));
+        EXPECT_EQ(fulfilled.ok, c.fulfilled) << c.name;
+        EXPECT_EQ(fulfilled.message, c.fulfilled ? ProcurementController::kOrderFulfilled : procurement->state().error.value_or(QString()))
+            << c.name;
+        // The reload runs on behind the answer.
+        if (fulfilled.followUp) waitUntil([&] { return fulfilled.followUp->isDone(); });
         EXPECT_FALSE(procurement->state().isSubmitting) << c.name;
         EXPECT_EQ(procurement->state().error.has_value(), c.error.has_value()) << c.name;
         if (c.error && procurement->state().error) {

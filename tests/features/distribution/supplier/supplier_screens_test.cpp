@@ -149,6 +149,8 @@ TEST_F(SupplierScreenTest, ProcurementLoadsTwiceFiltersAndFulfilsOnceForADoubleC
     waitUntil([&] { return !screen->isFulfilling(QStringLiteral("PO-1")); });
     EXPECT_EQ(service->requestsTo("POST", "partners/supplier/po/PO-1/fulfill/").size(), 1u);
     EXPECT_EQ(snackText(), ProcurementController::kOrderFulfilled);
+    // The reload runs on behind the answer.
+    waitUntil([&] { return !procurementEntry()->state().isLoading; });
     EXPECT_TRUE(grid->model()->index(0, actionsColumn).data(ProcurementGridModel::FulfilledRole).toBool());
     // The text stays in the state until the next load or fulfilment.
     EXPECT_FALSE(procurementEntry()->state().isLoading);

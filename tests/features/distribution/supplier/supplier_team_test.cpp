@@ -119,8 +119,10 @@ TEST_F(SupplierTest, ToggleReloadsOnSuccessAndShowsARefusal) {
     service->routeSequence("POST", "marketing/supplier/team/2/toggle/",
                            {FakeResponse::json(200, {{"status", "success"}}), FakeResponse::json(200, {{"status", "error"}})});
     service->clearRequests();
-    run(team->toggleRep(2));
+    const Outcome toggled = run(team->toggleRep(2));
     EXPECT_TRUE(service->lastRequest().body.isEmpty());
+    ASSERT_TRUE(toggled.followUp);
+    waitUntil([&] { return toggled.followUp->isDone(); });
     EXPECT_EQ(service->requestsTo("GET", "marketing/supplier/team/").size(), 1u);
     EXPECT_FALSE(team->state().error);
     run(team->toggleRep(2));

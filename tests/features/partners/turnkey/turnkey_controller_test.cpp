@@ -146,6 +146,8 @@ TEST_F(TurnkeyTest, MutationsPublishTheirTextThenReloadAndKeepTheCredentials) {
         service->route("POST", m.path, FakeResponse::json(201, login));
     }
     useTurnkey();
+    // A page of the tenant is open: its change reloads it.
+    turnkey->proxyOpened(QStringLiteral("T/1"));
     for (const TurnkeyMutation& m : turnkeyMutations()) {
         states.clear();
         service->clearRequests();
@@ -171,6 +173,29 @@ TEST_F(TurnkeyTest, MutationsPublishTheirTextThenReloadAndKeepTheCredentials) {
             EXPECT_EQ(end.newCredentials->password, "pw");
             turnkey->clearCredentials();
         }
+    }
+}
+
+// A change made on a proxy page that has closed since reloads that tenant for nobody: it reloads nothing, and
+// still answers its own text.
+TEST_F(TurnkeyTest, AChangeOfAProxyNoPageShowsAnyMoreReloadsNothing) {
+    service->route("GET", "b2b/turnkey/network/", FakeResponse::json(200, turnkeySuccess(Json::array({{{"id", 1}}}))));
+    service->route("GET", "b2b/turnkey/proxy/T%2F1/dashboard/", FakeResponse::json(200, turnkeyDashboard("T/1", "hospital")));
+    for (const TurnkeyMutation& m : turnkeyMutations()) {
+        service->route("POST", m.path, FakeResponse::json(201, turnkeySuccess(Json::object())));
+    }
+    useTurnkey();
+    turnkey->proxyOpened(QStringLiteral("T/1"));
+    turnkey->proxyClosed(QStringLiteral("T/1"));
+    for (const TurnkeyMutation& m : turnkeyMutations()) {
+        if (m.name == std::string("deploy")) continue;  // the network's reload, not a proxy's
+        service->clearRequests();
+        const Outcome done = run(m.call(*turnkey));
+        EXPECT_EQ(done.message, m.success) << m.name;
+        EXPECT_FALSE(done.followUp) << m.name;
+        turnkeySettle(30);
+        EXPECT_TRUE(service->requestsTo("GET", "b2b/turnkey/proxy/T%2F1/dashboard/").empty()) << m.name;
+        turnkey->clearCredentials();
     }
 }
 

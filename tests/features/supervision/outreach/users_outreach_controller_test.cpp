@@ -20,10 +20,11 @@ class UsersOutreachControllerTest : public OutreachTest {
         ASSERT_TRUE(settle([&] { return done; }));
     }
 
-    bool await(QCoro::Task<bool> task) {
+    bool await(QCoro::Task<Outcome> task) {
         std::optional<bool> result;
-        [](QCoro::Task<bool> t, std::optional<bool>& r) -> QCoro::Task<void> { r = co_await std::move(t); }(std::move(task),
-                                                                                                              result);
+        [](QCoro::Task<Outcome> t, std::optional<bool>& r) -> QCoro::Task<void> {
+            r = (co_await std::move(t)).ok;
+        }(std::move(task), result);
         EXPECT_TRUE(settle([&] { return result.has_value(); }));
         return result.value_or(false);
     }
