@@ -52,6 +52,9 @@ const QRgb kWhatsAppGreen = qRgb(0x25, 0xD3, 0x66);
 // The distributor's console: "Onboard B2B Partner", the sheet's Pharmacy, and on the form its margin, the wheel
 // notches down to the territory section and the Governorate box there.
 const QPoint kOnboardPartner(334, 438);
+// The console's first figure card's blue amount, there once the console's figures are in.
+const QRect kConsoleFirstFigure(29, 612, 130, 28);
+const QRgb kFigureBlue = qRgb(0x21, 0x96, 0xF3);
 const QPoint kPharmacyCategory(288, 645);
 const QPoint kFormMargin(1150, 500);
 constexpr int kNotchesToTerritory = 18;
@@ -184,6 +187,17 @@ protected:
         ASSERT_TRUE(waitForShell()) << shot("no-feed-bar");
     }
 
+    // Waits until at least `share` of a rect of the English layout (mirrored in Arabic) shows `colour`, wherever the
+    // window is meanwhile.
+    bool waitForColourAt(const QRect& english, QRgb colour, double share, int milliseconds = kScreenWait) {
+        return waitUntil([&] {
+            followWindow();
+            const QRect rect = mirrored(english).intersected(m_window);
+            return !rect.isEmpty() &&
+                   countPixels(x().grab(rect), colour, 2) >= static_cast<int>(english.width() * english.height() * share);
+        }, milliseconds);
+    }
+
     // Takes where the window shows its content now, where a window manager may move it (see FramedHostRoads).
     virtual void followWindow() {}
 
@@ -240,7 +254,7 @@ protected:
         ASSERT_TRUE(openDrawer().has_value()) << "no drawer; " << shot("no-drawer");
         x().click(m_window.topLeft() + kDrawerQuickAdd);
         x().movePointer(park());
-        ASSERT_TRUE(waitForShare(x(), kQuickAddSaveTop.translated(m_window.topLeft()), kPrimaryBlue, 0.9, kScreenWait))
+        ASSERT_TRUE(waitForColourAt(kQuickAddSaveTop, kPrimaryBlue, 0.9))
             << "no Quick Add sheet ready to save; " << shot("no-sheet");
         m_shots->save(QStringLiteral("quick-add"));
         x().click(m_window.topLeft() + kQuickAddName);
@@ -316,7 +330,7 @@ TEST_F(HostRoads, ALeadSavedShowsItsGreenBarAndACardDraggedAcrossTheBoardChanges
     ASSERT_TRUE(waitForShell()) << shot("no-pipeline-bar");
     x().click(m_window.topLeft() + kKanbanSwitch);
     x().movePointer(park());
-    ASSERT_TRUE(waitForColour(x(), kThirdColumnEdge.translated(m_window.topLeft()), kDemoPurple, 250, kScreenWait))
+    ASSERT_TRUE(waitForColourAt(kThirdColumnEdge, kDemoPurple, 0.2))
         << "no board; " << shot("no-board");
     m_shots->save(QStringLiteral("board"));
 
@@ -427,7 +441,7 @@ TEST_F(HostRoads, ASignedInPageThatNeedsMoreRoomLeavesTheWindowItsSize) {
     ASSERT_NO_FATAL_FAILURE(signIn(QStringLiteral("pharmacy")));
     ASSERT_TRUE(waitUntil([&] { return server().wasServed("GET", QStringLiteral("dashboard")); }, kScreenWait))
         << "the partner's hub never loaded; requests:" << server().servedList().toStdString();
-    ASSERT_TRUE(waitForShare(x(), kPharmacyHero.translated(m_window.topLeft()), kPharmacyGreen, 0.8, kScreenWait))
+    ASSERT_TRUE(waitForColourAt(kPharmacyHero, kPharmacyGreen, 0.8))
         << "the hub never showed its figures; " << shot("no-hub");
     const std::string picture = shot(QStringLiteral("hub"));
     EXPECT_TRUE(x().grab(below) == before) << "the window grew below its 720 px; " << picture;
@@ -670,7 +684,7 @@ TEST_P(HostOnDesktopRoads, TwoUsersSelectedShowTheBulkBarInTheWindow) {
     ASSERT_TRUE(waitUntil([&] { return server().countServed("GET", QStringLiteral("/marketing/users/follow-up/")) > loads; },
                           kScreenWait))
         << shot("no-outreach");
-    ASSERT_TRUE(waitForShare(x(), mirrored(kFirstCardWhatsApp), kWhatsAppGreen, 0.9, kScreenWait))
+    ASSERT_TRUE(waitForColourAt(kFirstCardWhatsApp, kWhatsAppGreen, 0.9))
         << "no user cards; " << shot("no-cards");
     m_shots->save(QStringLiteral("outreach-") + language());
     const QRect foot(m_window.left(), m_window.bottom() - 220, m_window.width(), 220);
@@ -698,19 +712,20 @@ TEST_P(HostOnDesktopRoads, TwoUsersSelectedShowTheBulkBarInTheWindow) {
 // leaves the choice (another governorate would load its districts).
 TEST_P(HostOnDesktopRoads, TheWheelOverAChosenGovernorateScrollsTheFormAndKeepsTheChoice) {
     ASSERT_NO_FATAL_FAILURE(signInOnRoad(QStringLiteral("distributor")));
-    QImage before = x().grab(m_window);
+    // The console is built again once its figures are in: the press waits for them.
+    ASSERT_TRUE(waitForColourAt(kConsoleFirstFigure, kFigureBlue, 0.08)) << "no console figures; " << shot("no-figures");
     x().click(at(kOnboardPartner));
     x().movePointer(park());
-    ASSERT_TRUE(waitForShare(x(), mirrored(kPharmacyTileTop), kPharmacyTile, 0.9, kScreenWait))
+    ASSERT_TRUE(waitForColourAt(kPharmacyTileTop, kPharmacyTile, 0.9))
         << "no category sheet; " << shot("no-sheet");
     x().click(at(kPharmacyCategory));
     x().movePointer(park());
-    ASSERT_TRUE(waitForShare(x(), mirrored(kChosenCategory), kChosenCategoryFill, 0.9, kScreenWait))
+    ASSERT_TRUE(waitForColourAt(kChosenCategory, kChosenCategoryFill, 0.9))
         << "no form with Pharmacy chosen; " << shot("no-form");
     // Down the form by its margin, where no control takes the wheel, to the territory section.
     wheel(at(kFormMargin), true, kNotchesToTerritory);
     x().movePointer(park());
-    ASSERT_TRUE(waitForShare(x(), mirrored(kGpsButton), kGpsBlue, 0.9, kScreenWait))
+    ASSERT_TRUE(waitForColourAt(kGpsButton, kGpsBlue, 0.9))
         << "the form is not at its territory section; " << shot("no-territory");
     m_shots->save(QStringLiteral("territory-") + language());
     const int regionLoads = server().countServed("GET", QStringLiteral("/marketing/regions/"));
@@ -721,7 +736,7 @@ TEST_P(HostOnDesktopRoads, TheWheelOverAChosenGovernorateScrollsTheFormAndKeepsT
     ASSERT_TRUE(waitUntil([&] { return server().countServed("GET", QStringLiteral("/marketing/regions/")) > regionLoads; },
                           kScreenWait))
         << "choosing Taiz loaded no districts; " << shot("no-districts");
-    ASSERT_TRUE(waitForShare(x(), mirrored(kDistrictBox), kOpenBoxFill, 0.9, kScreenWait))
+    ASSERT_TRUE(waitForColourAt(kDistrictBox, kOpenBoxFill, 0.9))
         << "the district box stays closed; " << shot("no-district-box");
     m_shots->save(QStringLiteral("taiz-chosen-") + language());
     const int afterChoice = server().countServed("GET", QStringLiteral("/marketing/regions/"));
