@@ -181,8 +181,11 @@ QCoro::Task<Outcome> tell(OutcomeAnchor anchor, OwnedOperation claimed, QCoro::T
 // on the holder, so the watches leave its texts alone and the outcome is told once, here, from what the operation
 // answered, wherever the user is by then (see OutcomeAnchor); a holder that has retired with its page meanwhile
 // does not matter. Answers as showingOutcome. A page that acts on the answer checks itself first:
-//   const Outcome saved = co_await tellingOutcome(this, controller.get(), [=] { return controller->save(f); });
+//   const Outcome saved = co_await tellingOutcome(this, controller.get(), [&] { return controller->save(f); });
 //   if (!self || !saved) co_return;
+// Inside a co_await, capture by reference: g++ 12 destroys a closure that owns values (a shared_ptr, a QString)
+// twice when it is a temporary of the awaited expression. start runs before the first suspension, so the
+// references are still good.
 template <class Start>
 QCoro::Task<Outcome> tellingOutcome(QWidget* page, const QObject* holder, Start start, OutcomeDress dress = {}) {
     OutcomeAnchor anchor(page);

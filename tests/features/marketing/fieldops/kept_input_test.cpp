@@ -74,10 +74,10 @@ TEST_F(KeptInputTest, AVisitReportLeftDuringItsPositionReadIsQueuedOnceWithEvery
     }
 }
 
-// A report whose account signs out while its position is read belongs to the account that left: it is not queued
-// (the next account would send it as its own) and its bar shows nowhere, whether or not the page went with the
-// session.
-TEST_F(KeptInputTest, AVisitReportWhoseSessionEndsDuringItsPositionReadIsNotQueuedAndToldNowhere) {
+// A report whose account signs out while its position is read belongs to the account that pressed Submit: it is
+// queued under that account (never under nobody, which the next account would adopt) and its bar shows nowhere,
+// whether or not the page went with the session.
+TEST_F(KeptInputTest, AVisitReportWhoseSessionEndsDuringItsPositionReadIsQueuedForItsAccountAndToldNowhere) {
     for (const bool pageGoes : {false, true}) {
         SCOPED_TRACE(pageGoes ? "page goes with the session" : "page stays");
         signInAs(QStringLiteral("MED_REP"));
@@ -87,6 +87,7 @@ TEST_F(KeptInputTest, AVisitReportWhoseSessionEndsDuringItsPositionReadIsNotQueu
         auto* screen = new VisitReportScreen(QStringLiteral("42"), QStringLiteral("Clinic"), controller, host.get());
         host->show();
         settle();
+        const std::optional<QueueAccount> pressedBy = QueueOwner::now().account;
         screen->notesEdit()->setPlainText(QStringLiteral("Left samples"));
         geolocation->held = true;
         screen->submit();
@@ -94,7 +95,10 @@ TEST_F(KeptInputTest, AVisitReportWhoseSessionEndsDuringItsPositionReadIsNotQueu
         if (pageGoes) delete screen;
         geolocation->answer();
         settle(30);
-        EXPECT_TRUE(queued().empty()) << "queued for nobody";
+        ASSERT_TRUE(waitFor([&] { return queued().size() == 1u; })) << "the report of the account that pressed";
+        ASSERT_TRUE(queued()[0].account);
+        ASSERT_TRUE(pressedBy);
+        EXPECT_EQ(*queued()[0].account, pressedBy->text());
         EXPECT_EQ(SnackBar::current(host.get()), nullptr)
             << SnackBar::current(host.get())->text().toStdString();
         while (SnackBar* bar = SnackBar::current(host.get())) bar->dismiss();
