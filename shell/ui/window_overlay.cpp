@@ -68,7 +68,15 @@ WindowOverlay::WindowOverlay(QWidget* anchor) : QWidget(hostOf(anchor)), m_ancho
     raise();
     madeOverlays().push_back(this);
     // None of its buttons may act for a page that has gone.
-    if (anchor) connect(anchor, &QObject::destroyed, this, [this] { end(); });
+    // The page is being destroyed when this runs: the overlay is put out of reach at once, and its end (whose close
+    // may publish to holders the half-destroyed page still listens to) runs once the page has gone.
+    if (anchor) connect(anchor, &QObject::destroyed, this, [this] {
+        if (m_ended) return;
+        m_ended = true;
+        setEnabled(false);
+        hide();
+        QMetaObject::invokeMethod(this, [this] { closeAtOnce(); }, Qt::QueuedConnection);
+    });
 }
 
 WindowOverlay::~WindowOverlay() {

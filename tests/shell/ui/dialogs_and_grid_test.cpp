@@ -201,13 +201,15 @@ TEST_F(DialogsAndGrid, EveryOverlayEndsWithThePageItWasOpenedFor) {
         ASSERT_TRUE(WindowOverlay::openOverlays().contains(overlay.data()));
 
         delete page;
-        EXPECT_EQ(ends, 1);
         ASSERT_FALSE(overlay.isNull()) << "deleted later, as a dismissal does";
         EXPECT_FALSE(overlay->isVisible());
         EXPECT_FALSE(overlay->isEnabled());
         EXPECT_FALSE(WindowOverlay::openOverlays().contains(overlay.data()));
         button->click();
         EXPECT_EQ(presses, 0);
+        // Its end runs once the page has fully gone, so that what the end publishes reaches no half-destroyed page.
+        QApplication::processEvents();
+        EXPECT_EQ(ends, 1);
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(overlay.isNull());
         EXPECT_EQ(ends, 1);

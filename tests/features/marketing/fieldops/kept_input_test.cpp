@@ -81,6 +81,7 @@ TEST_F(KeptInputTest, AVisitReportWhoseSessionEndsDuringItsPositionReadIsQueuedF
     for (const bool pageGoes : {false, true}) {
         SCOPED_TRACE(pageGoes ? "page goes with the session" : "page stays");
         signInAs(QStringLiteral("MED_REP"));
+        async::waitFor(SessionStore::instance().saveUserId(QStringLiteral("rep-7")));
         store->box(SyncService::queueBoxName())->clear();
         auto host = std::make_unique<QWidget>();
         host->resize(700, 1000);
