@@ -105,17 +105,7 @@ class NarrowAndLaptopLayout : public ::testing::Test {
         }
         if (!waitFor([&] { return router.location() == QStringLiteral("/login") && !authEntry()->state().user; }))
             return {};
-        auto* login = qobject_cast<LoginScreen*>(router.currentPage());
-        if (!login) return {};
-        QSignalSpy loaded(login, &LoginScreen::savedCredentialsLoaded);
-        loaded.wait(300);
-        login->identifierField()->clear();
-        QTest::keyClicks(login->identifierField(), user);
-        login->passwordField()->clear();
-        QTest::keyClicks(login->passwordField(), kPassword);
-        QTest::mouseClick(login->signInButton(), Qt::LeftButton);
-        if (!waitFor([&] { return router.location() != QStringLiteral("/login") && authEntry()->state().user; }))
-            return {};
+        if (e2e::signInThroughLoginPage(user, kPassword).isEmpty()) return {};
         settle(30);
         return router.location();
     }

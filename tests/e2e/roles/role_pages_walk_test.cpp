@@ -217,17 +217,7 @@ protected:
     QString signIn(const QString& username) {
         AppRouter& router = routerEntry();
         if (!waitFor([&] { return router.location() == QStringLiteral("/login"); })) return {};
-        auto* login = qobject_cast<LoginScreen*>(router.currentPage());
-        if (!login) return {};
-        QSignalSpy loaded(login, &LoginScreen::savedCredentialsLoaded);
-        loaded.wait(300);
-        login->identifierField()->clear();
-        QTest::keyClicks(login->identifierField(), username);
-        login->passwordField()->clear();
-        QTest::keyClicks(login->passwordField(), kPassword);
-        QTest::mouseClick(login->signInButton(), Qt::LeftButton);
-        if (!waitFor([&] { return router.location() != QStringLiteral("/login") && authEntry()->state().user; }))
-            return {};
+        if (e2e::signInThroughLoginPage(username, kPassword).isEmpty()) return {};
         settle(20);
         return router.location();
     }

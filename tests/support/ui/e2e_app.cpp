@@ -162,17 +162,26 @@ bool App::reachesLogin() {
     return waitFor([this] { return router().location() == QStringLiteral("/login"); });
 }
 
-void App::signIn(const QString& username, const QString& expectedHome) {
+QString signInThroughLoginPage(const QString& username, const QString& password) {
     AppRouter& router = routerEntry();
     auto* login = qobject_cast<LoginScreen*>(router.currentPage());
-    ASSERT_NE(login, nullptr) << router.location().toStdString();
+    if (!login) return {};
     QSignalSpy loaded(login, &LoginScreen::savedCredentialsLoaded);
     loaded.wait(500);
     login->identifierField()->clear();
     QTest::keyClicks(login->identifierField(), username);
     login->passwordField()->clear();
-    QTest::keyClicks(login->passwordField(), accountPassword_);
+    QTest::keyClicks(login->passwordField(), password);
     QTest::mouseClick(login->signInButton(), Qt::LeftButton);
+    if (!waitFor([&] { return router.location() != QStringLiteral("/login") && authEntry()->state().user; }))
+        return {};
+    return router.location();
+}
+
+void App::signIn(const QString& username, const QString& expectedHome) {
+    AppRouter& router = routerEntry();
+    ASSERT_NE(qobject_cast<LoginScreen*>(router.currentPage()), nullptr) << router.location().toStdString();
+    signInThroughLoginPage(username, accountPassword_);
     ASSERT_TRUE(waitFor([&] { return router.location() == expectedHome; })) << router.location().toStdString();
     settle();
 }

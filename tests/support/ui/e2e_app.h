@@ -64,6 +64,11 @@ class Backend {
 // The whole application against the development backend: secure storage and connectivity of the tests, the real
 // services registered as at start-up, the home shell and the router in a shown root window that starts on its
 // way to the login page. The destructor takes it all down again and leaves the process's services empty.
+// Types the user name and password into the login page on screen and presses Sign In: the page reached once the
+// router has left the login page with a user signed in, or an empty text when there is no login page or no
+// sign-in came of it.
+QString signInThroughLoginPage(const QString& username, const QString& password);
+
 class App {
   public:
     struct Options {
