@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <iostream>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -65,7 +66,7 @@ const QRect kPharmacyTileTop(245, 604, 85, 4);
 const QRgb kPharmacyTile = qRgb(0xE5, 0xF4, 0xF3);
 const QRect kChosenCategory(240, 420, 140, 20);
 const QRgb kChosenCategoryFill = qRgb(0xD9, 0xE9, 0xF4);
-const QRect kGpsButton(1030, 500, 30, 40);
+const QRect kGpsButton(1026, 497, 7, 40);  // the button's face before its icon
 const QRgb kGpsBlue = qRgb(0x0A, 0x5C, 0x8E);
 const QRect kDistrictBox(700, 330, 50, 20);
 const QRgb kOpenBoxFill = qRgb(0xE0, 0xF2, 0xFE);
@@ -101,6 +102,9 @@ protected:
         if (withWindowManager() && !m_screen.startWindowManager()) GTEST_SKIP() << "no window manager (openbox) here";
         m_x = XClient::open(m_screen.display());
         if (!m_x) GTEST_SKIP() << "no X client libraries with XTEST here";
+        // The tests share the session's keyring: whatever the last one left there (a session, the remembered
+        // account, Arabic after a failed Arabic road), this one starts as a first run.
+        ASSERT_TRUE(clearHostKeyring()) << "the session's keyring did not clear";
         m_backend = std::make_unique<e2e::Backend>(e2e::Backend::Options{
             .signingSecret = kSecret,
             .accountPassword = kPassword,
@@ -114,10 +118,7 @@ protected:
         m_shots = std::make_unique<StepShots>(*m_x, QString::fromLatin1(test->name()));
     }
 
-    // The tests share the session's keyring, where a signed-in host leaves its session for the next host to
-    // restore: each test ends signed out.
     void TearDown() override {
-        if (m_host && m_host->running() && m_signedIn) signOut();
         if (m_host) m_host->stop();
     }
 
@@ -637,40 +638,72 @@ protected:
         }
     }
 
-    // Switches the language in the drawer.
-    void switchLanguage(bool toArabic) {
-        x().click(at(kMenuButton));
-        x().movePointer(park());
-        const std::optional<QRect> signOutRow = waitForDrawerIn();
-        ASSERT_TRUE(signOutRow.has_value()) << "no drawer; " << shot("no-drawer");
-        // The switch stands just above Sign Out. Its chosen half is blue; the other half follows it in reading
-        // order, to its right in the drawer of either language ("EN" then "عربي", or "عربي" then "EN" once
-        // mirrored).
-        const QRect panel = mirrored(kDrawerFoot).intersected(m_window);
-        const QRect above(panel.left(), signOutRow->top() - 95, panel.width(), 85);
-        const std::optional<QPoint> chosen = centreOfColour(x(), above, kPrimaryBlue, 500);
-        ASSERT_TRUE(chosen.has_value()) << "no language switch in the drawer; " << shot("no-language-switch");
-        x().click(*chosen + QPoint(kSwitchHalf, 0));
-        x().movePointer(park());
-        // The page mirrors, and the open drawer with it: it stands at the other edge.
-        m_rightToLeft = toArabic;
-        ASSERT_TRUE(waitForDrawerIn().has_value()) << "the language stays; " << shot("no-switch");
-        x().pressKey(kEscape);
-        ASSERT_TRUE(waitForShell()) << "the drawer stays after Esc; " << shot("drawer-after-switch");
+    // Whether the drawer's red Sign Out row shows at either edge of the window.
+    bool drawerShown() {
+        followWindow();
+        for (const bool rightToLeft : {false, true}) {
+            const bool kept = std::exchange(m_rightToLeft, rightToLeft);
+            const QRect foot = mirrored(kDrawerFoot).intersected(m_window);
+            m_rightToLeft = kept;
+            if (!boxOfColour(x().grab(foot), foot, kErrorRed, 30).isEmpty()) return true;
+        }
+        return false;
     }
 
-    // Back to English before the sign-out: the language is kept in the shared keyring for the next test.
-    void TearDown() override {
-        if (m_rightToLeft && m_host && m_host->running() && m_signedIn) {
-            switchLanguage(false);
+    // Switches the language in the drawer. Right after a sign-in the home may still be replaced by its finished
+    // form, and a drawer opened over the page that goes ends with it (at once, or before the press on the switch
+    // lands): then the drawer is opened again.
+    void switchLanguage(bool toArabic) {
+        for (int attempt = 1;; ++attempt) {
+            ASSERT_LE(attempt, 3) << "the language stays; " << shot("no-switch");
+            x().click(at(kMenuButton));
+            x().movePointer(park());
+            const std::optional<QRect> signOutRow = waitForDrawerIn(attempt == 3 ? kScreenWait : kScreenWait / 4);
+            if (!signOutRow) continue;
+            m_shots->save(QStringLiteral("drawer-for-language"));
+            // The switch stands just above Sign Out, centred in the drawer, its two halves side by side: the
+            // chosen one is blue, the other is its mirror image across the drawer's middle (in either order).
+            const QRect panel = mirrored(kDrawerFoot).intersected(m_window);
+            const QRect above(panel.left(), signOutRow->top() - 95, panel.width(), 85);
+            // The chosen half's blue fades in as the drawer is made.
+            std::optional<QPoint> chosen;
+            (void)waitUntil([&] { return (chosen = centreOfColour(x(), above, kPrimaryBlue, 500)).has_value(); },
+                            kScreenWait / 4);
+            if (!chosen) {
+                (void)waitUntil([&] { return !drawerShown(); }, kScreenWait);
+                continue;
+            }
+            const QRect drawer = mirrored(QRect(0, 0, kDrawerWidth, 1));
+            x().click(QPoint(drawer.left() + drawer.right() - chosen->x(), chosen->y()));
+            x().movePointer(park());
+            // The page mirrors, and the open drawer with it: it stands at the other edge. A drawer gone from
+            // both edges for a second has ended with its page.
+            const bool from = std::exchange(m_rightToLeft, toArabic);
+            QElapsedTimer gone;
+            bool switched = false;
+            (void)waitUntil([&] {
+                if (waitForDrawerIn(0)) return switched = true;
+                if (drawerShown()) {
+                    gone.invalidate();
+                } else if (!gone.isValid()) {
+                    gone.start();
+                }
+                return gone.isValid() && gone.elapsed() > 1000;
+            }, kScreenWait);
+            if (switched) break;
+            m_rightToLeft = from;
+            (void)waitUntil([&] { return !drawerShown(); }, kScreenWait);
         }
-        FramedHostRoads::TearDown();
+        x().pressKey(kEscape);
+        ASSERT_TRUE(waitUntil([&] { return !drawerShown(); }, kScreenWait))
+            << "the drawer stays after Esc; " << shot("drawer-after-switch");
+        ASSERT_TRUE(waitForShell()) << "no page after the switch; " << shot("no-page-after-switch");
     }
 
     QString language() const { return QString::fromLatin1(road().arabic ? "ar" : "en"); }
 
-    // From the centre of the drawer language switch's one half to the other's.
-    static constexpr int kSwitchHalf = 68;
+    // The drawer's width, from the window's start edge.
+    static constexpr int kDrawerWidth = 300;
 };
 
 

@@ -8,6 +8,8 @@
 #include <QStandardPaths>
 #include <QTest>
 
+#include <qt6keychain/keychain.h>
+
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
@@ -222,6 +224,29 @@ std::optional<QPoint> centreOfColour(XClient& x, const QRect& rect, QRgb colour,
     }
     if (count < pixels) return std::nullopt;
     return rect.topLeft() + QPoint(static_cast<int>(sumX / count), static_cast<int>(sumY / count));
+}
+
+bool clearHostKeyring(int milliseconds) {
+    // The host's names (organisation/application) name its entries.
+    const QString service = QStringLiteral("Trellon/vantora_field_app");
+    static const char* const kEntries[] = {
+        "access_token",    "refresh_token",      "tenant_id", "tenant_org_id", "tenant_org_name", "tenant_clinic_id",
+        "tenant_clinic_name", "user_role",       "user_id",   "device_id",     "saved_username",  "saved_password",
+        "biometric_enabled", "enterprise_app_language", "vantora_store_key", "last_sync_timestamp"};
+    QElapsedTimer clock;
+    clock.start();
+    for (const char* entry : kEntries) {
+        QKeychain::DeletePasswordJob job(service);
+        job.setAutoDelete(false);
+        job.setInsecureFallback(false);
+        job.setKey(QString::fromLatin1(entry));
+        bool finished = false;
+        QObject::connect(&job, &QKeychain::Job::finished, [&finished] { finished = true; });
+        job.start();
+        if (!QTest::qWaitFor([&] { return finished; }, std::max<qint64>(1, milliseconds - clock.elapsed()))) return false;
+        if (job.error() != QKeychain::NoError && job.error() != QKeychain::EntryNotFound) return false;
+    }
+    return true;
 }
 
 bool waitUntil(const std::function<bool()>& done, int milliseconds) { return QTest::qWaitFor(done, milliseconds); }

@@ -98,6 +98,11 @@ private:
     int m_next = 1;
 };
 
+// Clears what a host keeps in the session's keyring (its session, the remembered account, the language, the store's
+// key), so that the next host starts as on a first run whatever the last one left; false when the keyring did not
+// answer in time.
+bool clearHostKeyring(int milliseconds = 20000);
+
 // Runs the event loop (the backend serves meanwhile) until done() holds; true when it did in time.
 bool waitUntil(const std::function<bool()>& done, int milliseconds);
 
