@@ -650,6 +650,13 @@ protected:
         return false;
     }
 
+    // Whether `chosen` is the blue half of the language switch of a drawer at rest around `middle`: a half's
+    // width, a half's way from the middle (a drawer still sliding shows its switch nearer the edge).
+    static bool atRest(const QRect& chosen, int middle) {
+        return !chosen.isEmpty() && chosen.width() < kSwitchHalfWidth &&
+               std::abs(std::abs(chosen.center().x() - middle) - kSwitchHalfCentre) <= 3;
+    }
+
     // Switches the language in the drawer. Right after a sign-in the home may still be replaced by its finished
     // form, and a drawer opened over the page that goes ends with it (at once, or before the press on the switch
     // lands): then the drawer is opened again.
@@ -662,19 +669,22 @@ protected:
             if (!signOutRow) continue;
             m_shots->save(QStringLiteral("drawer-for-language"));
             // The switch stands just above Sign Out, centred in the drawer, its two halves side by side: the
-            // chosen one is blue, the other is its mirror image across the drawer's middle (in either order).
-            const QRect panel = mirrored(kDrawerFoot).intersected(m_window);
-            const QRect above(panel.left(), signOutRow->top() - 95, panel.width(), 85);
-            // The chosen half's blue fades in as the drawer is made.
-            std::optional<QPoint> chosen;
-            (void)waitUntil([&] { return (chosen = centreOfColour(x(), above, kPrimaryBlue, 500)).has_value(); },
-                            kScreenWait / 4);
-            if (!chosen) {
+            // chosen one is blue (fading in as the drawer is made), the other is its mirror image across the
+            // drawer's middle (in either order).
+            const QRect drawer = mirrored(QRect(0, 0, kDrawerWidth, 1));
+            const int middle = (drawer.left() + drawer.right()) / 2;
+            const QRect band(middle - kSwitchHalfWidth, signOutRow->top() - 95, 2 * kSwitchHalfWidth, 85);
+            QRect chosen;
+            (void)waitUntil([&] {
+                chosen = boxOfColour(x().grab(band), band, kPrimaryBlue, 500);
+                return atRest(chosen, middle);
+            }, kScreenWait / 4);
+            if (!atRest(chosen, middle)) {
                 (void)waitUntil([&] { return !drawerShown(); }, kScreenWait);
                 continue;
             }
-            const QRect drawer = mirrored(QRect(0, 0, kDrawerWidth, 1));
-            x().click(QPoint(drawer.left() + drawer.right() - chosen->x(), chosen->y()));
+            const QPoint other(drawer.left() + drawer.right() - chosen.center().x(), chosen.center().y());
+            x().click(other);
             x().movePointer(park());
             // The page mirrors, and the open drawer with it: it stands at the other edge. A drawer gone from
             // both edges for a second has ended with its page.
@@ -702,8 +712,11 @@ protected:
 
     QString language() const { return QString::fromLatin1(road().arabic ? "ar" : "en"); }
 
-    // The drawer's width, from the window's start edge.
+    // The drawer's width, from the window's start edge, and half the width of its language switch.
     static constexpr int kDrawerWidth = 300;
+    static constexpr int kSwitchHalfWidth = 72;
+    // From the drawer's middle to the centre of either half of the switch.
+    static constexpr int kSwitchHalfCentre = 34;
 };
 
 
