@@ -152,7 +152,6 @@ protected:
             << "no sign-in sent for " << username.toStdString() << "; " << shot("sign-in-not-sent");
         ASSERT_TRUE(waitForChange(x(), m_window, login, m_window.width() * m_window.height() / 3, kScreenWait))
             << username.toStdString() << " stays on the login page; " << shot("still-login");
-        m_signedIn = true;
         ASSERT_TRUE(waitForShell()) << "no home with its bar; " << shot("no-home");
     }
 
@@ -246,7 +245,6 @@ protected:
         x().movePointer(park());
         ASSERT_TRUE(waitForChange(x(), m_window, before, m_window.width() * m_window.height() / 3, kScreenWait))
             << "Sign Out left the page as it was; " << shot("not-signed-out");
-        m_signedIn = false;
     }
 
     // Opens Quick Add from the drawer, fills the doctor's name and phone and presses Save. The sheet loads the
@@ -299,7 +297,6 @@ protected:
     NotingBackendServer* m_server = nullptr;
     std::unique_ptr<HostProgram> m_host;
     std::unique_ptr<StepShots> m_shots;
-    bool m_signedIn = false;
     // The page is in Arabic, laid out from the right.
     bool m_rightToLeft = false;
 };
