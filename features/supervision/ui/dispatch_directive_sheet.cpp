@@ -1,7 +1,6 @@
 #include "features/supervision/ui/dispatch_directive_sheet.h"
 
 #include "core/l10n/bilingual.h"
-#include "core/storage/session_generation.h"
 #include "core/network/api_refusal.h"
 #include "core/theme/text_styles.h"
 #include "features/marketing/state/marketing_workspace_entry.h"
@@ -129,10 +128,9 @@ QCoro::Task<void> DispatchDirectiveSheet::submit() {
     // The sheet tells this broadcast's outcome itself, once: the page beneath leaves the workspace's texts alone.
     const OutcomeAnchor anchor(this);
     const OwnedOperation claimed = claimOutcome(workspace.get());
-    const SessionTicket since = SessionTicket::now();
     Outcome accepted = co_await workspace->broadcastDirective(title, instructions, m_priority);
     // Once the session it was sent under has ended, its outcome is nobody's to hear.
-    if (!since.holds()) {
+    if (!anchor.sessionHolds()) {
         if (self) {
             m_sending = false;
             updateButton();
