@@ -155,7 +155,8 @@ TEST_F(UsersOutreachControllerTest, BulkConversion) {
               (Json{{"user_ids", {7, 3}}, {"campaign_id", 12}, {"classification", "A"}}));
     EXPECT_TRUE(controller->state().selectedUserIds.isEmpty());
     EXPECT_EQ(controller->state().successMessage, QStringLiteral("Leads created successfully."));
-    EXPECT_EQ(count("GET", kFollowUpPath), loads + 1);
+    // The list reloads behind the answer: the conversion's outcome does not wait for it.
+    EXPECT_TRUE(settle([&] { return count("GET", kFollowUpPath) == loads + 1; }));
     EXPECT_FALSE(controller->state().isSubmitting);
 }
 
