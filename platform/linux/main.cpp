@@ -1,5 +1,6 @@
 // vantora_field_app on Linux: the counterpart of the Windows runner, driving the same engine interface.
 #include "platform/linux/linux_host_window.h"
+#include "platform/linux/stall_report.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -33,10 +34,13 @@ int main(int argc, char** argv) {
     int code = 1;
     {
         LinuxHostWindow window(controller);
-        // Test and benchmark hooks: report the first frame on standard output, and close right after it.
+        // Test and benchmark hooks: report the first frame on standard output, close right after it, and report
+        // the GUI thread's stalls after it.
         const bool reportFrames = qEnvironmentVariableIntValue("TRELLON_HOST_REPORT_FRAMES") == 1;
         const bool closeAfterFirstFrame = qEnvironmentVariableIntValue("TRELLON_HOST_CLOSE_AFTER_FIRST_FRAME") == 1;
+        const int stallThreshold = qEnvironmentVariableIntValue("TRELLON_HOST_REPORT_STALLS");
         QObject::connect(&window, &LinuxHostWindow::firstFrameShown, &window, [&](bool wasVisible) {
+            if (stallThreshold > 0 && !window.findChild<StallReport*>()) new StallReport(stallThreshold, &window);
             if (reportFrames) {
                 std::printf("first frame: visible before %d, after %d\n", wasVisible ? 1 : 0,
                             window.isVisible() ? 1 : 0);

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <iostream>
 
 namespace onscreen {
 
@@ -109,6 +110,8 @@ HostProgram::HostProgram(const Options& options) {
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     env.insert(QStringLiteral("TRELLON_HOST_REPORT_FRAMES"), QStringLiteral("1"));
     env.remove(QStringLiteral("TRELLON_HOST_CLOSE_AFTER_FIRST_FRAME"));
+    // The GUI thread's stalls after the first frame, told at the end of each case (they explain a slow step).
+    env.insert(QStringLiteral("TRELLON_HOST_REPORT_STALLS"), QStringLiteral("50"));
     env.insert(QStringLiteral("TRELLON_SERVER_ORIGIN"), options.origin);
     env.insert(QStringLiteral("TRELLON_SIGNING_SECRET"), options.signingSecret);
     // A run of its own: no settings, store or language of the user's.
@@ -151,6 +154,10 @@ void HostProgram::stop() {
     if (!m_process.waitForFinished(10000)) m_process.kill(), m_process.waitForFinished();
     output();
     log();
+    QByteArray stalls;
+    for (const QByteArray& line : m_output.split('\n'))
+        if (line.startsWith("stall: ")) stalls += "  " + line + '\n';
+    if (!stalls.isEmpty()) std::cout << "the host's GUI thread stalled:\n" << stalls.toStdString() << std::flush;
 }
 
 // A parameterised test's name holds a slash; the pictures stay in one folder.
