@@ -158,7 +158,9 @@ HomeShell* HomeShell::of(const QWidget* widget) {
 }
 
 void installHomeShellFrame() {
-    installShellFrame([](QWidget* page, const QString& location) -> QWidget* { return new HomeShell(page, location); });
+    installShellFrame([](QWidget* page, const QString& location, QWidget* parent) -> QWidget* {
+        return new HomeShell(page, location, parent);
+    });
     sessionGeneration::setRefusedHandler([] { endRefusedSession(SessionTicket::now()); });
     SyncService::setRefusalNotice(showRefusalNotice);
 }

@@ -122,21 +122,26 @@ AppRouter::Entry AppRouter::build(const QString& location, const QVariant& extra
     entry.location = location;
     // Only the page of a held first frame is built before the app's faces are in (it draws no text in that frame).
     loadAppFontsUnlessFirstFrameHeld();
+    // No page sets the window's size: what does not fit scrolls. The viewport is made first, in its place, so that
+    // the page (and the frame around it) is made or moved into where it is shown once: every change of parent
+    // restyles the whole subtree under the application's style sheet.
+    auto* viewport = new PageViewport(nullptr, m_view);
+    QWidget* held = nullptr;
     if (const auto found = m_table.match(location, extra)) {
         entry.page = found->row->build(found->args);
         if (entry.page && found->row->frame == RouteFrame::shell) {
             const ShellFrameFactory frame = m_frame ? m_frame : installedShellFrame();
-            entry.widget = frame(entry.page, location);
+            held = frame(entry.page, location, viewport->viewport());
         } else {
-            entry.widget = entry.page;
+            held = entry.page;
         }
     }
-    if (!entry.widget) {
+    if (!held) {
         entry.page = new UnknownRoutePage(this, location);
-        entry.widget = entry.page;
+        held = entry.page;
     }
-    // No page sets the window's size: what does not fit scrolls.
-    entry.widget = new PageViewport(entry.widget, m_view);
+    viewport->hold(held);
+    entry.widget = viewport;
     return entry;
 }
 

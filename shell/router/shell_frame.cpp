@@ -16,8 +16,8 @@ void installShellFrame(ShellFrameFactory factory) { shellFrameSlot() = std::move
 
 ShellFrameFactory installedShellFrame() { return shellFrameSlot() ? shellFrameSlot() : ShellFrameFactory(&plainShellFrame); }
 
-QWidget* plainShellFrame(QWidget* page, const QString& location) {
-    auto* frame = new QWidget;
+QWidget* plainShellFrame(QWidget* page, const QString& location, QWidget* parent) {
+    auto* frame = new QWidget(parent);
     frame->setObjectName(QStringLiteral("ShellFrame"));
     frame->setProperty("location", location);
     auto* layout = new QVBoxLayout(frame);

@@ -178,9 +178,9 @@ TEST(AppRouter, FramesShellRoutesOnlyAndUsesTheInstalledFrame) {
         << "top-level page without frame";
 
     QString framedLocation;
-    router.setShellFrame([&](QWidget* page, const QString& location) {
+    router.setShellFrame([&](QWidget* page, const QString& location, QWidget* parent) {
         framedLocation = location;
-        return plainShellFrame(page, location);
+        return plainShellFrame(page, location, parent);
     });
     router.go(QStringLiteral("/marketing/pipeline?campaign=3"));
     EXPECT_NE(PageViewport::unwrap(router.view()->currentWidget()), router.currentPage());
