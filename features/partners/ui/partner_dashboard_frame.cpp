@@ -116,7 +116,8 @@ void PartnerDashboardFrame::render() {
 
 void PartnerDashboardFrame::rebuildPage() {
     const int scrolled = m_scroll->verticalScrollBar()->value();
-    auto* content = new QWidget;
+    // Made in its place: moved there once built, the whole new page would be restyled a second time.
+    auto* content = new QWidget(m_scroll->viewport());
     content->setObjectName(QStringLiteral("PartnerDashboardPage"));
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(16, 16, 16, 16);

@@ -43,6 +43,9 @@ FakeResponse cutShort() {
 INSTANTIATE_TEST_SUITE_P(
     Bodies, BadReplyTest,
     ::testing::Values(BadBody{"Malformed", FakeResponse::raw(200, R"({"leads": [1, 2,)"), "not valid JSON"},
+                      // Long enough to be read off the GUI thread.
+                      BadBody{"MalformedLong", FakeResponse::raw(200, "{\"leads\":[" + QByteArray(60000, '1') + ",]}"),
+                              "not valid JSON"},
                       BadBody{"Truncated", cutShort(), ""},
                       BadBody{"NotUtf8Json", FakeResponse::raw(200, "{\"name\":\"\xff\xfe\"}"), "not UTF-8"},
                       BadBody{"NotUtf8Text", FakeResponse::text(200, "caf\xe9"), "not UTF-8"},
@@ -76,6 +79,19 @@ TEST_F(NetworkTest, TextAndEmptySuccessBodies) {
         EXPECT_EQ(deleted.statusCode, 204);
         EXPECT_FALSE(deleted.hasBody());
     }
+}
+
+// A long list is read off the GUI thread; it arrives as sent, and the client's next reply after it too.
+TEST_F(NetworkTest, ALongListArrivesAsSent) {
+    nlohmann::ordered_json leads = nlohmann::ordered_json::array();
+    for (int i = 0; i < 4000; ++i)
+        leads.push_back({{"id", i}, {"facility", "مركز " + std::to_string(i)}, {"stage", i % 2 ? "new" : "demo"}});
+    service->route("GET", "leads/", FakeResponse::json(200, {{"results", leads}}));
+    service->route("GET", "ok/", FakeResponse::json(200, {{"fine", true}}));
+    const ApiReply reply = run(client->get("leads/"));
+    EXPECT_EQ(reply.statusCode, 200);
+    EXPECT_EQ(reply.body, (nlohmann::ordered_json{{"results", leads}}));
+    EXPECT_EQ(run(client->get("ok/")).body, (nlohmann::ordered_json{{"fine", true}}));
 }
 
 TEST(ReplyDecoder, NestingLimitCountsOnlyStructureOutsideStrings) {
