@@ -191,6 +191,9 @@ TEST_F(NarrowAndLaptopLayout, PagesFitTheWindowAndNothingFloatsOverWhatTheyShow)
                 // The filters are whole in their area (the page scrolls as one), and above the band.
                 auto* route = qobject_cast<SmartRouteScreen*>(routerEntry().currentPage());
                 ASSERT_NE(route, nullptr);
+                // The band comes with the route, once the leads are in and ordered.
+                waitFor([&] { return shown<QWidget>(root, "RouteBand") != nullptr; }, 10000);
+                settle(30);
                 auto* filters = shown<QWidget>(root, "RouteFilterCard");
                 auto* band = shown<QWidget>(root, "RouteBand");
                 ASSERT_TRUE(filters && band);

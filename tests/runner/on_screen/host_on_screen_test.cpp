@@ -14,7 +14,10 @@ using namespace onscreen;
 
 TEST(HostOnScreen, ARefusedSignInShowsItsRedBarOverTheHostWindow) {
     VirtualScreen screen;
-    if (!screen.start()) GTEST_SKIP() << "no Xvfb here";
+    if (!screen.start()) {
+        if (!screen.installed()) GTEST_SKIP() << "no Xvfb here";
+        FAIL() << screen.failure().toStdString();
+    }
     auto x = XClient::open(screen.display());
     if (!x) GTEST_SKIP() << "no X client libraries with XTEST here";
 

@@ -76,6 +76,10 @@ constexpr unsigned long kSpace = 0x20;
 // start edge. A drawer still sliding in shows it nearer the edge, or cut, or not at all.
 const QRect kDrawerFoot(0, 550, 300, 170);
 constexpr int kSignOutStart = 27;
+// How long a screen must show the same to count as at rest (a slide's frame comes every 16 ms).
+constexpr int kStaysFor = 150;
+// The far end of the drawer's blue head, over the window's caption.
+const QRect kDrawerHeadEnd(280, 15, 10, 20);
 // The signed-in shell with nothing over it, as every home shows it: the navy caption across the top and the page's
 // blue bar under the navigation, neither dimmed by a drawer or a sheet (middle strips, clear of any text in either
 // language).
@@ -98,7 +102,10 @@ class HostRoads : public ::testing::Test {
 protected:
     void SetUp() override {
         if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) GTEST_SKIP() << "no keyring for the session";
-        if (!m_screen.start(screenSize())) GTEST_SKIP() << "no Xvfb here";
+        if (!m_screen.start(screenSize())) {
+            if (!m_screen.installed()) GTEST_SKIP() << "no Xvfb here";
+            FAIL() << m_screen.failure().toStdString();
+        }
         if (withWindowManager() && !m_screen.startWindowManager()) GTEST_SKIP() << "no window manager (openbox) here";
         m_x = XClient::open(m_screen.display());
         if (!m_x) GTEST_SKIP() << "no X client libraries with XTEST here";
@@ -213,13 +220,28 @@ protected:
     // start edge (the right in Arabic). The row's red on the screen.
     std::optional<QRect> waitForDrawerIn(int milliseconds = kScreenWait) {
         QRect row;
+        QElapsedTimer restingSince;
         const bool in = waitUntil([&] {
             followWindow();
             const QRect foot = mirrored(kDrawerFoot).intersected(m_window);
-            row = boxOfColour(x().grab(foot), foot, kErrorRed, 30);
-            if (row.isEmpty()) return false;
+            // The drawer's blue head reaches its far edge only once the drawer is in; without a drawer the
+            // window's navy caption is there. (A red mark of the page beneath, such as a directive card's edge,
+            // can sit where the Sign Out row comes.)
+            const QRect headEnd = mirrored(kDrawerHeadEnd);
+            const QRect head = boxOfColour(x().grab(headEnd), headEnd, kPrimaryBlue, headEnd.width() * headEnd.height() * 9 / 10);
+            row = head.isEmpty() ? QRect() : boxOfColour(x().grab(foot), foot, kErrorRed, 30);
+            if (row.isEmpty()) {
+                restingSince.invalidate();
+                return false;
+            }
             const int fromEdge = m_rightToLeft ? m_window.right() - row.right() : row.left() - m_window.left();
-            return std::abs(fromEdge - kSignOutStart) <= 1;
+            if (std::abs(fromEdge - kSignOutStart) > 1) {
+                restingSince.invalidate();
+                return false;
+            }
+            // At rest is what stays so: a drawer that is still on its way shows this for one frame at most.
+            if (!restingSince.isValid()) restingSince.start();
+            return restingSince.elapsed() >= kStaysFor;
         }, milliseconds);
         if (!in) return std::nullopt;
         return row;

@@ -20,14 +20,26 @@ namespace onscreen {
 bool VirtualScreen::start(const QString& size) {
     const QString program = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
     if (program.isEmpty()) return false;
+    m_installed = true;
     m_server.start(program, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                              QStringLiteral("0"), size, QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-    if (!m_server.waitForStarted(5000)) return false;
+    // A busy machine may take its time to start a server; one that is installed and does not come up is a failure
+    // of the run, not a reason to skip it.
+    m_server.setProcessChannelMode(QProcess::SeparateChannels);
+    if (!m_server.waitForStarted(60000)) {
+        m_failure = QStringLiteral("Xvfb did not start: ") + m_server.errorString();
+        return false;
+    }
     QElapsedTimer clock;
     clock.start();
-    while (!m_server.canReadLine() && clock.elapsed() < 10000) m_server.waitForReadyRead(200);
+    while (!m_server.canReadLine() && clock.elapsed() < 60000 && m_server.state() == QProcess::Running)
+        m_server.waitForReadyRead(200);
     const QByteArray number = m_server.readLine().trimmed();
-    if (number.isEmpty()) return false;
+    if (number.isEmpty()) {
+        m_failure = QStringLiteral("Xvfb gave no display within a minute: ") +
+                    QString::fromLocal8Bit(m_server.readAllStandardError().right(2000));
+        return false;
+    }
     m_display = ":" + number;
     return true;
 }

@@ -20,6 +20,9 @@ namespace onscreen {
 class VirtualScreen {
 public:
     bool start(const QString& size = QStringLiteral("1400x900x24"));
+    // Whether Xvfb is installed at all, and why an installed one did not start.
+    bool installed() const { return m_installed; }
+    const QString& failure() const { return m_failure; }
     // Starts a window manager (openbox) on the screen and waits until it manages windows; false when none is
     // installed or it did not come up.
     bool startWindowManager();
@@ -30,6 +33,8 @@ private:
     QProcess m_windowManager;
     QProcess m_server;
     QByteArray m_display;
+    bool m_installed = false;
+    QString m_failure;
 };
 
 // One request the backend served.
