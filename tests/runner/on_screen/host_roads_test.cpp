@@ -191,9 +191,9 @@ protected:
         }, milliseconds);
     }
 
-    // Waits until the shell shows its page with nothing over it (no drawer, no sheet).
+    // Waits until the shell shows its page with nothing over it (no drawer, no sheet), and keeps showing it.
     bool waitForShell(int milliseconds = kScreenWait) {
-        return waitUntil([&] {
+        return waitForHeld([&] {
             followWindow();
             const QRect caption = mirrored(kShellCaption);
             const QRect bar = mirrored(kPageBar);
@@ -213,10 +213,24 @@ protected:
         ASSERT_TRUE(waitForShell()) << shot("no-feed-bar");
     }
 
-    // Waits until at least `share` of a rect of the English layout (mirrored in Arabic) shows `colour`, wherever the
-    // window is meanwhile.
-    bool waitForColourAt(const QRect& english, QRgb colour, double share, int milliseconds = kScreenWait) {
+    // Waits until `shows` holds on every read over some frames: a look caught once may be a frame of a sheet passing
+    // by or of a page about to be built again.
+    bool waitForHeld(const std::function<bool()>& shows, int milliseconds) {
+        QElapsedTimer held;
         return waitUntil([&] {
+            if (!shows()) {
+                held.invalidate();
+                return false;
+            }
+            if (!held.isValid()) held.start();
+            return held.elapsed() >= kSteadyGap;
+        }, milliseconds);
+    }
+
+    // Waits until at least `share` of a rect of the English layout (mirrored in Arabic) shows `colour` and keeps it,
+    // wherever the window is meanwhile.
+    bool waitForColourAt(const QRect& english, QRgb colour, double share, int milliseconds = kScreenWait) {
+        return waitForHeld([&] {
             followWindow();
             const QRect rect = mirrored(english).intersected(m_window);
             return !rect.isEmpty() &&
@@ -266,11 +280,35 @@ protected:
         };
     }
 
+    // Whether the page's menu button shows at the start edge of a page laid out from the right or from the left.
+    bool menuAt(bool rightToLeft) {
+        const bool kept = std::exchange(m_rightToLeft, rightToLeft);
+        const QRect area = mirrored(kMenuButtonArea).intersected(m_window);
+        m_rightToLeft = kept;
+        const QImage shown = x().grab(area);
+        const QRect box = boxOfColour(shown, area, kWhite, 60);
+        return !box.isEmpty() && sized(16, 12)(box) && menuLines(shown, box.translated(-area.topLeft())) >= 3;
+    }
+
+    // The rows of `box` in `shown` that are white from end to end: the menu button's three lines give six, a round
+    // icon such as the refresh arrow none or one.
+    static int menuLines(const QImage& shown, const QRect& box) {
+        int lines = 0;
+        for (int y = box.top(); y <= box.bottom(); ++y) {
+            bool whole = true;
+            for (int px = box.left() + 1; px < box.right() && whole; ++px) whole = near(shown.pixel(px, y), kWhite);
+            lines += whole;
+        }
+        return lines;
+    }
+
     // Waits until the page's bar shows its menu button (three white lines on the blue bar) or, with `back`, a pushed
     // page's navy back arrow, standing; its centre.
     std::optional<QPoint> waitForBarButton(bool back = false) {
         const std::optional<QRect> box = back ? waitForSteadyBox(kMenuButtonArea, kBackArrowNavy, 20, sized(16, 14, 5))
-                                              : waitForSteadyBox(kMenuButtonArea, kWhite, 60, sized(16, 12));
+                                              : waitForSteadyBox(kMenuButtonArea, kWhite, 60, [this](const QRect& box) {
+                                                    return sized(16, 12)(box) && menuAt(m_rightToLeft);
+                                                });
         if (!box) return std::nullopt;
         return box->center();
     }
@@ -849,6 +887,12 @@ protected:
     void switchLanguage(bool toArabic) {
         for (int attempt = 1;; ++attempt) {
             ASSERT_LE(attempt, 3) << "the language stays; " << shot("no-switch");
+            // The page's menu button shows which way the page is laid out: after a switch whose drawer ended with
+            // its page, the page may already stand in the new language.
+            const std::optional<bool> side = waitForMenuSide();
+            ASSERT_TRUE(side.has_value()) << "no menu button at either edge; " << shot("no-menu");
+            m_rightToLeft = *side;
+            if (attempt > 1 && *side == toArabic) break;
             const std::optional<QPoint> menu = waitForBarButton();
             ASSERT_TRUE(menu.has_value()) << "no menu button; " << shot("no-menu");
             x().click(*menu);
@@ -872,28 +916,46 @@ protected:
             const QPoint other(drawer.left() + drawer.right() - standing->center().x(), standing->center().y());
             x().click(other);
             x().movePointer(park());
-            // The page mirrors, and the open drawer with it: it stands at the other edge. A drawer gone from
-            // both edges for a second has ended with its page.
+            // The page mirrors, and the open drawer with it: it stands at the other edge. A drawer that ended with
+            // its page is gone from both edges, and the next attempt reads from the menu button which way the page
+            // now stands.
             const bool from = std::exchange(m_rightToLeft, toArabic);
-            QElapsedTimer gone;
             bool switched = false;
             (void)waitUntil([&] {
                 if (drawerAtRest()) return switched = true;
-                if (drawerShown()) {
-                    gone.invalidate();
-                } else if (!gone.isValid()) {
-                    gone.start();
-                }
-                return gone.isValid() && gone.elapsed() > 1000;
+                return !drawerShown() && (menuAt(false) || menuAt(true));
             }, kScreenWait);
-            if (switched && waitForDrawerIn()) break;
+            if (switched && waitForDrawerIn()) {
+                x().pressKey(kEscape);
+                ASSERT_TRUE(waitUntil([&] { return !drawerShown(); }, kScreenWait))
+                    << "the drawer stays after Esc; " << shot("drawer-after-switch");
+                break;
+            }
             m_rightToLeft = from;
             (void)waitUntil([&] { return !drawerShown(); }, kScreenWait);
         }
-        x().pressKey(kEscape);
-        ASSERT_TRUE(waitUntil([&] { return !drawerShown(); }, kScreenWait))
-            << "the drawer stays after Esc; " << shot("drawer-after-switch");
         ASSERT_TRUE(waitForShell()) << "no page after the switch; " << shot("no-page-after-switch");
+    }
+
+    // Waits until the menu button stands at one edge only, the same on two reads some frames apart; whether the page
+    // is laid out from the right.
+    std::optional<bool> waitForMenuSide() {
+        std::optional<bool> last, side;
+        QElapsedTimer seen;
+        (void)waitUntil([&] {
+            followWindow();
+            const bool left = menuAt(false), right = menuAt(true);
+            const std::optional<bool> now = left != right ? std::optional<bool>(right) : std::nullopt;
+            if (!now || now != last) {
+                last = now;
+                seen.start();
+                return false;
+            }
+            if (seen.elapsed() < kSteadyGap) return false;
+            side = now;
+            return true;
+        }, kScreenWait);
+        return side;
     }
 
     QString language() const { return QString::fromLatin1(road().arabic ? "ar" : "en"); }
