@@ -26,9 +26,6 @@ using Json = nlohmann::ordered_json;
 const QString kSecret = QStringLiteral("on-screen-roads-secret");
 const QString kPassword = QStringLiteral("on-screen-roads-password");
 
-// The login card's SIGN IN face, and how far above its top the middle of the identifier field stands.
-const QSize kSignInFace(306, 52);
-constexpr int kIdentifierAboveSignIn = 186;
 // Where the controls are in the host's 1280x720 window (English, wide layout), from the window's top left: the
 // regions where each control can be, searched for its own look there.
 // The menu button's three white lines on the page's blue bar (a pushed page shows its back arrow there).
@@ -153,15 +150,11 @@ protected:
     // what the form holds (it remembers the last account), Enter sends. Waits until the home shows with its bar.
     void signIn(const QString& username) {
         ASSERT_TRUE(waitForLogin()) << "no login page taking input; " << shot("no-login");
-        // The identifier field has no look of its own to find it by: it stands a fixed way above SIGN IN, which is
-        // found standing in its own blue (lighter while busy, blended while the card fades in).
-        const std::optional<QRect> button = waitForSteadyBoxIn(
-            [&] { return kLoginSignInButton.adjusted(-24, -24, 24, 24).translated(m_window.topLeft()); }, kPrimaryBlue,
-            5000, sized(kSignInFace.width(), kSignInFace.height(), 4));
-        ASSERT_TRUE(button.has_value()) << "no SIGN IN standing; " << shot("no-sign-in-button");
+        const std::optional<QPoint> identifier = waitUntilLoginIdentifier();
+        ASSERT_TRUE(identifier.has_value()) << "no SIGN IN standing; " << shot("no-sign-in-button");
         const QImage login = x().grab(m_window);
         // The field takes the keys: after a refusal or a sign-out the focus may be anywhere on the form.
-        x().click(QPoint(button->center().x(), button->top() - kIdentifierAboveSignIn));
+        x().click(*identifier);
         const int sent = server().countServed("POST", QStringLiteral("/api/token/"));
         x().pressControlKey('a');
         x().type(username.toLatin1());
@@ -253,24 +246,18 @@ protected:
     std::optional<QRect> waitForSteadyBoxIn(const std::function<QRect()>& region, QRgb colour, int pixels,
                                             const std::function<bool(const QRect&)>& fits = {},
                                             int milliseconds = kScreenWait) {
-        QRect last;
-        QElapsedTimer seen;
-        std::optional<QRect> steady;
-        (void)waitUntil([&] {
-            followWindow();
-            const QRect where = region();
-            QRect box = where.isEmpty() ? QRect() : boxOfColour(x().grab(where), where, colour, pixels);
-            if (!box.isEmpty() && fits && !fits(box)) box = QRect();
-            if (box.isEmpty() || box != last) {
-                last = box;
-                seen.start();
-                return false;
-            }
-            if (seen.elapsed() < kSteadyGap) return false;
-            steady = box;
-            return true;
-        }, milliseconds);
-        return steady;
+        return onscreen::waitForSteadyBox(
+            x(), [&] {
+                followWindow();
+                return region();
+            },
+            colour, pixels, fits, milliseconds, kSteadyGap);
+    }
+
+    // The login page's identifier field once SIGN IN stands, wherever the window is.
+    std::optional<QPoint> waitUntilLoginIdentifier() {
+        followWindow();
+        return waitForLoginIdentifier(x(), kScreenWait, m_window);
     }
 
     // A box of about `width` by `height` (a few pixels either way for anti-aliasing).
