@@ -14,9 +14,12 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <functional>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -101,7 +104,7 @@ constexpr int kSteadyGap = 100;
 // The navy of a pushed page's back arrow on its white bar.
 const QRgb kBackArrowNavy = qRgb(0x00, 0x2B, 0x6B);
 
-bool near(QRgb p, QRgb colour, int tolerance = 2) {
+bool looksLike(QRgb p, QRgb colour, int tolerance = 2) {
     return std::abs(qRed(p) - qRed(colour)) <= tolerance && std::abs(qGreen(p) - qGreen(colour)) <= tolerance &&
            std::abs(qBlue(p) - qBlue(colour)) <= tolerance;
 }
@@ -283,7 +286,7 @@ protected:
         int lines = 0;
         for (int y = box.top(); y <= box.bottom(); ++y) {
             bool whole = true;
-            for (int px = box.left() + 1; px < box.right() && whole; ++px) whole = near(shown.pixel(px, y), kWhite);
+            for (int px = box.left() + 1; px < box.right() && whole; ++px) whole = looksLike(shown.pixel(px, y), kWhite);
             lines += whole;
         }
         return lines;
@@ -315,7 +318,7 @@ protected:
         };
         for (int px = 0; px < shown.width(); ++px) {
             int inColumn = 0;
-            for (int y = 0; y < shown.height(); ++y) inColumn += near(shown.pixel(px, y), kNavGrey, 16);  // thin text: its edges blend
+            for (int y = 0; y < shown.height(); ++y) inColumn += looksLike(shown.pixel(px, y), kNavGrey, 16);  // thin text: its edges blend
             if (!inColumn) continue;
             if (start >= 0 && px - end > 16) close();
             if (start < 0) start = px;
@@ -357,7 +360,7 @@ protected:
         std::vector<QRect> fields;
         int end = -1;
         for (int y = shown.height() - 1; y >= -1; --y) {
-            const bool fill = y >= 0 && near(shown.pixel(0, y), kFieldFill);
+            const bool fill = y >= 0 && looksLike(shown.pixel(0, y), kFieldFill);
             if (fill && end < 0) end = y;
             if (!fill && end >= 0) {
                 if (end - y >= 30) fields.emplace_back(column, line.top() + y + 1, 1, end - y);
