@@ -36,7 +36,9 @@ TEST(HostOnScreen, ARefusedSignInShowsItsRedBarOverTheHostWindow) {
     x->movePointer(QPoint(1399, 899));
     ASSERT_TRUE(waitForLoginPage(*x)) << shots.save(QStringLiteral("login-unsettled")).toStdString();
     EXPECT_LT(countPixels(x->grab(kHostWindow), kErrorRed), 500) << "red before any refusal";
-    x->click(kHostWindow.topLeft() + kLoginIdentifier);
+    const std::optional<QPoint> identifier = waitForLoginIdentifier(*x);
+    ASSERT_TRUE(identifier.has_value()) << shots.save(QStringLiteral("no-sign-in-button")).toStdString();
+    x->click(*identifier);
     x->type("nobody");
     x->pressKey(kReturn);
     x->type("wrongpassword");
@@ -44,6 +46,11 @@ TEST(HostOnScreen, ARefusedSignInShowsItsRedBarOverTheHostWindow) {
     int red = 0;
     const bool shown = waitForColour(*x, kHostWindow, kErrorRed, 5000, 20000, &red);
     const QString picture = shots.save(QStringLiteral("refused"));
+    // A sign-in that was sent carries what was typed.
+    for (const RecordedRequest& request : service.requests()) {
+        if (request.method != "POST" || !request.path.contains(QStringLiteral("token/"))) continue;
+        EXPECT_TRUE(request.body.contains("nobody") && request.body.contains("wrongpassword")) << request.body.toStdString();
+    }
     EXPECT_TRUE(shown) << "no refusal's bar on screen (" << red << " red pixels); the screen is in "
                        << picture.toStdString();
 }

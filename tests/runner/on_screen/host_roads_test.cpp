@@ -14,9 +14,12 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <functional>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -26,44 +29,51 @@ using Json = nlohmann::ordered_json;
 const QString kSecret = QStringLiteral("on-screen-roads-secret");
 const QString kPassword = QStringLiteral("on-screen-roads-password");
 
-// Where the controls are in the host's 1280x720 window (English, wide layout), from the window's top left.
-const QPoint kMenuButton(28, 178);
-const QPoint kDrawerQuickAdd(95, 240);
-const QPoint kQuickAddName(640, 406);
-// The phone field's left end and Save's left end: while offline, the failed campaign load's message bar stands
-// for 4 s above Save, over the middle of the phone field (x 330 to 970 of the window).
-const QPoint kQuickAddPhone(180, 606);
-const QPoint kQuickAddSave(140, 672);
-const QPoint kNavPipeline(460, 115);
-const QPoint kNavTeamFeed(340, 115);
-const QPoint kKanbanSwitch(952, 290);
-// The board: the first card of "New / Untouched", and two points in "Demo Scheduled", the third column.
-const QPoint kFirstCard(180, 465);
-const QPoint kThirdColumn(890, 590);
-const QPoint kThirdColumnHigher(890, 470);
-const QRect kThirdColumnArea(730, 344, 336, 300);  // above where the message bar comes
+// Where the controls are in the host's 1280x720 window (English, wide layout), from the window's top left: the
+// regions where each control can be, searched for its own look there.
+// The menu button's three white lines on the page's blue bar (a pushed page shows its back arrow there).
+const QRect kMenuButtonArea(14, 160, 30, 36);
+const QRgb kWhite = qRgb(0xFF, 0xFF, 0xFF);
+// Where the drawer's Quick Add row stands at rest: its green icon as far from the start edge as Sign Out's red.
+const QRect kDrawerQuickAddRow(0, 215, 300, 50);
+// Quick Add's Save along the sheet's foot, and its fields' fill. The fields are found above Save by their fill on a
+// line through their left ends, clear of the failed campaign load's message bar that stands for 4 s above Save
+// while offline, over the middle of the phone field (x 330 to 970 of the window).
+const QRect kQuickAddFoot(0, 630, 1280, 90);  // below the phone field's blue icon
+const QRgb kFieldFill = qRgb(0xE0, 0xF2, 0xFE);
+constexpr int kQuickAddFieldLine = 156;  // from Save's start edge
+// The navigation bar's band and its entries' grey (the shown page's own entry is blue on a light fill).
+const QRect kNavBand(0, 100, 1280, 30);
+const QRgb kNavGrey = qRgb(0x47, 0x55, 0x69);
+// The pipeline's List/Kanban switch, its end half (Kanban) in the lighter blue of the half not chosen.
+const QRect kViewSwitchEnd(640, 270, 640, 60);
+const QRgb kSwitchUnchosen = qRgb(0x1E, 0x96, 0xFE);
+// The board: the first card of "New / Untouched" by its blue start edge, and "Demo Scheduled", the third column,
+// by its purple top edge; the drop points and the watched area are taken from that edge.
+const QRect kFirstCardEdge(15, 395, 40, 165);
+const QRgb kCardEdgeBlue = qRgb(0x21, 0x96, 0xF3);
+const QRect kThirdColumnTop(700, 330, 420, 30);
 const std::string kThirdStage = "demo";
-// The outreach centre from the navigation bar, and its first card's tick.
-const QPoint kNavOutreach(352, 115);
-const QPoint kFirstCardTick(46, 459);
 const QRgb kBulkBarDark = qRgb(0x1E, 0x27, 0x33);
-// The first user card's green WhatsApp button, there once the cards are in.
-const QRect kFirstCardWhatsApp(300, 538, 600, 8);
+// The outreach centre's first user card by its green WhatsApp button, there once the cards are in, and the cards'
+// tick boxes by their grey outline (blue once ticked).
+const QRect kFirstCardWhatsAppRow(20, 515, 1240, 65);
 const QRgb kWhatsAppGreen = qRgb(0x25, 0xD3, 0x66);
-// The distributor's console: "Onboard B2B Partner", the sheet's Pharmacy, and on the form its margin, the wheel
-// notches down to the territory section and the Governorate box there.
-const QPoint kOnboardPartner(334, 438);
+const QRgb kTickGrey = qRgb(0x9E, 0x9E, 0x9E);
+// The distributor's console: where its hero card shows "Onboard B2B Partner" in green, where the category sheet
+// stands its Pharmacy tile, the form's margin (a place beside the form, where no control takes the wheel), the
+// wheel notches down to the territory section and where the Governorate box stands there.
+const QRect kConsoleButtons(0, 380, 700, 120);
 // The console's first figure card's blue amount, there once the console's figures are in.
 const QRect kConsoleFirstFigure(29, 612, 130, 28);
 const QRgb kFigureBlue = qRgb(0x21, 0x96, 0xF3);
-const QPoint kPharmacyCategory(288, 645);
+const QRect kPharmacyTileArea(200, 560, 200, 160);
+const QRgb kPharmacyTile = qRgb(0xE5, 0xF4, 0xF3);
 const QPoint kFormMargin(1150, 500);
 constexpr int kNotchesToTerritory = 18;
-const QPoint kGovernorateBox(343, 327);
-// What shows each of those steps done: the sheet's Pharmacy tile risen to its place, the form with Pharmacy chosen,
-// the territory section's GPS button where the notches bring it, and the district box open once Taiz is chosen.
-const QRect kPharmacyTileTop(245, 604, 85, 4);
-const QRgb kPharmacyTile = qRgb(0xE5, 0xF4, 0xF3);
+const QRect kGovernorateArea(190, 280, 310, 90);
+// What shows each of those steps done: the form with Pharmacy chosen, the territory section's GPS button where the
+// notches bring it, and the district box open once Taiz is chosen.
 const QRect kChosenCategory(240, 420, 140, 20);
 const QRgb kChosenCategoryFill = qRgb(0xD9, 0xE9, 0xF4);
 const QRect kGpsButton(1026, 497, 7, 40);  // the button's face before its icon
@@ -76,8 +86,6 @@ constexpr unsigned long kSpace = 0x20;
 // start edge. A drawer still sliding in shows it nearer the edge, or cut, or not at all.
 const QRect kDrawerFoot(0, 550, 300, 170);
 constexpr int kSignOutStart = 27;
-// How long a screen must show the same to count as at rest (a slide's frame comes every 16 ms).
-constexpr int kStaysFor = 150;
 // The far end of the drawer's blue head, over the window's caption.
 const QRect kDrawerHeadEnd(280, 15, 10, 20);
 // The signed-in shell with nothing over it, as every home shows it: the navy caption across the top and the page's
@@ -86,17 +94,22 @@ const QRect kDrawerHeadEnd(280, 15, 10, 20);
 const QRect kShellCaption(440, 20, 400, 40);
 const QRgb kCaptionNavy = qRgb(0x00, 0x15, 0x33);
 const QRect kPageBar(440, 165, 400, 10);
-// The top rows of Quick Add's Save, in its own blue once the sheet has risen and the campaigns are in (busy, it is
-// lighter and disabled).
-const QRect kQuickAddSaveTop(100, 641, 400, 4);
-// The board's third column's purple top edge, and the pharmacy hub's green hero card.
-const QRect kThirdColumnEdge(740, 342, 320, 4);
+// The board's third column's purple, and the pharmacy hub's green hero card.
 const QRgb kDemoPurple = qRgb(0x9C, 0x27, 0xB0);
 const QRect kPharmacyHero(888, 240, 4, 130);
 const QRgb kPharmacyGreen = qRgb(0x3C, 0x89, 0x3F);
 // What a step may take on a loaded machine before its failure is reported; the waits end as soon as the screen
 // shows what they wait for.
 constexpr int kScreenWait = 60000;
+// Two reads of a control this far apart, frames apart on any machine, that show it the same have seen it stand.
+constexpr int kSteadyGap = 100;
+// The navy of a pushed page's back arrow on its white bar.
+const QRgb kBackArrowNavy = qRgb(0x00, 0x2B, 0x6B);
+
+bool looksLike(QRgb p, QRgb colour, int tolerance = 2) {
+    return std::abs(qRed(p) - qRed(colour)) <= tolerance && std::abs(qGreen(p) - qGreen(colour)) <= tolerance &&
+           std::abs(qBlue(p) - qBlue(colour)) <= tolerance;
+}
 
 class HostRoads : public ::testing::Test {
 protected:
@@ -145,9 +158,11 @@ protected:
     // what the form holds (it remembers the last account), Enter sends. Waits until the home shows with its bar.
     void signIn(const QString& username) {
         ASSERT_TRUE(waitForLogin()) << "no login page taking input; " << shot("no-login");
+        const std::optional<QPoint> identifier = waitUntilLoginIdentifier();
+        ASSERT_TRUE(identifier.has_value()) << "no SIGN IN standing; " << shot("no-sign-in-button");
         const QImage login = x().grab(m_window);
         // The field takes the keys: after a refusal or a sign-out the focus may be anywhere on the form.
-        x().click(m_window.topLeft() + kLoginIdentifier);
+        x().click(*identifier);
         const int sent = server().countServed("POST", QStringLiteral("/api/token/"));
         x().pressControlKey('a');
         x().type(username.toLatin1());
@@ -155,8 +170,14 @@ protected:
         x().pressControlKey('a');
         x().type(kPassword.toLatin1());
         x().pressKey(kReturn);
-        ASSERT_TRUE(waitUntil([&] { return server().countServed("POST", QStringLiteral("/api/token/")) > sent; }, 20000))
+        ASSERT_TRUE(waitUntil([&] { return server().countServed("POST", QStringLiteral("/api/token/")) > sent; }, kScreenWait))
             << "no sign-in sent for " << username.toStdString() << "; " << shot("sign-in-not-sent");
+        // What was typed reached the form: the sign-in names the account and carries its password.
+        QByteArray body;
+        for (const Served& one : server().served)
+            if (one.method == "POST" && one.path.contains(QStringLiteral("/api/token/"))) body = one.body;
+        ASSERT_TRUE(body.contains(username.toLatin1()) && body.contains(kPassword.toLatin1()))
+            << "the sign-in sent " << body.toStdString() << " for " << username.toStdString() << "; " << shot("sign-in-sent-other");
         ASSERT_TRUE(waitForChange(x(), m_window, login, m_window.width() * m_window.height() / 3, kScreenWait))
             << username.toStdString() << " stays on the login page; " << shot("still-login");
         ASSERT_TRUE(waitForShell()) << "no home with its bar; " << shot("no-home");
@@ -171,9 +192,9 @@ protected:
         }, milliseconds);
     }
 
-    // Waits until the shell shows its page with nothing over it (no drawer, no sheet).
+    // Waits until the shell shows its page with nothing over it (no drawer, no sheet), and keeps showing it.
     bool waitForShell(int milliseconds = kScreenWait) {
-        return waitUntil([&] {
+        return waitForHeld([&] {
             followWindow();
             const QRect caption = mirrored(kShellCaption);
             const QRect bar = mirrored(kPageBar);
@@ -185,24 +206,178 @@ protected:
     // A distributor's team feed from the navigation, once it is built: it asks for the team's activities.
     void openTeamFeed() {
         const int loads = server().countServed("GET", QStringLiteral("/marketing/team/activities/"));
-        followWindow();
-        x().click(m_window.topLeft() + kNavTeamFeed);
-        x().movePointer(park());
+        // The console's own entry is blue; the team feed is the first grey one.
+        ASSERT_NO_FATAL_FAILURE(pressNavEntry(0));
         ASSERT_TRUE(waitUntil([&] { return server().countServed("GET", QStringLiteral("/marketing/team/activities/")) > loads; },
                               kScreenWait))
             << "no team feed; " << shot("no-feed");
         ASSERT_TRUE(waitForShell()) << shot("no-feed-bar");
     }
 
-    // Waits until at least `share` of a rect of the English layout (mirrored in Arabic) shows `colour`, wherever the
-    // window is meanwhile.
-    bool waitForColourAt(const QRect& english, QRgb colour, double share, int milliseconds = kScreenWait) {
+    // Waits until `shows` holds on every read over some frames: a look caught once may be a frame of a sheet passing
+    // by or of a page about to be built again.
+    bool waitForHeld(const std::function<bool()>& shows, int milliseconds) {
+        QElapsedTimer held;
         return waitUntil([&] {
+            if (!shows()) {
+                held.invalidate();
+                return false;
+            }
+            if (!held.isValid()) held.start();
+            return held.elapsed() >= kSteadyGap;
+        }, milliseconds);
+    }
+
+    // Waits until at least `share` of a rect of the English layout (mirrored in Arabic) shows `colour` and keeps it,
+    // wherever the window is meanwhile.
+    bool waitForColourAt(const QRect& english, QRgb colour, double share, int milliseconds = kScreenWait) {
+        return waitForHeld([&] {
             followWindow();
             const QRect rect = mirrored(english).intersected(m_window);
             return !rect.isEmpty() &&
                    countPixels(x().grab(rect), colour, 2) >= static_cast<int>(english.width() * english.height() * share);
         }, milliseconds);
+    }
+
+    // Waits until `colour` shows in `english` (mirrored in Arabic) as a box of at least `pixels` pixels that `fits`
+    // takes, the same box on two reads some frames apart: a control that slides or rises in, or a page built again,
+    // shows another box or none from one read to the next until it stands where it will be pressed. The box on the
+    // screen.
+    std::optional<QRect> waitForSteadyBox(const QRect& english, QRgb colour, int pixels,
+                                          const std::function<bool(const QRect&)>& fits = {},
+                                          int milliseconds = kScreenWait) {
+        return waitForSteadyBoxIn([&] { return mirrored(english).intersected(m_window); }, colour, pixels, fits,
+                                  milliseconds);
+    }
+
+    // The same in a rect of the screen that `region` gives on each read.
+    std::optional<QRect> waitForSteadyBoxIn(const std::function<QRect()>& region, QRgb colour, int pixels,
+                                            const std::function<bool(const QRect&)>& fits = {},
+                                            int milliseconds = kScreenWait) {
+        return onscreen::waitForSteadyBox(
+            x(), [&] {
+                followWindow();
+                return region();
+            },
+            colour, pixels, fits, milliseconds, kSteadyGap);
+    }
+
+    // The login page's identifier field once SIGN IN stands, wherever the window is.
+    std::optional<QPoint> waitUntilLoginIdentifier() {
+        followWindow();
+        return waitForLoginIdentifier(x(), kScreenWait, m_window);
+    }
+
+    // A box of about `width` by `height` (a few pixels either way for anti-aliasing).
+    static std::function<bool(const QRect&)> sized(int width, int height, int slack = 3) {
+        return [=](const QRect& box) {
+            return std::abs(box.width() - width) <= slack && std::abs(box.height() - height) <= slack;
+        };
+    }
+
+    // Whether the page's menu button shows at the start edge of a page laid out from the right or from the left.
+    bool menuAt(bool rightToLeft) {
+        const bool kept = std::exchange(m_rightToLeft, rightToLeft);
+        const QRect area = mirrored(kMenuButtonArea).intersected(m_window);
+        m_rightToLeft = kept;
+        const QImage shown = x().grab(area);
+        const QRect box = boxOfColour(shown, area, kWhite, 60);
+        return !box.isEmpty() && sized(16, 12)(box) && menuLines(shown, box.translated(-area.topLeft())) >= 3;
+    }
+
+    // The rows of `box` in `shown` that are white from end to end: the menu button's three lines give six, a round
+    // icon such as the refresh arrow none or one.
+    static int menuLines(const QImage& shown, const QRect& box) {
+        int lines = 0;
+        for (int y = box.top(); y <= box.bottom(); ++y) {
+            bool whole = true;
+            for (int px = box.left() + 1; px < box.right() && whole; ++px) whole = looksLike(shown.pixel(px, y), kWhite);
+            lines += whole;
+        }
+        return lines;
+    }
+
+    // Waits until the page's bar shows its menu button (three white lines on the blue bar) or, with `back`, a pushed
+    // page's navy back arrow, standing; its centre.
+    std::optional<QPoint> waitForBarButton(bool back = false) {
+        const std::optional<QRect> box = back ? waitForSteadyBox(kMenuButtonArea, kBackArrowNavy, 20, sized(16, 14, 5))
+                                              : waitForSteadyBox(kMenuButtonArea, kWhite, 60, [this](const QRect& box) {
+                                                    return sized(16, 12)(box) && menuAt(m_rightToLeft);
+                                                });
+        if (!box) return std::nullopt;
+        return box->center();
+    }
+
+    // The entries of the navigation bar in their grey (the shown page's own entry, blue, is not among them) from
+    // the start edge: runs of the band's columns that show the grey, parted where a gap wider than an icon's
+    // distance from its label lies between them.
+    std::vector<QRect> navEntries() {
+        const QRect band = mirrored(kNavBand).intersected(m_window);
+        const QImage shown = x().grab(band);
+        std::vector<QRect> entries;
+        int start = -1, end = -1, count = 0;
+        const auto close = [&] {
+            if (start >= 0 && count >= 20)
+                entries.emplace_back(band.left() + start, band.top(), end - start + 1, band.height());
+            start = -1, count = 0;
+        };
+        for (int px = 0; px < shown.width(); ++px) {
+            int inColumn = 0;
+            for (int y = 0; y < shown.height(); ++y) inColumn += looksLike(shown.pixel(px, y), kNavGrey, 16);  // thin text: its edges blend
+            if (!inColumn) continue;
+            if (start >= 0 && px - end > 16) close();
+            if (start < 0) start = px;
+            end = px, count += inColumn;
+        }
+        close();
+        if (m_rightToLeft) std::reverse(entries.begin(), entries.end());
+        return entries;
+    }
+
+    // Waits until the navigation bar shows the same grey entries on two reads some frames apart and presses the one
+    // `fromStart` places from the start edge.
+    void pressNavEntry(int fromStart) {
+        std::vector<QRect> last;
+        QElapsedTimer seen;
+        std::optional<QPoint> entry;
+        (void)waitUntil([&] {
+            followWindow();
+            const std::vector<QRect> entries = navEntries();
+            if (static_cast<int>(entries.size()) <= fromStart || entries != last) {
+                last = entries;
+                seen.start();
+                return false;
+            }
+            if (seen.elapsed() < kSteadyGap) return false;
+            entry = entries[static_cast<std::size_t>(fromStart)].center();
+            return true;
+        }, kScreenWait);
+        ASSERT_TRUE(entry.has_value()) << "no navigation entry " << fromStart << "; " << shot("no-nav-entry");
+        x().click(*entry);
+        x().movePointer(park());
+    }
+
+    // The fields' fill crossed by the screen's column `column` from `bottom` up to the window's top, nearest first:
+    // one span per field, as tall as the field.
+    std::vector<QRect> fieldsAbove(int column, int bottom) {
+        const QRect line(column, m_window.top(), 1, bottom - m_window.top());
+        const QImage shown = x().grab(line);
+        std::vector<QRect> fields;
+        int end = -1;
+        for (int y = shown.height() - 1; y >= -1; --y) {
+            const bool fill = y >= 0 && looksLike(shown.pixel(0, y), kFieldFill);
+            if (fill && end < 0) end = y;
+            if (!fill && end >= 0) {
+                if (end - y >= 30) fields.emplace_back(column, line.top() + y + 1, 1, end - y);
+                end = -1;
+            }
+        }
+        return fields;
+    }
+
+    // Waits until a field's box past its icon shows typed text: its dark pixels.
+    bool waitForTyped(const QRect& box, int pixels) {
+        return waitUntil([&] { return countDarkPixels(x().grab(box)) >= pixels; }, kScreenWait);
     }
 
     // Takes where the window shows its content now, where a window manager may move it (see FramedHostRoads).
@@ -218,40 +393,42 @@ protected:
 
     // Waits until the drawer is fully in: its red Sign Out row where the drawer at rest puts it, at the window's
     // start edge (the right in Arabic). The row's red on the screen.
+    // The row standing on two reads some frames apart.
     std::optional<QRect> waitForDrawerIn(int milliseconds = kScreenWait) {
-        QRect row;
-        QElapsedTimer restingSince;
-        const bool in = waitUntil([&] {
-            followWindow();
-            const QRect foot = mirrored(kDrawerFoot).intersected(m_window);
-            // The drawer's blue head reaches its far edge only once the drawer is in; without a drawer the
-            // window's navy caption is there. (A red mark of the page beneath, such as a directive card's edge,
-            // can sit where the Sign Out row comes.)
-            const QRect headEnd = mirrored(kDrawerHeadEnd);
-            const QRect head = boxOfColour(x().grab(headEnd), headEnd, kPrimaryBlue, headEnd.width() * headEnd.height() * 9 / 10);
-            row = head.isEmpty() ? QRect() : boxOfColour(x().grab(foot), foot, kErrorRed, 30);
-            if (row.isEmpty()) {
-                restingSince.invalidate();
-                return false;
-            }
-            const int fromEdge = m_rightToLeft ? m_window.right() - row.right() : row.left() - m_window.left();
-            if (std::abs(fromEdge - kSignOutStart) > 1) {
-                restingSince.invalidate();
-                return false;
-            }
-            // At rest is what stays so: a drawer that is still on its way shows this for one frame at most.
-            if (!restingSince.isValid()) restingSince.start();
-            return restingSince.elapsed() >= kStaysFor;
-        }, milliseconds);
-        if (!in) return std::nullopt;
-        return row;
+        return waitForSteadyBox(
+            kDrawerFoot, kErrorRed, 30, [this](const QRect& row) { return atDrawerStart(row) && drawerHeadIn(); },
+            milliseconds);
+    }
+
+    // Whether the drawer's blue head reaches its far edge, which it does only once the drawer is in; without a
+    // drawer the window's navy caption is there. (A red mark of the page beneath, such as a directive card's
+    // edge, can sit where the Sign Out row comes.)
+    bool drawerHeadIn() {
+        const QRect headEnd = mirrored(kDrawerHeadEnd);
+        return !boxOfColour(x().grab(headEnd), headEnd, kPrimaryBlue, headEnd.width() * headEnd.height() * 9 / 10)
+                    .isEmpty();
+    }
+
+    // Whether a box in the drawer starts where the drawer at rest starts its rows' icons.
+    bool atDrawerStart(const QRect& box) const {
+        const int fromEdge = m_rightToLeft ? m_window.right() - box.right() : box.left() - m_window.left();
+        return std::abs(fromEdge - kSignOutStart) <= 1;
+    }
+
+    // Whether the drawer's Sign Out row shows where the drawer at rest puts it, on this read.
+    bool drawerAtRest() {
+        followWindow();
+        const QRect foot = mirrored(kDrawerFoot).intersected(m_window);
+        const QRect row = boxOfColour(x().grab(foot), foot, kErrorRed, 30);
+        return !row.isEmpty() && atDrawerStart(row) && drawerHeadIn();
     }
 
     // Opens the drawer from the page's menu button and waits until it has come in with its red Sign Out row;
     // the row's centre on the screen.
     std::optional<QPoint> openDrawer() {
-        followWindow();
-        x().click(mirrored(QRect(kMenuButton, QSize(1, 1))).topLeft());
+        const std::optional<QPoint> menu = waitForBarButton();
+        if (!menu) return std::nullopt;
+        x().click(*menu);
         x().movePointer(park());
         const std::optional<QRect> row = waitForDrawerIn();
         if (!row) return std::nullopt;
@@ -270,20 +447,37 @@ protected:
     }
 
     // Opens Quick Add from the drawer, fills the doctor's name and phone and presses Save. The sheet loads the
-    // campaigns first and its Save is busy meanwhile, so the form is filled once Save shows it can be pressed.
+    // campaigns first and its Save is busy meanwhile (lighter), so the form is filled once Save stands in its own
+    // blue. The fields show no focus without a window manager to make the window active, so each one's typed text
+    // is awaited in it before the next press.
     void quickAddLead(const QString& name) {
         ASSERT_TRUE(openDrawer().has_value()) << "no drawer; " << shot("no-drawer");
-        x().click(m_window.topLeft() + kDrawerQuickAdd);
+        const std::optional<QRect> row = waitForSteadyBox(kDrawerQuickAddRow, kSuccessGreen, 15,
+                                                          [this](const QRect& icon) { return atDrawerStart(icon); });
+        ASSERT_TRUE(row.has_value()) << "no Quick Add row in the drawer; " << shot("no-quick-add-row");
+        x().click(row->center());
         x().movePointer(park());
-        ASSERT_TRUE(waitForColourAt(kQuickAddSaveTop, kPrimaryBlue, 0.9))
-            << "no Quick Add sheet ready to save; " << shot("no-sheet");
+        const std::optional<QRect> save = waitForSteadyBox(kQuickAddFoot, kPrimaryBlue, 40000, [](const QRect& box) {
+            return box.width() > 1000 && box.height() >= 48 && box.height() <= 64;
+        });
+        ASSERT_TRUE(save.has_value()) << "no Quick Add sheet ready to save; " << shot("no-sheet");
         m_shots->save(QStringLiteral("quick-add"));
-        x().click(m_window.topLeft() + kQuickAddName);
+        // Phone, facility and name, up from Save.
+        const int line = save->left() + kQuickAddFieldLine;
+        const std::vector<QRect> fields = fieldsAbove(line, save->top());
+        ASSERT_GE(fields.size(), 3u) << "no name and phone fields above Save; " << shot("no-fields");
+        const auto typed = [&](const QRect& field) {
+            return QRect(save->left() + 40, field.top() + 6, 500, field.height() - 12);
+        };
+        x().click(QPoint(line, fields[2].center().y()));
         x().type(name.toLatin1());
-        x().click(m_window.topLeft() + kQuickAddPhone);
+        ASSERT_TRUE(waitForTyped(typed(fields[2]), 150)) << "the name field shows no name; " << shot("no-name");
+        x().click(QPoint(line, fields[0].center().y()));
         x().type("733456789");
+        ASSERT_TRUE(waitForTyped(typed(fields[0]), 80)) << "the phone field shows no number; " << shot("no-phone");
         m_shots->save(QStringLiteral("quick-add-filled"));
-        x().click(m_window.topLeft() + kQuickAddSave);
+        // Save's start end, clear of the message bar.
+        x().click(QPoint(save->left() + 116, save->center().y()));
         x().movePointer(park());
     }
 
@@ -334,31 +528,47 @@ TEST_F(HostRoads, ALeadSavedShowsItsGreenBarAndACardDraggedAcrossTheBoardChanges
     EXPECT_LT(countPixels(x().grab(m_window), kSuccessGreen, 2), 200) << "green before any save";
     ASSERT_NO_FATAL_FAILURE(quickAddLead(name));
     int green = 0;
-    EXPECT_TRUE(waitForColour(x(), m_window, kSuccessGreen, 3000, 15000, &green))
+    EXPECT_TRUE(waitForColour(x(), m_window, kSuccessGreen, 3000, kScreenWait, &green))
         << "no green bar (" << green << " px); " << shot("no-green-bar");
     m_shots->save(QStringLiteral("saved"));
     EXPECT_EQ(server().countServed("POST", QStringLiteral("/api/marketing/leads/")), 1) << server().servedList().toStdString();
-    EXPECT_EQ(e2e::backendLeads(backend(), name).size(), 1u);
+    const auto leads = e2e::backendLeads(backend(), name);
+    ASSERT_EQ(leads.size(), 1u);
+    // The number typed reached its own field.
+    EXPECT_EQ(leads.front().value("phone_number", std::string()), "733456789") << leads.front().dump();
 
     // The board, as kanban, once the sheet has gone and the leads have been reloaded.
     ASSERT_TRUE(waitForShell()) << "the sheet stays; " << shot("sheet-stays");
     const int leadLoads = server().countServed("GET", QStringLiteral("/api/marketing/leads/"));
-    x().click(m_window.topLeft() + kNavPipeline);
+    // The dashboard's own entry is blue; the pipeline is the second grey one, after the outreach centre.
+    ASSERT_NO_FATAL_FAILURE(pressNavEntry(1));
     ASSERT_TRUE(waitUntil([&] { return server().countServed("GET", QStringLiteral("/api/marketing/leads/")) > leadLoads; },
                           kScreenWait))
         << shot("no-pipeline");
     ASSERT_TRUE(waitForShell()) << shot("no-pipeline-bar");
-    x().click(m_window.topLeft() + kKanbanSwitch);
+    const std::optional<QRect> kanban = waitForSteadyBox(kViewSwitchEnd, kSwitchUnchosen, 15000, [](const QRect& half) {
+        return half.width() > 500 && half.height() >= 34 && half.height() <= 46;
+    });
+    ASSERT_TRUE(kanban.has_value()) << "no Kanban half of the view switch; " << shot("no-switch");
+    m_shots->save(QStringLiteral("pipeline"));
+    x().click(kanban->center());
     x().movePointer(park());
-    ASSERT_TRUE(waitForColourAt(kThirdColumnEdge, kDemoPurple, 0.2))
-        << "no board; " << shot("no-board");
+    const std::optional<QRect> third = waitForSteadyBox(kThirdColumnTop, kDemoPurple, 600, [](const QRect& edge) {
+        return edge.width() >= 300 && edge.width() <= 350 && edge.height() <= 6;
+    });
+    ASSERT_TRUE(third.has_value()) << "no board; " << shot("no-board");
+    const std::optional<QRect> first = waitForSteadyBox(kFirstCardEdge, kCardEdgeBlue, 200, [](const QRect& edge) {
+        return edge.width() <= 6 && edge.height() >= 100;
+    });
+    ASSERT_TRUE(first.has_value()) << "no first card on the board; " << shot("no-first-card");
     m_shots->save(QStringLiteral("board"));
 
-    // The first card of the first column, dropped on the third.
-    const QPoint card = m_window.topLeft() + kFirstCard;
-    const QPoint target = m_window.topLeft() + kThirdColumn;
-    const QPoint higher = m_window.topLeft() + kThirdColumnHigher;
-    const QRect column = kThirdColumnArea.translated(m_window.topLeft());
+    // The first card of the first column, pressed on its name, dropped low in the third column and moved higher
+    // there, all above where the message bar comes.
+    const QPoint card(first->left() + 150, first->top() + 56);
+    const QPoint target(third->left() + 154, third->top() + 246);
+    const QPoint higher(third->left() + 154, third->top() + 126);
+    const QRect column(third->left() - 6, third->top(), 336, 300);
     const QRect cardArea(card - QPoint(120, 40), QSize(240, 80));
     const QImage cardBefore = x().grab(cardArea);
     const QImage columnBefore = x().grab(column);
@@ -382,14 +592,14 @@ TEST_F(HostRoads, ALeadSavedShowsItsGreenBarAndACardDraggedAcrossTheBoardChanges
             moved = countChangedPixels(atTarget, x().grab(column));
             return moved > 5000;
         },
-        5000);
+        kScreenWait);
     const std::string duringDrag = shot("dragging-higher");
     EXPECT_TRUE(follows) << "no card follows the pointer over the board (" << moved << " pixels changed); "
                          << duringDrag;
     x().release();
     x().movePointer(park());
     ASSERT_TRUE(waitUntil([&] { return server().countServed("POST", QStringLiteral("/update-stage/")) > stageChanges; },
-                          15000))
+                          kScreenWait))
         << "no stage change sent; " << shot("not-dropped") << server().servedList().toStdString();
     const Served& sent = [&]() -> const Served& {
         for (auto it = server().served.rbegin(); it != server().served.rend(); ++it)
@@ -418,7 +628,7 @@ TEST_F(HostRoads, QuickAddQueuesWhileTheServerIsGoneAndTheLeadArrivesOnceWhenItI
     ASSERT_NO_FATAL_FAILURE(quickAddLead(name));
     const QByteArray queuedLine = "Offline JSON queued";
     int green = 0;
-    EXPECT_TRUE(waitForColour(x(), m_window, kSuccessGreen, 3000, 15000, &green))
+    EXPECT_TRUE(waitForColour(x(), m_window, kSuccessGreen, 3000, kScreenWait, &green))
         << "no bar for the lead saved offline; " << shot("not-queued") << m_host->log().toStdString();
     m_shots->save(QStringLiteral("queued"));
     // The application's log reaches the console in a debug build only.
@@ -442,7 +652,7 @@ TEST_F(HostRoads, QuickAddQueuesWhileTheServerIsGoneAndTheLeadArrivesOnceWhenItI
     ASSERT_TRUE(inTime) << "the queue still waits after " << took << " ms; " << shot("still-queued")
                         << "\nlast batch: " << batch.toStdString();
     if (m_host->log().contains("│")) {
-        EXPECT_TRUE(waitUntil([&] { return m_host->log().contains("Sync complete: 1 items flushed"); }, 10000))
+        EXPECT_TRUE(waitUntil([&] { return m_host->log().contains("Sync complete: 1 items flushed"); }, kScreenWait))
             << m_host->log().toStdString();
     }
     m_shots->save(QStringLiteral("flushed"));
@@ -682,7 +892,15 @@ protected:
     void switchLanguage(bool toArabic) {
         for (int attempt = 1;; ++attempt) {
             ASSERT_LE(attempt, 3) << "the language stays; " << shot("no-switch");
-            x().click(at(kMenuButton));
+            // The page's menu button shows which way the page is laid out: after a switch whose drawer ended with
+            // its page, the page may already stand in the new language.
+            const std::optional<bool> side = waitForMenuSide();
+            ASSERT_TRUE(side.has_value()) << "no menu button at either edge; " << shot("no-menu");
+            m_rightToLeft = *side;
+            if (attempt > 1 && *side == toArabic) break;
+            const std::optional<QPoint> menu = waitForBarButton();
+            ASSERT_TRUE(menu.has_value()) << "no menu button; " << shot("no-menu");
+            x().click(*menu);
             x().movePointer(park());
             const std::optional<QRect> signOutRow = waitForDrawerIn(attempt == 3 ? kScreenWait : kScreenWait / 4);
             if (!signOutRow) continue;
@@ -693,40 +911,56 @@ protected:
             const QRect drawer = mirrored(QRect(0, 0, kDrawerWidth, 1));
             const int middle = (drawer.left() + drawer.right()) / 2;
             const QRect band(middle - kSwitchHalfWidth, signOutRow->top() - 95, 2 * kSwitchHalfWidth, 85);
-            QRect chosen;
-            (void)waitUntil([&] {
-                chosen = boxOfColour(x().grab(band), band, kPrimaryBlue, 500);
-                return atRest(chosen, middle);
-            }, kScreenWait / 4);
-            if (!atRest(chosen, middle)) {
+            const std::optional<QRect> standing = waitForSteadyBoxIn(
+                [&] { return band; }, kPrimaryBlue, 500, [&](const QRect& half) { return atRest(half, middle); },
+                kScreenWait / 4);
+            if (!standing) {
                 (void)waitUntil([&] { return !drawerShown(); }, kScreenWait);
                 continue;
             }
-            const QPoint other(drawer.left() + drawer.right() - chosen.center().x(), chosen.center().y());
+            const QPoint other(drawer.left() + drawer.right() - standing->center().x(), standing->center().y());
             x().click(other);
             x().movePointer(park());
-            // The page mirrors, and the open drawer with it: it stands at the other edge. A drawer gone from
-            // both edges for a second has ended with its page.
+            // The page mirrors, and the open drawer with it: it stands at the other edge. A drawer that ended with
+            // its page is gone from both edges, and the next attempt reads from the menu button which way the page
+            // now stands.
             const bool from = std::exchange(m_rightToLeft, toArabic);
-            QElapsedTimer gone;
             bool switched = false;
             (void)waitUntil([&] {
-                if (waitForDrawerIn(0)) return switched = true;
-                if (drawerShown()) {
-                    gone.invalidate();
-                } else if (!gone.isValid()) {
-                    gone.start();
-                }
-                return gone.isValid() && gone.elapsed() > 1000;
+                if (drawerAtRest()) return switched = true;
+                return !drawerShown() && (menuAt(false) || menuAt(true));
             }, kScreenWait);
-            if (switched) break;
+            if (switched && waitForDrawerIn()) {
+                x().pressKey(kEscape);
+                ASSERT_TRUE(waitUntil([&] { return !drawerShown(); }, kScreenWait))
+                    << "the drawer stays after Esc; " << shot("drawer-after-switch");
+                break;
+            }
             m_rightToLeft = from;
             (void)waitUntil([&] { return !drawerShown(); }, kScreenWait);
         }
-        x().pressKey(kEscape);
-        ASSERT_TRUE(waitUntil([&] { return !drawerShown(); }, kScreenWait))
-            << "the drawer stays after Esc; " << shot("drawer-after-switch");
         ASSERT_TRUE(waitForShell()) << "no page after the switch; " << shot("no-page-after-switch");
+    }
+
+    // Waits until the menu button stands at one edge only, the same on two reads some frames apart; whether the page
+    // is laid out from the right.
+    std::optional<bool> waitForMenuSide() {
+        std::optional<bool> last, side;
+        QElapsedTimer seen;
+        (void)waitUntil([&] {
+            followWindow();
+            const bool left = menuAt(false), right = menuAt(true);
+            const std::optional<bool> now = left != right ? std::optional<bool>(right) : std::nullopt;
+            if (!now || now != last) {
+                last = now;
+                seen.start();
+                return false;
+            }
+            if (seen.elapsed() < kSteadyGap) return false;
+            side = now;
+            return true;
+        }, kScreenWait);
+        return side;
     }
 
     QString language() const { return QString::fromLatin1(road().arabic ? "ar" : "en"); }
@@ -744,20 +978,41 @@ protected:
 TEST_P(HostOnDesktopRoads, TwoUsersSelectedShowTheBulkBarInTheWindow) {
     ASSERT_NO_FATAL_FAILURE(signInOnRoad(QStringLiteral("med_rep")));
     const int loads = server().countServed("GET", QStringLiteral("/marketing/users/follow-up/"));
-    x().click(at(kNavOutreach));
-    x().movePointer(park());
+    // The dashboard's own entry is blue; the outreach centre is the first grey one.
+    ASSERT_NO_FATAL_FAILURE(pressNavEntry(0));
     ASSERT_TRUE(waitUntil([&] { return server().countServed("GET", QStringLiteral("/marketing/users/follow-up/")) > loads; },
                           kScreenWait))
         << shot("no-outreach");
-    ASSERT_TRUE(waitForColourAt(kFirstCardWhatsApp, kWhatsAppGreen, 0.9))
-        << "no user cards; " << shot("no-cards");
+    const std::optional<QRect> whatsApp = waitForSteadyBox(kFirstCardWhatsAppRow, kWhatsAppGreen, 20000,
+                                                           [](const QRect& button) {
+        return button.width() > 900 && button.height() >= 30 && button.height() <= 42;
+    });
+    ASSERT_TRUE(whatsApp.has_value()) << "no user cards; " << shot("no-cards");
+    // The cards' tick boxes stand in a strip at the cards' start edge, the first card's above its WhatsApp button.
+    const auto tickStrip = [&](int top, int bottom) {
+        const int start = m_rightToLeft ? whatsApp->right() - 40 : whatsApp->left() - 10;
+        return QRect(start, top, 50, bottom - top).intersected(m_window);
+    };
+    const std::optional<QRect> tick = waitForSteadyBoxIn([&] { return tickStrip(whatsApp->top() - 100, whatsApp->top() - 40); },
+                                                         kTickGrey, 40, sized(20, 20));
+    ASSERT_TRUE(tick.has_value()) << "no tick box on the first card; " << shot("no-tick");
     m_shots->save(QStringLiteral("outreach-") + language());
     const QRect foot(m_window.left(), m_window.bottom() - 220, m_window.width(), 220);
     EXPECT_LT(countPixels(x().grab(foot), kBulkBarDark, 2), 2000) << "a bulk bar before any selection";
-    x().click(at(kFirstCardTick));
+    x().click(tick->center());
+    x().movePointer(park());
+    // One box ticked raises the bulk bar (and the list may scroll to make room for it): once the bar stands, the
+    // press has been handled and the box has the focus it gave, so the keys go to it.
+    const std::optional<QRect> pill = waitForSteadyBoxIn([&] { return foot; }, kBulkBarDark, 30000);
+    ASSERT_TRUE(pill.has_value()) << "no bulk bar for one user; " << shot("no-bar-for-one");
+    // The bar's count, at its start end: a second user ticked changes its figure in place.
+    const QRect count = m_rightToLeft ? QRect(pill->right() - 240, pill->top() + 8, 200, pill->height() - 16)
+                                      : QRect(pill->left() + 40, pill->top() + 8, 200, pill->height() - 16);
+    const QImage one = x().grab(count);
     x().pressKey(kDown);
     x().pressKey(kSpace);
-    x().movePointer(park());
+    ASSERT_TRUE(waitUntil([&] { return countChangedPixels(one, x().grab(count)) > 10; }, kScreenWait))
+        << "the bar's count stays at one; " << shot("second-not-ticked");
     // The bar rises into place: whole, its dark pill holds the blue button.
     int dark = 0, blue = 0;
     const bool shown = waitUntil([&] {
@@ -779,11 +1034,17 @@ TEST_P(HostOnDesktopRoads, TheWheelOverAChosenGovernorateScrollsTheFormAndKeepsT
     ASSERT_NO_FATAL_FAILURE(signInOnRoad(QStringLiteral("distributor")));
     // The console is built again once its figures are in: the press waits for them.
     ASSERT_TRUE(waitForColourAt(kConsoleFirstFigure, kFigureBlue, 0.08)) << "no console figures; " << shot("no-figures");
-    x().click(at(kOnboardPartner));
+    const std::optional<QRect> onboard = waitForSteadyBox(kConsoleButtons, kSuccessGreen, 3000, [](const QRect& button) {
+        return button.height() >= 38 && button.height() <= 48 && button.width() >= 120 && button.width() <= 320;
+    });
+    ASSERT_TRUE(onboard.has_value()) << "no Onboard B2B Partner button; " << shot("no-onboard");
+    x().click(onboard->center());
     x().movePointer(park());
-    ASSERT_TRUE(waitForColourAt(kPharmacyTileTop, kPharmacyTile, 0.9))
-        << "no category sheet; " << shot("no-sheet");
-    x().click(at(kPharmacyCategory));
+    // The sheet rises from the foot: its Pharmacy tile stands once the same tile shows on two reads.
+    const std::optional<QRect> pharmacy = waitForSteadyBox(kPharmacyTileArea, kPharmacyTile, 5000, sized(103, 90));
+    ASSERT_TRUE(pharmacy.has_value()) << "no category sheet; " << shot("no-sheet");
+    m_shots->save(QStringLiteral("categories-") + language());
+    x().click(pharmacy->center());
     x().movePointer(park());
     ASSERT_TRUE(waitForColourAt(kChosenCategory, kChosenCategoryFill, 0.9))
         << "no form with Pharmacy chosen; " << shot("no-form");
@@ -793,9 +1054,15 @@ TEST_P(HostOnDesktopRoads, TheWheelOverAChosenGovernorateScrollsTheFormAndKeepsT
     ASSERT_TRUE(waitForColourAt(kGpsButton, kGpsBlue, 0.9))
         << "the form is not at its territory section; " << shot("no-territory");
     m_shots->save(QStringLiteral("territory-") + language());
+    // The Governorate box in its fill, the district and neighbourhood boxes beside it pale while they wait for it.
+    const std::optional<QRect> governorate = waitForSteadyBox(kGovernorateArea, kOpenBoxFill, 5000, sized(274, 53));
+    ASSERT_TRUE(governorate.has_value()) << "no Governorate box; " << shot("no-governorate");
     const int regionLoads = server().countServed("GET", QStringLiteral("/marketing/regions/"));
-    x().click(at(kGovernorateBox));
-    // The list opens as the press is handled; the keys that follow reach it.
+    x().click(governorate->center());
+    // The keys go to the list once it shows open, white over the box.
+    ASSERT_TRUE(waitForSteadyBox(kGovernorateArea.adjusted(0, 10, 0, 200), kWhite, 30000, sized(232, 238, 6)).has_value())
+        << "the governorate list does not open; " << shot("no-governorate-list");
+    m_shots->save(QStringLiteral("governorate-open-") + language());
     for (int i = 0; i < 2; ++i) x().pressKey(kDown);  // the open list starts on Sanaa: Aden, Taiz
     x().pressKey(kReturn);
     ASSERT_TRUE(waitUntil([&] { return server().countServed("GET", QStringLiteral("/marketing/regions/")) > regionLoads; },
@@ -807,13 +1074,15 @@ TEST_P(HostOnDesktopRoads, TheWheelOverAChosenGovernorateScrollsTheFormAndKeepsT
     const int afterChoice = server().countServed("GET", QStringLiteral("/marketing/regions/"));
     const QImage chosen = x().grab(m_window);
 
-    wheel(at(kGovernorateBox), true, 2);
+    wheel(governorate->center(), true, 2);
     x().movePointer(park());
     EXPECT_TRUE(waitForChange(x(), m_window, chosen, 10000, kScreenWait)) << "the form did not scroll; " << shot("not-scrolled");
     m_shots->save(QStringLiteral("wheel-over-box-") + language());
     // Back to the console, whose menu opens the drawer for the sign-out. The back press is handled after the
     // wheel's notches: once the console is shown, a governorate the wheel had changed would have sent its load.
-    x().click(at(kMenuButton));
+    const std::optional<QPoint> back = waitForBarButton(true);
+    ASSERT_TRUE(back.has_value()) << "no back arrow; " << shot("no-back-arrow");
+    x().click(*back);
     x().movePointer(park());
     ASSERT_TRUE(waitForShell()) << "the back arrow stays; " << shot("no-back");
     EXPECT_EQ(server().countServed("GET", QStringLiteral("/marketing/regions/")), afterChoice)

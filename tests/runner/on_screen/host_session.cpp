@@ -212,6 +212,41 @@ QRect boxOfColour(const QImage& shown, const QRect& rect, QRgb colour, int pixel
     return QRect(QPoint(left, top), QPoint(right, bottom)).translated(rect.topLeft());
 }
 
+std::optional<QRect> waitForSteadyBox(XClient& x, const std::function<QRect()>& region, QRgb colour, int pixels,
+                                      const std::function<bool(const QRect&)>& fits, int milliseconds, int gap) {
+    QRect last;
+    QElapsedTimer seen;
+    std::optional<QRect> steady;
+    (void)QTest::qWaitFor([&] {
+        const QRect where = region();
+        QRect box = where.isEmpty() ? QRect() : boxOfColour(x.grab(where), where, colour, pixels);
+        if (!box.isEmpty() && fits && !fits(box)) box = QRect();
+        if (box.isEmpty() || box != last) {
+            last = box;
+            seen.start();
+            return false;
+        }
+        if (seen.elapsed() < gap) return false;
+        steady = box;
+        return true;
+    }, milliseconds);
+    return steady;
+}
+
+std::optional<QPoint> waitForLoginIdentifier(XClient& x, int milliseconds, const QRect& window) {
+    constexpr int kIdentifierAboveSignIn = 186;
+    const QRect around = kLoginSignInButton.adjusted(-24, -24, 24, 24).translated(window.topLeft());
+    const std::optional<QRect> face = waitForSteadyBox(
+        x, [&] { return around; }, kPrimaryBlue, 5000,
+        [](const QRect& box) {
+            return std::abs(box.width() - kLoginSignInFace.width()) <= 4 &&
+                   std::abs(box.height() - kLoginSignInFace.height()) <= 4;
+        },
+        milliseconds);
+    if (!face) return std::nullopt;
+    return QPoint(face->center().x(), face->top() - kIdentifierAboveSignIn);
+}
+
 bool waitForChange(XClient& x, const QRect& rect, const QImage& before, int pixels, int milliseconds) {
     return QTest::qWaitFor([&] { return countChangedPixels(before, x.grab(rect)) > pixels; }, milliseconds);
 }

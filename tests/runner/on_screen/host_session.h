@@ -131,10 +131,20 @@ bool waitForShare(XClient& x, const QRect& rect, QRgb colour, double share, int 
 // `pixels` of them.
 QRect boxOfColour(const QImage& shown, const QRect& rect, QRgb colour, int pixels);
 
-// The login page's identifier field, from the window's top left (wide layout).
-inline const QPoint kLoginIdentifier(960, 344);
-// The login page's SIGN IN button, from the window's top left (wide layout), and its colour.
+// Waits until `colour` shows in the rect that `region` gives on each read as a box of at least `pixels` pixels that
+// `fits` takes, the same box on two reads at least `gap` ms apart: a control that slides or rises in, or a page
+// built again, shows another box or none from one read to the next until it stands where it will be pressed. The
+// box on the screen.
+std::optional<QRect> waitForSteadyBox(XClient& x, const std::function<QRect()>& region, QRgb colour, int pixels,
+                                      const std::function<bool(const QRect&)>& fits, int milliseconds, int gap = 100);
+// Waits until the login page's SIGN IN stands in its own blue (lighter while busy, blended while the card fades in)
+// and gives the middle of the identifier field, which has no look of its own to be found by: it stands a fixed way
+// above SIGN IN. `window` as for waitForLoginPage.
+std::optional<QPoint> waitForLoginIdentifier(XClient& x, int milliseconds = 60000, const QRect& window = kHostWindow);
+// The login page's SIGN IN button, from the window's top left (wide layout): most of its face, the size of its
+// whole face, and its colour.
 inline const QRect kLoginSignInButton(812, 535, 296, 42);
+inline const QSize kLoginSignInFace(306, 52);
 inline const QRgb kPrimaryBlue = qRgb(0x00, 0x88, 0xFE);
 inline constexpr unsigned long kReturn = 0xFF0D;
 inline constexpr unsigned long kEscape = 0xFF1B;
