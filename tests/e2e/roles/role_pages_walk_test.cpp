@@ -42,6 +42,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iostream>
 #include <map>
 #include <set>
@@ -202,6 +203,18 @@ std::vector<Reached> reachedLocations(const QString& role, const QString& home) 
     return out;
 }
 
+// The accounts this run walks. The walks over every account take minutes, so the build runs them as several
+// programs side by side: TRELLON_WALK_SHARD "i/n" takes the accounts whose place in the list is i modulo n.
+std::vector<QString> accountsOfThisShard(const std::vector<QString>& all) {
+    const QStringList shard = qEnvironmentVariable("TRELLON_WALK_SHARD").split(QLatin1Char('/'));
+    const int index = shard.size() == 2 ? shard[0].toInt() : 0;
+    const int count = shard.size() == 2 ? std::max(1, shard[1].toInt()) : 1;
+    std::vector<QString> mine;
+    for (size_t i = 0; i < all.size(); ++i)
+        if (static_cast<int>(i % count) == index) mine.push_back(all[i]);
+    return mine;
+}
+
 class RolePagesWalk : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -227,9 +240,12 @@ protected:
 
 TEST_F(RolePagesWalk, EveryLocationOfEveryRoleOpensItsOwnPageAndNamesEveryControl) {
     AppRouter& router = routerEntry();
-    std::vector<QString> users;
-    for (const DevAccount& account : app->backend().accounts()) users.push_back(account.username);
-    ASSERT_GE(users.size(), 17u);
+    std::vector<QString> all;
+    for (const DevAccount& account : app->backend().accounts()) all.push_back(account.username);
+    ASSERT_GE(all.size(), 17u);
+    const std::vector<QString> users = accountsOfThisShard(all);
+    ASSERT_FALSE(users.empty());
+    const int walkedUsers = static_cast<int>(users.size());
 
     std::set<QString> unnamed;
     std::map<QString, Tally> byRole;
@@ -331,8 +347,9 @@ TEST_F(RolePagesWalk, EveryLocationOfEveryRoleOpensItsOwnPageAndNamesEveryContro
     for (const auto& [role, tally] : byRole)
         std::cout << "accessibility walk " << role.toStdString() << ": objects " << tally.objects << ", named "
                   << tally.named << ", unnamed " << tally.unnamed.size() << "\n";
-    EXPECT_GT(pagesSeen, 100);
-    EXPECT_GT(overlaysSeen, 2 * 17) << "the drawer and the Quick Actions of every role";
+    // About six pages an account, and its drawer and Quick Actions in either language.
+    EXPECT_GT(pagesSeen, 5 * walkedUsers);
+    EXPECT_GT(overlaysSeen, 2 * walkedUsers) << "the drawer and the Quick Actions of every role";
     for (const std::string& wrong : wrongPages) ADD_FAILURE() << wrong;
     std::string list;
     for (const QString& control : unnamed) list += "\n  " + control.toStdString();
@@ -357,8 +374,12 @@ TEST_F(RolePagesWalk, EveryBarAndDrawerEntryOfEveryRoleHasTheShellMenuAndBackWhe
     AppRouter& router = routerEntry();
     std::vector<std::string> faults;
     int entries = 0;
-    for (const DevAccount& account : app->backend().accounts()) {
-        const QString user = account.username;
+    std::vector<QString> all;
+    for (const DevAccount& account : app->backend().accounts()) all.push_back(account.username);
+    ASSERT_GE(all.size(), 17u);
+    const std::vector<QString> users = accountsOfThisShard(all);
+    ASSERT_FALSE(users.empty());
+    for (const QString& user : users) {
         SCOPED_TRACE(user.toStdString());
         const QString home = signIn(user);
         ASSERT_FALSE(home.isEmpty()) << "no home after signing in";
@@ -412,7 +433,7 @@ TEST_F(RolePagesWalk, EveryBarAndDrawerEntryOfEveryRoleHasTheShellMenuAndBackWhe
         ASSERT_TRUE(waitFor([&] { return router.location() == QStringLiteral("/login") && !authEntry()->state().user; }));
         settle();
     }
-    EXPECT_GE(entries, 17 * 4);
+    EXPECT_GE(entries, static_cast<int>(users.size()) * 4);
     for (const std::string& fault : faults) ADD_FAILURE() << fault;
 }
 
