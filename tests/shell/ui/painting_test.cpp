@@ -1,8 +1,10 @@
 #include "core/theme/text_styles.h"
 #include "shell/ui/elided_label.h"
+#include "shell/ui/soft_shadow.h"
 #include "tests/support/ui/ui_test_env.h"
 
 #include <QApplication>
+#include <QGraphicsDropShadowEffect>
 #include <QPainter>
 
 #include <gtest/gtest.h>
@@ -115,6 +117,71 @@ TEST(Painting, ALabelDrawsItsLinesWhereThePaintersTextWouldStand) {
         }
         EXPECT_EQ(largestDifference(drawn, expected), 0) << c.text << " page " << int(c.page) << " align " << int(c.alignment);
     }
+}
+
+TEST(Painting, ASoftShadowLooksAsTheDropShadowEffectAndFollowsItsWidget) {
+    useAppLookForTests();
+    struct Case {
+        SoftShadowLook look;
+        QSize size;
+    };
+    const Case cases[] = {
+        {{16, 14, {0, 4}, QColor(0, 0, 0, 70)}, {180, 56}},
+        {{12, 12, {0, 3}, QColor(0, 0, 0, 25)}, {120, 40}},
+        {{24, 24, {0, 8}, QColor(0x2E, 0x7D, 0x32, 90)}, {300, 140}},
+    };
+    for (const Case& c : cases) {
+        const auto scene = [&](bool effect) {
+            QWidget parent;
+            parent.setAutoFillBackground(true);
+            parent.setPalette(QPalette(Qt::white));
+            parent.resize(c.size + QSize(120, 120));
+            auto* body = new QWidget(&parent);
+            body->setGeometry(QRect(QPoint(60, 60), c.size));
+            body->setStyleSheet(QStringLiteral("background: #0088FE; border-radius: %1px;").arg(c.look.radius));
+            body->setAttribute(Qt::WA_StyledBackground);
+            if (effect) {
+                auto* shadow = new QGraphicsDropShadowEffect(body);
+                shadow->setBlurRadius(c.look.blur);
+                shadow->setOffset(c.look.offset);
+                shadow->setColor(c.look.color);
+                body->setGraphicsEffect(shadow);
+            } else {
+                SoftShadow::under(body, c.look);
+            }
+            parent.show();
+            QApplication::processEvents();
+            return parent.grab().toImage();
+        };
+        EXPECT_LE(largestDifference(scene(false), scene(true)), 2) << "blur " << c.look.blur;
+    }
+
+    QWidget parent;
+    parent.resize(300, 200);
+    auto* body = new QWidget(&parent);
+    body->setGeometry(40, 40, 100, 50);
+    SoftShadow* shadow = SoftShadow::under(body, {12, 12, {0, 3}, QColor(0, 0, 0, 25)});
+    parent.show();
+    QApplication::processEvents();
+    const QMargins reach = softShadowReach(shadow->look());
+    EXPECT_EQ(shadow->geometry(), body->geometry().marginsAdded(reach));
+    body->move(80, 60);
+    EXPECT_EQ(shadow->geometry(), body->geometry().marginsAdded(reach));
+    body->raise();
+    const QObjectList& order = parent.children();
+    EXPECT_EQ(order.indexOf(shadow) + 1, order.indexOf(body)) << "just under its widget";
+    EXPECT_TRUE(shadow->testAttribute(Qt::WA_TransparentForMouseEvents));
+    body->hide();
+    EXPECT_TRUE(shadow->isHidden());
+    body->show();
+    EXPECT_FALSE(shadow->isHidden());
+    QWidget other;
+    body->setParent(&other);
+    EXPECT_EQ(shadow->parentWidget(), &other);
+    delete body;
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(other.findChildren<SoftShadow*>().isEmpty()) << "gone with its widget";
 }
 
 }  // namespace
