@@ -7,6 +7,7 @@
 #include <QGraphicsScene>
 #include <QPainter>
 #include <QPainterPath>
+#include <qdrawutil.h>
 
 #include <cmath>
 
@@ -94,13 +95,32 @@ QPixmap softShadowImage(QSize size, const SoftShadowLook& look, qreal devicePixe
 }
 
 void paintSoftShadow(QPainter& painter, const QRect& shape, const SoftShadowLook& look) {
-    if (look.color.alpha() == 0) return;
-    const QPixmap image = softShadowImage(shape.size(), look, painter.device()->devicePixelRatio());
-    if (image.isNull()) return;
+    if (look.color.alpha() == 0 || shape.isEmpty()) return;
     const int reach = static_cast<int>(std::ceil(look.blur));
+    // Along a straight edge the shadow is the same at every point: it is cast once for a shape just long enough
+    // for its two corners and a middle line, and that line is stretched to the length asked. A card that follows
+    // the window's width needs no new shadow at each step of a resize.
+    const int corner = static_cast<int>(std::ceil(look.radius)) + 2 * reach + 2;
+    const int least = 2 * corner + 1;
+    const qreal dpr = painter.device()->devicePixelRatio();
+    // On a scaled screen the shadow is cast whole: its slices would not fall on whole pixels.
+    const QSize cast = dpr != 1.0 ? shape.size()
+                                  : QSize(std::min(shape.width(), least), std::min(shape.height(), least));
+    const QPixmap image = softShadowImage(cast, look, dpr);
+    if (image.isNull()) return;
+    const QSize whole = cast + QSize(2 * reach, 2 * reach);
+    const QRect target(shape.topLeft() + look.offset.toPoint() - QPoint(reach, reach),
+                       shape.size() + QSize(2 * reach, 2 * reach));
     painter.save();
     painter.setOpacity(painter.opacity() * look.color.alphaF());
-    painter.drawPixmap(shape.topLeft() + look.offset - QPointF(reach, reach), image);
+    if (cast == shape.size()) {
+        painter.drawPixmap(target.topLeft(), image);
+    } else {
+        const int left = whole.width() / 2;
+        const int top = whole.height() / 2;
+        qDrawBorderPixmap(&painter, target, QMargins(left, top, whole.width() - left - 1, whole.height() - top - 1),
+                          image);
+    }
     painter.restore();
 }
 

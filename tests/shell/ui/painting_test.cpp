@@ -129,6 +129,8 @@ TEST(Painting, ASoftShadowLooksAsTheDropShadowEffectAndFollowsItsWidget) {
         {{16, 14, {0, 4}, QColor(0, 0, 0, 70)}, {180, 56}},
         {{12, 12, {0, 3}, QColor(0, 0, 0, 25)}, {120, 40}},
         {{24, 24, {0, 8}, QColor(0x2E, 0x7D, 0x32, 90)}, {300, 140}},
+        {{24, 24, {0, 8}, QColor(0x2E, 0x7D, 0x32, 90)}, {640, 220}},
+        {{16, 14, {0, 4}, QColor(0, 0, 0, 70)}, {420, 56}},
     };
     for (const Case& c : cases) {
         const auto scene = [&](bool effect) {
