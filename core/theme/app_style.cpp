@@ -3,6 +3,7 @@
 #include "core/theme/plain_text_rule.h"
 #include "core/theme/text_styles.h"
 
+#include <QCache>
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyleFactory>
@@ -10,6 +11,38 @@
 #include <QTextLayout>
 
 #include <cmath>
+#include <memory>
+
+namespace {
+
+// A text laid out for drawing: what it was laid out for, and its lines placed at the type scale's line height.
+struct AppStyleTextKey {
+    QString text;
+    QFont font;
+    int dpiX;
+    int dpiY;
+    int width;
+    int option;
+    bool operator==(const AppStyleTextKey&) const = default;
+};
+
+size_t qHash(const AppStyleTextKey& key, size_t seed = 0) {
+    return qHashMulti(seed, key.text, key.font, key.dpiX, key.dpiY, key.width, key.option);
+}
+
+struct AppStyleLaidText {
+    std::unique_ptr<QTextLayout> layout;
+    int lines = 0;
+};
+
+// Labels repaint far more often than their texts change, and laying a text out shapes it: each text is laid out
+// once per font, device resolution and width. A few hundred kept cover the pages on screen and the last ones left.
+QCache<AppStyleTextKey, AppStyleLaidText>& appStyleLaidTexts() {
+    static QCache<AppStyleTextKey, AppStyleLaidText> kept(512);
+    return kept;
+}
+
+}  // namespace
 
 AppStyle::AppStyle(ColorScheme colors)
     : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))), m_colors(std::move(colors)) {}
@@ -129,26 +162,40 @@ void AppStyle::drawItemText(QPainter* painter, const QRect& rect, int flags, con
 
     QString laid = text;
     laid.replace(QLatin1Char('\n'), QChar::LineSeparator);
-    QTextLayout layout(laid, font, painter->device());
-    QTextOption option(horizontal | Qt::AlignAbsolute);
-    option.setTextDirection(direction);
-    option.setWrapMode(!wraps ? QTextOption::ManualWrap
-                              : (flags & Qt::TextWrapAnywhere ? QTextOption::WrapAnywhere : QTextOption::WordWrap));
-    layout.setTextOption(option);
-
-    // The line box is the style's line height; the glyphs' own height is shared out above and below the
-    // baseline in the font's proportion, so the baseline sits where the type scale puts it.
+    const QTextOption::WrapMode wrap = !wraps ? QTextOption::ManualWrap
+                                               : (flags & Qt::TextWrapAnywhere ? QTextOption::WrapAnywhere
+                                                                               : QTextOption::WordWrap);
+    QPaintDevice* device = painter->device();
+    const AppStyleTextKey key{laid, font, device->logicalDpiX(), device->logicalDpiY(), rect.width(),
+                              int(horizontal) | (int(direction) << 16) | (int(wrap) << 20)};
     const double lineHeight = lineHeightFor(font);
-    const double full = metrics.ascent() + metrics.descent();
-    const double baseline = full > 0 ? metrics.ascent() * lineHeight / full : metrics.ascent();
-    int lines = 0;
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(rect.width());
-        line.setPosition(QPointF(0, lines * lineHeight + baseline - line.ascent()));
-        ++lines;
+    AppStyleLaidText* laidOut = appStyleLaidTexts().object(key);
+    if (!laidOut) {
+        auto made = std::make_unique<AppStyleLaidText>();
+        made->layout = std::make_unique<QTextLayout>(laid, font, device);
+        QTextLayout& layout = *made->layout;
+        QTextOption option(horizontal | Qt::AlignAbsolute);
+        option.setTextDirection(direction);
+        option.setWrapMode(wrap);
+        layout.setTextOption(option);
+        layout.setCacheEnabled(true);
+
+        // The line box is the style's line height; the glyphs' own height is shared out above and below the
+        // baseline in the font's proportion, so the baseline sits where the type scale puts it.
+        const double full = metrics.ascent() + metrics.descent();
+        const double baseline = full > 0 ? metrics.ascent() * lineHeight / full : metrics.ascent();
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(rect.width());
+            line.setPosition(QPointF(0, made->lines * lineHeight + baseline - line.ascent()));
+            ++made->lines;
+        }
+        layout.endLayout();
+        laidOut = made.get();
+        appStyleLaidTexts().insert(key, made.release());
     }
-    layout.endLayout();
+    const int lines = laidOut->lines;
+    QTextLayout& layout = *laidOut->layout;
 
     const double height = lines * lineHeight;
     double top = rect.top();

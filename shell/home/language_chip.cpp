@@ -2,8 +2,8 @@
 
 #include "core/theme/app_theme.h"
 #include "core/theme/text_styles.h"
+#include "shell/ui/soft_shadow.h"
 
-#include <QGraphicsDropShadowEffect>
 #include <QPainter>
 #include <QVariantAnimation>
 
@@ -21,14 +21,11 @@ QColor mix(const QColor& from, const QColor& to, double t) {
 
 LanguageChip::LanguageChip(const QString& text, bool spacedLetters, QWidget* parent)
     : QPushButton(text, parent), m_spaced(spacedLetters), m_change(new QVariantAnimation(this)),
-      m_glow(new QGraphicsDropShadowEffect(this)) {
+      m_glow(SoftShadow::under(this, {8, 10, {0, 2}, QColor(Qt::transparent)})) {
     setCursor(Qt::PointingHandCursor);
     setFlat(true);
     setFocusPolicy(Qt::TabFocus);
     setProperty("selected", false);
-    m_glow->setBlurRadius(10);
-    m_glow->setOffset(0, 2);
-    setGraphicsEffect(m_glow);
     m_change->setDuration(kChangeMs);
     m_change->setEasingCurve(QEasingCurve::OutCubic);
     connect(m_change, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) { apply(v.toDouble()); });

@@ -2,7 +2,7 @@
 
 #include <QPushButton>
 
-class QGraphicsDropShadowEffect;
+class SoftShadow;
 class QVariantAnimation;
 
 // One chip of the language switch. Selected, it is filled with #0088FE under a soft blue glow and shows its
@@ -33,5 +33,5 @@ private:
     bool m_selected = false;
     double m_amount = 0.0;
     QVariantAnimation* m_change;
-    QGraphicsDropShadowEffect* m_glow;
+    SoftShadow* m_glow;
 };

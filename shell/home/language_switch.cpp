@@ -2,9 +2,9 @@
 
 #include "core/l10n/locale_controller.h"
 #include "core/theme/app_theme.h"
+#include "shell/ui/soft_shadow.h"
 #include "shell/ui/style_color.h"
 
-#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 
 LanguageSwitch::LanguageSwitch(QWidget* parent) : QFrame(parent) {
@@ -12,11 +12,7 @@ LanguageSwitch::LanguageSwitch(QWidget* parent) : QFrame(parent) {
     const auto& colors = appTheme().colors;
     setStyleSheet(QStringLiteral("#LanguageSwitch { background: %1; border: 1px solid %2; border-radius: 12px; }")
                       .arg(styleSheetRgba(withOpacity(colors.surfaceContainerHighest, 0.8)), colors.outlineVariant.name()));
-    auto* shadow = new QGraphicsDropShadowEffect(this);
-    shadow->setColor(QColor(0, 0, 0, 25));
-    shadow->setBlurRadius(12);
-    shadow->setOffset(0, 3);
-    setGraphicsEffect(shadow);
+    SoftShadow::under(this, {12, 12, {0, 3}, QColor(0, 0, 0, 25)});
 
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);

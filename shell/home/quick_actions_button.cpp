@@ -12,10 +12,10 @@
 #include "shell/ui/card.h"
 #include "shell/ui/page.h"
 #include "shell/ui/snack_bar.h"
+#include "shell/ui/soft_shadow.h"
 #include "shell/ui/window_overlay.h"
 #include "shell/ui/literal_text.h"
 
-#include <QGraphicsDropShadowEffect>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -185,11 +185,7 @@ QuickActionsButton::QuickActionsButton(QWidget* parent) : QPushButton(parent) {
     font.setLetterSpacing(QFont::AbsoluteSpacing, 0.5);
     setFont(font);
     setFixedHeight(56);
-    auto* elevation = new QGraphicsDropShadowEffect(this);
-    elevation->setColor(QColor(0, 0, 0, 70));
-    elevation->setBlurRadius(14);
-    elevation->setOffset(0, 4);
-    setGraphicsEffect(elevation);
+    SoftShadow::under(this, {16, 14, {0, 4}, QColor(0, 0, 0, 70)});
     connect(this, &QPushButton::clicked, this, &QuickActionsButton::openCommandCenter);
     bindRetranslate(this, [this] { showLabel(); });
     showLabel();

@@ -2,9 +2,9 @@
 
 #include "core/theme/text_styles.h"
 #include "shell/ui/elided_label.h"
+#include "shell/ui/soft_shadow.h"
 #include "shell/ui/style_color.h"
 
-#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -55,13 +55,9 @@ PartnerHeaderCard::PartnerHeaderCard(const QStringList& pills, const QString& na
     sub->setStyleSheet(QStringLiteral("color: %1;").arg(styleSheetRgba(QColor(255, 255, 255, 217))));
     layout->addWidget(sub);
 
-    auto* shadow = new QGraphicsDropShadowEffect(this);
     QColor glow = look.accent;
     glow.setAlpha(90);
-    shadow->setColor(glow);
-    shadow->setBlurRadius(24);
-    shadow->setOffset(0, 8);
-    setGraphicsEffect(shadow);
+    SoftShadow::under(this, {partnerHeaderRadius, 24, {0, 8}, glow});
 }
 
 QStringList PartnerHeaderCard::pillTexts() const {

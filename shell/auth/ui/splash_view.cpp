@@ -5,10 +5,10 @@
 #include "core/theme/asset_paths.h"
 #include "core/theme/text_styles.h"
 #include "shell/auth/ui/auth_icons.h"
+#include "shell/ui/soft_shadow.h"
 
 #include <QEasingCurve>
 #include <QFrame>
-#include <QGraphicsDropShadowEffect>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
@@ -138,11 +138,7 @@ void SplashView::ensureErrorCard() {
     m_errorCard->setObjectName(QStringLiteral("splashErrorCard"));
     m_errorCard->setStyleSheet(QStringLiteral(
         "#splashErrorCard { background: white; border: 1px solid #EF5350; border-radius: 16px; }"));
-    auto* shadow = new QGraphicsDropShadowEffect(m_errorCard);
-    shadow->setColor(QColor(0xEF, 0x53, 0x50, 38));
-    shadow->setBlurRadius(16);
-    shadow->setOffset(0, 4);
-    m_errorCard->setGraphicsEffect(shadow);
+    SoftShadow::under(m_errorCard, {16, 16, {0, 4}, QColor(0xEF, 0x53, 0x50, 38)});
     auto* card = new QVBoxLayout(m_errorCard);
     card->setContentsMargins(16, 16, 16, 16);
     card->setSpacing(0);
