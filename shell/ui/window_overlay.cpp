@@ -12,6 +12,46 @@ namespace {
 // The widest of the panel's shadow strokes reaches 6 px beyond its shape; antialiasing one more.
 constexpr int kShadowSpread = 7;
 
+// A panel's shape with its shadow, painted once.
+struct PanelImage {
+    QPainterPath shape;
+    QColor fill;
+    qreal ratio = 0;
+    QImage image;
+    QPoint origin;
+};
+
+// The drawer's and the sheet's at the window's size, a few more after resizes.
+const PanelImage& panelImageFor(const QPainterPath& shape, const QColor& fill, qreal ratio) {
+    static QList<PanelImage> kept;
+    for (qsizetype i = 0; i < kept.size(); ++i) {
+        if (kept[i].ratio == ratio && kept[i].fill == fill && kept[i].shape == shape) {
+            kept.move(i, 0);
+            return kept.front();
+        }
+    }
+    // On whole pixels, so that the image covers the pixels the shape drawn in place would.
+    const QRect bounds =
+        shape.boundingRect().adjusted(-kShadowSpread, -kShadowSpread, kShadowSpread, kShadowSpread).toAlignedRect();
+    QImage image(QSize(qCeil(bounds.width() * ratio), qCeil(bounds.height() * ratio)), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.translate(-bounds.topLeft());
+    for (int i = 1; i <= 6; ++i) {
+        p.setPen(QPen(QColor(0, 0, 0, 10), i * 2));
+        p.drawPath(shape);
+    }
+    p.setPen(Qt::NoPen);
+    p.setBrush(fill);
+    p.drawPath(shape);
+    p.end();
+    kept.prepend(PanelImage{shape, fill, ratio, std::move(image), bounds.topLeft()});
+    if (kept.size() > 4) kept.removeLast();
+    return kept.front();
+}
+
 std::vector<WindowOverlay*>& madeOverlays() {
     static std::vector<WindowOverlay*> overlays;
     return overlays;
@@ -215,31 +255,6 @@ void WindowOverlay::paintBeneath(QPainter& painter, int dimAlpha) {
 }
 
 void WindowOverlay::paintPanel(QPainter& painter, const QPainterPath& shape, QPointF topLeft, const QColor& fill) {
-    const qreal ratio = painter.device()->devicePixelRatioF();
-    if (m_panelImage.isNull() || ratio != m_panelRatio || fill != m_panelFill || shape != m_panelShape) {
-        // On whole pixels, so that the image covers the pixels the shape drawn in place would.
-        const QRect bounds =
-            shape.boundingRect().adjusted(-kShadowSpread, -kShadowSpread, kShadowSpread, kShadowSpread).toAlignedRect();
-        QImage image(QSize(qCeil(bounds.width() * ratio), qCeil(bounds.height() * ratio)),
-                     QImage::Format_ARGB32_Premultiplied);
-        image.setDevicePixelRatio(ratio);
-        image.fill(Qt::transparent);
-        QPainter p(&image);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.translate(-bounds.topLeft());
-        for (int i = 1; i <= 6; ++i) {
-            p.setPen(QPen(QColor(0, 0, 0, 10), i * 2));
-            p.drawPath(shape);
-        }
-        p.setPen(Qt::NoPen);
-        p.setBrush(fill);
-        p.drawPath(shape);
-        p.end();
-        m_panelImage = std::move(image);
-        m_panelOrigin = bounds.topLeft();
-        m_panelShape = shape;
-        m_panelFill = fill;
-        m_panelRatio = ratio;
-    }
-    painter.drawImage(topLeft + m_panelOrigin, m_panelImage);
+    const PanelImage& panel = panelImageFor(shape, fill, painter.device()->devicePixelRatioF());
+    painter.drawImage(topLeft + panel.origin, panel.image);
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QImage>
 #include <QPainterPath>
 #include <QPixmap>
 #include <QPointer>
@@ -59,7 +58,8 @@ protected:
     // What lies beneath, dimmed by black of the given alpha: the picture during a slide, else only the dim.
     void paintBeneath(QPainter& painter, int dimAlpha);
     // A panel's shape (relative to its top left) filled with fill inside a soft shadow, at topLeft. The shadow
-    // and the fill come from an image made once for the shape, not stroked again on every frame.
+    // and the fill come from an image made once for the shape (kept for the next overlay of the same size), not
+    // stroked again on every frame.
     void paintPanel(QPainter& painter, const QPainterPath& shape, QPointF topLeft, const QColor& fill);
 
 private:
@@ -74,9 +74,4 @@ private:
     QPixmap m_beneath;
     // The widgets in the picture, only compared with (one being removed is half destroyed).
     QList<const QObject*> m_pictured;
-    QPainterPath m_panelShape;
-    QColor m_panelFill;
-    qreal m_panelRatio = 0;
-    QImage m_panelImage;
-    QPointF m_panelOrigin;
 };
