@@ -45,16 +45,15 @@ protected:
     virtual void closeAtOnce();
 
     // A slide in or out begins. Until endSlide() what lies beneath is painted from one picture of it and the
-    // overlay counts as opaque, so the page beneath is not painted again on every frame. Called before show(),
-    // the picture is taken at once; on a shown overlay it is taken once the event that began the slide is done
-    // (a drawer row closes the drawer and then opens its page: the picture shows that page).
+    // overlay counts as opaque, so the page beneath is not painted again on every frame. The picture is taken
+    // once the event that began the slide is done, before its first frame is painted (a drawer row closes the
+    // drawer and then opens its page: the picture shows that page).
     // A resize, a change of language or direction, or a widget in the picture that goes puts it back on the live
     // page for the rest of the slide; while another overlay beneath slides too, both paint live until that one
     // ends.
     void beginSlide();
     // At rest again: the live page beneath, which updates as its data arrives.
     void endSlide();
-    bool hasPictureBeneath() const { return !m_beneath.isNull(); }
     // What lies beneath, dimmed by black of the given alpha: the picture during a slide, else only the dim.
     void paintBeneath(QPainter& painter, int dimAlpha);
     // A panel's shape (relative to its top left) filled with fill inside a soft shadow, at topLeft. The shadow
