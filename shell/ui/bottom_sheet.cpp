@@ -20,6 +20,7 @@ constexpr int kTopGap = 48;      // the page stays visible above a sheet that is
 
 BottomSheet* BottomSheet::open(QWidget* anchor, QWidget* content, Options options) {
     auto* sheet = new BottomSheet(anchor, content, options);
+    sheet->beginSlide();
     sheet->show();
     sheet->raise();
     sheet->m_content->setFocus(Qt::PopupFocusReason);
@@ -59,6 +60,10 @@ BottomSheet::BottomSheet(QWidget* anchor, QWidget* content, Options options)
     m_rise->setDuration(250);
     m_rise->setEasingCurve(QEasingCurve::OutCubic);
     connect(m_rise, &QVariantAnimation::valueChanged, this, [this] { layoutPanel(); });
+    connect(m_rise, &QVariantAnimation::finished, this, [this] {
+        layoutPanel();
+        endSlide();
+    });
 
     // Esc closes from anywhere inside the sheet, also while a field of the content has the focus.
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
@@ -111,24 +116,19 @@ void BottomSheet::resizeEvent(QResizeEvent* event) {
 
 void BottomSheet::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
     const double shown = 1.0 - (m_rise->state() == QAbstractAnimation::Running ? m_rise->currentValue().toDouble() : 0.0);
-    p.fillRect(rect(), QColor(0, 0, 0, static_cast<int>(82 * shown)));
+    paintBeneath(p, static_cast<int>(82 * shown));
     if (m_options.transparent) return;
     const AppTheme& theme = appTheme();
-    const QRectF panel = panelRect();
+    const QRect panel = panelRect();
     QPainterPath shape;
-    shape.addRoundedRect(panel.adjusted(0, 0, 0, kSheetRadius), kSheetRadius, kSheetRadius);
-    for (int i = 1; i <= 6; ++i) {
-        p.setPen(QPen(QColor(0, 0, 0, 10), i * 2));
-        p.drawPath(shape);
-    }
+    shape.addRoundedRect(QRectF(0, 0, panel.width(), panel.height() + kSheetRadius), kSheetRadius, kSheetRadius);
+    paintPanel(p, shape, panel.topLeft(), theme.colors.surface);
+    p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
-    p.setBrush(theme.colors.surface);
-    p.drawPath(shape);
     p.setBrush(theme.colors.outlineVariant);
     const QSizeF handle = m_options.handle;
-    p.drawRoundedRect(QRectF(panel.center().x() - handle.width() / 2, panel.top() + 9, handle.width(), handle.height()),
+    p.drawRoundedRect(QRectF(QRectF(panel).center().x() - handle.width() / 2, panel.top() + 9, handle.width(), handle.height()),
                       handle.height() / 2, handle.height() / 2);
 }
 

@@ -15,6 +15,7 @@ constexpr int kDrawerRadius = 20;
 
 DrawerHost* DrawerHost::open(QWidget* anchor, QWidget* drawer) {
     auto* host = new DrawerHost(anchor, drawer);
+    host->beginSlide();
     host->show();
     host->raise();
     host->m_drawer->setFocus(Qt::PopupFocusReason);
@@ -44,8 +45,10 @@ DrawerHost::DrawerHost(QWidget* anchor, QWidget* drawer)
         // ends with the panel fully in, not where its last frame put it.
         if (!m_closing) {
             layoutPanel();
+            endSlide();
             return;
         }
+        endSlide();
         hide();
         emit closed();
         deleteLater();
@@ -88,25 +91,18 @@ void DrawerHost::changeEvent(QEvent* event) {
 
 void DrawerHost::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
     const double shown = m_slide->state() == QAbstractAnimation::Running ? m_slide->currentValue().toDouble()
                                                                          : (m_closing ? 0.0 : 1.0);
-    p.fillRect(rect(), QColor(0, 0, 0, static_cast<int>(82 * shown)));
-    const QRectF panel = currentPanelRect();
+    paintBeneath(p, static_cast<int>(82 * shown));
+    const QRect panel = currentPanelRect();
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     // Square on the window's edge, rounded on the side that faces the page.
+    const QRectF at(QPointF(), panel.size());
     QPainterPath shape;
-    shape.addRoundedRect(panel.adjusted(rtl ? 0 : -kDrawerRadius, 0, rtl ? kDrawerRadius : 0, 0), kDrawerRadius, kDrawerRadius);
+    shape.addRoundedRect(at.adjusted(rtl ? 0 : -kDrawerRadius, 0, rtl ? kDrawerRadius : 0, 0), kDrawerRadius, kDrawerRadius);
     QPainterPath clip;
-    clip.addRect(panel);
-    shape = shape.intersected(clip);
-    for (int i = 1; i <= 6; ++i) {
-        p.setPen(QPen(QColor(0, 0, 0, 10), i * 2));
-        p.drawPath(shape);
-    }
-    p.setPen(Qt::NoPen);
-    p.setBrush(appTheme().colors.surface);
-    p.drawPath(shape);
+    clip.addRect(at);
+    paintPanel(p, shape.intersected(clip), panel.topLeft(), appTheme().colors.surface);
 }
 
 void DrawerHost::mousePressEvent(QMouseEvent* event) {
@@ -143,6 +139,7 @@ void DrawerHost::close() {
     m_closing = true;
     // While it slides out the page beneath already takes the clicks, so the next press is not swallowed.
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    beginSlide();
     m_slide->stop();
     m_slide->setStartValue(1.0);
     m_slide->setEndValue(0.0);

@@ -1,10 +1,56 @@
 #include "shell/ui/window_overlay.h"
 
+#include <QChildEvent>
 #include <QEvent>
+#include <QPainter>
+#include <QtMath>
 
 #include <algorithm>
 
 namespace {
+
+// The widest of the panel's shadow strokes reaches 6 px beyond its shape; antialiasing one more.
+constexpr int kShadowSpread = 7;
+
+// A panel's shape with its shadow, painted once.
+struct PanelImage {
+    QPainterPath shape;
+    QColor fill;
+    qreal ratio = 0;
+    QImage image;
+    QPoint origin;
+};
+
+// The drawer's and the sheet's at the window's size, a few more after resizes.
+const PanelImage& panelImageFor(const QPainterPath& shape, const QColor& fill, qreal ratio) {
+    static QList<PanelImage> kept;
+    for (qsizetype i = 0; i < kept.size(); ++i) {
+        if (kept[i].ratio == ratio && kept[i].fill == fill && kept[i].shape == shape) {
+            kept.move(i, 0);
+            return kept.front();
+        }
+    }
+    // On whole pixels, so that the image covers the pixels the shape drawn in place would.
+    const QRect bounds =
+        shape.boundingRect().adjusted(-kShadowSpread, -kShadowSpread, kShadowSpread, kShadowSpread).toAlignedRect();
+    QImage image(QSize(qCeil(bounds.width() * ratio), qCeil(bounds.height() * ratio)), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.translate(-bounds.topLeft());
+    for (int i = 1; i <= 6; ++i) {
+        p.setPen(QPen(QColor(0, 0, 0, 10), i * 2));
+        p.drawPath(shape);
+    }
+    p.setPen(Qt::NoPen);
+    p.setBrush(fill);
+    p.drawPath(shape);
+    p.end();
+    kept.prepend(PanelImage{shape, fill, ratio, std::move(image), bounds.topLeft()});
+    if (kept.size() > 4) kept.removeLast();
+    return kept.front();
+}
 
 std::vector<WindowOverlay*>& madeOverlays() {
     static std::vector<WindowOverlay*> overlays;
@@ -107,6 +153,108 @@ bool WindowOverlay::eventFilter(QObject* watched, QEvent* event) {
     if (watched == parentWidget()) {
         if (event->type() == QEvent::Resize) setGeometry(parentWidget()->rect());
         if (event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildPolished) raise();
+        // A widget beneath has gone: the picture would still show it.
+        if (event->type() == QEvent::ChildRemoved && m_pictured.contains(static_cast<QChildEvent*>(event)->child()))
+            dropPictureBeneath();
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void WindowOverlay::resizeEvent(QResizeEvent* event) {
+    // The pending resize of the first show keeps the size the picture was taken at.
+    if (!m_beneath.isNull() && m_beneath.deviceIndependentSize().toSize() != size()) dropPictureBeneath();
+    QWidget::resizeEvent(event);
+}
+
+void WindowOverlay::changeEvent(QEvent* event) {
+    switch (event->type()) {
+    case QEvent::LayoutDirectionChange:
+    case QEvent::LanguageChange:
+    case QEvent::PaletteChange:
+    case QEvent::StyleChange:
+        dropPictureBeneath();
+        break;
+    default:
+        break;
+    }
+    QWidget::changeEvent(event);
+}
+
+void WindowOverlay::hideEvent(QHideEvent* event) {
+    // The overlays above hold this one in their pictures.
+    for (WindowOverlay* above : overlaysAbove()) above->dropPictureBeneath();
+    QWidget::hideEvent(event);
+}
+
+QList<WindowOverlay*> WindowOverlay::overlaysAbove() const {
+    QList<WindowOverlay*> above;
+    const QObjectList& stack = parentWidget()->children();
+    for (auto at = std::find(stack.begin(), stack.end(), this); at != stack.end(); ++at) {
+        if (auto* overlay = qobject_cast<WindowOverlay*>(*at); overlay && overlay != this) above << overlay;
+    }
+    return above;
+}
+
+void WindowOverlay::beginSlide() {
+    m_sliding = true;
+    dropPictureBeneath();
+    for (WindowOverlay* above : overlaysAbove()) above->dropPictureBeneath();
+    // Before the first frame of the slide is painted (an update comes after the events already posted).
+    QMetaObject::invokeMethod(this, [this] { takePictureBeneath(); }, Qt::QueuedConnection);
+}
+
+void WindowOverlay::endSlide() {
+    m_sliding = false;
+    dropPictureBeneath();
+    // One above that still slides, and painted live while this one slid, can take its picture now.
+    for (WindowOverlay* above : overlaysAbove())
+        QMetaObject::invokeMethod(above, [above] { above->takePictureBeneath(); }, Qt::QueuedConnection);
+}
+
+void WindowOverlay::takePictureBeneath() {
+    QWidget* host = parentWidget();
+    if (!m_sliding || m_ended || !m_beneath.isNull() || !host->isVisible() || size() != host->size()) return;
+    const QObjectList stack = host->children();
+    const auto self = std::find(stack.begin(), stack.end(), this);
+    // An overlay beneath that slides as well would stand still in the picture.
+    for (auto at = stack.begin(); at != self; ++at) {
+        auto* below = qobject_cast<WindowOverlay*>(*at);
+        if (below && below->m_sliding && below->isVisibleTo(host)) return;
+    }
+    m_pictured.clear();
+    const qreal ratio = devicePixelRatioF();
+    QPixmap picture((QSizeF(size()) * ratio).toSize());
+    picture.setDevicePixelRatio(ratio);
+    {
+        QPainter painter(&picture);
+        host->render(&painter, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+        for (auto at = stack.begin(); at != self; ++at) {
+            auto* below = qobject_cast<QWidget*>(*at);
+            if (!below || below->isWindow() || !below->isVisibleTo(host)) continue;
+            below->render(&painter, below->pos(), QRegion(), QWidget::DrawChildren);
+            m_pictured << below;
+        }
+    }
+    m_beneath = picture;
+    // Qt paints nothing a covering opaque sibling hides: the page beneath is left alone until the slide ends.
+    setAttribute(Qt::WA_OpaquePaintEvent, true);
+    update();
+}
+
+void WindowOverlay::dropPictureBeneath() {
+    if (m_beneath.isNull()) return;
+    m_beneath = QPixmap();
+    m_pictured.clear();
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+    update();
+}
+
+void WindowOverlay::paintBeneath(QPainter& painter, int dimAlpha) {
+    if (!m_beneath.isNull()) painter.drawPixmap(0, 0, m_beneath);
+    painter.fillRect(rect(), QColor(0, 0, 0, dimAlpha));
+}
+
+void WindowOverlay::paintPanel(QPainter& painter, const QPainterPath& shape, QPointF topLeft, const QColor& fill) {
+    const PanelImage& panel = panelImageFor(shape, fill, painter.device()->devicePixelRatioF());
+    painter.drawImage(topLeft + panel.origin, panel.image);
 }

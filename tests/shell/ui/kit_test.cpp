@@ -21,6 +21,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QVariantAnimation>
 
 #include <gtest/gtest.h>
 
@@ -158,6 +159,90 @@ TEST_F(Kit, ADrawerWhoseSlideWasHeldUpComesFullyInOnTheNextFrame) {
     }
     EXPECT_TRUE(QTest::qWaitFor([&] { return drawer->geometry() == host->panelRect(); }, 5000))
         << "the drawer stands at " << drawer->x();
+}
+
+// Counts the paint events a widget gets.
+class PaintTally : public QObject {
+public:
+    explicit PaintTally(QWidget* widget) { widget->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++count;
+        return false;
+    }
+};
+
+// While a drawer or a sheet slides, the page beneath is not painted on each frame (it shows from one picture); at
+// rest the live page is back, with what changed on it meanwhile. A resize mid-slide paints it live.
+TEST_F(Kit, ThePageBeneathASlidingDrawerOrSheetIsNotPaintedOnEachFrame) {
+    struct Case {
+        const char* name;
+        bool sheet;
+        bool resize;
+    };
+    for (const Case& c : {Case{"drawer", false, false}, Case{"sheet", true, false}, Case{"resized drawer", false, true}}) {
+        SCOPED_TRACE(c.name);
+        auto* page = new QWidget(&window);
+        page->setGeometry(window.rect());
+        page->show();
+        PaintTally pagePaints(page);
+        auto* panel = new QWidget;
+        panel->setMinimumSize(200, 200);
+        PaintTally panelPaints(panel);
+        QPointer<WindowOverlay> overlay;
+        if (c.sheet) overlay = BottomSheet::open(&window, panel);
+        else overlay = DrawerHost::open(&window, panel);
+        // The slide held mid-way and moved by hand: its frames come when the test says.
+        auto* slide = overlay->findChild<QVariantAnimation*>();
+        ASSERT_NE(slide, nullptr);
+        slide->pause();
+        slide->setCurrentTime(60);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return panelPaints.count > 0; }, 5000)) << "no first frame";
+        const int before = pagePaints.count;
+        page->update();
+        if (c.resize) window.resize(860, 680);
+        for (int time : {120, 160, 200}) {
+            const int frames = panelPaints.count;
+            slide->setCurrentTime(time);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return panelPaints.count > frames; }, 5000)) << "no frame at " << time;
+        }
+        if (c.resize) EXPECT_GT(pagePaints.count, before) << "a resized page shows live";
+        else EXPECT_EQ(pagePaints.count, before) << "the page was painted again while the panel slid";
+        slide->resume();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return slide->state() == QAbstractAnimation::Stopped; }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return pagePaints.count > before; }, 5000)) << "the page is not live at rest";
+        overlay->end();
+        delete page;
+        window.resize(900, 700);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// A page beneath the drawer that goes while the drawer slides out is gone from the screen at once, not kept in the
+// drawer's picture of what lay beneath.
+TEST_F(Kit, APageThatGoesWhileTheDrawerSlidesOutLeavesNoPictureBehind) {
+    auto* page = new QWidget(&window);
+    page->setGeometry(window.rect());
+    page->setAutoFillBackground(true);
+    QPalette red = page->palette();
+    red.setColor(QPalette::Window, Qt::red);
+    page->setPalette(red);
+    page->show();
+    DrawerHost* host = DrawerHost::open(&window, new QWidget);
+    auto* slide = host->findChild<QVariantAnimation*>();
+    ASSERT_NE(slide, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return slide->state() == QAbstractAnimation::Stopped; }, 5000));
+    host->close();
+    slide->pause();
+    // The picture is taken once the close is done.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return host->testAttribute(Qt::WA_OpaquePaintEvent); }, 5000));
+    const QPoint beside(700, 350);
+    ASSERT_GT(QColor(window.grab().toImage().pixel(beside)).red(), 150) << "the page shows beneath the dim";
+    delete page;
+    const QColor after = window.grab().toImage().pixel(beside);
+    EXPECT_LT(after.red() - after.green(), 40) << "the page that went still shows: " << after.name().toStdString();
 }
 
 TEST_F(Kit, SpecialtySearchMatchesLabelsIgnoringCaseButNotKeys) {
