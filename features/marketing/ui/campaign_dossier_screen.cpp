@@ -318,7 +318,8 @@ QWidget* CampaignDossierScreen::buildKpiTile(const QString& value, const QString
 void CampaignDossierScreen::buildAnalytics(const Json& analytics) {
     m_shown = analytics;
     const ColorScheme& colors = appTheme().colors;
-    m_body = new QWidget;
+    // Made in its place: moved there once built, the whole new body would be restyled a second time.
+    m_body = new QWidget(m_scroll->viewport());
     m_body->setObjectName(QStringLiteral("DossierAnalytics"));
     auto* v = new QVBoxLayout(m_body);
     v->setContentsMargins(24, 24, 24, 24);
