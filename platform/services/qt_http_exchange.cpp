@@ -4,7 +4,6 @@
 #include "core/offline/connectivity_monitor.h"
 #include "platform/services/certificate_pin.h"
 
-#include <QCoro/QCoroFuture>
 #include <QCoro/QCoroSignal>
 #include <QIODevice>
 #include <QNetworkAccessManager>
@@ -12,7 +11,6 @@
 #include <QPointer>
 #include <QSslConfiguration>
 #include <QTimer>
-#include <QtConcurrent/QtConcurrentRun>
 #include <QUuid>
 
 #include <algorithm>
@@ -132,21 +130,6 @@ TransportErrorKind kindOfNetworkError(QNetworkReply::NetworkError error) {
         default:
             return TransportErrorKind::Unknown;
     }
-}
-
-// A long body is read on a worker thread: reading the JSON of a long list on the GUI thread would hold the window
-// still for as long. A short one is read at once (a turn of the event loop costs more than reading it).
-constexpr qsizetype kDecodeOnWorkerBytes = 16 * 1024;
-
-QCoro::Task<DecodedBody> decodeReplyBody(QByteArray body, QByteArray contentType) {
-    if (body.size() < kDecodeOnWorkerBytes) co_return replyDecoder::decode(body, contentType);
-    // The result travels as a pointer: the future hands out copies, and a copy of a long document is what this
-    // keeps off the GUI thread.
-    QFuture<std::shared_ptr<DecodedBody>> reading = QtConcurrent::run([body, contentType] {
-        return std::make_shared<DecodedBody>(replyDecoder::decode(body, contentType));
-    });
-    const std::shared_ptr<DecodedBody> decoded = co_await reading;
-    co_return std::move(*decoded);
 }
 
 struct ReplyDeleter {
@@ -285,33 +268,29 @@ QCoro::Task<ApiReply> QtHttpExchange::send(SentRequest request) {
                              QStringLiteral("QNetworkReply error %1").arg(static_cast<int>(error)));
     }
     if (status.isValid() && isHttpStatusError(error)) {
-        ApiReply answer;
-        answer.statusCode = statusCode;
-        for (const auto& pair : raw->rawHeaderPairs()) answer.headers.append({pair.first, pair.second});
+        ApiReply reply;
+        reply.statusCode = statusCode;
+        for (const auto& pair : raw->rawHeaderPairs()) reply.headers.append({pair.first, pair.second});
         const QByteArray contentType = raw->rawHeader("Content-Type");
         if (successStatus) {
             // These statuses have no body whatever their headers say.
-            if (statusCode == 204 || statusCode == 205) co_return answer;
+            if (statusCode == 204 || statusCode == 205) co_return reply;
             if (!isReadableEncoding(raw->rawHeader("Content-Encoding"))) {
                 throw TransportError(TransportErrorKind::Unknown, std::move(request),
                                      QStringLiteral("The reply body is in a content coding this client cannot read."),
                                      QStringLiteral("Content-Encoding"));
             }
-            // Nothing more is read from the network reply; it goes now, so that no manager going away while the
-            // body is read leaves it behind.
-            QByteArray body = std::move(watch->body);
-            reply.reset();
-            DecodedBody decoded = co_await decodeReplyBody(std::move(body), contentType);
+            DecodedBody decoded = replyDecoder::decode(watch->body, contentType);
             if (!decoded.problem.isEmpty()) {
                 throw TransportError(TransportErrorKind::Unknown, std::move(request), decoded.problem,
                                      QStringLiteral("FormatException"));
             }
-            answer.body = std::move(decoded.value);
-            co_return answer;
+            reply.body = std::move(decoded.value);
+            co_return reply;
         }
-        answer.body = replyDecoder::decodeLenient(watch->body, contentType);
+        reply.body = replyDecoder::decodeLenient(watch->body, contentType);
         throw TransportError(TransportErrorKind::BadResponse, std::move(request), QString(), QString(),
-                             std::move(answer));
+                             std::move(reply));
     }
     if (status.isValid() && error == QNetworkReply::RemoteHostClosedError) {
         throw TransportError(TransportErrorKind::Unknown, std::move(request),
